@@ -1,0 +1,10 @@
+// Included last by every source file outside host/: the C library calls below
+// would bypass our layers, so using one is a compile error that names the way in.
+//
+//   exit, abort      -> ExitToShell / FatalError (the exit steps and the log must run)
+//   getenv           -> the host layer's folders and settings
+//   system, popen    -> nothing: the game never hands text to a shell
+//   rand, srand      -> RandomInt (one seeded generator, reproducible in tests)
+//   fopen            -> OpenPrefixedFile (paths go through the numbered prefixes)
+#pragma once
+#pragma GCC poison exit abort getenv system popen rand srand fopen

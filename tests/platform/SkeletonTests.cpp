@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "platform/Platform.h"
+TEST(Skeleton, Builds) { SUCCEED(); }

@@ -1,0 +1,136 @@
+// The container reader beside a plain read of the same bytes:
+//   - 20,000 unnamed entries (about 40 MB): open and load every entry, against
+//     one fread of the whole file into one buffer (goal: below 1.3 x);
+//   - 2,000 named entries: open with the name index built, against one fread
+//     of the header and directory bytes.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/MMMemoryManager.h"
+#include "platform/RezFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kUnnamedEntries = 20000;
+constexpr uint32_t kUnnamedEntrySize = 2048;
+constexpr uint32_t kNamedEntries = 2000;
+
+struct Container {
+    fs::path host;
+    std::string colonPath;
+    size_t fileSize;
+    size_t directoryBytes;  // header and directory
+};
+
+Container Save(const RezWriter& writer, const char* name) {
+    std::vector<uint8_t> image;
+    if (RezWriter_Build(&writer, &image) != 0) std::abort();
+    Container made;
+    made.host = fs::temp_directory_path() / name;
+    std::FILE* out = std::fopen(made.host.c_str(), "wb");
+    std::fwrite(image.data(), 1, image.size(), out);
+    std::fclose(out);
+    char* colon = WindowsPathToMac(made.host.c_str());
+    made.colonPath = colon;
+    DisposePtr(colon);
+    made.fileSize = image.size();
+    made.directoryBytes = 12 + (image[8] | image[9] << 8 | image[10] << 16 | size_t{image[11]} << 24);
+    return made;
+}
+
+struct Containers {
+    Container unnamed;
+    Container named;
+};
+
+const Containers& TheContainers() {
+    static const Containers made = [] {
+        MM_SetBudget(size_t{256} << 20);
+        MM_Start();
+        const std::string tag = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+        RezWriter unnamed;
+        std::vector<uint8_t> data(kUnnamedEntrySize);
+        for (uint32_t i = 0; i < kUnnamedEntries; ++i) {
+            for (uint32_t b = 0; b < kUnnamedEntrySize; ++b) data[b] = static_cast<uint8_t>(i + b);
+            RezWriter_AddEntry(&unnamed, nullptr, data.data(), kUnnamedEntrySize);
+        }
+        RezWriter named;
+        for (uint32_t i = 0; i < kNamedEntries; ++i) {
+            // Names in no particular order, so that the index has sorting to do.
+            const std::string name = "entry " + std::to_string((i * 7919u) % 100003u) + ".dat";
+            RezWriter_AddEntry(&named, name.c_str(), name.data(), static_cast<uint32_t>(name.size()));
+        }
+        return Containers{Save(unnamed, ("rez-bench-unnamed-" + tag + ".rez").c_str()),
+                          Save(named, ("rez-bench-named-" + tag + ".rez").c_str())};
+    }();
+    return made;
+}
+
+void PlainRead(benchmark::State& state, const Container& container, size_t bytes) {
+    std::vector<uint8_t> buffer(bytes);
+    for (auto _ : state) {
+        std::FILE* in = std::fopen(container.host.c_str(), "rb");
+        if (in == nullptr || std::fread(buffer.data(), 1, bytes, in) != bytes) state.SkipWithError("read failed");
+        if (in != nullptr) std::fclose(in);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void BM_PlainReadWholeFile(benchmark::State& state) {
+    const Container& container = TheContainers().unnamed;
+    PlainRead(state, container, container.fileSize);
+}
+BENCHMARK(BM_PlainReadWholeFile)->Unit(benchmark::kMillisecond);
+
+void BM_ContainerLoadEveryEntry(benchmark::State& state) {
+    const Container& container = TheContainers().unnamed;
+    for (auto _ : state) {
+        RezFile rez;
+        if (Rez_Open(&rez, container.colonPath.c_str(), 0) != 0) state.SkipWithError("open failed");
+        for (uint32_t index = 1; index <= kUnnamedEntries; ++index) {
+            if (Rez_LoadEntry(&rez, index) == nullptr) state.SkipWithError("load failed");
+        }
+        Rez_Close(&rez);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * container.fileSize));
+}
+BENCHMARK(BM_ContainerLoadEveryEntry)->Unit(benchmark::kMillisecond);
+
+void BM_PlainReadDirectory(benchmark::State& state) {
+    const Container& container = TheContainers().named;
+    PlainRead(state, container, container.directoryBytes);
+}
+BENCHMARK(BM_PlainReadDirectory)->Unit(benchmark::kMicrosecond);
+
+void BM_ContainerOpenWithNameIndex(benchmark::State& state) {
+    const Container& container = TheContainers().named;
+    for (auto _ : state) {
+        RezFile rez;
+        if (Rez_Open(&rez, container.colonPath.c_str(), 0) != 0 || rez.nameCount != kNamedEntries) {
+            state.SkipWithError("open failed");
+        }
+        Rez_Close(&rez);
+    }
+}
+BENCHMARK(BM_ContainerOpenWithNameIndex)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    TheContainers();
+    benchmark::RunSpecifiedBenchmarks();
+    fs::remove(TheContainers().unnamed.host);
+    fs::remove(TheContainers().named.host);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,59 @@
+// The display on the host: one SDL renderer with one streaming texture of the
+// game's size. The game draws into its own buffer; presenting converts that
+// buffer (palette, 5:5:5, 5:6:5 or 32-bit, through an optional brightness
+// table) and scales it to the window, letter-boxed, nearest-neighbour. Full
+// screen is a desktop full-screen window: the real display mode never changes.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// One frame as the game drew it.
+struct HostFrame {
+  const uint8_t* pixels = nullptr;
+  int32_t rowBytes = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t depth = 0;                    // 8, 15 (5:5:5), 16 (5:6:5) or 32 (x:8:8:8)
+  const uint8_t* palette = nullptr;     // depth 8: 256 red, green, blue triples
+  const uint8_t* brightness = nullptr;  // 256 entries per channel value, or null
+};
+
+struct HostRect {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+struct HostDisplaySettings {
+  int32_t width = 0;         // the game's picture size
+  int32_t height = 0;
+  bool fullScreen = false;
+  int32_t displayIndex = 0;  // which monitor, 0 = the first
+  bool keepWindow = false;   // leave the window's style, size and position alone
+  bool placed = false;       // windowed: move the window to left, top
+  int32_t left = 0;
+  int32_t top = 0;
+};
+
+// Needs the window (HostWindowOpen). Sizes and styles the window as asked and
+// makes the renderer and the texture. Returns 0, or 1 with HostWindowError()
+// naming the failure.
+int32_t HostDisplayOpen(const HostDisplaySettings& settings);
+void HostDisplayClose();
+int32_t HostDisplayCount();
+// The window's top-left corner on the desktop; false without a window.
+bool HostWindowPosition(int32_t& left, int32_t& top);
+
+// Converts, uploads and shows one frame; nothing while the display is closed.
+void HostPresentFrame(const HostFrame& frame);
+// Reads back what the last present put into the window's renderer, as
+// 0x00RRGGBB words of the renderer's output size. False when it cannot.
+bool HostReadPresentedPixels(uint32_t* out, int32_t width, int32_t height);
+bool HostRendererOutputSize(int32_t& width, int32_t& height);
+
+// Pure helpers, used by presenting and the mouse mapping.
+void HostConvertFrame(const HostFrame& frame, uint32_t* out);
+HostRect HostLetterbox(int32_t outWidth, int32_t outHeight, int32_t gameWidth, int32_t gameHeight);
+// A window position -> the game's pixels (may lie outside the picture).
+void HostWindowToGame(int32_t windowX, int32_t windowY, int32_t& gameX, int32_t& gameY);

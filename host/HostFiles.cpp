@@ -1,0 +1,245 @@
+#include "host/HostFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "host/HostProcess.h"
+
+namespace {
+
+bool Fail(char* out, size_t cap)
+{
+    if (cap > 0) out[0] = 0;
+    return false;
+}
+
+// Copies text into out when it fits with its terminator.
+bool CopyText(const std::string& text, char* out, size_t cap)
+{
+    if (text.size() >= cap) return Fail(out, cap);
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return true;
+}
+
+bool AsciiEqualIgnoringCase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        unsigned char ca = static_cast<unsigned char>(*a);
+        unsigned char cb = static_cast<unsigned char>(*b);
+        if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca + 32);
+        if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb + 32);
+        if (ca != cb) return false;
+        if (ca == 0) return true;
+    }
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// The folder's entry equal to name ignoring ASCII case; the bytewise first of
+// several, so that the choice does not depend on the order readdir gives.
+bool FindIgnoringCase(const std::string& folder, const std::string& name, std::string& found)
+{
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
+    if (!dir) return false;
+    bool any = false;
+    while (dirent* e = readdir(dir.get())) {
+        if (!AsciiEqualIgnoringCase(e->d_name, name.c_str())) continue;
+        if (!any || std::strcmp(e->d_name, found.c_str()) < 0) found = e->d_name;
+        any = true;
+    }
+    return any;
+}
+
+HostDateTime ToLocal(time_t seconds)
+{
+    struct tm t {};
+    localtime_r(&seconds, &t);
+    return HostDateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_wday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+}  // namespace
+
+bool HostGetCurrentFolder(char* out, size_t cap)
+{
+    if (cap == 0) return false;
+    if (getcwd(out, cap) == nullptr) {
+        out[0] = 0;
+        return false;
+    }
+    return true;
+}
+
+bool HostMakeAbsolute(const char* path, char* out, size_t cap)
+{
+    std::string whole;
+    if (path[0] != '/') {
+        char cwd[8192];
+        if (!HostGetCurrentFolder(cwd, sizeof cwd)) return Fail(out, cap);
+        whole = cwd;
+        whole += '/';
+    }
+    whole += path;
+
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= whole.size()) {
+        size_t end = whole.find('/', start);
+        if (end == std::string::npos) end = whole.size();
+        std::string part = whole.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string result;
+    for (const std::string& part : parts) result += "/" + part;
+    if (result.empty()) result = "/";
+    return CopyText(result, out, cap);
+}
+
+bool HostGetDataFolder(char* out, size_t cap)
+{
+    const char* xdg = HostGetEnvironment("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return CopyText(xdg, out, cap);  // relative values are to be ignored
+    const char* home = HostGetEnvironment("HOME");
+    if (home == nullptr || home[0] != '/') {
+        const passwd* pw = getpwuid(getuid());
+        home = pw != nullptr ? pw->pw_dir : nullptr;
+    }
+    if (home == nullptr || home[0] != '/') return Fail(out, cap);
+    std::string folder = home;
+    if (folder.back() != '/') folder += '/';
+    return CopyText(folder + ".local/share", out, cap);
+}
+
+bool HostGetSystemFolder(char* out, size_t cap)
+{
+    return CopyText("/etc", out, cap);
+}
+
+bool HostResolvePath(const char* path, char* out, size_t cap)
+{
+    std::string result;
+    const char* p = path;
+    if (*p == '/') {
+        result = "/";
+        while (*p == '/') ++p;
+    }
+    bool missing = false;  // once a component is missing, nothing below it exists
+    while (*p != 0) {
+        const char* end = std::strchr(p, '/');
+        if (end == nullptr) end = p + std::strlen(p);
+        std::string name(p, end);
+        std::string folder = result;
+        std::string candidate = result;
+        if (!candidate.empty() && candidate.back() != '/') candidate += '/';
+        candidate += name;
+        if (!missing && !Exists(candidate) && name != "." && name != "..") {
+            std::string found;
+            if (FindIgnoringCase(folder, name, found)) {
+                candidate.resize(candidate.size() - name.size());
+                candidate += found;
+            } else {
+                missing = true;
+            }
+        }
+        result = candidate;
+        p = end;
+        while (*p == '/') ++p;
+        if (*p != 0) result += '/';
+    }
+    return CopyText(result, out, cap);
+}
+
+HostPathKind HostGetPathKind(const char* path)
+{
+    struct stat st;
+    if (stat(path, &st) != 0) return HostPathKind::Missing;
+    if (S_ISREG(st.st_mode)) return HostPathKind::File;
+    if (S_ISDIR(st.st_mode)) return HostPathKind::Folder;
+    return HostPathKind::Other;
+}
+
+bool HostMakeFolder(const char* path)
+{
+    return mkdir(path, 0777) == 0;
+}
+
+bool HostDeleteFile(const char* path)
+{
+    return unlink(path) == 0;
+}
+
+bool HostDeleteEmptyFolder(const char* path)
+{
+    return rmdir(path) == 0;
+}
+
+bool HostRenameFile(const char* from, const char* to)
+{
+    return rename(from, to) == 0;
+}
+
+std::FILE* HostOpenFile(const char* path, const char* mode)
+{
+    return std::fopen(path, mode);
+}
+
+std::FILE* HostCreateTempFileBeside(const char* target, char* tempPath, size_t cap)
+{
+    std::string pattern = std::string(target) + ".XXXXXX";
+    if (pattern.size() >= cap) return nullptr;
+    std::memcpy(tempPath, pattern.c_str(), pattern.size() + 1);
+    int fd = mkstemp(tempPath);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    fchmod(fd, stat(target, &st) == 0 ? (st.st_mode & 07777) : 0644);
+    std::FILE* stream = fdopen(fd, "wb");
+    if (stream == nullptr) {
+        close(fd);
+        unlink(tempPath);
+    }
+    return stream;
+}
+
+bool HostSyncFile(std::FILE* stream)
+{
+    return std::fflush(stream) == 0 && fsync(fileno(stream)) == 0;
+}
+
+bool HostListFolder(const char* path, std::vector<HostFolderEntry>& entries)
+{
+    entries.clear();
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path), closedir);
+    if (!dir) return false;
+    int fd = dirfd(dir.get());
+    while (dirent* e = readdir(dir.get())) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        struct statx sx;
+        // Links are followed: a link to a folder is a folder. A dangling one names nothing.
+        if (statx(fd, e->d_name, 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) continue;
+        HostFolderEntry entry;
+        entry.name = e->d_name;
+        entry.size = sx.stx_size;
+        entry.modified = ToLocal(sx.stx_mtime.tv_sec);
+        entry.created = (sx.stx_mask & STATX_BTIME) ? ToLocal(sx.stx_btime.tv_sec) : entry.modified;
+        entry.isFolder = S_ISDIR(sx.stx_mode);
+        entry.isReadOnly = (sx.stx_mode & S_IWUSR) == 0;
+        entries.push_back(std::move(entry));
+    }
+    return true;
+}

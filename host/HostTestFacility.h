@@ -1,0 +1,28 @@
+// The test facility of the host, used by the SDL files only. Both halves are
+// off unless their environment variable names a file or folder:
+//   HALCYRA_INPUT_SCRIPT  a script of timed input events, fed as if typed
+//   HALCYRA_FRAME_DUMP    a folder that receives every presented frame as PNG
+// The script's format is described in docs/testing.md.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+struct HostScriptEvent {
+  uint64_t atMs = 0;  // after the window opened
+  SDL_Event event{};
+};
+
+// Parses a script; a line it cannot read is reported in errors and skipped.
+std::vector<HostScriptEvent> HostParseInputScript(const std::string& text, std::vector<std::string>& errors);
+// Reads the script named by the environment, if any (at window opening).
+void HostLoadInputScript();
+// Pushes every scripted event that is due into SDL's queue.
+void HostFeedInputScript();
+
+// Writes one frame of 0x00RRGGBB pixels when frame dumping is on.
+void HostDumpFrame(const uint32_t* xrgb, int32_t width, int32_t height);
+// The PNG file of an image of 0x00RRGGBB pixels (stored without compression).
+std::vector<uint8_t> HostEncodePng(const uint32_t* xrgb, int32_t width, int32_t height);

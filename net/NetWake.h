@@ -1,0 +1,17 @@
+// How a network worker thread sleeps until it is given work: a flag set under a
+// mutex, so a wake-up given just before the worker goes to sleep is not lost.
+// No thread is ever suspended from outside.
+#pragma once
+#include <condition_variable>
+#include <mutex>
+
+struct NetWake {
+  std::mutex mutex;
+  std::condition_variable condition;
+  bool pending = false;
+};
+
+// Any thread: wakes the worker, or makes its next sleep return at once.
+void NetWake_Signal(NetWake* wake);
+// The worker: sleeps until signalled and takes the signal.
+void NetWake_Sleep(NetWake* wake);

@@ -1,0 +1,28 @@
+// The game window and its window procedure. The procedure's calls upward
+// (painting the current screen, the close request, suspending and resuming the
+// game, keeping the title music going) are hooks that the game installs at
+// start-up; a hook left null does nothing. Game thread only.
+#pragma once
+#include <cstdint>
+
+struct HostEvent;
+
+struct GameWindowHooks {
+  // Draws the current screen into the window and presents it.
+  void (*paint)() = nullptr;
+  // The user asked to close the window: the game decides what follows.
+  void (*close)() = nullptr;
+  // The application became active (true) or inactive (false).
+  void (*activate)(bool active) = nullptr;
+  // Default processing of any message: keeps the title music going.
+  void (*idle)() = nullptr;
+};
+void SetGameWindowHooks(const GameWindowHooks& hooks);
+
+// True while the application is the active one.
+extern bool AppActive;
+
+void CreateGameWindow();
+bool GameWindowExists();
+// The window procedure; returns the message's result (1 handled here).
+int32_t GameWindowProc(const HostEvent& event);

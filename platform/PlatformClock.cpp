@@ -1,0 +1,166 @@
+// The clocks of the platform tool. The fine clocks follow the performance
+// counter but are pulled back to the system millisecond count whenever the two
+// have drifted apart by more than half a second between two reads.
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "host/HostClock.h"
+#include "platform/PlatformClockTimer.h"
+#include "platform/PlatformCore.h"
+#include "platform/Threads.h"
+#include "platform/Forbidden.h"
+
+namespace {
+
+constexpr int64_t kDriftLimitMs = 500;
+constexpr int32_t kPlatformTimerMs = 4000;
+constexpr int64_t kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+PlatformClockSource HostSource() {
+  return PlatformClockSource{HostClock_Counter, HostClock_CounterFrequency(), HostClock_Milliseconds};
+}
+
+// Replaced only by tests, before the clocks are read.
+PlatformClockSource gSource = HostSource();
+
+// Read from any thread without a lock: each value on its own is atomic.
+struct DriftState {
+  std::atomic<bool> started{false};
+  std::atomic<uint32_t> lastTicks{0};
+  std::atomic<uint64_t> lastMs{0};
+  std::atomic<int32_t> correction{0};
+};
+DriftState gDrift;
+
+uint64_t gClockBase = 0;
+
+// The platform timer, re-armed by every fine-clock read while it runs. The guard
+// keeps a read from re-arming it while close disposes it.
+std::mutex gTimerGuard;
+bool gTimerRuns = false;
+PlatformTimer gPlatformTimer;
+
+// counter x unit / frequency without overflowing 64 bits.
+uint64_t ScaleCounter(uint64_t counter, uint64_t frequency, uint64_t unit) {
+  if (frequency == unit) return counter;
+  return counter / frequency * unit + counter % frequency * unit / frequency;
+}
+
+int32_t SaturatedAdd32(int32_t a, int64_t b) {
+  int64_t sum = static_cast<int64_t>(a) + b;
+  if (sum > INT32_MAX) return INT32_MAX;
+  if (sum < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(sum);
+}
+
+void RearmPlatformTimer() {
+  std::lock_guard<std::mutex> guard(gTimerGuard);
+  if (gTimerRuns) PlatformTimer_Set(&gPlatformTimer, kPlatformTimerMs);
+}
+
+void ReadFineClocks(uint64_t* microseconds, uint64_t* milliseconds) {
+  const PlatformClockSource& source = gSource;
+  if (!gDrift.started.load(std::memory_order_acquire)) {
+    gDrift.lastTicks.store(source.milliseconds(), std::memory_order_relaxed);
+    gDrift.lastMs.store(ScaleCounter(source.counter(), source.frequency, 1000), std::memory_order_relaxed);
+    gDrift.correction.store(0, std::memory_order_relaxed);
+    gDrift.started.store(true, std::memory_order_release);
+  }
+  uint32_t ticks = source.milliseconds();
+  uint64_t counter = source.counter();
+  int64_t correction = gDrift.correction.load(std::memory_order_relaxed);
+  uint64_t us = ScaleCounter(counter, source.frequency, 1000000) + static_cast<uint64_t>(correction * 1000);
+  uint64_t ms = ScaleCounter(counter, source.frequency, 1000) + static_cast<uint64_t>(correction);
+
+  // The system count wraps at 32 bits; its step is taken modulo 2^32.
+  int64_t tickStep = static_cast<uint32_t>(ticks - gDrift.lastTicks.load(std::memory_order_relaxed));
+  int64_t msStep = static_cast<int64_t>(ms - gDrift.lastMs.load(std::memory_order_relaxed));
+  int64_t drift = tickStep - msStep;
+  if (drift < -kDriftLimitMs || drift > kDriftLimitMs) {
+    gDrift.correction.store(SaturatedAdd32(static_cast<int32_t>(correction), drift), std::memory_order_relaxed);
+    us += static_cast<uint64_t>(drift * 1000);
+    ms += static_cast<uint64_t>(drift);
+  }
+  gDrift.lastTicks.store(ticks, std::memory_order_relaxed);
+  gDrift.lastMs.store(ms, std::memory_order_relaxed);
+  RearmPlatformTimer();
+  *microseconds = us;
+  *milliseconds = ms;
+}
+
+void OnPlatformTimer(PlatformTimer*, void*) { Platform_Microseconds(); }
+
+bool IsLeapYear(int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// Leap years from year 1 up to and including the given (positive) year.
+int64_t LeapYearsThrough(int64_t year) { return year / 4 - year / 100 + year / 400; }
+
+int64_t DateToSeconds(const HostDate& date) {
+  return Platform_DateToSeconds(date.year, date.month, date.day, date.hour, date.minute, date.second);
+}
+
+} // namespace
+
+void Platform_SetClockSource(const PlatformClockSource* source) {
+  gSource = source != nullptr ? *source : HostSource();
+  gDrift.started.store(false, std::memory_order_release);
+}
+
+uint64_t Platform_Microseconds() {
+  uint64_t us, ms;
+  ReadFineClocks(&us, &ms);
+  return us;
+}
+
+uint64_t Platform_Milliseconds() {
+  uint64_t us, ms;
+  ReadFineClocks(&us, &ms);
+  return ms;
+}
+
+uint32_t Platform_Seconds() { return static_cast<uint32_t>((Platform_Milliseconds() - gClockBase) / 1000); }
+
+uint32_t Platform_GetTickCount() { return HostClock_Milliseconds(); }
+
+uint32_t Platform_TicksPerSecond() { return 1000; }
+
+int64_t Platform_DateToSeconds(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                               int32_t second) {
+  int32_t monthIndex = month < 1 ? 0 : (month > 12 ? 11 : month - 1);
+  int64_t days = 365 * (static_cast<int64_t>(year) - 1970) + LeapYearsThrough(year - 1) - LeapYearsThrough(1969) +
+                 kDaysBeforeMonth[monthIndex] + (month > 2 && IsLeapYear(year) ? 1 : 0) + day - 1;
+  return ((days * 24 + hour) * 60 + minute) * 60 + second;
+}
+
+int64_t Platform_LocalSeconds() {
+  HostDate date{};
+  HostClock_LocalDate(&date);
+  return DateToSeconds(date);
+}
+
+int64_t GetDateTimeSeconds() { return Platform_LocalSeconds(); }
+
+int64_t Platform_UTCSeconds() {
+  HostDate date{};
+  HostClock_UTCDate(&date);
+  return DateToSeconds(date);
+}
+
+int32_t PlatformClock_Open() {
+  gClockBase = Platform_Milliseconds() - 1000;
+  int32_t result = PlatformTimer_New(&gPlatformTimer, nullptr, OnPlatformTimer);
+  if (result != 0) return result;
+  PlatformTimer_Set(&gPlatformTimer, kPlatformTimerMs);
+  std::lock_guard<std::mutex> guard(gTimerGuard);
+  gTimerRuns = true;
+  return 0;
+}
+
+void PlatformClock_Close() {
+  {
+    std::lock_guard<std::mutex> guard(gTimerGuard);
+    gTimerRuns = false;
+  }
+  PlatformTimer_Dispose(&gPlatformTimer);
+}

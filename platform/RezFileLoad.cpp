@@ -1,0 +1,155 @@
+// Loading an entry's data: from memory when still there, else from the disk
+// file of its name, else from the container (plain, or through a codec).
+#include <algorithm>
+
+#include "platform/Files.h"
+#include "platform/RezFileInternal.h"
+#include "platform/Text.h"
+#include "platform/Forbidden.h"
+
+bool RezJustLoaded = false;
+
+namespace {
+
+constexpr uint32_t kCodecChunkSize = 65536;
+constexpr uint32_t kCodecSizeBytes = 4;
+
+bool ReadAt(std::FILE* stream, uint64_t position, void* dst, uint32_t count) {
+    return std::fseek(stream, static_cast<long>(position), SEEK_SET) == 0 &&
+           std::fread(dst, 1, count, stream) == count;
+}
+
+// The disk-file override takes an entry's name as a file of the current folder
+// only: a name that could select a prefix, a parent or another folder is never
+// made into a path.
+bool IsBareFileName(const char* name) {
+    const char first = name[0];
+    if (first == 0 || first == '.' || first == '$' || first == '*' || first == '@') return false;
+    return Platform_StrPBrk(name, ":/\\") == nullptr && Platform_StrStr(name, "..") == nullptr;
+}
+
+// The whole disk file named like the entry, in a new handle, or null.
+Handle LoadDiskFile(const char* name, uint32_t handleFlags) {
+    if (!IsBareFileName(name)) return nullptr;
+    char path[kPathBufferSize] = "8:";
+    if (Platform_StrLen(name) + 3 > sizeof path) return nullptr;
+    Platform_StrNCat(path, name, sizeof path);
+    if (!PrefixedFileExists(path)) return nullptr;
+    std::FILE* stream = OpenPrefixedFile(path, "rb");
+    if (stream == nullptr) return nullptr;
+    Handle data = nullptr;
+    if (std::fseek(stream, 0, SEEK_END) == 0) {
+        const long length = std::ftell(stream);
+        if (length > 0 && static_cast<uint64_t>(length) <= UINT32_MAX) {
+            data = NewHandle(static_cast<size_t>(length), handleFlags);
+            if (data != nullptr && !ReadAt(stream, 0, *data, static_cast<uint32_t>(length))) {
+                DisposeHandle(data);
+                data = nullptr;
+            }
+        }
+    }
+    std::fclose(stream);
+    return data;
+}
+
+// True when count bytes from position lie inside the file.
+bool InsideFile(const RezFile* rez, uint64_t position, uint64_t count) {
+    return position + count <= rez->fileLength;
+}
+
+Handle LoadPlain(RezFile* rez, RezEntry* entry, uint32_t handleFlags) {
+    if (!InsideFile(rez, entry->position, entry->size)) return nullptr;
+    Handle data = NewHandle(entry->size, handleFlags);
+    if (data != nullptr && !ReadAt(rez->stream, entry->position, *data, entry->size)) {
+        DisposeHandle(data);
+        data = nullptr;
+    }
+    return data;
+}
+
+// Feeds the stored bytes to the slot's routine in chunks of up to 64 KB.
+bool Decode(RezFile* rez, RezEntry* entry, RezCodec codec, Handle data) {
+    const uint32_t chunkSize = std::min(entry->codedSize, kCodecChunkSize);
+    Ptr chunk = nullptr;
+    if (chunkSize != 0 && (chunk = NewPtr(chunkSize)) == nullptr) return false;
+    Ptr address = HLock(data);
+    bool ok = std::fseek(rez->stream, static_cast<long>(entry->position), SEEK_SET) == 0;
+    uint32_t decodedSize = entry->size;
+    for (uint32_t left = entry->codedSize; ok && left != 0;) {
+        const uint32_t count = std::min(chunkSize, left);
+        ok = std::fread(chunk, 1, count, rez->stream) == count &&
+             codec(address, chunk, decodedSize, count) == 0;
+        decodedSize = 0;
+        left -= count;
+    }
+    ok = ok && codec(nullptr, nullptr, 0, 0) == 0;
+    DisposePtr(chunk);
+    return ok;
+}
+
+Handle LoadCoded(RezFile* rez, RezEntry* entry, uint32_t handleFlags) {
+    const RezCodec codec = rez->codecs[((entry->flags & kRezCodecMask) >> kRezCodecShift) - 1];
+    if (codec == nullptr) return nullptr;
+    if (entry->size == 0) {
+        // The decoded size leads the stored bytes, little-endian in either byte order.
+        uint8_t bytes[kCodecSizeBytes];
+        if (entry->codedSize < kCodecSizeBytes || !InsideFile(rez, entry->position, kCodecSizeBytes) ||
+            !ReadAt(rez->stream, entry->position, bytes, kCodecSizeBytes)) {
+            return nullptr;
+        }
+        entry->size = Rez_ReadWord(bytes, false);
+        entry->position += kCodecSizeBytes;
+        entry->codedSize -= kCodecSizeBytes;
+    }
+    if (!InsideFile(rez, entry->position, entry->codedSize)) return nullptr;
+    Handle data = NewHandle(entry->size, handleFlags);
+    if (data != nullptr && !Decode(rez, entry, codec, data)) {
+        DisposeHandle(data);
+        data = nullptr;
+    }
+    return data;
+}
+
+Handle LoadFromContainer(RezFile* rez, RezEntry* entry, uint32_t handleFlags) {
+    if (rez->stream == nullptr || entry->position == 0) return nullptr;
+    if (entry->flags & kRezCodecMask) return LoadCoded(rez, entry, handleFlags);
+    return LoadPlain(rez, entry, handleFlags);
+}
+
+}  // namespace
+
+Handle Rez_LoadEntry(RezFile* rez, uint32_t index) {
+    RezJustLoaded = false;
+    RezEntry* entry = Rez_FindEntry(rez, index);
+    if (entry == nullptr) return nullptr;
+    // A saturated count holds the data for good instead of wrapping to 0.
+    if (Rez_Holds(entry) < kRezMaxHolds) Rez_SetHolds(entry, Rez_Holds(entry) + 1);
+
+    if (entry->data != nullptr) {
+        if (*entry->data != nullptr) {
+            SetHandlePurgeable(entry->data, 0);
+            return entry->data;
+        }
+        DisposeHandle(entry->data);
+        entry->data = nullptr;
+    }
+
+    const uint32_t handleFlags = ((index & 0xFFFF) << 16) | ((entry->flags & kRezHighEnd) ? kMMHighEnd : 0);
+    Handle data = nullptr;
+    const uint32_t namePosition = entry->flags & kRezNameMask;
+    if (namePosition != 0 && (rez->flags & kRezDiskOverride) &&
+        (!(entry->flags & kRezDiskTried) || (entry->flags & kRezDiskFound))) {
+        data = LoadDiskFile(Rez_NameText(rez, namePosition), handleFlags);
+        entry->flags |= kRezDiskTried | kRezDiskFound;
+        if (data == nullptr) entry->flags &= ~kRezDiskFound;
+    }
+    if (data == nullptr) data = LoadFromContainer(rez, entry, handleFlags);
+    if (data == nullptr) {
+        Rez_SetHolds(entry, 0);
+        return nullptr;
+    }
+    HUnlock(data);
+    RezJustLoaded = true;
+    entry->data = data;
+    return data;
+}

@@ -1,0 +1,506 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/MMMemoryManager.h"
+#include "platform/RezFile.h"
+#include "platform/RezFileInternal.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Containers built entry by entry in any of the three forms the reader takes,
+// independently of the writer, so that each can be checked against the other.
+enum class Form { LittleEndian, BigEndian, Older };
+
+struct EntrySpec {
+    const char* name;  // null: unnamed
+    std::string data;
+    uint32_t offsetBits = 0;  // codec and high-end bits of the newer layout
+    bool noData = false;      // offset 0
+};
+
+struct RunSpec {
+    uint32_t kind;
+    uint32_t first;
+    std::vector<EntrySpec> entries;
+};
+
+void Put(std::vector<uint8_t>* out, uint32_t value, bool bigEndian) {
+    for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(value >> (bigEndian ? 24 - 8 * i : 8 * i)));
+}
+
+std::vector<uint8_t> Encode(const std::vector<RunSpec>& runs, Form form) {
+    const bool older = form == Form::Older;
+    const bool big = form == Form::BigEndian;
+    const uint32_t header = older ? 24 : 12, runHead = older ? 8 : 12, entrySize = older ? 16 : 12;
+    uint32_t table = 0, names = 0;
+    for (const RunSpec& run : runs) {
+        table += runHead + entrySize * static_cast<uint32_t>(run.entries.size());
+        for (const EntrySpec& e : run.entries) names += e.name ? static_cast<uint32_t>(std::strlen(e.name)) + 1 : 0;
+    }
+    const uint32_t directorySize = table + names;
+    std::vector<uint8_t> out = {'T', 'R', 'Z', 'K'};
+    Put(&out, static_cast<uint32_t>(runs.size()), big);
+    Put(&out, directorySize, big);
+    if (older) out.insert(out.end(), 12, 0x20);
+    uint32_t dataAt = header + directorySize, nameAt = table;
+    std::string nameBytes, dataBytes;
+    for (const RunSpec& run : runs) {
+        if (!older) Put(&out, run.kind, big);
+        Put(&out, run.first, big);
+        Put(&out, static_cast<uint32_t>(run.entries.size()), big);
+        for (const EntrySpec& e : run.entries) {
+            Put(&out, e.noData ? 0 : (dataAt | e.offsetBits), big);
+            Put(&out, static_cast<uint32_t>(e.data.size()), big);
+            Put(&out, e.name ? nameAt : 0, big);
+            if (older) Put(&out, static_cast<uint32_t>(e.data.size()), big);
+            if (e.name) {
+                nameBytes.append(e.name, std::strlen(e.name) + 1);
+                nameAt += static_cast<uint32_t>(std::strlen(e.name)) + 1;
+            }
+            dataBytes += e.data;
+            dataAt += static_cast<uint32_t>(e.data.size());
+        }
+    }
+    out.insert(out.end(), nameBytes.begin(), nameBytes.end());
+    out.insert(out.end(), dataBytes.begin(), dataBytes.end());
+    return out;
+}
+
+std::vector<uint8_t> Written(const std::vector<EntrySpec>& entries) {
+    RezWriter writer;
+    for (const EntrySpec& e : entries) RezWriter_AddEntry(&writer, e.name, e.data.data(), static_cast<uint32_t>(e.data.size()));
+    std::vector<uint8_t> image;
+    EXPECT_EQ(RezWriter_Build(&writer, &image), 0);
+    return image;
+}
+
+void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+void WriteFile(const fs::path& path, const std::string& text) {
+    WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::string Bytes(Handle h) {
+    return h != nullptr && *h != nullptr ? std::string(*h, GetHandleSize(h)) : std::string("<null>");
+}
+
+// Each test runs in a fresh temporary current folder (prefix 8 is left empty,
+// so bare names resolve there) with a started memory manager.
+class RezFileTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        MM_SetBudget(64u << 20);
+        MM_Start();
+        freeBytes = FreeMemWithPurging();
+    }
+    void SetUp() override {
+        previous_ = fs::current_path();
+        folder_ = fs::temp_directory_path() /
+                  ("rez-test-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        fs::create_directories(folder_ / "inner");
+        fs::current_path(folder_ / "inner");
+    }
+    void TearDown() override {
+        Rez_Close(&rez_);
+        EXPECT_EQ(MM_CheckHeap(), nullptr);
+        EXPECT_EQ(FreeMemWithPurging(), freeBytes) << "blocks left behind";
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+    int32_t Open(const std::vector<uint8_t>& image) {
+        Rez_Close(&rez_);
+        WriteFile("test.rez", image);
+        return Rez_Open(&rez_, "test.rez", 0);
+    }
+    std::string Load(uint32_t index) { return Bytes(Rez_LoadEntry(&rez_, index)); }
+
+    static inline size_t freeBytes = 0;
+    RezFile rez_{};
+    fs::path previous_;
+    fs::path folder_;
+};
+
+const std::vector<EntrySpec> kNamedContent = {
+    {"alpha", "first entry"},
+    {"Beta", std::string(1000, 'b')},
+    {"resource.map", std::string("\0\0\0\x08\0\0\0\0", 8)},
+};
+
+TEST_F(RezFileTest, WriterLaysOutTheCanonicalForm) {
+    // One resource of 4 bytes and a 286-byte map: the form rezconvert writes.
+    const std::string map(286, 'm');
+    const std::vector<uint8_t> image = Written({{nullptr, "ABCD"}, {"resource.map", map}});
+    const uint8_t head[] = {'T', 'R', 'Z', 'K', 1, 0, 0, 0, 49, 0, 0, 0,            // R = 1, D = 49
+                            1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0,                     // run {1, 1, 2}
+                            61, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0,                    // data at 61, unnamed
+                            65, 0, 0, 0, 0x1E, 1, 0, 0, 36, 0, 0, 0};               // 286 bytes, name at 36
+    ASSERT_EQ(image.size(), 351u);
+    EXPECT_EQ(std::vector<uint8_t>(image.begin(), image.begin() + sizeof head), std::vector<uint8_t>(head, std::end(head)));
+    EXPECT_EQ(std::string(image.begin() + 48, image.begin() + 61), std::string("resource.map", 13));
+    EXPECT_EQ(std::string(image.begin() + 61, image.begin() + 65), "ABCD");
+    EXPECT_EQ(std::string(image.begin() + 65, image.end()), map);
+
+    // Several entries, named and not, come out as the independent encoder lays them out.
+    const std::vector<EntrySpec> mixed = {{nullptr, "one"}, {"two", "2"}, {nullptr, ""}, {"three", "333"}};
+    EXPECT_EQ(Written(mixed), Encode({{1, 1, mixed}}, Form::LittleEndian));
+
+    RezWriter empty;
+    std::vector<uint8_t> none;
+    EXPECT_EQ(RezWriter_Build(&empty, &none), 1) << "a container needs a run";
+}
+
+TEST_F(RezFileTest, EveryFormOpensToTheSameEntries) {
+    const struct {
+        const char* form;
+        std::vector<uint8_t> image;
+    } cases[] = {
+        {"written (little-endian)", Written(kNamedContent)},
+        {"big-endian", Encode({{1, 1, kNamedContent}}, Form::BigEndian)},
+        {"older layout", Encode({{1, 1, kNamedContent}}, Form::Older)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        ASSERT_EQ(Open(c.image), 0);
+        EXPECT_EQ(rez_.runCount, 1u);
+        EXPECT_EQ(rez_.nameCount, 3u);
+        for (uint32_t i = 0; i < kNamedContent.size(); ++i) {
+            EXPECT_EQ(Load(i + 1), kNamedContent[i].data);
+            EXPECT_EQ(Rez_IndexOfName(&rez_, kNamedContent[i].name), static_cast<int32_t>(i + 1));
+        }
+        EXPECT_EQ(Rez_LoadEntry(&rez_, 0), nullptr);
+        EXPECT_EQ(Rez_LoadEntry(&rez_, 4), nullptr);
+        // Names compare without regard to case, and a leading prefix number is skipped.
+        EXPECT_EQ(Rez_IndexOfName(&rez_, "9:RESOURCE.MAP"), 3);
+        EXPECT_EQ(Rez_IndexOfName(&rez_, "beta"), 2);
+        EXPECT_EQ(Rez_IndexOfName(&rez_, "gamma"), -1);
+    }
+}
+
+TEST_F(RezFileTest, RunsOfKindFiveStart5000Higher) {
+    const std::vector<uint8_t> image = Encode(
+        {{1, 1, {{nullptr, "plain"}}}, {5, 3, {{nullptr, "raised 3"}, {nullptr, "raised 4"}}}}, Form::BigEndian);
+    ASSERT_EQ(Open(image), 0);
+    EXPECT_EQ(Load(1), "plain");
+    EXPECT_EQ(Load(5003), "raised 3");
+    EXPECT_EQ(Load(5004), "raised 4");
+    EXPECT_EQ(Rez_LoadEntry(&rez_, 3), nullptr);
+}
+
+// Every row must fail to open without reading outside the file (the
+// sanitizer build runs this too).
+TEST_F(RezFileTest, DirectoriesThatDoNotAddUpDoNotOpen) {
+    const std::vector<uint8_t> good = Written({{nullptr, "data one"}, {nullptr, "data two"}, {"resource.map", "map"}});
+    const std::vector<uint8_t> older = Encode({{1, 1, {{"a", "x"}, {"b", "y"}}}}, Form::Older);
+    auto word = [](uint32_t at, uint32_t value) {
+        return [=](std::vector<uint8_t>& b) {
+            for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(value >> (8 * i));
+        };
+    };
+    // In the good image: R at 4, D at 8 (= 61), run count at 20, entries at 24/36/48
+    // with their name offsets at 32/44/56, names area 48..61.
+    const struct {
+        const char* what;
+        const std::vector<uint8_t>& base;
+        std::function<void(std::vector<uint8_t>&)> damage;
+    } cases[] = {
+        {"wrong magic", good, [](auto& b) { b[3] = 'X'; }},
+        {"no runs", good, word(4, 0)},
+        {"more runs than the directory holds", good, word(4, 1000)},
+        {"more entries than the directory holds", good, word(20, 5)},
+        {"entry count near 2^32", good, word(20, 0xFFFFFFFF)},
+        {"directory smaller than a run head", good, word(8, 4)},
+        {"directory smaller than its entries", good, word(8, 30)},
+        {"directory size 0", good, word(8, 0)},
+        {"directory past the end of the file", good, word(8, 0x7FFFFF00)},
+        {"name at the directory's end", good, word(56, 61)},
+        {"name far past the directory", good, word(56, 0x00FFFFFF)},
+        {"name inside the entry table", good, word(56, 12)},
+        {"names area without a terminator", good, [](auto& b) { b[12 + 61 - 1] = 'x'; }},
+        {"file cut inside the directory", good, [](auto& b) { b.resize(40); }},
+        {"file shorter than a header", good, [](auto& b) { b.resize(10); }},
+        {"empty file", good, [](auto& b) { b.clear(); }},
+        {"older layout: unnamed entry", older, word(24 + 8 + 8, 0)},
+        {"older layout: more entries than the directory holds", older, word(24 + 4, 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> image = c.base;
+        c.damage(image);
+        EXPECT_EQ(Open(image), 1);
+        EXPECT_EQ(rez_.directory, nullptr);
+        EXPECT_EQ(rez_.stream, nullptr);
+    }
+    EXPECT_EQ(Open(good), 0) << "the undamaged image opens";
+    EXPECT_EQ(Open(older), 0) << "the undamaged older image opens";
+}
+
+TEST_F(RezFileTest, NamePositionsBeyond19BitsAreRefused) {
+    // The second name lies 600,000 bytes into the names area.
+    const std::string longName(600000, 'n');
+    const std::vector<EntrySpec> content = {{longName.c_str(), "a"}, {"second", "b"}};
+    EXPECT_EQ(Open(Encode({{1, 1, content}}, Form::LittleEndian)), 1);
+    RezWriter writer;
+    for (const EntrySpec& e : content) RezWriter_AddEntry(&writer, e.name, e.data.data(), 1);
+    std::vector<uint8_t> image;
+    EXPECT_EQ(RezWriter_Build(&writer, &image), 1) << "the writer never makes what the reader refuses";
+}
+
+TEST_F(RezFileTest, WrittenDirectorySizesAlwaysReadAsLittleEndian) {
+    // One entry with a name that makes the directory 0x020100 bytes: a size the
+    // byte-order test would take for big-endian unless the writer pads it.
+    const std::string name(0x020100 - 12 - 12 - 1, 'n');
+    const std::vector<uint8_t> image = Written({{name.c_str(), "payload"}});
+    ASSERT_EQ(Open(image), 0);
+    EXPECT_EQ(Load(1), "payload");
+    EXPECT_EQ(Rez_IndexOfName(&rez_, name.c_str()), 1);
+}
+
+TEST_F(RezFileTest, DataPastTheEndFailsOnlyItsOwnLoad) {
+    std::vector<uint8_t> image = Written({{nullptr, "first"}, {nullptr, "second"}, {nullptr, "third"}});
+    // Entry 2's size becomes far larger than the file.
+    image[12 + 12 + 12 + 4] = 0xFF;
+    image[12 + 12 + 12 + 5] = 0xFF;
+    image[12 + 12 + 12 + 6] = 0xFF;
+    ASSERT_EQ(Open(image), 0);
+    EXPECT_EQ(Load(1), "first");
+    EXPECT_EQ(Rez_LoadEntry(&rez_, 2), nullptr);
+    EXPECT_EQ(Load(3), "third");
+}
+
+TEST_F(RezFileTest, HoldsPurgesAndReloads) {
+    ASSERT_EQ(Open(Written({{nullptr, "cached"}, {nullptr, "other"}})), 0);
+    Handle first = Rez_LoadEntry(&rez_, 1);
+    EXPECT_TRUE(RezJustLoaded);
+    EXPECT_EQ(Rez_LoadEntry(&rez_, 1), first);
+    EXPECT_FALSE(RezJustLoaded) << "the second load returns the data in memory";
+
+    Rez_ReleaseEntry(&rez_, 1);
+    Rez_PurgeUnheld(&rez_);
+    EXPECT_EQ(Bytes(first), "cached") << "one hold is left";
+
+    Rez_ReleaseEntry(&rez_, 1);
+    Rez_ReleaseEntry(&rez_, 1);  // no hold left: nothing happens
+    Rez_PurgeUnheld(&rez_);
+    EXPECT_EQ(Load(1), "cached");
+    EXPECT_TRUE(RezJustLoaded) << "purged data is read from the file again";
+
+    // The manager may purge unheld data by itself; the next load reads it again.
+    Handle again = Rez_LoadEntry(&rez_, 1);
+    Rez_ReleaseEntry(&rez_, 1);
+    Rez_ReleaseEntry(&rez_, 1);
+    EmptyHandle(again);
+    EXPECT_EQ(Load(1), "cached");
+    EXPECT_TRUE(RezJustLoaded);
+}
+
+TEST_F(RezFileTest, A256thHoldDoesNotWrapTheCount) {
+    ASSERT_EQ(Open(Written({{nullptr, "popular"}})), 0);
+    Handle h = nullptr;
+    for (int i = 0; i < 300; ++i) h = Rez_LoadEntry(&rez_, 1);
+    for (int i = 0; i < 300; ++i) Rez_ReleaseEntry(&rez_, 1);
+    Rez_PurgeUnheld(&rez_);
+    EXPECT_EQ(Bytes(h), "popular") << "a saturated count keeps its data for good";
+    EXPECT_EQ(Rez_LoadEntry(&rez_, 1), h);
+    EXPECT_FALSE(RezJustLoaded);
+}
+
+TEST_F(RezFileTest, TheLastReleaseDisposesWhenAskedTo) {
+    ASSERT_EQ(Open(Written({{nullptr, "short-lived"}})), 0);
+    rez_.flags |= kRezDisposeOnRelease;
+    Handle h = Rez_LoadEntry(&rez_, 1);
+    uint32_t index = 0;
+    EXPECT_EQ(Rez_FindHandle(&rez_, h, &index, nullptr, 0), 0);
+    Rez_ReleaseEntry(&rez_, 1);
+    EXPECT_EQ(Rez_FindHandle(&rez_, h, &index, nullptr, 0), 1) << "the handle was disposed";
+}
+
+TEST_F(RezFileTest, FindAndDetachHandles) {
+    ASSERT_EQ(Open(Written({{nullptr, "unnamed"}, {"a rather long name", "named"}})), 0);
+    Handle unnamed = Rez_LoadEntry(&rez_, 1);
+    Handle named = Rez_LoadEntry(&rez_, 2);
+    uint32_t index = 0;
+    char name[7] = "junk";
+    EXPECT_EQ(Rez_FindHandle(&rez_, named, &index, name, sizeof name), 0);
+    EXPECT_EQ(index, 2u);
+    EXPECT_STREQ(name, "a rath");
+    EXPECT_EQ(Rez_FindHandle(&rez_, unnamed, &index, name, sizeof name), 0);
+    EXPECT_EQ(index, 1u);
+    EXPECT_STREQ(name, "");
+
+    RezEntry* entry = Rez_DetachEntry(&rez_, 2);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->data, nullptr);
+    EXPECT_EQ(Rez_FindHandle(&rez_, named, &index, name, sizeof name), 1);
+    Handle fresh = Rez_LoadEntry(&rez_, 2);
+    EXPECT_NE(fresh, named);
+    EXPECT_TRUE(RezJustLoaded);
+    EXPECT_EQ(Bytes(named), "named") << "the detached data belongs to the caller";
+    DisposeHandle(named);
+    EXPECT_EQ(Rez_DetachEntry(&rez_, 9), nullptr);
+}
+
+// A test codec: every byte of the chunk XOR 0x5A, appended to the data.
+struct XorCodec {
+    static inline uint32_t size = 0, written = 0, finishes = 0;
+    static int32_t Decode(void* data, const void* chunk, uint32_t decodedSize, uint32_t chunkSize) {
+        if (data == nullptr) {
+            ++finishes;
+            return written == size ? 0 : 1;
+        }
+        if (decodedSize != 0) size = decodedSize, written = 0;
+        if (chunkSize > size - written) return 1;
+        for (uint32_t i = 0; i < chunkSize; ++i) {
+            static_cast<uint8_t*>(data)[written + i] = static_cast<const uint8_t*>(chunk)[i] ^ 0x5A;
+        }
+        written += chunkSize;
+        return 0;
+    }
+    static std::string Stored(const std::string& plain) {
+        std::string stored(4, '\0');
+        for (int i = 0; i < 4; ++i) stored[i] = static_cast<char>(plain.size() >> (8 * i));
+        for (char c : plain) stored += static_cast<char>(c ^ 0x5A);
+        return stored;
+    }
+};
+
+TEST_F(RezFileTest, CodecEntriesDecodeInChunks) {
+    std::string plain(150000, '\0');
+    for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<char>(i * 31);
+    const std::vector<uint8_t> image = Encode(
+        {{1, 1, {{nullptr, XorCodec::Stored(plain), 0x20000000}, {nullptr, XorCodec::Stored("slot 2"), 0x40000000}}}},
+        Form::BigEndian);
+    ASSERT_EQ(Open(image), 0);
+    EXPECT_EQ(Rez_LoadEntry(&rez_, 1), nullptr) << "no routine installed";
+    rez_.codecs[0] = XorCodec::Decode;
+    XorCodec::finishes = 0;
+    EXPECT_EQ(Load(1), plain);
+    EXPECT_EQ(XorCodec::finishes, 1u);
+    Rez_ReleaseEntry(&rez_, 1);
+    Rez_PurgeUnheld(&rez_);
+    EXPECT_EQ(Load(1), plain) << "the decoded size is kept after the first load";
+    EXPECT_EQ(Rez_LoadEntry(&rez_, 2), nullptr) << "slot 2 is empty";
+}
+
+TEST_F(RezFileTest, FailedLoadsKeepNoHold) {
+    std::vector<uint8_t> image =
+        Encode({{1, 1, {{nullptr, "no data", 0, true}, {nullptr, "x", 0x20000000}, {nullptr, "past"}}}},
+               Form::LittleEndian);
+    image[12 + 12 + 24 + 5] = 0x10;  // entry 3 grows past the end of the file
+    ASSERT_EQ(Open(image), 0);
+    for (uint32_t index = 1; index <= 3; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(Rez_LoadEntry(&rez_, index), nullptr);
+        EXPECT_EQ(Rez_Holds(Rez_FindEntry(&rez_, index)), 0u);
+    }
+}
+
+TEST_F(RezFileTest, DiskFilesReplaceNamedEntries) {
+    ASSERT_EQ(Open(Written({{"override.dat", "container"}, {"later.dat", "container"}, {nullptr, "unnamed"}})), 0);
+    WriteFile("override.dat", std::string("from disk"));
+    EXPECT_EQ(Load(1), "from disk");
+    EXPECT_TRUE(RezJustLoaded);
+
+    // Absent on the first try: not looked for again.
+    EXPECT_EQ(Load(2), "container");
+    Rez_ReleaseEntry(&rez_, 2);
+    Rez_PurgeUnheld(&rez_);
+    WriteFile("later.dat", std::string("too late"));
+    EXPECT_EQ(Load(2), "container");
+
+    // A name the container lacks gets an entry whose data only the disk file gives.
+    WriteFile("extra.dat", std::string("extra"));
+    EXPECT_EQ(Bytes(Rez_LoadEntryByName(&rez_, "extra.dat")), "extra");
+    EXPECT_EQ(Rez_LoadEntryByName(&rez_, "missing.dat"), nullptr);
+    EXPECT_EQ(std::string(Rez_LockEntryByName(&rez_, "9:OVERRIDE.DAT"), 9), "from disk");
+}
+
+TEST_F(RezFileTest, DiskFilesAreNeverFoundThroughPathForms) {
+    // Each name gets a disk file at every place it could reach if it were
+    // taken as a path; the container's data must come back every time.
+    const struct {
+        const char* name;
+        std::vector<fs::path> planted;
+    } cases[] = {
+        {"sub:file", {"sub/file"}},
+        {"..:secret", {"../secret"}},
+        {"8:plain", {"plain"}},
+        {".hidden", {".hidden", "hidden"}},
+        {"..", {}},
+        {"a/b", {"a/b", "a:b"}},
+        {"a\\b", {"a\\b"}},
+        {"$dollar", {"$dollar", "dollar"}},
+        {"@at", {"@at", "at"}},
+        {"*star", {"*star", "star"}},
+        {"x..y", {"x..y"}},
+    };
+    std::vector<EntrySpec> entries;
+    for (const auto& c : cases) entries.push_back({c.name, "container"});
+    ASSERT_EQ(Open(Written(entries)), 0);
+    fs::create_directories("sub");
+    fs::create_directories("a");
+    for (const auto& c : cases) {
+        for (const fs::path& p : c.planted) WriteFile(p, std::string("planted"));
+    }
+    for (uint32_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(Load(i + 1), "container");
+    }
+}
+
+TEST_F(RezFileTest, AddedNamesNeverDisturbExistingIndexes) {
+    const EntrySpec kept = {"kept", "kept data"};
+    const EntrySpec other = {nullptr, "other data"};
+    const struct {
+        const char* shape;
+        std::vector<RunSpec> runs;
+        int32_t expected;
+        uint32_t runsAfter;
+    } cases[] = {
+        {"first run at 1: appended", {{1, 1, {kept, other}}}, 3, 1},
+        {"appended, then joined with the next run", {{1, 1, {kept, other}}, {1, 4, {other}}}, 3, 1},
+        {"the next index taken by a later run", {{1, 1, {kept, other}}, {1, 3, {other}}}, 4, 3},
+        {"first run at 2: new index 1 in front", {{1, 2, {kept, other}}}, 1, 1},
+        {"first run at 0 would renumber its entries", {{1, 0, {kept, other}}}, 2, 2},
+        {"first run at 3 or above: a run in front", {{1, 7, {kept, other}}}, 1, 2},
+        {"index 1 taken by a later run", {{1, 7, {kept}}, {1, 1, {other}}}, 8, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        ASSERT_EQ(Open(Encode(c.runs, Form::LittleEndian)), 0);
+        std::vector<std::pair<uint32_t, std::string>> before;
+        for (const RunSpec& run : c.runs) {
+            for (uint32_t e = 0; e < run.entries.size(); ++e) before.push_back({run.first + e, run.entries[e].data});
+        }
+        EXPECT_EQ(Rez_AddNamedEntry(&rez_, "3:Added.dat"), c.expected);
+        EXPECT_EQ(rez_.runCount, c.runsAfter);
+        EXPECT_EQ(Rez_AddNamedEntry(&rez_, "added.DAT"), c.expected) << "stored without its prefix";
+        EXPECT_EQ(Rez_IndexOfName(&rez_, "kept"), static_cast<int32_t>(c.runs[0].first));
+        for (const auto& [index, data] : before) EXPECT_EQ(Load(index), data) << index;
+        WriteFile("Added.dat", std::string("added on disk"));
+        EXPECT_EQ(Load(static_cast<uint32_t>(c.expected)), "added on disk");
+        uint32_t found = 0;
+        char name[32];
+        EXPECT_EQ(Rez_FindHandle(&rez_, Rez_LoadEntry(&rez_, c.expected), &found, name, sizeof name), 0);
+        EXPECT_STREQ(name, "Added.dat");
+    }
+
+    // A closed container starts a directory of its own.
+    Rez_Close(&rez_);
+    EXPECT_EQ(Rez_AddNamedEntry(&rez_, "fresh"), 1);
+    EXPECT_EQ(Rez_IndexOfName(&rez_, "fresh"), 1);
+}
+
+}  // namespace

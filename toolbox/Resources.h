@@ -1,0 +1,91 @@
+// The resource manager: every piece of game data is addressed by a resource
+// type and a signed 16-bit ID across the open resource files.
+//
+// A resource file is a .rez container with one named entry "resource.map"
+// (big-endian; positions count from the start of the map's data):
+//   header, 8 bytes:       u32 position of the type list, u32 type count
+//   type record, 12 bytes: type, u32 position of its first reference, u32 count
+//   reference, 266 bytes:  u32 container entry index of the data, type,
+//                          i16 ID, 256-byte zero-padded name
+// Files opened later take precedence: the open-file list runs from the newest
+// file to the oldest, so a plug-in replaces a base resource of the same type
+// and ID. Files stay open while the game runs.
+//
+// Records of the types in the conversion table are converted to native order
+// once, when their data are read from the file, and grown with zero bytes to
+// the type's minimum size (ResourceConversion.h). Every getter adds one hold
+// on the data and every ReleaseResource removes one; every tenth release frees
+// the unheld data of the file it touched.
+//
+// Game thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/MMMemoryManager.h"
+#include "platform/RezFile.h"
+#include "toolbox/ResType.h"
+
+struct ResFile;
+
+constexpr int kResourceNameSize = 256;  // a name of at most 255 bytes and its terminator
+
+// One resource of an open file, filled once when the file is opened.
+struct ResourceRef {
+    ResFile* file;
+    uint32_t entryIndex;  // container entry that holds the data
+    ResType type;
+    int16_t id;
+    char name[kResourceNameSize];
+};
+
+struct ResTypeList {
+    ResType type;
+    ResourceRef* refs;  // count records, null for an empty type
+    uint32_t count;
+};
+
+// One open resource file (a pointer block).
+struct ResFile {
+    RezFile container;
+    ResTypeList* types;  // typeCount records, null when there are none
+    uint32_t typeCount;
+};
+
+// 0, or -1 when the numbered path is not a container, has no resource map, or
+// its map does not lie within the map entry (a damaged file is not opened).
+int32_t OpenResFile(const char* path);
+
+// Closes every open resource file and forgets the open-file list. The game
+// never closes its files; tests and tools start afresh with it.
+void CloseAllResFiles();
+
+// The data handle (unlocked), one more hold, or null. The newest file that has
+// the type and the ID wins.
+Handle GetResource(ResType type, int16_t id);
+// 1-based over the resources of the type in all files, newest file first and
+// in map order within a file; shadowed resources are counted and reachable.
+Handle GetIndResource(ResType type, int32_t index);
+// Exact (case-sensitive) comparison with a length-prefixed name.
+Handle GetNamedResource(ResType type, const uint8_t* name);
+
+// The resources of the type over all files, shadowed ones included.
+int32_t CountResources(ResType type);
+// True when GetResource would find the resource (nothing is loaded).
+bool HasResource(ResType type, int16_t id);
+
+// Nonzero when h is the loaded data of a resource; each out-pointer may be
+// null; the name comes out as a length-prefixed string (256 bytes).
+int32_t GetResInfo(Handle h, int16_t* id, ResType* type, uint8_t* name);
+
+// Gives back one hold; a handle no file holds is ignored.
+void ReleaseResource(Handle h);
+// The file forgets the handle: the caller owns and disposes the data, and the
+// next get reads the file again.
+void DetachResource(Handle h);
+
+// Look-ups of the getters, without loading anything.
+ResourceRef* FindResourceRef(ResType type, int16_t id);
+ResourceRef* FindIndResourceRef(ResType type, int32_t index);  // 0-based
+ResourceRef* FindNamedResourceRef(ResType type, const char* name);
+ResourceRef* FindResourceRefByHandle(Handle h);

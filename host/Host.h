@@ -10,3 +10,7 @@
 #include "host/HostAlert.h"
 #include "host/HostWindow.h"
 #include "host/HostDisplay.h"
+#include "host/HostSockets.h"
+#include "host/HostSpawn.h"
+#include "host/HostCursors.h"
+#include "host/HostAudio.h"

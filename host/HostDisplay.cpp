@@ -145,11 +145,10 @@ void HostConvertFrame(const HostFrame& frame, uint32_t* out) {
   }
 }
 
-void HostPresentFrame(const HostFrame& frame) {
-  if (gTexture == nullptr || frame.pixels == nullptr || frame.width != gWidth || frame.height != gHeight) return;
-  HostConvertFrame(frame, gConverted.data());
-  HostDumpFrame(gConverted.data(), gWidth, gHeight);
-  SDL_UpdateTexture(gTexture, nullptr, gConverted.data(), gWidth * 4);
+namespace {
+
+// Clears the window and scales the texture into its letter box.
+void DrawTexture() {
   int32_t outWidth = 0;
   int32_t outHeight = 0;
   SDL_GetRendererOutputSize(gRenderer, &outWidth, &outHeight);
@@ -158,6 +157,16 @@ void HostPresentFrame(const HostFrame& frame) {
   SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
   SDL_RenderClear(gRenderer);
   SDL_RenderCopy(gRenderer, gTexture, nullptr, &dest);
+}
+
+}  // namespace
+
+void HostPresentFrame(const HostFrame& frame) {
+  if (gTexture == nullptr || frame.pixels == nullptr || frame.width != gWidth || frame.height != gHeight) return;
+  HostConvertFrame(frame, gConverted.data());
+  HostDumpFrame(gConverted.data(), gWidth, gHeight);
+  SDL_UpdateTexture(gTexture, nullptr, gConverted.data(), gWidth * 4);
+  DrawTexture();
   SDL_RenderPresent(gRenderer);
 }
 
@@ -166,7 +175,10 @@ bool HostRendererOutputSize(int32_t& width, int32_t& height) {
 }
 
 bool HostReadPresentedPixels(uint32_t* out, int32_t width, int32_t height) {
-  if (gRenderer == nullptr) return false;
+  if (gTexture == nullptr) return false;
+  // What a renderer holds after presenting is undefined: draw the last frame
+  // again, unpresented, and read that.
+  DrawTexture();
   const SDL_Rect all{0, 0, width, height};
   return SDL_RenderReadPixels(gRenderer, &all, SDL_PIXELFORMAT_RGB888, out, width * 4) == 0;
 }

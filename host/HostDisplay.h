@@ -47,7 +47,7 @@ bool HostWindowPosition(int32_t& left, int32_t& top);
 
 // Converts, uploads and shows one frame; nothing while the display is closed.
 void HostPresentFrame(const HostFrame& frame);
-// Reads back what the last present put into the window's renderer, as
+// Reads back what the last present showed in the window, as
 // 0x00RRGGBB words of the renderer's output size. False when it cannot.
 bool HostReadPresentedPixels(uint32_t* out, int32_t width, int32_t height);
 bool HostRendererOutputSize(int32_t& width, int32_t& height);

@@ -59,7 +59,8 @@ int32_t Udp_Send(UdpEndpoint* endpoint, NetDatagramBuffer* buffer);
 void Udp_Close(UdpEndpoint* endpoint);
 void Udp_Dispose(UdpEndpoint* endpoint);
 int32_t Udp_GetLocalAddress(UdpEndpoint* endpoint, NetAddress* address);
-int32_t Udp_SetOption(UdpEndpoint* endpoint, uint32_t* out, int32_t option, uint32_t value);
+// out (or null): a uint32_t for the time-to-live, a NetAddress for 0x6001.
+int32_t Udp_SetOption(UdpEndpoint* endpoint, void* out, int32_t option, uint32_t value);
 void Udp_IdleTick(UdpEndpoint* endpoint);
 // Undeliverable datagrams are never reported to an unconnected socket here:
 // off gives 0, on -7003.

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/Utf16.h"
+#include "platform/Utf16Surrogates.h"
 #include "platform/Forbidden.h"
 
 namespace {
@@ -24,7 +25,7 @@ uint32_t Mix(uint32_t h, uint32_t c) { return (h >> 29) ^ (h << 2) ^ c; }
 
 // Decodes within [p, end): a high surrogate in the last unit stands alone.
 const char16_t* NextCodePoint(const char16_t* p, const char16_t* end, uint32_t* codePoint) {
-    if (p + 1 < end || *p < 0xD800 || *p > 0xDBFF) return WDecodeChar(p, codePoint);
+    if (p + 1 < end || !IsHighSurrogate(*p)) return WDecodeChar(p, codePoint);
     *codePoint = *p;
     return p + 1;
 }
@@ -89,6 +90,26 @@ bool CompareWideUpper(const DictEntry* entry, const void* key, uint32_t length) 
     return a == aEnd && b == bEnd;
 }
 
+// Upper-cases in place; a character whose upper case would need another number
+// of units stays as it is (the simple mapping never does that).
+void UpperCaseWide(char16_t* p, uint32_t units) {
+    char16_t* end = p + units;
+    while (p < end) {
+        uint32_t c;
+        const char16_t* next = NextCodePoint(p, end, &c);
+        const uint32_t upper = CharToUpper(c);
+        if (next - p == UTF16Units(upper)) {
+            if (upper > 0xFFFF) {
+                p[0] = HighSurrogateOf(upper);
+                p[1] = LowSurrogateOf(upper);
+            } else {
+                p[0] = char16_t(upper);
+            }
+        }
+        p += next - p;
+    }
+}
+
 uint32_t WideUnits(const char16_t* s) {
     uint32_t n = 0;
     while (s[n]) ++n;
@@ -131,8 +152,8 @@ DictEntry* FindEntry(const Dictionary* dict, const void* key, uint32_t units, co
 
 uint32_t Pad4(uint64_t n) { return uint32_t((n + 3) & ~uint64_t(3)); }
 
-// Links a new entry without checks; C-string keys of a case-insensitive
-// dictionary are stored upper-cased.
+// Links a new entry without checks; keys of a case-insensitive dictionary are
+// stored upper-cased.
 int32_t AddEntry(Dictionary* dict, const void* key, uint32_t units, const void* value,
                  uint32_t valueLength, uint8_t separator, bool atFront) {
     const bool wide = KeyKind(dict) == kDictWideKeys;
@@ -146,8 +167,10 @@ int32_t AddEntry(Dictionary* dict, const void* key, uint32_t units, const void* 
     auto* keyBytes = valueBytes + valueBlock;
     Platform_CopyBytes(valueBytes, value, valueLength);
     Platform_CopyBytes(keyBytes, key, units * unitSize);
-    if (KeyKind(dict) == kDictKeyCString && (dict->flags & kDictCaseInsensitive))
-        for (uint32_t i = 0; i < units; ++i) keyBytes[i] = UpperAscii(keyBytes[i]);
+    if (dict->flags & kDictCaseInsensitive) {
+        if (wide) UpperCaseWide(reinterpret_cast<char16_t*>(keyBytes), units);
+        else for (uint32_t i = 0; i < units; ++i) keyBytes[i] = UpperAscii(keyBytes[i]);
+    }
     entry->key = keyBytes;
     entry->keyLength = units;
     entry->valueLength = valueLength;

@@ -9,6 +9,7 @@
 #include "platform/ByteBuffer.h"
 #include "platform/Dictionary.h"
 #include "platform/Utf16.h"
+#include "platform/Utf16Surrogates.h"
 #include "platform/Forbidden.h"
 
 namespace {
@@ -26,7 +27,7 @@ struct TextCursor {
         if (pos >= count) return 0;
         if (!wide) return bytes[pos];
         uint32_t c = units[pos];
-        if (c >= 0xD800 && c <= 0xDBFF && pos + 1 < count) {
+        if (IsHighSurrogate(c) && pos + 1 < count) {
             const char16_t* after = WDecodeChar(units + pos, &c);
             *width = uint32_t(after - (units + pos));
         }

@@ -52,7 +52,7 @@ int32_t Fail() {
 
 int32_t SetDisplayMode(int32_t width, int32_t height, uint32_t depthWord, uint32_t flags) {
   // Our frame buffer has no hardware format: 16-bit pixels are always 5:5:5
-  // (reported as 15), which is what the Part's own read-back test would find.
+  // (reported as 15), which is what a read-back of a white pixel would find.
   int32_t depth = static_cast<int32_t>(depthWord & 0xFFFF);
   if (depth == 24) depth = 32;
   int32_t reported = depth;

@@ -27,7 +27,6 @@ int16_t gMouseY = 0;
 
 bool gPumping = false;
 bool gRunningCallbacks = false;
-bool gInputReady = false;
 
 struct PumpCallbackRecord {
   PumpCallbackRecord* next;
@@ -195,7 +194,9 @@ void RemovePumpCallback(PumpCallback fn, void* data) {
   if (!gRunningCallbacks) ReapRemovedCallbacks();
 }
 
-void InitInput() { gInputReady = true; }
+// Input needs no start-up here: the window delivers it from the start, and
+// nothing asks whether it is ready.
+void InitInput() {}
 
 // The exit routine's two steps of this layer have nothing to undo.
 void EmptyExitStepA() {}

@@ -29,6 +29,7 @@ int32_t Queue_Create(LockedQueue* queue);
 // Drops the mutex and clears the queue; linked records are forgotten, not freed.
 // Harmless on a cleared queue.
 void Queue_Dispose(LockedQueue* queue);
+// A queue without its mutex (disposed, or its creation failed) takes nothing.
 void Queue_Push(LockedQueue* queue, QueueLink* record);
 // The head record, or null (an empty queue is seen without taking the mutex).
 QueueLink* Queue_Pop(LockedQueue* queue);

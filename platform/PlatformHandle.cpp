@@ -114,6 +114,7 @@ PlatformHandle Platform_NewHandle(uint32_t size) {
 }
 
 PlatformHandle Platform_NewHandleFromBytes(const void* p, uint32_t n) {
+    if (n && !p) return nullptr;
     PlatformHandle h = Platform_NewHandle(n);
     if (h) Platform_CopyBytes(h->data, p, n);
     return h;

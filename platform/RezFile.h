@@ -60,6 +60,16 @@ struct RezNamePair {
     uint32_t index;
 };
 
+// Entries are small and mostly read in order: the container's stream is read
+// a window at a time, and small entries are copied out of the window.
+struct RezReadWindow {
+    Ptr bytes;            // null: every read goes to the stream
+    uint32_t size;        // bytes allocated
+    uint32_t length;      // bytes that hold the file's data from start on
+    uint64_t start;
+    uint64_t streamAt;    // where the stream stands, UINT64_MAX when not known
+};
+
 // One open container. Plain record; Rez_Open fills it, Rez_Close empties it.
 struct RezFile {
     RezCodec codecs[3];   // slots 1 to 3
@@ -71,6 +81,7 @@ struct RezFile {
     uint32_t flags;       // kRezDiskOverride, kRezDisposeOnRelease
     uint32_t entryCount;  // entries in all runs
     uint64_t fileLength;  // bytes in the file, for checking entry positions
+    RezReadWindow window;
 };
 
 // Set by Rez_LoadEntry when that call read the data from a file rather than

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/RezFile.h"
 
@@ -61,6 +62,20 @@ enum class RezLayout { Newer, Older };
 // position past 32 bits. entryCount receives the number of entries.
 Handle Rez_ParseDirectory(const uint8_t* raw, uint32_t size, uint32_t runCount, RezLayout layout,
                           bool bigEndian, uint32_t base, uint32_t* entryCount);
+
+// Makes the container's stream unbuffered (the window buffers it); call
+// before anything else is done with the stream.
+void Rez_StartStream(RezFile* rez, std::FILE* stream);
+
+// Allocates the window once the file's length is known; without one every
+// read goes to the stream.
+void Rez_OpenWindow(RezFile* rez);
+
+// Closes the stream and disposes the window.
+void Rez_CloseStream(RezFile* rez);
+
+// Reads count bytes of the container from position; false on a short read.
+bool Rez_ReadContainer(RezFile* rez, uint64_t position, void* dst, uint32_t count);
 
 // Rebuilds the name index from the directory. False when memory runs out.
 bool Rez_BuildNameIndex(RezFile* rez);

@@ -60,7 +60,7 @@ bool InsideFile(const RezFile* rez, uint64_t position, uint64_t count) {
 Handle LoadPlain(RezFile* rez, RezEntry* entry, uint32_t handleFlags) {
     if (!InsideFile(rez, entry->position, entry->size)) return nullptr;
     Handle data = NewHandle(entry->size, handleFlags);
-    if (data != nullptr && !ReadAt(rez->stream, entry->position, *data, entry->size)) {
+    if (data != nullptr && !Rez_ReadContainer(rez, entry->position, *data, entry->size)) {
         DisposeHandle(data);
         data = nullptr;
     }
@@ -73,14 +73,14 @@ bool Decode(RezFile* rez, RezEntry* entry, RezCodec codec, Handle data) {
     Ptr chunk = nullptr;
     if (chunkSize != 0 && (chunk = NewPtr(chunkSize)) == nullptr) return false;
     Ptr address = HLock(data);
-    bool ok = std::fseek(rez->stream, static_cast<long>(entry->position), SEEK_SET) == 0;
+    bool ok = true;
     uint32_t decodedSize = entry->size;
-    for (uint32_t left = entry->codedSize; ok && left != 0;) {
-        const uint32_t count = std::min(chunkSize, left);
-        ok = std::fread(chunk, 1, count, rez->stream) == count &&
+    for (uint32_t done = 0; ok && done < entry->codedSize;) {
+        const uint32_t count = std::min(chunkSize, entry->codedSize - done);
+        ok = Rez_ReadContainer(rez, uint64_t{entry->position} + done, chunk, count) &&
              codec(address, chunk, decodedSize, count) == 0;
         decodedSize = 0;
-        left -= count;
+        done += count;
     }
     ok = ok && codec(nullptr, nullptr, 0, 0) == 0;
     DisposePtr(chunk);
@@ -94,7 +94,7 @@ Handle LoadCoded(RezFile* rez, RezEntry* entry, uint32_t handleFlags) {
         // The decoded size leads the stored bytes, little-endian in either byte order.
         uint8_t bytes[kCodecSizeBytes];
         if (entry->codedSize < kCodecSizeBytes || !InsideFile(rez, entry->position, kCodecSizeBytes) ||
-            !ReadAt(rez->stream, entry->position, bytes, kCodecSizeBytes)) {
+            !Rez_ReadContainer(rez, entry->position, bytes, kCodecSizeBytes)) {
             return nullptr;
         }
         entry->size = Rez_ReadWord(bytes, false);

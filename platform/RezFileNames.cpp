@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/Lists.h"
 #include "platform/RezFileInternal.h"
 #include "platform/Text.h"
 #include "platform/Forbidden.h"
-
-// Until platform/Lists.h declares it.
-int CaseCompareStrings(const char* a, const char* b);
 
 namespace {
 

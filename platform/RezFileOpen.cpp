@@ -1,15 +1,13 @@
 // Opening and closing a container: the header decides the layout and byte
 // order, the directory is read whole and converted, and the name index built.
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "platform/Files.h"
 #include "platform/RezFileInternal.h"
 #include "platform/Forbidden.h"
 
 namespace {
-
-constexpr size_t kStreamBufferSize = 64 * 1024;
 
 // The stream's length in bytes, or -1; the position is left at the start.
 int64_t StreamLength(std::FILE* stream) {
@@ -67,11 +65,11 @@ Handle ReadDirectory(RezFile* rez, std::FILE* stream, uint32_t base) {
     }
     // The raw bytes live only while they are converted; a block of its own (not
     // carved from the heap) lets the sanitizers see every read of them.
-    std::vector<uint8_t> raw(header.directorySize);
+    const std::unique_ptr<uint8_t[]> raw(new uint8_t[header.directorySize]);
     Handle directory = nullptr;
     if (std::fseek(stream, static_cast<long>(directoryStart), SEEK_SET) == 0 &&
-        std::fread(raw.data(), 1, raw.size(), stream) == raw.size()) {
-        directory = Rez_ParseDirectory(raw.data(), header.directorySize, header.runCount, header.layout,
+        std::fread(raw.get(), 1, header.directorySize, stream) == header.directorySize) {
+        directory = Rez_ParseDirectory(raw.get(), header.directorySize, header.runCount, header.layout,
                                        header.bigEndian, base, &rez->entryCount);
     }
     if (directory != nullptr) {
@@ -91,24 +89,20 @@ int32_t Rez_Open(RezFile* rez, const char* path, uint32_t base) {
     if (path == nullptr) return 1;
     std::FILE* stream = OpenPrefixedFile(path, "rb");
     if (stream == nullptr) return 1;
-    // Entries are small and mostly read in order: a larger buffer saves a
-    // system call per entry (a seek inside the buffer costs none).
-    std::setvbuf(stream, nullptr, _IOFBF, kStreamBufferSize);
+    Rez_StartStream(rez, stream);
     rez->directory = ReadDirectory(rez, stream, base);
     if (rez->directory == nullptr || !Rez_BuildNameIndex(rez)) {
         Rez_Close(rez);
-        std::fclose(stream);
         return 1;
     }
-    rez->stream = stream;
+    Rez_OpenWindow(rez);
     rez->flags = kRezDiskOverride;
     return 0;
 }
 
 void Rez_Close(RezFile* rez) {
     if (rez == nullptr) return;
-    if (rez->stream != nullptr) std::fclose(rez->stream);
-    rez->stream = nullptr;
+    Rez_CloseStream(rez);
     if (rez->directory != nullptr) {
         RezRun* run = Rez_FirstRun(rez);
         for (uint32_t r = 0; r < rez->runCount; ++r, run = Rez_NextRun(run)) {

@@ -1,6 +1,6 @@
 // Threads and locks of the platform tool: the process-wide recursive global
 // lock, atomic words, PlatformLock, the thread table and PlatformTimer.
-// Result codes: -7000 system failure, -7004 out of memory, -7005 no such thread.
+// Result codes: -7001 full table, -7004 out of memory, -7005 no such thread.
 #pragma once
 #include <cstdint>
 

@@ -52,7 +52,8 @@ int32_t ReplaceInHandle(Handle h, int32_t offset, const void* pattern, int32_t p
 bool GetDebugSwitch(int32_t n);
 
 // Resizes the handle and zero-fills the bytes added; null is ignored. False
-// when the handle could not be resized.
+// when the handle could not be resized (size 0 disposes it, as SetHandleSize
+// does).
 bool SetHandleSizeZeroFill(Handle h, size_t size);
 
 // Folder prefixes and pilot switches set once at start-up by InitFolderPaths.

@@ -120,17 +120,18 @@ std::string Units(const std::u16string& s) { return std::string(reinterpret_cast
 
 TEST(DictParseText, ReadsUtf16Text) {
     DictPtr dict(Dict_ParseWideText(kDictCaseInsensitive, u"caf\u00E9=\"cr\u00E8me br\u00FBl\u00E9e\" "
-                                                          u"k=%C3%A9%F0%9F%98%80 \U0001F600=x \u00E9l\u00E8ve"));
+                                                          u"k=%C3%A9%F0%9F%98%80 \U0001F600=x \u00E9l\u00E8ve \U00010428=d"));
     ASSERT_NE(dict.d, nullptr);
-    EXPECT_EQ(Entries(dict), (std::vector<Entry>{{Units(u"caf\u00E9"), Units(u"cr\u00E8me br\u00FBl\u00E9e"), '='},
-                                                 {Units(u"k"), Units(u"\u00E9\U0001F600"), '='},
+    // Keys are stored upper-cased, beyond ASCII too.
+    EXPECT_EQ(Entries(dict), (std::vector<Entry>{{Units(u"CAF\u00C9"), Units(u"cr\u00E8me br\u00FBl\u00E9e"), '='},
+                                                 {Units(u"K"), Units(u"\u00E9\U0001F600"), '='},
                                                  {Units(u"\U0001F600"), Units(u"x"), '='},
-                                                 {Units(u"\u00E9l\u00E8ve"), "", 0}}));
-    // Case-insensitive beyond ASCII, through the Unicode upper-case mapping.
-    const char16_t* value = Dict_GetWideValue(dict, u"CAF\u00C9", nullptr);
+                                                 {Units(u"\u00C9L\u00C8VE"), "", 0},
+                                                 {Units(u"\U00010400"), Units(u"d"), '='}}));
+    const char16_t* value = Dict_GetWideValue(dict, u"caf\u00E9", nullptr);
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(std::u16string(value), u"cr\u00E8me br\u00FBl\u00E9e");
-    EXPECT_NE(Dict_GetWideValue(dict, u"\u00C9L\u00C8VE", nullptr), nullptr);
+    EXPECT_NE(Dict_GetWideValue(dict, u"\u00E9L\u00C8ve", nullptr), nullptr);
 }
 
 TEST(DictToText, WritesThePlainestFormThatReadsBack) {

@@ -296,7 +296,7 @@ TEST_F(DisplayModeTest, FullScreenIsLetterBoxedAndFaded) {
   int32_t h = 0;
   const std::vector<uint32_t> shown = PresentAndRead([] { FillScreenRect(0, 0, 640, 400, 0x7FFF); }, w, h);
   const HostRect box = HostLetterbox(w, h, 640, 400);
-  ASSERT_GT(box.y, 0) << "the desktop is not wider than 16:10";
+  ASSERT_GT(box.y, 0) << "the desktop is not wider than 16:10: " << w << "x" << h;
   EXPECT_EQ(shown[static_cast<size_t>(box.y / 2 * w + w / 2)] & 0xFFFFFF, 0u) << "bar";
   EXPECT_EQ(shown[static_cast<size_t>((h / 2) * w + w / 2)] & 0xFFFFFF, 0x7F7F7Fu) << "picture at half brightness";
 }

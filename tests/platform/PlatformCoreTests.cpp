@@ -2,9 +2,12 @@
 
 #include <array>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/Platform.h"
@@ -65,6 +68,8 @@ int ThreadsOfProcess() {
 // --- Open and close
 
 TEST(PlatformOpen, OpensOnceRunsShutdownHooksInReverseAndLeavesNoThreadBehind) {
+  // A first thread lets any sanitizer start its own helper thread beforehand.
+  std::thread([] {}).join();
   int threadsBefore = ThreadsOfProcess();
   ASSERT_EQ(Platform_Open(), 0);
   EXPECT_TRUE(Platform_IsOpen());
@@ -97,6 +102,31 @@ TEST(PlatformOpen, OpensOnceRunsShutdownHooksInReverseAndLeavesNoThreadBehind) {
   Platform_Close();
   EXPECT_EQ(gShutdownOrder, "BA");
   EXPECT_EQ(ThreadsOfProcess(), threadsBefore);
+}
+
+// --- Signals: run in a child process each
+
+void SayClosed() { std::fputs("close steps ran\n", stderr); }
+
+[[noreturn]] void OpenAndRaise(int signal) {
+  if (Platform_Open() == 0) {
+    Platform_AddShutdownHook(SayClosed);
+    std::raise(signal);
+  }
+  for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+TEST(PlatformSignalsDeathTest, ConsoleControlEndsTheProcessWithCodeZeroThroughTheExitSteps) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    EXPECT_EXIT(OpenAndRaise(signal), ::testing::ExitedWithCode(0), "close steps ran") << signal;
+  }
+}
+
+TEST(PlatformSignalsDeathTest, CrashSignalWritesItsLineAndStillEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // SIGILL: the address sanitizer leaves it to us, unlike SIGSEGV.
+  EXPECT_EXIT(OpenAndRaise(SIGILL), ::testing::KilledBySignal(SIGILL), "fatal signal: illegal instruction");
 }
 
 // --- Dates

@@ -280,6 +280,25 @@ TEST_F(RezFileTest, DataPastTheEndFailsOnlyItsOwnLoad) {
     EXPECT_EQ(Load(3), "third");
 }
 
+TEST_F(RezFileTest, EntriesLoadWholeInAnyOrder) {
+    // Odd sizes straddle the reader's window; one entry is larger than it.
+    std::vector<EntrySpec> entries;
+    for (int i = 0; i < 700; ++i) {
+        std::string data(i == 350 ? 300000 : 997, '\0');
+        for (size_t b = 0; b < data.size(); ++b) data[b] = static_cast<char>(i * 13 + b);
+        entries.push_back({nullptr, data});
+    }
+    ASSERT_EQ(Open(Written(entries)), 0);
+    std::vector<uint32_t> order;
+    for (uint32_t i = 1; i <= entries.size(); ++i) order.push_back(i);
+    for (uint32_t i = entries.size(); i >= 1; i -= 3) order.push_back(i);
+    for (uint32_t index : order) {
+        ASSERT_EQ(Load(index), entries[index - 1].data) << index;
+        Rez_ReleaseEntry(&rez_, index);
+        Rez_PurgeUnheld(&rez_);
+    }
+}
+
 TEST_F(RezFileTest, HoldsPurgesAndReloads) {
     ASSERT_EQ(Open(Written({{nullptr, "cached"}, {nullptr, "other"}})), 0);
     Handle first = Rez_LoadEntry(&rez_, 1);

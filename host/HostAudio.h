@@ -1,0 +1,22 @@
+// The host's sound output: one audio device that plays signed 16-bit stereo
+// frames (left, right) at a given rate. Its own thread asks the installed proc
+// for each block; closing waits until no call of the proc is running. The
+// device volume is kept here, per side 0..255, and applied to what the proc
+// writes (255 leaves the data as they are).
+#pragma once
+#include <cstdint>
+
+using HostAudioProc = void (*)(int16_t* frames, uint32_t frameCount);
+
+// True when the audio layer can start (some output driver exists).
+bool HostAudioAvailable();
+// Opens and starts the device with blocks of blockFrames frames; false when
+// the audio layer or the device cannot be had (nothing is left open).
+bool HostAudioOpen(uint32_t rate, uint32_t blockFrames, HostAudioProc proc);
+void HostAudioClose();
+bool HostAudioIsOpen();
+
+constexpr uint16_t kHostAudioMaxVolume = 255;
+void HostAudioGetVolume(uint16_t* left, uint16_t* right);
+// Each side is cut to kHostAudioMaxVolume; any thread.
+void HostAudioSetVolume(uint16_t left, uint16_t right);

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/RezFile.h"
+#include "platform/Text.h"
+#include "tests/toolbox/ResourceFixture.h"
+#include "toolbox/ResourceConversion.h"
+#include "toolbox/Resources.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+using ResourcesTest = ResourceTest;
+
+uint8_t* Pascal(uint8_t* buffer, const char* text)
+{
+    CToPascalString(buffer, text);
+    return buffer;
+}
+
+struct Expected {
+    int16_t id;
+    const char* data;
+    const char* name;
+};
+
+TEST_F(ResourcesTest, NewerFilesTakePrecedenceAndShadowedResourcesStayReachable)
+{
+    ResourceWriter app, base, plugIn;
+    Add(&app, kResTypeStrList, 130, "app 130", "Strings");
+    Add(&app, kResTypeStrList, 128, "app 128");
+    Add(&base, kResTypeDesc, 130, "a description");
+    Add(&base, kResTypeStrList, 130, "base 130", "Base strings");
+    Add(&base, kResTypeStrList, 131, "base 131");
+    Add(&plugIn, kResTypeStrList, 130, "plug-in 130");
+    Add(&plugIn, kResTypeStrList, -1, "plug-in -1");
+    OpenFile("Halcyra.rez", app);
+    OpenFile("base.rez", base);
+    OpenFile("plug-in.rez", plugIn);
+
+    EXPECT_EQ(CountResources(kResTypeStrList), 6);
+    EXPECT_EQ(CountResources(kResTypeDesc), 1);
+    EXPECT_EQ(CountResources(kResTypePict), 0);
+
+    const Expected byIndex[] = {{130, "plug-in 130", ""}, {-1, "plug-in -1", ""},     {130, "base 130", "Base strings"},
+                                {131, "base 131", ""},    {130, "app 130", "Strings"}, {128, "app 128", ""}};
+    std::vector<Handle> held;
+    for (int32_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i + 1);
+        Handle h = GetIndResource(kResTypeStrList, i + 1);
+        EXPECT_EQ(Bytes(h), byIndex[i].data);
+        int16_t id = 0;
+        ResType type = 0;
+        uint8_t name[256];
+        ASSERT_NE(GetResInfo(h, &id, &type, name), 0);
+        EXPECT_EQ(id, byIndex[i].id);
+        EXPECT_EQ(type, kResTypeStrList);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), byIndex[i].name);
+        held.push_back(h);
+    }
+    EXPECT_EQ(GetIndResource(kResTypeStrList, 0), nullptr);
+    EXPECT_EQ(GetIndResource(kResTypeStrList, 7), nullptr);
+
+    const struct {
+        int16_t id;
+        const char* data;
+    } byID[] = {{130, "plug-in 130"}, {131, "base 131"}, {128, "app 128"}, {-1, "plug-in -1"}, {129, "<null>"}};
+    for (const auto& c : byID) {
+        SCOPED_TRACE(c.id);
+        Handle h = GetResource(kResTypeStrList, c.id);
+        EXPECT_EQ(Bytes(h), c.data);
+        EXPECT_EQ(HasResource(kResTypeStrList, c.id), h != nullptr);
+        if (h != nullptr) held.push_back(h);
+    }
+    EXPECT_EQ(GetResource(kResTypeDesc, 131), nullptr) << "IDs belong to their type";
+
+    uint8_t name[256];
+    Handle named = GetNamedResource(kResTypeStrList, Pascal(name, "Strings"));
+    EXPECT_EQ(Bytes(named), "app 130");
+    held.push_back(named);
+    EXPECT_EQ(GetNamedResource(kResTypeStrList, Pascal(name, "strings")), nullptr) << "names match case";
+    EXPECT_EQ(GetNamedResource(kResTypeDesc, Pascal(name, "Strings")), nullptr);
+
+    for (Handle h : held) ReleaseResource(h);
+    EXPECT_EQ(GetResInfo(nullptr, nullptr, nullptr, nullptr), 0);
+    Handle stranger = NewHandle(4, 0);
+    ReleaseResource(stranger);  // held by no file: ignored
+    EXPECT_EQ(GetResInfo(stranger, nullptr, nullptr, nullptr), 0);
+    DisposeHandle(stranger);
+}
+
+TEST_F(ResourcesTest, RecordsAreConvertedOnceAndAfreshAfterAPurge)
+{
+    std::string switches(64, 0);
+    switches[0] = 0x12;
+    switches[1] = 0x34;
+    ResourceWriter writer;
+    Add(&writer, kResTypeBug, 128, switches);
+    Add(&writer, kResTypeStrList, 1, "other");
+    OpenResources(writer);
+    auto first = [](Handle h) {
+        uint16_t value = 0;
+        std::memcpy(&value, *h, 2);
+        return value;
+    };
+
+    Handle h = GetResource(kResTypeBug, 128);
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(RezJustLoaded);
+    EXPECT_EQ(first(h), 0x1234);
+    EXPECT_EQ(GetResource(kResTypeBug, 128), h);
+    EXPECT_FALSE(RezJustLoaded);
+    EXPECT_EQ(first(h), 0x1234) << "converted a second time";
+    ReleaseResource(h);
+    ReleaseResource(h);
+
+    // Releases 3 to 9 leave the unheld data in memory; the tenth purges them.
+    for (int i = 3; i <= 9; ++i) ReleaseResource(GetResource(kResTypeStrList, 1));
+    EXPECT_EQ(GetResource(kResTypeBug, 128), h);
+    EXPECT_FALSE(RezJustLoaded);
+    ReleaseResource(h);
+
+    Handle again = GetResource(kResTypeBug, 128);
+    EXPECT_TRUE(RezJustLoaded);
+    EXPECT_EQ(first(again), 0x1234);
+    ReleaseResource(again);
+}
+
+TEST_F(ResourcesTest, EveryTenthReleasePurgesTheFileItTouched)
+{
+    ResourceWriter older, newer;
+    Add(&older, kResTypeStrList, 1, "older");
+    Add(&newer, kResTypeStrList, 2, "newer");
+    OpenResources(older);
+    OpenResources(newer);
+
+    ReleaseResource(GetResource(kResTypeStrList, 1));
+    for (int i = 2; i <= 10; ++i) ReleaseResource(GetResource(kResTypeStrList, 2));
+
+    ReleaseResource(GetResource(kResTypeStrList, 1));
+    EXPECT_FALSE(RezJustLoaded) << "the older file was not the one released to";
+    ReleaseResource(GetResource(kResTypeStrList, 2));
+    EXPECT_TRUE(RezJustLoaded);
+}
+
+TEST_F(ResourcesTest, DetachedDataBelongToTheCaller)
+{
+    ResourceWriter writer;
+    Add(&writer, kResTypeStrList, 5, "detach me");
+    OpenResources(writer);
+    Handle h = GetResource(kResTypeStrList, 5);
+    DetachResource(h);
+    EXPECT_EQ(FindResourceRefByHandle(h), nullptr);
+    Handle fresh = GetResource(kResTypeStrList, 5);
+    EXPECT_TRUE(RezJustLoaded);
+    EXPECT_NE(fresh, h);
+    EXPECT_EQ(Bytes(fresh), "detach me");
+    DisposeHandle(h);
+    ReleaseResource(fresh);
+}
+
+TEST_F(ResourcesTest, ShortRecordsGrowWithZerosIntoNativeOrder)
+{
+    std::string weapon(100, 0);
+    for (int i = 0; i < 100; ++i) weapon[i] = static_cast<char>(i + 1);
+    ResourceWriter writer;
+    Add(&writer, kResTypeWeap, 128, weapon);
+    OpenResources(writer);
+    Handle h = GetResource(kResTypeWeap, 128);
+    ASSERT_EQ(GetHandleSize(h), 134u);
+    const auto* data = reinterpret_cast<const uint8_t*>(*h);
+    uint16_t firstWord = 0;
+    std::memcpy(&firstWord, data, 2);
+    EXPECT_EQ(firstWord, 0x0102);
+    uint32_t firstLong = 0;  // the L behind S x 22
+    std::memcpy(&firstLong, data + 44, 4);
+    EXPECT_EQ(firstLong, 0x2D2E2F30u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data) + 100, 34), std::string(34, 0));
+    ReleaseResource(h);
+}
+
+// A container whose resource map is given as raw bytes.
+RezWriter WithMap(const std::string& map)
+{
+    RezWriter container;
+    RezWriter_AddEntry(&container, nullptr, "data", 4);
+    RezWriter_AddEntry(&container, "resource.map", map.data(), static_cast<uint32_t>(map.size()));
+    return container;
+}
+
+std::string Big32(uint32_t v)
+{
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string Reference(int16_t id, const std::string& name)
+{
+    std::string ref = Big32(1) + "STR#" + static_cast<char>(id >> 8) + static_cast<char>(id) + name;
+    ref.resize(266, 0);
+    return ref;
+}
+
+TEST_F(ResourcesTest, MapsThatReachOutsideTheirEntryAreNotOpened)
+{
+    const std::string oneType = Big32(8) + Big32(1) + "STR#" + Big32(20) + Big32(1);
+    const struct {
+        const char* what;
+        std::string map;
+    } cases[] = {
+        {"short header", Big32(8)},
+        {"type list past the end", Big32(8) + Big32(2) + "STR#" + Big32(20) + Big32(0)},
+        {"type list position past the end", Big32(0xFFFFFFF8) + Big32(1)},
+        {"reference past the end", oneType + Reference(128, "").substr(0, 265)},
+        {"reference count too large", Big32(8) + Big32(1) + "STR#" + Big32(20) + Big32(0x10000000)},
+        {"reference position wraps", Big32(8) + Big32(1) + "STR#" + Big32(0xFFFFFFFF) + Big32(1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RezWriter container = WithMap(c.map);
+        ASSERT_EQ(RezWriter_Save(&container, "9:damaged.rez"), 0);
+        EXPECT_EQ(OpenResFile("9:damaged.rez"), -1);
+        EXPECT_EQ(CountResources(kResTypeStrList), 0);
+    }
+    EXPECT_EQ(OpenResFile("9:no such file.rez"), -1);
+    RezWriter mapless;
+    RezWriter_AddEntry(&mapless, nullptr, "data", 4);
+    ASSERT_EQ(RezWriter_Save(&mapless, "9:mapless.rez"), 0);
+    EXPECT_EQ(OpenResFile("9:mapless.rez"), -1);
+
+    // A map without types opens; a name without its zero keeps 255 bytes.
+    const std::string longName(300, 'n');
+    const std::string maps[] = {Big32(8) + Big32(0), oneType + Reference(128, longName)};
+    for (const std::string& map : maps) {
+        const std::string path = "9:sound" + std::to_string(&map - maps) + ".rez";
+        RezWriter container = WithMap(map);
+        ASSERT_EQ(RezWriter_Save(&container, path.c_str()), 0);
+        EXPECT_EQ(OpenResFile(path.c_str()), 0);
+    }
+    ResourceRef* ref = FindResourceRef(kResTypeStrList, 128);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(std::string(ref->name), std::string(255, 'n')) << "names keep at most 255 bytes";
+}
+
+}  // namespace

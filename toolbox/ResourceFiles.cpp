@@ -1,0 +1,117 @@
+// Opening resource files: the map is read once into ResourceRef records.
+#include <cstring>
+#include <new>
+
+#include "toolbox/Resources.h"
+#include "toolbox/ResourcesInternal.h"
+#include "platform/Forbidden.h"
+
+LinkedList* OpenResFiles = nullptr;
+
+namespace {
+
+constexpr uint32_t kMapHeaderSize = 8;
+constexpr uint32_t kTypeRecordSize = 12;
+constexpr uint32_t kReferenceSize = 266;
+constexpr uint32_t kReferenceNameOffset = 10;
+
+uint32_t Big32(const uint8_t* p)
+{
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+// True when count records of recordSize bytes from position lie inside the map.
+bool InsideMap(uint32_t position, uint32_t count, uint32_t recordSize, size_t mapSize)
+{
+    return static_cast<uint64_t>(position) + static_cast<uint64_t>(count) * recordSize <= mapSize;
+}
+
+void FreeTypes(ResFile* file)
+{
+    for (uint32_t t = 0; t < file->typeCount; ++t) DisposePtr(reinterpret_cast<Ptr>(file->types[t].refs));
+    DisposePtr(reinterpret_cast<Ptr>(file->types));
+    file->types = nullptr;
+    file->typeCount = 0;
+}
+
+void ReadReference(ResourceRef* ref, ResFile* file, const uint8_t* record)
+{
+    ref->file = file;
+    ref->entryIndex = Big32(record);
+    ref->type = Big32(record + 4);
+    ref->id = static_cast<int16_t>((record[8] << 8) | record[9]);
+    // At most 255 name bytes even when the 256 hold no zero.
+    const uint8_t* name = record + kReferenceNameOffset;
+    size_t length = 0;
+    while (length < kResourceNameSize - 1 && name[length] != 0) ++length;
+    std::memcpy(ref->name, name, length);
+    ref->name[length] = 0;
+}
+
+// Fills the file's types from the map; false when a record lies outside the
+// map or memory runs out.
+bool ReadMap(ResFile* file, const uint8_t* map, size_t mapSize)
+{
+    if (mapSize < kMapHeaderSize) return false;
+    const uint32_t typeListPosition = Big32(map), typeCount = Big32(map + 4);
+    if (typeCount == 0) return true;
+    if (!InsideMap(typeListPosition, typeCount, kTypeRecordSize, mapSize)) return false;
+    file->types = reinterpret_cast<ResTypeList*>(NewPtrClear(sizeof(ResTypeList) * typeCount));
+    if (file->types == nullptr) return false;
+    file->typeCount = typeCount;
+    for (uint32_t t = 0; t < typeCount; ++t) {
+        const uint8_t* record = map + typeListPosition + t * kTypeRecordSize;
+        ResTypeList* list = &file->types[t];
+        list->type = Big32(record);
+        const uint32_t first = Big32(record + 4), count = Big32(record + 8);
+        if (count == 0) continue;
+        if (!InsideMap(first, count, kReferenceSize, mapSize)) return false;
+        list->refs = reinterpret_cast<ResourceRef*>(NewPtr(sizeof(ResourceRef) * count));
+        if (list->refs == nullptr) return false;
+        list->count = count;
+        for (uint32_t r = 0; r < count; ++r) ReadReference(&list->refs[r], file, map + first + r * kReferenceSize);
+    }
+    return true;
+}
+
+}  // namespace
+
+int32_t OpenResFile(const char* path)
+{
+    if (OpenResFiles == nullptr && (OpenResFiles = List_New()) == nullptr) return -1;
+    Ptr block = NewPtrClear(sizeof(ResFile));
+    if (block == nullptr) return -1;
+    auto* file = new (block) ResFile{};
+    if (Rez_Open(&file->container, path, 0) != 0) {
+        DisposePtr(block);
+        return -1;
+    }
+    // The map stays locked and held for as long as the file is open.
+    Handle map = Rez_LoadEntryByName(&file->container, "resource.map");
+    const bool read = map != nullptr && ReadMap(file, reinterpret_cast<const uint8_t*>(HLock(map)), GetHandleSize(map));
+    if (!read || List_Prepend(OpenResFiles, file) == nullptr) {
+        FreeTypes(file);
+        Rez_Close(&file->container);
+        DisposePtr(block);
+        return -1;
+    }
+    return 0;
+}
+
+void CloseAllResFiles()
+{
+    if (OpenResFiles == nullptr) return;
+    for (ListNode* node = OpenResFiles->head; node != nullptr;) {
+        ListNode* next = node->next;
+        auto* file = static_cast<ResFile*>(node->item);
+        FreeTypes(file);
+        Rez_Close(&file->container);
+        DisposePtr(reinterpret_cast<Ptr>(file));
+        DisposePtr(reinterpret_cast<Ptr>(node));
+        node = next;
+    }
+    DisposePtr(reinterpret_cast<Ptr>(OpenResFiles));
+    OpenResFiles = nullptr;
+    ResourceReleaseCount = 0;
+}

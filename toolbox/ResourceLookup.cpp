@@ -1,0 +1,156 @@
+// Finding, loading and releasing resources across the open files.
+#include <cstring>
+
+#include "toolbox/ResourceConversion.h"
+#include "toolbox/Resources.h"
+#include "toolbox/ResourcesInternal.h"
+#include "platform/Text.h"
+#include "platform/Forbidden.h"
+
+uint32_t ResourceReleaseCount = 0;
+
+namespace {
+
+constexpr uint32_t kReleasesPerPurge = 10;
+
+// Calls visit(file, typeList) for every type record of the type, newest file
+// first, until visit returns a reference.
+template <typename Visit>
+ResourceRef* ForEachTypeList(ResType type, Visit visit)
+{
+    if (OpenResFiles == nullptr) return nullptr;
+    for (ListNode* node = OpenResFiles->head; node != nullptr; node = node->next) {
+        auto* file = static_cast<ResFile*>(node->item);
+        for (uint32_t t = 0; t < file->typeCount; ++t) {
+            if (file->types[t].type != type) continue;
+            if (ResourceRef* found = visit(file->types[t])) return found;
+        }
+    }
+    return nullptr;
+}
+
+// The open file whose container holds h (its entry index in *index), or null.
+ResFile* FileHolding(Handle h, uint32_t* index)
+{
+    if (OpenResFiles == nullptr || h == nullptr) return nullptr;
+    for (ListNode* node = OpenResFiles->head; node != nullptr; node = node->next) {
+        auto* file = static_cast<ResFile*>(node->item);
+        if (Rez_FindHandle(&file->container, h, index, nullptr, 0) == 0) return file;
+    }
+    return nullptr;
+}
+
+// Loads the reference's data, converting it when it was just read. Data that
+// cannot be grown to its record size count as missing and are dropped, so
+// that the next get reads them afresh.
+Handle Load(const ResourceRef* ref)
+{
+    if (ref == nullptr) return nullptr;
+    RezFile* container = &ref->file->container;
+    Handle h = Rez_LoadEntry(container, ref->entryIndex);
+    if (h != nullptr && RezJustLoaded && !SwapResource(h, ref->type)) {
+        Rez_DetachEntry(container, ref->entryIndex);
+        DisposeHandle(h);
+        return nullptr;
+    }
+    return h;
+}
+
+}  // namespace
+
+ResourceRef* FindResourceRef(ResType type, int16_t id)
+{
+    return ForEachTypeList(type, [id](const ResTypeList& list) -> ResourceRef* {
+        for (uint32_t r = 0; r < list.count; ++r) {
+            if (list.refs[r].id == id) return &list.refs[r];
+        }
+        return nullptr;
+    });
+}
+
+ResourceRef* FindIndResourceRef(ResType type, int32_t index)
+{
+    if (index < 0) return nullptr;
+    uint32_t left = static_cast<uint32_t>(index);
+    return ForEachTypeList(type, [&left](const ResTypeList& list) -> ResourceRef* {
+        if (left < list.count) return &list.refs[left];
+        left -= list.count;
+        return nullptr;
+    });
+}
+
+ResourceRef* FindNamedResourceRef(ResType type, const char* name)
+{
+    return ForEachTypeList(type, [name](const ResTypeList& list) -> ResourceRef* {
+        for (uint32_t r = 0; r < list.count; ++r) {
+            if (std::strcmp(list.refs[r].name, name) == 0) return &list.refs[r];
+        }
+        return nullptr;
+    });
+}
+
+ResourceRef* FindResourceRefByHandle(Handle h)
+{
+    uint32_t index = 0;
+    ResFile* file = FileHolding(h, &index);
+    if (file == nullptr) return nullptr;
+    for (uint32_t t = 0; t < file->typeCount; ++t) {
+        const ResTypeList& list = file->types[t];
+        for (uint32_t r = 0; r < list.count; ++r) {
+            if (list.refs[r].entryIndex == index) return &list.refs[r];
+        }
+    }
+    return nullptr;
+}
+
+Handle GetResource(ResType type, int16_t id) { return Load(FindResourceRef(type, id)); }
+
+Handle GetIndResource(ResType type, int32_t index)
+{
+    return index <= 0 ? nullptr : Load(FindIndResourceRef(type, index - 1));
+}
+
+Handle GetNamedResource(ResType type, const uint8_t* name)
+{
+    char text[kResourceNameSize];
+    PascalToCString(text, name);
+    return Load(FindNamedResourceRef(type, text));
+}
+
+int32_t CountResources(ResType type)
+{
+    uint32_t count = 0;
+    ForEachTypeList(type, [&count](const ResTypeList& list) -> ResourceRef* {
+        count += list.count;
+        return nullptr;
+    });
+    return static_cast<int32_t>(count);
+}
+
+bool HasResource(ResType type, int16_t id) { return FindResourceRef(type, id) != nullptr; }
+
+int32_t GetResInfo(Handle h, int16_t* id, ResType* type, uint8_t* name)
+{
+    const ResourceRef* ref = FindResourceRefByHandle(h);
+    if (ref == nullptr) return 0;
+    if (id != nullptr) *id = ref->id;
+    if (type != nullptr) *type = ref->type;
+    if (name != nullptr) CToPascalString(name, ref->name);
+    return 1;
+}
+
+void ReleaseResource(Handle h)
+{
+    uint32_t index = 0;
+    ResFile* file = FileHolding(h, &index);
+    if (file == nullptr) return;
+    Rez_ReleaseEntry(&file->container, index);
+    if (++ResourceReleaseCount % kReleasesPerPurge == 0) Rez_PurgeUnheld(&file->container);
+}
+
+void DetachResource(Handle h)
+{
+    uint32_t index = 0;
+    ResFile* file = FileHolding(h, &index);
+    if (file != nullptr) Rez_DetachEntry(&file->container, index);
+}

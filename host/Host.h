@@ -14,3 +14,5 @@
 #include "host/HostSpawn.h"
 #include "host/HostCursors.h"
 #include "host/HostAudio.h"
+#include "host/HostJpeg.h"
+#include "host/HostMace.h"

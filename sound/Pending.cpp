@@ -5,11 +5,3 @@
 
 #include "platform/Forbidden.h"
 
-// SoundEffectsOff
-void SoundEffectsOff() {}
-
-// MusicOff
-void MusicOff() {}
-
-// ResetMusicTrackName
-void ResetMusicTrackName() {}

@@ -291,7 +291,7 @@ TEST_F(RezFileTest, EntriesLoadWholeInAnyOrder) {
     ASSERT_EQ(Open(Written(entries)), 0);
     std::vector<uint32_t> order;
     for (uint32_t i = 1; i <= entries.size(); ++i) order.push_back(i);
-    for (uint32_t i = entries.size(); i >= 1; i -= 3) order.push_back(i);
+    for (int i = static_cast<int>(entries.size()); i >= 1; i -= 3) order.push_back(static_cast<uint32_t>(i));
     for (uint32_t index : order) {
         ASSERT_EQ(Load(index), entries[index - 1].data) << index;
         Rez_ReleaseEntry(&rez_, index);

@@ -72,6 +72,14 @@ TEST(SoundDevice, DummyDevicePlaysVoicesToTheirEnd) {
   EXPECT_EQ(Sound_Play(sample, 1, 128), 1);
   EXPECT_TRUE(WaitUntilSilent(milliseconds(5000)));
   Sound_Dispose(sample);
+
+  // Freed while the output thread is mixing it: its voice goes first.
+  SoundSample* longer = MakeTestSample(Codes(88200), 22050);
+  ASSERT_NE(Sound_Play(longer, 1, 128), 0);
+  std::this_thread::sleep_for(milliseconds(150));
+  Sound_Dispose(longer);
+  EXPECT_EQ(Sound_CountPlaying(kSoundAllVoices), 0);
+  std::this_thread::sleep_for(milliseconds(150));
   EXPECT_EQ(Sound_Close(), 0);
   EXPECT_FALSE(Sound_IsOpen());
 }

@@ -157,7 +157,8 @@ bool ReadName(const Fork& fork, uint16_t offset, char* name)
     const uint32_t length = fork.map[at];
     if (!Inside(at + 1, length, fork.mapSize)) return false;
     // A zero byte ends the name, as it does everywhere the game reads it.
-    for (uint32_t i = 0; i < length && fork.map[at + 1 + i] != 0; ++i) name[i] = static_cast<char>(fork.map[at + 1 + i]);
+    const uint8_t* text = fork.map + at + 1;
+    for (uint32_t i = 0; i < length && text[i] != 0; ++i) name[i] = static_cast<char>(text[i]);
     return true;
 }
 

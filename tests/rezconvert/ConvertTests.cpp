@@ -155,7 +155,8 @@ uint32_t FirstReferenceOf(const std::vector<uint8_t>& fork)
 }
 
 // A MacBinary file: header, data fork and resource fork, each padded to 128 bytes.
-std::vector<uint8_t> MacBinary(const std::string& name, const std::vector<uint8_t>& fork, const std::string& dataFork = "")
+std::vector<uint8_t> MacBinary(const std::string& name, const std::vector<uint8_t>& fork,
+                               const std::string& dataFork = "")
 {
     std::vector<uint8_t> file(128);
     file[1] = static_cast<uint8_t>(name.size());
@@ -529,7 +530,8 @@ TEST_F(ConvertTest, DamagedInputIsRefusedAndWritesNothing)
         {"data fork past the end", nullptr, [](Fork* f) { PutBig(f, 83, 0x10000, 4); }, "is not a MacBinary file"},
         {"resource fork past the end", nullptr, [](Fork* f) { PutBig(f, 87, GetBig(*f, 87, 4) + 1000, 4); },
          "is not a MacBinary file"},
-        {"resource fork cut short", nullptr, [](Fork* f) { f->resize(kMacBinaryHeaderSize + 200); }, "is not a MacBinary file"},
+        {"resource fork cut short", nullptr, [](Fork* f) { f->resize(kMacBinaryHeaderSize + 200); },
+         "is not a MacBinary file"},
         {"fork shorter than its header", [](Fork* f) { f->resize(10); }, nullptr,
          "the fork is shorter than its header"},
         {"map offset past the end", [](Fork* f) { PutBig(f, 4, 0xFFFFFFF0, 4); }, nullptr,
@@ -659,7 +661,8 @@ TEST_F(ConvertTest, DropInModeConvertsEachFileInItsFolder)
     const std::vector<uint8_t> fork = BuildFork({{kStrList, 128, std::nullopt, "x"}});
     WriteHostFile(in / "one.bin", MacBinary("One", fork));
     WriteHostFile(in / "second" / ".two.bin", MacBinary("Two", fork));
-    ProgramRun run = RunProgram(exe, {(in / "one.bin").string(), (in / "second" / ".two.bin").string()}, root / "stdout");
+    const std::string second = (in / "second" / ".two.bin").string();  // a leading dot is no parent folder
+    ProgramRun run = RunProgram(exe, {(in / "one.bin").string(), second}, root / "stdout");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(fs::exists(in / "One.rez"));
     EXPECT_TRUE(fs::exists(in / "second" / "Two.rez"));

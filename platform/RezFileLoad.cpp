@@ -14,11 +14,6 @@ namespace {
 constexpr uint32_t kCodecChunkSize = 65536;
 constexpr uint32_t kCodecSizeBytes = 4;
 
-bool ReadAt(std::FILE* stream, uint64_t position, void* dst, uint32_t count) {
-    return std::fseek(stream, static_cast<long>(position), SEEK_SET) == 0 &&
-           std::fread(dst, 1, count, stream) == count;
-}
-
 // The disk-file override takes an entry's name as a file of the current folder
 // only: a name that could select a prefix, a parent or another folder is never
 // made into a path.
@@ -31,6 +26,7 @@ bool IsBareFileName(const char* name) {
 // The whole disk file named like the entry, in a new handle, or null.
 Handle LoadDiskFile(const char* name, uint32_t handleFlags) {
     if (!IsBareFileName(name)) return nullptr;
+    // Prefix 8 spelled out, so that a name made of digits stays a file name.
     char path[kPathBufferSize] = "8:";
     if (Platform_StrLen(name) + 3 > sizeof path) return nullptr;
     Platform_StrNCat(path, name, sizeof path);
@@ -42,7 +38,9 @@ Handle LoadDiskFile(const char* name, uint32_t handleFlags) {
         const long length = std::ftell(stream);
         if (length > 0 && static_cast<uint64_t>(length) <= UINT32_MAX) {
             data = NewHandle(static_cast<size_t>(length), handleFlags);
-            if (data != nullptr && !ReadAt(stream, 0, *data, static_cast<uint32_t>(length))) {
+            if (data != nullptr && (std::fseek(stream, 0, SEEK_SET) != 0 ||
+                                    std::fread(*data, 1, static_cast<size_t>(length), stream) !=
+                                        static_cast<size_t>(length))) {
                 DisposeHandle(data);
                 data = nullptr;
             }

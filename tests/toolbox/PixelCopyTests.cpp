@@ -27,6 +27,12 @@ struct View {
         bytes.assign(static_cast<size_t>(pixmap.rowBytes) * height, 0);
         pixmap.baseAddr = bytes.data();
     }
+    // A copy views its own bytes.
+    View(const View& other) : bytes(other.bytes), table(other.table), pixmap(other.pixmap) {
+        pixmap.baseAddr = bytes.data();
+        if (other.pixmap.colorTable != nullptr) pixmap.colorTable = table.data();
+    }
+    View& operator=(const View&) = delete;
     void Fill(uint32_t seed) {
         for (auto& byte : bytes) {
             seed = seed * 1664525u + 1013904223u;
@@ -262,12 +268,13 @@ TEST(CopyBits, StretchedClippedCopiesStayInsideBothViews) {
         View source(8, 40, 30);
         source.Fill(1);
         View destination(16, 60, 50);
-        const std::vector<uint8_t> zero = destination.bytes;
         CopyBits(&source.pixmap, &destination.pixmap, &c[0], &c[1], kModeCopy);
         for (int v = 0; v < 50; ++v) {
             for (int h = 0; h < 60; ++h) {
                 const bool inside = h >= c[1].left && h < c[1].right && v >= c[1].top && v < c[1].bottom;
-                if (!inside) ASSERT_EQ(destination.Pixel16(h, v), 0) << h << "," << v;
+                if (!inside) {
+                    ASSERT_EQ(destination.Pixel16(h, v), 0) << h << "," << v;
+                }
             }
         }
     }

@@ -183,6 +183,44 @@ TEST_F(ResourcesTest, ShortRecordsGrowWithZerosIntoNativeOrder)
     ReleaseResource(h);
 }
 
+TEST_F(ResourcesTest, ARecordThatCannotGrowCountsAsMissing)
+{
+    std::string weapon(100, 0);
+    weapon[1] = 7;
+    ResourceWriter writer;
+    Add(&writer, kResTypeWeap, 128, weapon);
+    OpenResources(writer);
+
+    // Fill the heap, then free one hole that takes the 100 bytes as read but
+    // not the 134 bytes the record needs.
+    std::vector<Handle> fillers;
+    for (size_t size : {size_t{1} << 20, size_t{4096}, size_t{112}, size_t{16}}) {
+        while (Handle h = NewHandle(size, 0)) fillers.push_back(h);
+    }
+    Handle hole = nullptr;
+    for (Handle& h : fillers) {
+        if (GetHandleSize(h) == 112) {
+            hole = h;
+            h = fillers.back();
+            fillers.pop_back();
+            break;
+        }
+    }
+    ASSERT_NE(hole, nullptr);
+    DisposeHandle(hole);
+    EXPECT_EQ(GetResource(kResTypeWeap, 128), nullptr);
+    for (Handle h : fillers) DisposeHandle(h);
+
+    Handle h = GetResource(kResTypeWeap, 128);
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(RezJustLoaded) << "the unconverted data were not kept";
+    EXPECT_EQ(GetHandleSize(h), 134u);
+    uint16_t first = 0;
+    std::memcpy(&first, *h, 2);
+    EXPECT_EQ(first, 7);
+    ReleaseResource(h);
+}
+
 // A container whose resource map is given as raw bytes.
 RezWriter WithMap(const std::string& map)
 {

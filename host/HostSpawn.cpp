@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <system_error>
 #include <thread>
 
 extern char** environ;
@@ -15,11 +16,15 @@ int32_t HostSpawnDetached(const char* program, const char* argument) {
   // posix_spawnp reports a program it cannot find or start as its result.
   const int failed = posix_spawnp(&child, program, nullptr, nullptr, arguments, environ);
   if (failed != 0) return failed;
-  // Nobody waits for the opener, but it must not linger as a zombie.
-  std::thread([child] {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  // Nobody waits for the opener, but it must not linger as a zombie. Without a
+  // thread to reap it, it is still running: the start succeeded all the same.
+  try {
+    std::thread([child] {
+      int status = 0;
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+  }
   return 0;
 }

@@ -14,7 +14,6 @@ uint32_t ActiveNetworkFamilies = 0;
 namespace {
 
 constexpr int32_t kMaxInterfaces = 64;
-constexpr uint32_t kFamilyBitIPv4 = 1;
 
 void TickResolver(NetObject* object) { Resolver_IdleTick(reinterpret_cast<Resolver*>(object)); }
 void TickUdp(NetObject* object) { Udp_IdleTick(reinterpret_cast<UdpEndpoint*>(object)); }

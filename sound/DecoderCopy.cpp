@@ -2,6 +2,7 @@
 // per source byte.
 #include <array>
 #include <cstring>
+#include <new>
 
 #include "sound/DecoderHandlers.h"
 
@@ -9,28 +10,54 @@
 
 namespace {
 
-// Reads min(remaining, count) bytes (whole 16-bit samples when even is set)
-// straight into the output; -1 when nothing remains or the source has ended.
-int32_t CopyRead(DecoderStream* stream, uint8_t* buffer, int32_t count, bool even) {
+// A 16-bit stream keeps the odd byte of a read until its partner arrives, so
+// that a source handing out odd counts cannot shift the samples.
+struct CarryState {
+  uint8_t byte;
+  bool held;
+};
+
+// Reads min(remaining, count) bytes (whole 16-bit samples when the stream
+// carries) straight into the output; -1 when nothing remains or the source
+// has ended.
+int32_t CopyRead(DecoderStream* stream, uint8_t* buffer, int32_t count) {
+  auto* carry = static_cast<CarryState*>(stream->handlerState);
   uint32_t want = DecoderRemaining(stream);
-  if (count < static_cast<int32_t>(want)) want = static_cast<uint32_t>(count);
-  if (even) want &= ~1u;
-  if (want == 0) return DecoderRemaining(stream) < (even ? 2u : 1u) ? -1 : 0;
-  int32_t got = stream->read(stream->userData, buffer, static_cast<int32_t>(want));
+  if (count < static_cast<int32_t>(want)) want = static_cast<uint32_t>(count < 0 ? 0 : count);
+  if (carry != nullptr) want &= ~1u;
+  if (want == 0) return DecoderRemaining(stream) < (carry != nullptr ? 2u : 1u) ? -1 : 0;
+  const uint32_t held = carry != nullptr && carry->held ? 1 : 0;
+  if (held) buffer[0] = carry->byte;
+  const int32_t got = stream->read(stream->userData, buffer + held, static_cast<int32_t>(want - held));
+  // At the source's end an odd byte still held is dropped: only whole samples count.
   if (got < 0) return -1;
-  // Only whole samples count: an odd last byte of the source is dropped.
-  if (even) got &= ~1;
-  stream->delivered += static_cast<uint32_t>(got);
-  return got;
+  uint32_t total = held + static_cast<uint32_t>(got);
+  if (carry != nullptr) {
+    carry->held = (total & 1) != 0;
+    if (carry->held) carry->byte = buffer[--total];
+  }
+  stream->delivered += total;
+  return static_cast<int32_t>(total);
 }
 
 int32_t CopyHandler(DecoderStream* stream, int32_t operation, uint8_t* buffer, int32_t count,
                     bool even, int32_t kind) {
   switch (operation) {
     case kDecoderOpen:
+      if (even) {
+        stream->handlerState = new (std::nothrow) CarryState{};
+        if (stream->handlerState == nullptr) return -1;
+      }
       return kind;
+    case kDecoderClose:
+      delete static_cast<CarryState*>(stream->handlerState);
+      stream->handlerState = nullptr;
+      return 0;
     case kDecoderRead:
-      return CopyRead(stream, buffer, count, even);
+      return CopyRead(stream, buffer, count);
+    case kDecoderRewind:
+      if (stream->handlerState != nullptr) *static_cast<CarryState*>(stream->handlerState) = CarryState{};
+      return 0;
     default:
       return 0;
   }

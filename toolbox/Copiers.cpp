@@ -77,9 +77,6 @@ struct AddMax {
     }
 };
 
-int32_t Width(const Rect& rect) { return rect.right - rect.left; }
-int32_t Height(const Rect& rect) { return rect.bottom - rect.top; }
-
 uint16_t* DestinationRow(const CopyJob& job, int32_t n) {
     return reinterpret_cast<uint16_t*>(
         PixelAddress(job.destination, job.destinationRect.left, job.destinationRect.top + n));
@@ -100,8 +97,8 @@ template <typename Source, typename Combine>
 void CopySameSize(const CopyJob& job) {
     const Source source(job.source);
     const Combine combine;
-    const int32_t width = std::min(Width(job.destinationRect), Width(job.sourceRect));
-    const int32_t height = std::min(Height(job.destinationRect), Height(job.sourceRect));
+    const int32_t width = std::min(RectWidth(job.destinationRect), RectWidth(job.sourceRect));
+    const int32_t height = std::min(RectHeight(job.destinationRect), RectHeight(job.sourceRect));
     for (int32_t n = 0; n < height; ++n) {
         const uint8_t* from = SourceRow(job, n);
         uint16_t* to = DestinationRow(job, n);
@@ -112,14 +109,17 @@ void CopySameSize(const CopyJob& job) {
 template <typename Source>
 void CopySampled(const CopyJob& job) {
     const Source source(job.source);
-    const int32_t width = Width(job.destinationRect);
-    const int32_t height = Height(job.destinationRect);
-    const int32_t sourceWidth = Width(job.sourceRect);
-    const int32_t sourceHeight = Height(job.sourceRect);
+    const int32_t width = RectWidth(job.destinationRect);
+    const int32_t height = RectHeight(job.destinationRect);
+    const int32_t sourceWidth = RectWidth(job.sourceRect);
+    const int32_t sourceHeight = RectHeight(job.sourceRect);
     for (int32_t n = 0; n < height; ++n) {
         const uint8_t* from = SourceRow(job, Sample(job.startV, job.stepV, n, sourceHeight));
         uint16_t* to = DestinationRow(job, n);
-        for (int32_t m = 0; m < width; ++m) to[m] = source(from, Sample(job.startH, job.stepH, m, sourceWidth));
+        int64_t at = job.startH;
+        for (int32_t m = 0; m < width; ++m, at += job.stepH) {
+            to[m] = source(from, static_cast<int32_t>(std::min<int64_t>(at >> 16, sourceWidth - 1)));
+        }
     }
 }
 
@@ -127,8 +127,8 @@ void CopySampled(const CopyJob& job) {
 // destination lies after the source in the same pixels, so that a scroll
 // within one view reads each row before it is overwritten.
 void CopyStraight16(const CopyJob& job) {
-    const int32_t width = std::min(Width(job.destinationRect), Width(job.sourceRect));
-    const int32_t height = std::min(Height(job.destinationRect), Height(job.sourceRect));
+    const int32_t width = std::min(RectWidth(job.destinationRect), RectWidth(job.sourceRect));
+    const int32_t height = std::min(RectHeight(job.destinationRect), RectHeight(job.sourceRect));
     const size_t bytes = static_cast<size_t>(width) * 2;
     const bool upwards = reinterpret_cast<const uint8_t*>(DestinationRow(job, 0)) > SourceRow(job, 0);
     for (int32_t i = 0; i < height; ++i) {
@@ -138,8 +138,8 @@ void CopyStraight16(const CopyJob& job) {
 }
 
 void CopyMaskSameSize(const CopyJob& job) {
-    const int32_t width = std::min({Width(job.destinationRect), Width(job.sourceRect), Width(job.maskRect)});
-    const int32_t height = std::min({Height(job.destinationRect), Height(job.sourceRect), Height(job.maskRect)});
+    const int32_t width = std::min({RectWidth(job.destinationRect), RectWidth(job.sourceRect), RectWidth(job.maskRect)});
+    const int32_t height = std::min({RectHeight(job.destinationRect), RectHeight(job.sourceRect), RectHeight(job.maskRect)});
     const Source16 read(job.source);
     for (int32_t n = 0; n < height; ++n) {
         const uint8_t* from = SourceRow(job, n);
@@ -152,17 +152,17 @@ void CopyMaskSameSize(const CopyJob& job) {
 }
 
 void CopyMaskSampled(const CopyJob& job) {
-    const int32_t width = Width(job.destinationRect);
-    const int32_t height = Height(job.destinationRect);
+    const int32_t width = RectWidth(job.destinationRect);
+    const int32_t height = RectHeight(job.destinationRect);
     const Source16 read(job.source);
     for (int32_t n = 0; n < height; ++n) {
-        const uint8_t* from = SourceRow(job, Sample(job.startV, job.stepV, n, Height(job.sourceRect)));
+        const uint8_t* from = SourceRow(job, Sample(job.startV, job.stepV, n, RectHeight(job.sourceRect)));
         const uint8_t* mask = PixelAddress(job.mask, job.maskRect.left,
-                                           job.maskRect.top + Sample(job.startV, job.stepV, n, Height(job.maskRect)));
+                                           job.maskRect.top + Sample(job.startV, job.stepV, n, RectHeight(job.maskRect)));
         uint16_t* to = DestinationRow(job, n);
         for (int32_t m = 0; m < width; ++m) {
-            if (read(mask, Sample(job.startH, job.stepH, m, Width(job.maskRect))) == 0)
-                to[m] = read(from, Sample(job.startH, job.stepH, m, Width(job.sourceRect)));
+            if (read(mask, Sample(job.startH, job.stepH, m, RectWidth(job.maskRect))) == 0)
+                to[m] = read(from, Sample(job.startH, job.stepH, m, RectWidth(job.sourceRect)));
         }
     }
 }
@@ -227,8 +227,8 @@ Copier FindMaskCopier(bool stretched, int32_t slot) {
 
 void CopyTransparent(const CopyJob& job) {
     const Source8 source(job.source);
-    const int32_t width = std::min(Width(job.destinationRect), Width(job.sourceRect));
-    const int32_t height = std::min(Height(job.destinationRect), Height(job.sourceRect));
+    const int32_t width = std::min(RectWidth(job.destinationRect), RectWidth(job.sourceRect));
+    const int32_t height = std::min(RectHeight(job.destinationRect), RectHeight(job.sourceRect));
     for (int32_t n = 0; n < height; ++n) {
         const uint8_t* from = SourceRow(job, n);
         uint16_t* to = DestinationRow(job, n);

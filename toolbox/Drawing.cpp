@@ -18,6 +18,15 @@ uint16_t* Row16(GrafPort* port, int32_t left, int32_t v) {
     return reinterpret_cast<uint16_t*>(PixelAddress(&port->pixMap, left, v));
 }
 
+// Sets the pixels of the rectangle, which lies inside a 16-bit port.
+void FillPixels16(GrafPort* port, const Rect& rect, uint16_t pixel) {
+    const int32_t width = rect.right - rect.left;
+    for (int32_t v = rect.top; v < rect.bottom; ++v) {
+        uint16_t* row = Row16(port, rect.left, v);
+        for (int32_t i = 0; i < width; ++i) row[i] = pixel;
+    }
+}
+
 }  // namespace
 
 GrafPort* DrawingPort(int32_t depth) {
@@ -29,14 +38,6 @@ GrafPort* DrawingPort(int32_t depth) {
 bool ClipToPort(const GrafPort* port, const Rect* rect, Rect* clipped) {
     if (port == nullptr || rect == nullptr) return false;
     return SectRect(rect, &port->pixMap.bounds, clipped);
-}
-
-void FillPixels16(GrafPort* port, const Rect& rect, uint16_t pixel) {
-    const int32_t width = rect.right - rect.left;
-    for (int32_t v = rect.top; v < rect.bottom; ++v) {
-        uint16_t* row = Row16(port, rect.left, v);
-        for (int32_t i = 0; i < width; ++i) row[i] = pixel;
-    }
 }
 
 void FillClipped16(GrafPort* port, int32_t top, int32_t left, int32_t bottom, int32_t right, uint16_t pixel) {

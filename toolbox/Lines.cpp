@@ -12,8 +12,6 @@
 
 namespace {
 
-int16_t Wrap16(int32_t value) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value))); }
-
 // The far end of a span is not drawn: the larger of two different values
 // moves in by one.
 void DropFarEnd(int32_t& a, int32_t& b) {

@@ -9,9 +9,6 @@
 // DrawString
 void DrawString(const uint8_t*) {}
 
-// RandomInt
-int16_t RandomInt(int16_t) { return 0; }
-
 // TextWorkBuffer, ConditionalRankRequests, ExpandConditionalText
 char TextWorkBuffer[kTextWorkBufferSize];
 int16_t ConditionalRankRequests[2] = {-1, -1};

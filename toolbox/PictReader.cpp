@@ -17,7 +17,7 @@ size_t ReaderLeft(const PictReader* reader)
 
 const uint8_t* TakeBytes(PictReader* reader, size_t count)
 {
-    if (count > ReaderLeft(reader)) {
+    if (reader->failed || count > ReaderLeft(reader)) {
         reader->failed = true;
         return nullptr;
     }

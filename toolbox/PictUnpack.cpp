@@ -125,9 +125,7 @@ int32_t UnpackBits(PictReader* reader, DecodedImage* image, int32_t rowBytes, in
     // Every row needs at least its byte count (or its plain bytes): a
     // damaged size is refused before the buffers are allocated.
     if (rows * (packed ? countBytes : static_cast<size_t>(rowBytes)) > ReaderLeft(reader)) return 1;
-    // PackBits grows incompressible data by at most one byte in 128.
-    const size_t plain = static_cast<size_t>(image->width) * 4;
-    const size_t countLimit = plain + (plain + 127) / 128;
+    const size_t countLimit = static_cast<size_t>(image->width) * 4;
     const size_t item = pixelSize == 16 ? 2 : 1;
 
     uint8_t* pixels = NewImageBlock(imageLength * rows);

@@ -24,9 +24,6 @@ Rect RectOf(const Area& area) {
                 static_cast<int16_t>(area.right)};
 }
 
-int32_t Width(const Rect& rect) { return rect.right - rect.left; }
-int32_t Height(const Rect& rect) { return rect.bottom - rect.top; }
-
 bool Inside(const Area& area, const Rect& bounds) {
     return area.left < area.right && area.top < area.bottom && area.top >= bounds.top && area.left >= bounds.left &&
            area.bottom <= bounds.bottom && area.right <= bounds.right;
@@ -67,8 +64,8 @@ void CopyBits(const PixMap* source, PixMap* destination, const Rect* sourceRect,
     // An empty rectangle copies nothing, and would divide by zero below.
     if (EmptyRect(sourceRect) || EmptyRect(destinationRect)) return;
 
-    const int32_t sourceWidth = Width(*sourceRect), sourceHeight = Height(*sourceRect);
-    const int32_t destinationWidth = Width(*destinationRect), destinationHeight = Height(*destinationRect);
+    const int32_t sourceWidth = RectWidth(*sourceRect), sourceHeight = RectHeight(*sourceRect);
+    const int32_t destinationWidth = RectWidth(*destinationRect), destinationHeight = RectHeight(*destinationRect);
     const bool stretched = sourceWidth != destinationWidth || sourceHeight != destinationHeight;
     Copier copier = nullptr;
     if (mode == kModeTransparent) {
@@ -108,8 +105,8 @@ void CopyMask(const PixMap* source, const PixMap* mask, PixMap* destination, con
     // Mask pixels are read as 16-bit values.
     if (mask->depth != 16) return;
 
-    const bool stretched = Width(*sourceRect) != Width(*destinationRect) ||
-                           Height(*sourceRect) != Height(*destinationRect);
+    const bool stretched = RectWidth(*sourceRect) != RectWidth(*destinationRect) ||
+                           RectHeight(*sourceRect) != RectHeight(*destinationRect);
     const Copier copier = FindMaskCopier(stretched, CopierSlot(source->depth, destination->depth));
     if (copier == nullptr) return;
 
@@ -118,8 +115,8 @@ void CopyMask(const PixMap* source, const PixMap* mask, PixMap* destination, con
     job.destination = destination;
     job.mask = mask;
     if (stretched) {
-        job.stepH = Step(Width(*sourceRect), Width(*destinationRect));
-        job.stepV = Step(Height(*sourceRect), Height(*destinationRect));
+        job.stepH = Step(RectWidth(*sourceRect), RectWidth(*destinationRect));
+        job.stepV = Step(RectHeight(*sourceRect), RectHeight(*destinationRect));
     }
     Area from = AreaOf(*sourceRect);
     Area masked = AreaOf(*maskRect);

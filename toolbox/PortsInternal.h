@@ -19,8 +19,6 @@ GrafPort* DrawingPort(int32_t depth);
 // The rectangle cut to the port's bounds; false when nothing of it is left.
 bool ClipToPort(const GrafPort* port, const Rect* rect, Rect* clipped);
 
-// Sets the pixels of the rectangle, which lies inside a 16-bit port.
-void FillPixels16(GrafPort* port, const Rect& rect, uint16_t pixel);
 // Sets the pixels of the area [left, right) x [top, bottom) that lie inside
 // the 16-bit port; the area may reach past the port on any side.
 void FillClipped16(GrafPort* port, int32_t top, int32_t left, int32_t bottom, int32_t right, uint16_t pixel);

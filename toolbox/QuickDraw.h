@@ -64,6 +64,14 @@ using CGrafPtr = GrafPort*;
 using WindowPtr = GrafPort*;
 using PixMapHandle = PixMap*;
 
+// Coordinates hold 16 bits: sums of them wrap as on the original machine.
+inline int16_t Wrap16(int32_t value) {
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value)));
+}
+
+inline int32_t RectWidth(const Rect& rect) { return rect.right - rect.left; }
+inline int32_t RectHeight(const Rect& rect) { return rect.bottom - rect.top; }
+
 // The rectangle helpers; null rectangles are ignored where a rectangle is
 // written.
 void SetRect(Rect* rect, int16_t left, int16_t top, int16_t right, int16_t bottom);

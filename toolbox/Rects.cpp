@@ -4,13 +4,6 @@
 
 #include "platform/Forbidden.h"
 
-namespace {
-
-// Rectangle sides hold 16 bits: sums wrap as they did on the original machine.
-int16_t Wrap16(int32_t value) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value))); }
-
-}  // namespace
-
 void SetRect(Rect* rect, int16_t left, int16_t top, int16_t right, int16_t bottom) {
     if (rect == nullptr) return;
     rect->top = top;

@@ -48,9 +48,18 @@ Handle Load(const ResourceRef* ref)
     if (ref == nullptr) return nullptr;
     RezFile* container = &ref->file->container;
     Handle h = Rez_LoadEntry(container, ref->entryIndex);
-    if (h != nullptr && RezJustLoaded && !SwapResource(h, ref->type)) {
+    if (h == nullptr) return nullptr;
+    if (RezJustLoaded) {
+        if (SwapResource(h, ref->type)) return h;
         Rez_DetachEntry(container, ref->entryIndex);
         DisposeHandle(h);
+        return nullptr;
+    }
+    // A damaged map may name one entry under two types; data first read as a
+    // type without a record size must not reach a record reader short.
+    const ResourceConversion* conversion = FindResourceConversion(ref->type);
+    if (conversion != nullptr && GetHandleSize(h) < conversion->minimumSize) {
+        Rez_ReleaseEntry(container, ref->entryIndex);
         return nullptr;
     }
     return h;

@@ -1,5 +1,6 @@
 // A UDP endpoint on 127.0.0.1 with its own queues, for tests that need a peer.
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include "net/NetBuffer.h"
 #include "net/NetObject.h"
 #include "net/UdpEndpoint.h"
+#include "platform/Threads.h"
 
 inline NetAddress Loopback(uint16_t port) {
   NetAddress address;
@@ -37,11 +39,11 @@ struct LoopbackEndpoint {
   UdpEndpoint* endpoint = nullptr;
   NetAddress address{};
 
-  explicit LoopbackEndpoint(int32_t buffers, uint32_t capacity = kNetDatagramCapacity) {
+  explicit LoopbackEndpoint(int32_t buffers) {
     Queue_Create(&sent);
     Queue_Create(&pool);
     Queue_Create(&received);
-    NetBuffer_AddToPool(&pool, kNetBufferDatagram, buffers, capacity);
+    NetBuffer_AddToPool(&pool, kNetBufferDatagram, buffers, kNetDatagramCapacity);
     endpoint = Udp_Create(&events, Net_SetEventBit, &sent, &pool, &received, nullptr);
   }
   LoopbackEndpoint(const LoopbackEndpoint&) = delete;
@@ -58,12 +60,26 @@ struct LoopbackEndpoint {
     address = Loopback(0);
     return Udp_Open(endpoint, &address);
   }
+  // The event bits so far; the workers set them as they go.
+  uint32_t Events() { return std::atomic_ref<uint32_t>(events).load(); }
+  bool Saw(int16_t code) { return (Events() >> code & 1) != 0; }
+  // Both pending-send counters are zero (read as the endpoint writes them).
+  bool NothingPending() {
+    Platform_EnterGlobalLock();
+    const bool none = endpoint->pendingSendCount == 0 && endpoint->pendingSendBytes == 0;
+    Platform_LeaveGlobalLock();
+    return none;
+  }
   NetDatagramBuffer* Take(LockedQueue* queue) { return reinterpret_cast<NetDatagramBuffer*>(Queue_Pop(queue)); }
-  // Sends the bytes from one of the pool's buffers (or the sent queue's).
+  // Sends the bytes in a new buffer, so that the pool stays for receiving; the
+  // buffer ends in the sent queue.
   int32_t Send(const NetAddress& to, const std::string& text) {
-    Queue_MoveAll(&pool, &sent);
-    NetDatagramBuffer* buffer = Take(&pool);
-    if (buffer == nullptr || text.size() > buffer->capacity) return -1;
+    LockedQueue fresh{};
+    Queue_Create(&fresh);
+    NetBuffer_AddToPool(&fresh, kNetBufferDatagram, 1, static_cast<uint32_t>(text.size()));
+    NetDatagramBuffer* buffer = Take(&fresh);
+    Queue_Dispose(&fresh);
+    if (buffer == nullptr) return -1;
     buffer->address = to;
     std::memcpy(NetDatagram_Data(buffer), text.data(), text.size());
     buffer->length = static_cast<uint32_t>(text.size());

@@ -67,10 +67,10 @@ TEST(Network, ClosingEverythingDisposesEveryEndpoint) {
   auto* b = new LoopbackEndpoint(2);
   ASSERT_EQ(a->Open(), 0);
   Network_IdleHook();
-  EXPECT_TRUE(a->events & 1u << kNetEventTick);
+  EXPECT_TRUE(a->Saw(kNetEventTick));
   Network_CloseAll();
   EXPECT_EQ(Net_FirstObject(kNetKindUdp), nullptr);
-  EXPECT_TRUE(a->events & 1u << kNetEventDisposing);
+  EXPECT_TRUE(a->Saw(kNetEventDisposing));
   a->endpoint = nullptr;
   b->endpoint = nullptr;
   delete a;

@@ -28,7 +28,7 @@ TEST_F(UdpEndpointTest, DatagramsTravelBothWaysOverLoopback) {
   Endpoint a(8);
   Endpoint b(8);
   ASSERT_NE(a.endpoint, nullptr);
-  EXPECT_EQ(a.events & 0x3u, 0x3u); // created and state changed, through the bit word
+  EXPECT_EQ(a.Events() & 0x3u, 0x3u); // created and state changed, through the bit word
   ASSERT_EQ(a.Open(), 0);
   ASSERT_EQ(b.Open(), 0);
   EXPECT_NE(PortOf(a.address), 0); // an ephemeral port was bound and reported
@@ -46,35 +46,36 @@ TEST_F(UdpEndpointTest, DatagramsTravelBothWaysOverLoopback) {
     Queue_Push(&b.pool, &buffer->head.link);
   }
   EXPECT_TRUE(WaitForCount(&a.sent, 5));
-  EXPECT_TRUE(a.events & 1u << kNetEventSent);
-  EXPECT_TRUE(b.events & 1u << kNetEventReceived);
+  EXPECT_TRUE(a.Saw(kNetEventSent));
+  EXPECT_TRUE(b.Saw(kNetEventReceived));
 }
 
 TEST_F(UdpEndpointTest, SendingOnAClosedEndpointHandsTheBufferBack) {
   Endpoint a(1);
-  a.events = 0;
   EXPECT_EQ(a.Send(Loopback(9), "lost"), kNetErrClosed);
   EXPECT_EQ(Queue_Count(&a.sent), 1);
-  EXPECT_TRUE(a.events & 1u << kNetEventSent);
+  EXPECT_TRUE(a.Saw(kNetEventSent));
   NetAddress address;
   EXPECT_EQ(Udp_GetLocalAddress(a.endpoint, &address), kNetErrClosed);
   EXPECT_TRUE(NetAddress_IsEmpty(&address));
 }
 
 TEST_F(UdpEndpointTest, ClosingHandsEveryQueuedBufferBackAndClearsTheCounters) {
-  Endpoint a(20);
+  Endpoint a(1);
   ASSERT_EQ(a.Open(), 0);
+  ASSERT_TRUE(WaitForCount(&a.pool, 0)); // the one buffer waits in the receive thread
   // Port 9 on loopback: nobody listens, nothing leaves the machine.
   for (int i = 0; i < 20; ++i) ASSERT_EQ(a.Send(Loopback(9), "x"), 0);
   Udp_Close(a.endpoint);
-  EXPECT_TRUE(WaitForCount(&a.sent, 20)); // sent or not, each buffer is back
-  EXPECT_EQ(a.endpoint->pendingSendCount, 0);
-  EXPECT_EQ(a.endpoint->pendingSendBytes, 0);
+  // Sent or not, each buffer is back: the receive thread's in the pool.
+  EXPECT_TRUE(WaitForCount(&a.sent, 20));
+  EXPECT_TRUE(WaitForCount(&a.pool, 1));
+  EXPECT_TRUE(a.NothingPending());
   EXPECT_EQ(a.Send(Loopback(9), "after"), kNetErrClosed);
 }
 
 TEST_F(UdpEndpointTest, DatagramsThatDoNotFitOrAreEmptyNeverReachTheOwner) {
-  Endpoint sender(4, 4096);
+  Endpoint sender(1);
   Endpoint receiver(4);
   ASSERT_EQ(sender.Open(), 0);
   ASSERT_EQ(receiver.Open(), 0);
@@ -99,7 +100,7 @@ TEST_F(UdpEndpointTest, AStarvedReceiverWaitsForTheIdleTickAfterARefill) {
   ASSERT_EQ(receiver.Open(), 0);
   for (int i = 0; i < 50 && !receiver.endpoint->receiveStarved.load(); ++i) std::this_thread::sleep_for(5ms);
   ASSERT_TRUE(receiver.endpoint->receiveStarved.load());
-  EXPECT_TRUE(receiver.events & 1u << kNetEventNoBuffer);
+  EXPECT_TRUE(receiver.Saw(kNetEventNoBuffer));
   ASSERT_EQ(sender.Send(Loopback(PortOf(receiver.address)), "waiting"), 0);
   ASSERT_EQ(NetBuffer_AddToPool(&receiver.pool, kNetBufferDatagram, 1, kNetDatagramCapacity), 0);
   std::this_thread::sleep_for(30ms);

@@ -62,8 +62,8 @@ class VersionCheck : public ::testing::Test {
     static const PlatformClockSource source = {FakeCounter, 1000000, FakeMilliseconds};
     Platform_SetClockSource(&source);
     ASSERT_EQ(Platform_Open(), 0);
-    tracker_ = new LoopbackEndpoint(8, 4096);
-    elsewhere_ = new LoopbackEndpoint(8, 4096);
+    tracker_ = new LoopbackEndpoint(8);
+    elsewhere_ = new LoopbackEndpoint(8);
     ASSERT_EQ(tracker_->Open(), 0);
     ASSERT_EQ(elsewhere_->Open(), 0);
     const std::string endpoint = "127.0.0.1:" + std::to_string(PortOf(tracker_->address));

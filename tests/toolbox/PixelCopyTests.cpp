@@ -260,10 +260,12 @@ INSTANTIATE_TEST_SUITE_P(Table, CopyBitsClipping,
 
 // Stretched copies clipped on every side stay inside both views (the
 // sanitizers watch the reads) and write only inside the destination rectangle.
+// Clipping moves the sides by rounded proportions, so the last sample can fall
+// one past the clipped source: it is held at the source's last row or column.
 TEST(CopyBits, StretchedClippedCopiesStayInsideBothViews) {
     const Rect cases[][2] = {{{-7, -3, 23, 33}, {-11, -13, 50, 61}}, {{5, 5, 40, 44}, {-9, 2, 33, 70}},
                              {{-1, -1, 3, 41}, {0, 0, 29, 39}},      {{0, 0, 30, 40}, {-20, -20, 100, 100}},
-                             {{-2, -2, 41, 41}, {3, 3, 7, 9}}};
+                             {{-2, -2, 41, 41}, {3, 3, 7, 9}},       {{-1, -1, 30, 40}, {0, 0, 20, 20}}};
     for (const auto& c : cases) {
         View source(8, 40, 30);
         source.Fill(1);

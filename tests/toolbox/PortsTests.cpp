@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Display.h"
 #include "platform/MMMemoryManager.h"
 #include "toolbox/Gamma.h"
 #include "toolbox/Ports.h"
@@ -102,6 +103,10 @@ TEST_F(Ports, NewGWorldReportsFailures) {
     EXPECT_EQ(NewOffscreen(&buffer, 0, 32, &huge), kMemFullErr);
     EXPECT_EQ(buffer.port, nullptr);
     EXPECT_EQ(GetOffscreenPixMap(&buffer), nullptr);
+
+    OffscreenBuffer fromPicture{reinterpret_cast<GrafPort*>(1), {}};
+    EXPECT_EQ(NewOffscreenFromPicture(&fromPicture, 0, 16, 128), kNoErr);  // no such picture
+    EXPECT_EQ(fromPicture.port, nullptr);
 }
 
 TEST_F(Ports, NewOffscreenDepthsAndState) {
@@ -164,6 +169,36 @@ TEST_F(Ports, OffscreenDrawingBracketsRestoreTheSavedPort) {
     EXPECT_EQ(current, a.port);
     DisposeOffscreen(&a);
     DisposeOffscreen(&b);
+}
+
+// The window port borrows the display's frame; a window rectangle larger than
+// the frame is cut to it, so no primitive can reach past the frame.
+TEST_F(Ports, WindowPortOverTheDisplayFrame) {
+    gDisplay.width = 32;
+    gDisplay.height = 24;
+    gDisplay.reportedDepth = 15;
+    gDisplay.rowBytes = 64;
+    gDisplay.buffer.assign(64 * 24, 0);
+    gDisplay.locked = false;
+    const Rect rect{10, 20, 60, 100};
+    GrafPort* window = NewCWindow(&rect);
+    ASSERT_EQ(window, &GameWindowPort);
+    GrafPort* current = nullptr;
+    GetPort(&current);
+    EXPECT_EQ(current, window);
+    EXPECT_EQ(window->pixMap.depth, 16);
+    EXPECT_EQ(window->pixMap.formatCode, 15);
+    EXPECT_EQ(window->pixMap.baseAddr, gDisplay.buffer.data());
+    EXPECT_EQ(window->ownsBitmap, 0);
+    const Rect bounds = GetPortBounds(window);
+    EXPECT_EQ(bounds.right, 52);
+    EXPECT_EQ(bounds.bottom, 34);
+    const RGBColor white{65535, 65535, 65535};
+    RGBForeColor(&white);
+    PaintRect(&rect);
+    EXPECT_EQ(PixelAt(window, 51, 33), 0x7FFF);
+    DisposeGWorld(window);  // borrowed pixels: nothing to free
+    gDisplay = DisplayState{};
 }
 
 TEST(Rects, Arithmetic) {

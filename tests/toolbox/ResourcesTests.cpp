@@ -221,6 +221,27 @@ TEST_F(ResourcesTest, ARecordThatCannotGrowCountsAsMissing)
     ReleaseResource(h);
 }
 
+TEST_F(ResourcesTest, DataSharedWithAnUnconvertedTypeNeverReachARecordReaderShort)
+{
+    // Both references name the first data entry.
+    ResourceWriter writer;
+    Add(&writer, kResTypeStrList, 1, "tiny");
+    Add(&writer, kResTypeWeap, 2, "other");
+    std::vector<uint8_t> map = ResourceWriter_BuildMap(&writer, 1);
+    map[8 + 2 * 12 + 266 + 3] = 1;  // the second reference's entry index
+    RezWriter container;
+    RezWriter_AddEntry(&container, nullptr, "tiny", 4);
+    RezWriter_AddEntry(&container, nullptr, "other", 5);
+    RezWriter_AddEntry(&container, "resource.map", map.data(), static_cast<uint32_t>(map.size()));
+    ASSERT_EQ(RezWriter_Save(&container, "9:shared.rez"), 0);
+    ASSERT_EQ(OpenResFile("9:shared.rez"), 0);
+
+    Handle list = GetResource(kResTypeStrList, 1);
+    EXPECT_EQ(Bytes(list), "tiny");
+    EXPECT_EQ(GetResource(kResTypeWeap, 2), nullptr);
+    ReleaseResource(list);
+}
+
 // A container whose resource map is given as raw bytes.
 RezWriter WithMap(const std::string& map)
 {

@@ -1,0 +1,130 @@
+// Opening the data folders at start-up.
+#include "game/data/DataFiles.h"
+
+#include "game/data/Pending.h"
+#include "game/flow/DebugLog.h"
+#include "game/player/Pending.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "toolbox/Alerts.h"
+#include "toolbox/Resources.h"
+#include "toolbox/Strings.h"
+#include "platform/Forbidden.h"
+
+int32_t PlugInCount;
+
+namespace {
+
+constexpr int16_t kErrorList = 140;
+constexpr int16_t kPilotFolderError = 29;
+constexpr int16_t kBaseFolderError = 30;
+constexpr int16_t kPlugInsFolderError = 31;
+constexpr int16_t kFolderNamesList = 130;
+constexpr int16_t kPilotFolderEntry = 3;
+constexpr int16_t kGameStringsList = 2002;
+constexpr int32_t kGameStringsCount = 396;
+
+const char* BareExtension(const char* extension) { return extension[0] == '.' ? extension + 1 : extension; }
+
+void WriteBoth(const char* text, std::FILE* listFile)
+{
+    DebugLogString(text);
+    if (listFile == nullptr) return;
+    std::fputs(text, listFile);
+    std::fflush(listFile);
+}
+
+[[noreturn]] void FatalFolderError(int16_t entry)
+{
+    FadeIn();
+    uint8_t text[kStringSize];
+    GetIndString(text, kErrorList, entry);
+    ShowNoteAlert(0, text);
+    ExitToShell();
+}
+
+// Scans the folder; when it cannot be scanned, creates it and tries once more.
+void OpenFolderOrCreate(const char* folder, int16_t errorEntry)
+{
+    if (OpenFolderResFiles(folder, "rez", nullptr) == 0) return;
+    CreatePrefixedFolder(folder);
+    if (OpenFolderResFiles(folder, "rez", nullptr) != 0) FatalFolderError(errorEntry);
+}
+
+void WriteFolderHeading(const char* folder)
+{
+    DebugLogString("opening files in ");
+    DebugLogString(folder);
+    DebugLogString(" folder:\n");
+}
+
+// A missing list counts as none of its strings.
+void CheckGameStrings()
+{
+    Handle list = GetResource(kResTypeStrList, kGameStringsList);
+    int32_t count = 0;
+    if (list != nullptr && *list != nullptr && GetHandleSize(list) >= 2) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(*list);
+        count = (bytes[0] << 8) | bytes[1];
+    }
+    if (count != kGameStringsCount) {
+        DebugLogString("warning: STR# resource ");
+        DebugLogNumber(kGameStringsList);
+        DebugLogString(" is missing strings (");
+        DebugLogNumber(kGameStringsCount - count);
+        DebugLogString(")\n");
+    }
+    if (list != nullptr) ReleaseResource(list);
+}
+
+}  // namespace
+
+int32_t OpenFolderResFiles(const char* folder, const char* extension, std::FILE* listFile)
+{
+    DirectoryScan scan;
+    if (BeginDirectoryScan(&scan, folder) != 0) return -1;
+    const size_t folderLength = Platform_StrLen(folder);
+    const bool endsInColon = folderLength > 0 && folder[folderLength - 1] == ':';
+    while (NextFileWithExtension(&scan, BareExtension(extension)) == 0) {
+        const char* name = scan.entry.name;
+        char path[kPathBufferSize];
+        Platform_SNPrintf(path, sizeof path, "%s%s%s", folder, endsInColon ? "" : ":", name);
+        WriteBoth("  ", listFile);
+        WriteBoth(name, listFile);
+        if (OpenResFile(path) != 0) WriteBoth(" - failed or has no resource fork", listFile);
+        WriteBoth("\n", listFile);
+    }
+    EndDirectoryScan(&scan);
+    return 0;
+}
+
+int32_t CountFolderFiles(const char* folder, const char* extension, std::FILE* listFile)
+{
+    DirectoryScan scan;
+    if (BeginDirectoryScan(&scan, folder) != 0) return 0;
+    int32_t count = 0;
+    while (NextFileWithExtension(&scan, BareExtension(extension)) == 0) {
+        ++count;
+        if (listFile != nullptr) std::fprintf(listFile, "  %s\n", scan.entry.name);
+    }
+    EndDirectoryScan(&scan);
+    return count;
+}
+
+void OpenDataFiles()
+{
+    // The pilot folder's name comes from the string-override file alone.
+    char name[kStringSize];
+    GetStringOverride(name, kFolderNamesList, kPilotFolderEntry);
+    char pilotFolder[kStringSize + 4];
+    Platform_SNPrintf(pilotFolder, sizeof pilotFolder, "9:%s", name);
+    if (CreatePrefixedFolder(pilotFolder) != 0) FatalFolderError(kPilotFolderError);
+
+    WriteFolderHeading(kBaseDataFolder);
+    OpenFolderOrCreate(kBaseDataFolder, kBaseFolderError);
+
+    if (PlugInCount > 0) WriteFolderHeading(kPlugInsFolder);
+    OpenFolderOrCreate(kPlugInsFolder, kPlugInsFolderError);
+
+    if (IsDebugLogOpen()) CheckGameStrings();
+}

@@ -1,0 +1,97 @@
+// The record tables of the universe: plain arrays of fixed capacity,
+// allocated once at start-up by InitArrays and released once at clean-up.
+// Nothing is ever inserted or removed; a slot is only set used or free.
+//
+// Identifier rule for every table filled from resources: the record at index
+// i comes from the resource of its type with ID 128 + i; IDs below 128 name no
+// record. Ship slot 0 is the player's ship.
+//
+// Game thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
+#include "toolbox/ResType.h"
+
+constexpr int16_t kFirstRecordID = 128;
+
+constexpr int kShipSlots = 64;
+constexpr int kStellarCount = 2048;
+constexpr int kSystemCount = 2048;
+constexpr int kShipClassCount = 768;
+constexpr int kWeaponCount = 256;
+constexpr int kExplosionEntries = 32;
+constexpr int kExplosionTypeCount = 64;
+constexpr int kSmokeEntries = 64;
+constexpr int kBeamCount = 64;
+constexpr int kOutfitCount = 512;
+constexpr int kDudeCount = 512;
+constexpr int kGovernmentCount = 256;
+constexpr int kPersonCount = 1024;
+constexpr int kAsteroidCount = 16;
+constexpr int kDisasterCount = 256;
+constexpr int kNebulaCount = 32;
+constexpr int kFleetCount = 256;
+constexpr int kCargoBoxCount = 64;
+constexpr int kPodEntries = 32;
+constexpr int kShotCount = 128;
+constexpr int kJunkCount = 128;
+constexpr int kCronCount = 512;
+constexpr int kRankCount = 128;
+constexpr int kStarfieldCount = 20;
+constexpr int kControlBitCount = 10000;
+constexpr int kActiveMissionCount = 16;
+constexpr int kAsteroidTypeCount = 16;
+
+// Allocated tables, program-wide; null until InitArrays and after DisposeArrays.
+extern ShipObject* Ships;
+extern Stellar* Stellars;
+extern StarSystem* Systems;
+extern ShipClass* ShipClasses;
+extern WeaponType* Weapons;
+extern EffectEntry* Explosions;
+extern ExplosionType* ExplosionTypes;
+extern EffectEntry* SmokeEntries;
+extern BeamObject* Beams;
+extern OutfitType* Outfits;
+extern DudeType* Dudes;
+extern Government* Governments;
+extern Person* Persons;
+extern AsteroidObject* Asteroids;
+extern Disaster* Disasters;
+extern Nebula* Nebulae;
+extern Fleet* Fleets;
+extern CargoBox* CargoBoxes;
+extern EffectEntry* Pods;
+extern ShotObject* Shots;
+extern JunkType* JunkTypes;
+extern Cron* Crons;
+extern Rank* Ranks;
+extern StarfieldTable* Starfield;
+extern uint8_t* ControlBits;  // one byte per story control bit
+extern ActiveMission* ActiveMissions;
+extern ActiveMissionState* ActiveMissionStates;
+
+// Tables that exist for the life of the program.
+extern AsteroidType AsteroidTypes[kAsteroidTypeCount];
+extern int16_t PlayerLegalRecord[kSystemCount];
+extern int16_t PlayerOutfitCounts[kOutfitCount];
+
+// Allocates the 27 tables in their fixed order. A failed allocation stops the
+// program through FailAssertion ("Setup" and the line of that allocation);
+// nothing is freed then.
+void InitArrays();
+
+// The clean-up step "disposing array pointers": releases the 27 tables in the
+// clean-up order, skipping any that was never allocated, and forgets them.
+void DisposeArrays();
+
+// The number of records of the table a resource type fills (the first cölr
+// record only), or 0 for a type that fills no table.
+int32_t RecordCapacity(ResType type);
+
+// The table index of the record that the resource of type and ID fills, or -1
+// when the ID lies outside the table (below 128 or beyond its capacity).
+int16_t RecordIndexFromID(ResType type, int16_t id);

@@ -1,0 +1,2 @@
+// Calls into parts of the game that are not built yet. Each body does nothing
+// or returns the "none" value until its module replaces it.

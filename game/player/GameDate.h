@@ -1,0 +1,10 @@
+// The game's calendar date.
+#pragma once
+
+#include <cstdint>
+
+struct GameDate {
+    int16_t year;
+    int16_t month;  // 1-12
+    int16_t day;    // 1-31
+};

@@ -16,3 +16,4 @@
 #include "host/HostAudio.h"
 #include "host/HostJpeg.h"
 #include "host/HostMace.h"
+#include "host/HostFonts.h"

@@ -9,7 +9,6 @@
 // clamped to 16 bits; the delta then adapts by the code's table entry and
 // never falls below 16.
 #include <cstring>
-#include <memory>
 #include <new>
 #include <vector>
 

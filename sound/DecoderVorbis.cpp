@@ -110,7 +110,12 @@ bool Advance(DecoderStream* stream, VorbisState* s) {
 int32_t Read(DecoderStream* stream, uint8_t* buffer, int32_t count) {
   VorbisState* s = StateOf(stream);
   uint32_t produced = 0;
-  const uint32_t want = static_cast<uint32_t>(count < 0 ? 0 : count);
+  uint32_t want = static_cast<uint32_t>(count < 0 ? 0 : count);
+  // A length taken from the file's last page bounds the output too.
+  if (stream->total != kSoundFileUnknownLength) {
+    if (DecoderRemaining(stream) == 0) return -1;
+    if (want > DecoderRemaining(stream)) want = DecoderRemaining(stream);
+  }
   while (produced < want) {
     if (s->headers == 3) {
       float** pcm = nullptr;

@@ -1,6 +1,5 @@
 #include "sound/SoundFiles.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "platform/Errors.h"

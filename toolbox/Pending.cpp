@@ -6,8 +6,8 @@
 
 #include "platform/Forbidden.h"
 
-// DrawString
-void DrawString(const uint8_t*) {}
+// RedrawDialogs
+void RedrawDialogs(bool) {}
 
 // TextWorkBuffer, ConditionalRankRequests, ExpandConditionalText
 char TextWorkBuffer[kTextWorkBufferSize];

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 
-// Draws a length-prefixed string at the pen.
-void DrawString(const uint8_t* text);
+#include "toolbox/Fonts.h"
+
+// Redraws the open dialogs and copies them to the window (all of them, or
+// only what changed).
+void RedrawDialogs(bool all);
 
 // 0..n-1 for n >= 1.
 int16_t RandomInt(int16_t n);

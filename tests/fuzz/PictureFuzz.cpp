@@ -2,6 +2,7 @@
 // draws whatever decodes into a small 16-bit port, stretched.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/MMMemoryManager.h"
 #include "toolbox/Pictures.h"

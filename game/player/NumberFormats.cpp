@@ -4,7 +4,8 @@
 
 #include "game/player/Util.h"
 #include "platform/Text.h"
-#include "toolbox/Pending.h"
+#include "toolbox/Fonts.h"
+#include "toolbox/Ports.h"
 #include "toolbox/Strings.h"
 #include "platform/Forbidden.h"
 
@@ -68,6 +69,12 @@ void DrawNumber(int32_t value)
     uint8_t p[24];
     CToPascalString(p, text);
     DrawString(p);
+}
+
+void DrawCenteredString(const uint8_t* text, int16_t left, int16_t right, int16_t y)
+{
+    MoveTo(static_cast<int16_t>((left + right) / 2 - StringWidth(text) / 2), y);
+    DrawString(text);
 }
 
 void AppendCountWord(int32_t count, char* dest, int32_t capacity, bool capitalise)

@@ -42,6 +42,8 @@ void StripLeadingThe(uint8_t* text);
 // bytes; DrawNumber draws at the pen.
 void AppendNumber(int32_t value, char* dest, int32_t capacity);
 void DrawNumber(int32_t value);
+// Draws a length-prefixed text centred between left and right on baseline y.
+void DrawCenteredString(const uint8_t* text, int16_t left, int16_t right, int16_t y);
 // 1..10 as the words of STR# 137 (entries 29-38), other counts as digits;
 // capitalise upper-cases the first character.
 void AppendCountWord(int32_t count, char* dest, int32_t capacity, bool capitalise);

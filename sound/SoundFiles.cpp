@@ -1,4 +1,5 @@
 #include "sound/SoundFiles.h"
+#include "platform/ByteOrder.h"
 
 #include <cstring>
 
@@ -13,11 +14,6 @@ uint32_t Le32(const uint8_t* p) {
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 uint64_t Le64(const uint8_t* p) { return Le32(p) | (static_cast<uint64_t>(Le32(p + 4)) << 32); }
-uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-uint32_t Be32(const uint8_t* p) {
-  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-         (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
-}
 bool Tag(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 
 constexpr int32_t kIsSound = 0;
@@ -72,7 +68,7 @@ int64_t FindChunk(const Image& image, const char* tag, bool bigEndian) {
   while (at + 8 <= image.size) {
     const uint8_t* chunk = image.bytes + at;
     if (Tag(chunk, tag)) return static_cast<int64_t>(at);
-    const uint64_t size = bigEndian ? Be32(chunk + 4) : Le32(chunk + 4);
+    const uint64_t size = bigEndian ? Big32(chunk + 4) : Le32(chunk + 4);
     at += 8 + size + (size & 1);
   }
   return -1;
@@ -132,8 +128,8 @@ int32_t ParseWave(SoundFileInfo* info, const Image& image) {
 // An 80-bit IEEE extended number truncated to whole units; 0 when it is not
 // a positive value that fits 32 bits.
 uint32_t ExtendedToUint32(const uint8_t* p) {
-  const uint32_t exponent = Be16(p) & 0x7FFF;
-  const uint64_t mantissa = (static_cast<uint64_t>(Be32(p + 2)) << 32) | Be32(p + 6);
+  const uint32_t exponent = Big16(p) & 0x7FFF;
+  const uint64_t mantissa = (static_cast<uint64_t>(Big32(p + 2)) << 32) | Big32(p + 6);
   if ((p[0] & 0x80) || mantissa == 0 || exponent < 16383 || exponent > 16383 + 31) return 0;
   return static_cast<uint32_t>(mantissa >> (63 - (exponent - 16383)));
 }
@@ -147,9 +143,9 @@ int32_t ParseAiff(SoundFileInfo* info, const Image& image) {
   }
   const uint8_t* c = image.bytes + comm;
   const uint64_t commEnd = static_cast<uint64_t>(comm) + (compressed ? 30 : 26);
-  if (commEnd > image.size || Be32(c + 4) + 8ull < commEnd - comm) return kNotASound;
-  const uint32_t channels = Be16(c + 8);
-  const uint16_t sampleSize = Be16(c + 14);
+  if (commEnd > image.size || Big32(c + 4) + 8ull < commEnd - comm) return kNotASound;
+  const uint32_t channels = Big16(c + 8);
+  const uint16_t sampleSize = Big16(c + 14);
   info->rate = ExtendedToUint32(c + 16);
   MarkChannels(info, channels);
   if (!ChannelsOk(channels)) return kNotASound;
@@ -159,7 +155,7 @@ int32_t ParseAiff(SoundFileInfo* info, const Image& image) {
     ReportError("IFF Chunk %s was not found\n", "SSND");
     return kNotASound;
   }
-  const uint32_t ssndSize = Be32(image.bytes + ssnd + 4);
+  const uint32_t ssndSize = Big32(image.bytes + ssnd + 4);
   if (ssndSize < 8) return kNotASound;
   uint32_t size = 0;
   if (!PlaceData(info, image, static_cast<uint64_t>(ssnd) + 16, ssndSize - 8, &size))

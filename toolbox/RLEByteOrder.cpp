@@ -1,4 +1,5 @@
 #include "toolbox/RLEByteOrder.h"
+#include "platform/ByteOrder.h"
 
 #include <cstring>
 
@@ -12,15 +13,10 @@ constexpr uint32_t kEndToken = 0;
 constexpr uint32_t kCopyToken = 2;
 constexpr uint32_t kFillToken = 4;
 
-uint32_t ReadBig32(const uint8_t* p)
-{
-    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-           (static_cast<uint32_t>(p[2]) << 8) | p[3];
-}
 
 uint32_t ToNative32(uint8_t* p)
 {
-    const uint32_t value = ReadBig32(p);
+    const uint32_t value = Big32(p);
     std::memcpy(p, &value, 4);
     return value;
 }

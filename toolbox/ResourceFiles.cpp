@@ -3,6 +3,7 @@
 #include <new>
 
 #include "toolbox/Resources.h"
+#include "platform/ByteOrder.h"
 #include "toolbox/ResourcesInternal.h"
 #include "platform/Forbidden.h"
 
@@ -15,11 +16,6 @@ constexpr uint32_t kTypeRecordSize = 12;
 constexpr uint32_t kReferenceSize = 266;
 constexpr uint32_t kReferenceNameOffset = 10;
 
-uint32_t Big32(const uint8_t* p)
-{
-    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-           (static_cast<uint32_t>(p[2]) << 8) | p[3];
-}
 
 // True when count records of recordSize bytes from position lie inside the map.
 bool InsideMap(uint32_t position, uint32_t count, uint32_t recordSize, size_t mapSize)

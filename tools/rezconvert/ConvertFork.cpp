@@ -21,7 +21,7 @@
 #include "platform/GrowBuffer.h"
 #include "platform/MacRomanNames.h"
 #include "platform/Text.h"
-#include "tools/rezconvert/BigEndian.h"
+#include "platform/ByteOrder.h"
 #include "tools/rezconvert/Convert.h"
 #include "platform/Forbidden.h"
 

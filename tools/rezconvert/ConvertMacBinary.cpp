@@ -9,7 +9,7 @@
 // The data fork starts at 128 and is padded to a multiple of 128 bytes.
 #include <cstring>
 
-#include "tools/rezconvert/BigEndian.h"
+#include "platform/ByteOrder.h"
 #include "tools/rezconvert/Convert.h"
 #include "platform/Forbidden.h"
 

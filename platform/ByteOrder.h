@@ -1,4 +1,4 @@
-// Big-endian fields of Mac files.
+// Big-endian fields, as Mac files and resources store them.
 #pragma once
 
 #include <cstdint>

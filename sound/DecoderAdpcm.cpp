@@ -8,6 +8,7 @@
 //   prediction = (newer x coef1 + older x coef2) / 256 + c x delta,
 // clamped to 16 bits; the delta then adapts by the code's table entry and
 // never falls below 16.
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -23,6 +24,9 @@ constexpr int32_t kCoef2[7] = {0, -256, 0, 64, 0, -208, -232};
 constexpr int32_t kAdaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614,
                                      768, 614, 512, 409, 307, 230, 230, 230};
 constexpr int32_t kMinimumDelta = 16;
+// A damaged block can make the delta grow without end; held here, the next
+// adaptation step still fits 32 bits. Real files never come near it.
+constexpr int32_t kMaximumDelta = INT32_MAX / 768;
 
 struct AdpcmChannel {
   int32_t coef1, coef2, delta, newer, older;
@@ -37,17 +41,19 @@ struct AdpcmState {
   bool sourceEnded;
 };
 
-int16_t Clamp16(int32_t v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+int16_t Clamp16(int64_t v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 int16_t Le16s(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
 
 int16_t DecodeCode(AdpcmChannel* c, uint32_t code) {
   const int32_t signedCode = code >= 8 ? static_cast<int32_t>(code) - 16 : static_cast<int32_t>(code);
-  const int32_t prediction = ((c->newer * c->coef1 + c->older * c->coef2) >> 8) + signedCode * c->delta;
+  const int64_t prediction =
+      ((int64_t{c->newer} * c->coef1 + int64_t{c->older} * c->coef2) >> 8) + int64_t{signedCode} * c->delta;
   const int16_t sample = Clamp16(prediction);
   c->older = c->newer;
   c->newer = sample;
   c->delta = (kAdaptation[code] * c->delta) >> 8;
   if (c->delta < kMinimumDelta) c->delta = kMinimumDelta;
+  if (c->delta > kMaximumDelta) c->delta = kMaximumDelta;
   return sample;
 }
 

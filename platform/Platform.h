@@ -22,3 +22,4 @@
 #include "platform/FixedPoint.h"
 #include "platform/Display.h"
 #include "platform/GameWindow.h"
+#include "platform/ExitCleanup.h"

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/Events.h"
-#include "platform/Text.h"
 
 #include "platform/Forbidden.h"
 
@@ -16,9 +15,6 @@ std::array<EffectChannel, kEffectChannelCount> EffectChannels = [] {
   for (EffectChannel& channel : table) channel.entryIndex = -1;
   return table;
 }();
-MusicPlayer TheMusicPlayer{};
-int32_t CurrentMusicTrack = 0;
-uint8_t MusicLoopRequest = 0;
 
 const std::array<int16_t, 256> MusicVolumeTable = [] {
   std::array<int16_t, 256> table{};
@@ -96,47 +92,3 @@ void MusicOff() {
 }
 
 void ResetMusicTrackName() { MusicTrackState = 0; }
-
-// --- Music player ------------------------------------------------------------------
-
-namespace {
-
-void StopMusicPlayer(MusicPlayer* player) {
-  if (player->output != nullptr) {
-    player->output->stop(player->output);
-    player->output->release(player->output);
-    player->output = nullptr;
-  }
-  CloseDecoderStream(&player->decoder);
-  player->state = kMusicIdle;
-}
-
-}  // namespace
-
-void MusicPlayTrack(int32_t track) {
-  if (track == CurrentMusicTrack) {
-    MusicLoopRequest = 0;
-    return;
-  }
-  StopMusicPlayer(&TheMusicPlayer);
-  if (SoundPathObject == nullptr) track = 0;
-  CurrentMusicTrack = track;
-  // Streaming a track needs the path's output object, which nothing in the
-  // program makes; with one, the track stays current as if its file could
-  // not be opened.
-  MusicLoopRequest = 0;
-}
-
-const char* MusicTrackPath(int32_t track) {
-  static char path[] = "9:Music:Song00.Wav";
-  NumToDecimalText(path + 12, static_cast<uint32_t>(track), kNumTextKeepZeros | kNumTextNoTerminator | 2);
-  return path;
-}
-
-uint32_t RoundUpPow2(uint32_t n) {
-  if (n <= 2) return n;
-  if (n > 0x40000000) return 0x80000000;
-  uint32_t power = 4;
-  while (power < n) power <<= 1;
-  return power;
-}

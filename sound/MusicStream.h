@@ -9,26 +9,65 @@
 #include <cstdint>
 
 #include "platform/RezFile.h"
+#include "sound/ReadAhead.h"
 #include "sound/StreamDecoders.h"
 
 constexpr uint32_t kSoundPathMusic = 0x1;
 constexpr uint32_t kSoundPathEffects = 0x2;
 extern uint32_t SoundPathFlags;
 
-// A buffer of this path (the player's output or a channel's). Nothing makes
-// one; a holder stops and releases it through these routines.
+// A buffer of this path (the player's output or a channel's), made by the
+// path's output object. Results: 0 on success, anything else a failure.
 struct SoundPathBuffer {
   // 0 and the status bits (kSoundPathPlaying, kSoundPathLooping), or an error.
   int32_t (*getStatus)(SoundPathBuffer* buffer, uint32_t* status);
   void (*stop)(SoundPathBuffer* buffer);
   void (*release)(SoundPathBuffer* buffer);
+  // Maps bytes at offset (wrapping at the buffer's end) for writing, in one
+  // or two parts; the second part is empty when the range does not wrap.
+  int32_t (*lock)(SoundPathBuffer* buffer, uint32_t offset, uint32_t bytes, uint8_t** part1,
+                  uint32_t* bytes1, uint8_t** part2, uint32_t* bytes2);
+  void (*unlock)(SoundPathBuffer* buffer, uint8_t* part1, uint32_t bytes1, uint8_t* part2,
+                 uint32_t bytes2);
+  // flags: kSoundPathPlayLooping or 0.
+  int32_t (*play)(SoundPathBuffer* buffer, uint32_t flags);
+  int32_t (*setVolume)(SoundPathBuffer* buffer, int32_t hundredthsOfDecibel);
+  int32_t (*setFrequency)(SoundPathBuffer* buffer, uint32_t hertz);
+  // The byte offset the device plays from, and where writing is safe.
+  int32_t (*getCurrentPosition)(SoundPathBuffer* buffer, uint32_t* play, uint32_t* write);
 };
 constexpr uint32_t kSoundPathPlaying = 0x1;
 constexpr uint32_t kSoundPathLooping = 0x4;
+constexpr uint32_t kSoundPathPlayLooping = 0x1;
+
+// The PCM layout of a buffer.
+struct SoundPathFormat {
+  uint16_t formatTag;  // 1: PCM
+  uint16_t channels;
+  uint32_t samplesPerSecond;
+  uint32_t bytesPerSecond;
+  uint16_t blockAlign;
+  uint16_t bitsPerSample;
+  uint16_t extraSize;
+};
+
+// What a new buffer is to be.
+struct SoundPathBufferDescription {
+  uint32_t size;   // of the description as the path knows it: 36
+  uint32_t flags;  // kSoundPathStreamingBuffer for the music
+  uint32_t bufferBytes;
+  const SoundPathFormat* format;
+};
+// Static, in software, with frequency, pan and volume control and a precise
+// play position.
+constexpr uint32_t kSoundPathStreamingBuffer = 0x100EA;
 
 // The path's output object and the library it came from; both stay null.
 struct SoundPathDevice {
   void (*release)(SoundPathDevice* device);
+  // 0 with the new buffer in *buffer, or an error.
+  int32_t (*createBuffer)(SoundPathDevice* device, const SoundPathBufferDescription* description,
+                          SoundPathBuffer** buffer);
 };
 extern SoundPathDevice* SoundPathObject;
 
@@ -85,18 +124,38 @@ extern uint32_t MusicTrackState;
 
 enum MusicPlayerState : uint8_t { kMusicIdle = 0, kMusicOpening = 1, kMusicPlaying = 2, kMusicFailed = 3 };
 
-// What a playing track holds. The read-ahead stream and the decoded ring that
-// would feed the output are not built: without the path's output object no
-// track can start.
+// The output buffer is a loop of kMusicRingBlocks blocks, mirrored by the
+// ring of decoded PCM: ring block k is copied to the buffer's bytes k x
+// kMusicBlockBytes. Playback starts once half the ring is decoded.
+constexpr uint32_t kMusicBlockBytes = 4096;
+constexpr uint32_t kMusicRingBlocks = 32;
+constexpr uint32_t kMusicRingBytes = kMusicBlockBytes * kMusicRingBlocks;
+constexpr uint32_t kMusicStartBlocks = 16;
+
 struct MusicPlayer {
   DecoderStream decoder;
   SoundPathBuffer* output;  // null when none
+  uint32_t copyIndex;       // next ring block to copy into the output
+  uint32_t decodeIndex;     // ring block being decoded into
+  ReadAheadStream* stream;  // null when none
+  uint8_t* ring;
+  uint32_t fillOffset;      // bytes decoded into the decode block
   MusicPlayerState state;
+  uint8_t startPending;     // from the buffer's creation until playback starts
+  int32_t outputKind;       // the decoder's output kind
+  uint32_t dataPosition;    // file offset of the first sample byte
 };
 extern MusicPlayer TheMusicPlayer;
 // 0 none; -1 after a track ended without looping.
 extern int32_t CurrentMusicTrack;
+// Read and cleared by MusicPlayTrack; the track then loops when it was set.
 extern uint8_t MusicLoopRequest;
+extern uint8_t MusicLoopFlag;
+// The playing track's rate in hertz, given to the output as its frequency.
+extern uint32_t MusicPlaybackRate;
+// Names the file of a track; MusicTrackPath unless replaced.
+using MusicTrackNameProc = const char* (*)(int32_t track);
+extern MusicTrackNameProc MusicTrackName;
 
 // Stops what plays and starts track (0: none). Without the path's output
 // object the current track becomes 0. Reads and clears the loop request.
@@ -104,5 +163,11 @@ void MusicPlayTrack(int32_t track);
 // "9:Music:Song00.Wav" with the track's last two digits; one static buffer,
 // rewritten by every call.
 const char* MusicTrackPath(int32_t track);
-// n for n up to 2; 0x80000000 above 0x40000000; else the next power of two.
-uint32_t RoundUpPow2(uint32_t n);
+// The player's pump callback (data: the player): reads the track's header,
+// then decodes into the ring and feeds the output.
+void MusicPump(void* player);
+// Copies decoded blocks into the output buffer behind its play position.
+void MusicFillBuffer(MusicPlayer* player);
+// The decoder's read routine (data: the player): bytes copied, 0 when
+// nothing is read ahead yet, -1 at the track's end.
+int32_t MusicReadSource(void* player, uint8_t* buffer, int32_t count);

@@ -127,7 +127,10 @@ bool HandleInputMessage(const HostEvent& event) {
 }
 
 void PumpMessages() {
-  if (gDisplay.locked || gPumping) return;
+  // The back buffer's locked flag does not hold the pump off here: drawing
+  // always goes to system memory, so no surface is ever locked, and holding
+  // off would leave every screen after the first present without input.
+  if (gPumping) return;
   gPumping = true;
   HostEvent event;
   while (HostPollEvent(event)) {

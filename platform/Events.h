@@ -30,8 +30,8 @@ uint16_t SpecialKeyWord(uint8_t virtualKey, uint8_t scanCode, bool extended);
 // The event handler of the pump, one message at a time: true when the message
 // is swallowed (neither translated nor given to the window procedure).
 bool HandleInputMessage(const HostEvent& event);
-// Takes every waiting message and runs the pump callbacks once; nothing while
-// the back buffer is locked or while a pump is already running.
+// Takes every waiting message and runs the pump callbacks once; nothing while a
+// pump is already running.
 void PumpMessages();
 // Adds a word to the ring; with 127 words waiting the new one is lost.
 void QueueKeyEvent(uint16_t word);

@@ -333,7 +333,9 @@ TEST_F(DisplayModeTest, MousePositionsAreInTheGamesPixels) {
   GetRawMousePosition(nullptr, nullptr);
 }
 
-TEST_F(DisplayModeTest, LockedBackBufferHoldsThePumpOff) {
+// Drawing goes to system memory, so a locked drawing target must not starve
+// the screens that present and then wait for input.
+TEST_F(DisplayModeTest, LockedDrawingTargetStillPumpsInput) {
   ASSERT_EQ(SetDisplayMode(640, 480, 8, 0), 0);
   LockBackBuffer();
   SDL_Event e = {};
@@ -341,10 +343,8 @@ TEST_F(DisplayModeTest, LockedBackBufferHoldsThePumpOff) {
   e.button.button = SDL_BUTTON_LEFT;
   SDL_PushEvent(&e);
   PumpMessages();
-  EXPECT_EQ(GetMouseButtons(), 0);
-  UnlockBackBuffer();
-  PumpMessages();
   EXPECT_EQ(GetMouseButtons(), kMouseLeft);
+  UnlockBackBuffer();
 }
 
 }  // namespace

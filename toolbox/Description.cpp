@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/Text.h"
+#include "toolbox/GameRandom.h"
 #include "toolbox/Pending.h"
 #include "toolbox/Resources.h"
 #include "platform/Forbidden.h"
@@ -44,10 +45,10 @@ void ReadTrailingFields(const uint8_t* data, size_t size, size_t textEnd)
     DescFlags = Big16Within(data, size, textEnd + kFlagsOffset);
 }
 
-// Two times in three, when RandomInt agrees, the letter becomes its digit.
+// Two times in three, when the game's generator agrees, the letter becomes its digit.
 void MaybeReplace(char* c, char digit)
 {
-    if (RandomInt(3) < 2) *c = digit;
+    if (GameRandomInt(3) < 2) *c = digit;
 }
 
 void LeetSubstitute(char* text, size_t n)

@@ -6,9 +6,6 @@
 
 #include "platform/Forbidden.h"
 
-// RedrawDialogs
-void RedrawDialogs(bool) {}
-
 // TextWorkBuffer, ConditionalRankRequests, ExpandConditionalText
 char TextWorkBuffer[kTextWorkBufferSize];
 int16_t ConditionalRankRequests[2] = {-1, -1};

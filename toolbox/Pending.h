@@ -8,12 +8,7 @@
 
 #include "toolbox/Fonts.h"
 
-// Redraws the open dialogs and copies them to the window (all of them, or
-// only what changed).
-void RedrawDialogs(bool all);
-
-// 0..n-1 for n >= 1.
-int16_t RandomInt(int16_t n);
+#include "toolbox/Dialogs.h"  // RedrawDialogs
 
 // The shared text buffer in which descriptive text is expanded.
 constexpr int kTextWorkBufferSize = 8192;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/Text.h"
+#include "toolbox/GameRandom.h"
 #include "toolbox/Pending.h"
 #include "toolbox/Resources.h"
 #include "platform/Forbidden.h"
@@ -71,7 +72,7 @@ void GetRandomIndString(uint8_t* out, int16_t listID)
     const uint16_t count = ListCount(list);
     ReleaseResource(list);
     if (count >= 1 && count <= 32767) {
-        GetIndString(out, listID, static_cast<int16_t>(RandomInt(static_cast<int16_t>(count)) + 1));
+        GetIndString(out, listID, static_cast<int16_t>(GameRandomInt(static_cast<int16_t>(count)) + 1));
     }
 }
 

@@ -63,6 +63,7 @@ int16_t CreateSpriteFrame(void* device, SpriteFrame** frame, const Rect* rect, i
     if (made == nullptr) return kSpriteOutOfMemory;
     made->frameRect = *rect;
     made->depth = depth;
+    made->depthShift = static_cast<int16_t>(depth >> 4);
     made->device = device;
     if (withPixels) {
         // The port reaches from 0,0 so that the row offsets, which count from

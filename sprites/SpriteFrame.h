@@ -90,3 +90,17 @@ void DisposeFramePort(GrafPort* port);
 // elsewhere the mask pixel becomes 0. Nothing at depth 8 or less; -50 at
 // other depths.
 int16_t NormalizeMaskedImage(GrafPort* image, GrafPort* mask, const Rect* rect);
+
+struct SpriteWorld;
+struct DecodedImage;
+
+// Frames and ports cut from pictures and icons, at the world's depth.
+// cicn with that ID drawn into a new frame; with kFrameHasMask also its mask.
+// -192 when missing.
+int16_t CreateFrameFromIcon(SpriteWorld* world, SpriteFrame** frame, int16_t iconId, int32_t flags);
+// A new offscreen holding the picture at 0,0 (with or without gamma). -192
+// when missing.
+int16_t NewFramePortFromPicture(SpriteWorld* world, GrafPort** port, int16_t pictureId, bool withGamma);
+// A mask for the icon: opaque (0) where the icon's mask byte is set,
+// transparent elsewhere.
+int16_t NewMaskFromIcon(SpriteWorld* world, GrafPort** port, const DecodedImage* icon);

@@ -1,0 +1,299 @@
+// The run-length stream blitters: plain and tinted drawing of a sprite frame's
+// stream into a frame.
+//
+// The walkers trust the stream's structure: every block is checked when it is
+// made (CompileSpriteFrame encodes it, CreateSpriteFromRLE validates it), so
+// its rows stay inside the frame and its runs inside the row. Drawing stays
+// inside the destination because the frame is either wholly inside it
+// (unclipped walk) or cut to a window that is (clipped walk).
+#include <algorithm>
+#include <cstring>
+
+#include "sprites/Assertions.h"
+#include "sprites/BlendOps.h"
+#include "sprites/Blitters.h"
+#include "sprites/RunLength.h"
+#include "sprites/Sprite.h"
+#include "sprites/SpriteFrame.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+void Require(bool condition, int32_t line)
+{
+    if (!condition) FailAssertion("BlitterInterface", line);
+}
+
+// Where the frame's stream lands: the destination offset of the frame's
+// top-left corner and the part of the frame that is drawn, in frame rows and
+// bytes.
+struct StreamPlacement {
+    uint8_t* base;
+    const int32_t* rowTable;  // destination row offsets
+    int32_t firstRowIndex;    // index into rowTable of the frame's row 0
+    int32_t originBytes;      // destination byte offset of the frame's column 0
+    int32_t rowBytes;
+    int32_t top, bottom, left, right;  // the drawn window
+    bool whole;
+};
+
+bool PlaceStream(const SpriteFrame* source, const SpriteFrame* destination, const Rect* sourceRect,
+                 const Rect* destinationRect, StreamPlacement* at)
+{
+    const Rect& sf = source->frameRect;
+    const Rect& df = destination->frameRect;
+    const Rect& d = *destinationRect;
+    // Inclusive touch test, as the world's.
+    if (d.left > df.right || d.right < df.left || d.bottom < df.top || d.top > df.bottom) return false;
+    const int32_t width = RectWidth(sf);
+    const int32_t height = RectHeight(sf);
+    // The frame's top-left corner in destination coordinates.
+    const int32_t originH = d.left - (sourceRect->left - sf.left);
+    const int32_t originV = d.top - (sourceRect->top - sf.top);
+    const int32_t left = std::max({static_cast<int32_t>(d.left), static_cast<int32_t>(df.left), originH});
+    const int32_t top = std::max({static_cast<int32_t>(d.top), static_cast<int32_t>(df.top), originV});
+    const int32_t right =
+        std::min({static_cast<int32_t>(d.right), static_cast<int32_t>(df.right), originH + width});
+    const int32_t bottom =
+        std::min({static_cast<int32_t>(d.bottom), static_cast<int32_t>(df.bottom), originV + height});
+    if (left >= right || top >= bottom) return false;
+    const int32_t shift = source->depthShift;
+    at->base = destination->baseAddr;
+    at->rowTable = destination->rowTable;
+    at->firstRowIndex = originV - df.top;
+    at->originBytes = originH << shift;
+    at->rowBytes = destination->rowBytes;
+    at->top = top - originV;
+    at->bottom = bottom - originV;
+    at->left = (left - originH) << shift;
+    at->right = (right - originH) << shift;
+    at->whole = at->top == 0 && at->left == 0 && at->bottom == height && at->right == width << shift;
+    return true;
+}
+
+// A fill writes its word unchanged, whatever the operation; phase is the
+// run's first byte within the word.
+void Fill(uint8_t* d, int32_t count, uint32_t word, int32_t phase)
+{
+    uint8_t bytes[8];
+    std::memcpy(bytes, &word, 4);
+    std::memcpy(bytes + 4, &word, 4);
+    const uint8_t* pattern = bytes + (phase & 3);
+    for (; count >= 4; count -= 4, d += 4) std::memcpy(d, pattern, 4);
+    std::memcpy(d, pattern, static_cast<size_t>(count));
+}
+
+size_t Padded(uint32_t count)
+{
+    return (static_cast<size_t>(count) + 3) & ~static_cast<size_t>(3);
+}
+
+template <typename RunOp>
+void WalkWhole(const uint8_t* p, const StreamPlacement& at, RunOp op)
+{
+    uint8_t* rowStart = at.base + at.rowTable[at.firstRowIndex] + at.originBytes;
+    uint8_t* d = rowStart;
+    bool firstRow = true;
+    for (;;) {
+        const uint32_t token = Load32(p);
+        p += 4;
+        const uint32_t count = token & kRLECountMask;
+        switch (token >> 24) {
+        case kRLERow:
+            if (!firstRow) rowStart += at.rowBytes;
+            firstRow = false;
+            d = rowStart;
+            break;
+        case kRLECopy:
+            op(d, p, static_cast<int32_t>(count));
+            p += Padded(count);
+            d += count;
+            break;
+        case kRLESkip:
+            d += count;
+            break;
+        case kRLEFill:
+            Fill(d, static_cast<int32_t>(count), Load32(p), 0);
+            p += 4;
+            d += count;
+            break;
+        default:
+            return;
+        }
+    }
+}
+
+template <typename RunOp>
+void WalkClipped(const uint8_t* p, const StreamPlacement& at, RunOp op)
+{
+    int32_t row = -1;
+    int32_t x = 0;
+    uint8_t* rowStart = nullptr;
+    for (;;) {
+        const uint32_t token = Load32(p);
+        p += 4;
+        const uint32_t opcode = token >> 24;
+        const auto count = static_cast<int32_t>(token & kRLECountMask);
+        if (opcode == kRLERow) {
+            ++row;
+            if (row >= at.bottom) return;
+            if (row < at.top) {
+                p += count;  // the row's tokens, unread
+                continue;
+            }
+            x = 0;
+            rowStart = at.base + at.rowTable[at.firstRowIndex + row] + at.originBytes;
+            continue;
+        }
+        if (opcode == kRLESkip) {
+            x += count;
+            continue;
+        }
+        if (opcode != kRLECopy && opcode != kRLEFill) return;
+        const int32_t from = std::max(x, at.left);
+        const int32_t to = std::min(x + count, at.right);
+        if (from < to) {
+            if (opcode == kRLECopy) {
+                op(rowStart + from, p + (from - x), to - from);
+            } else {
+                Fill(rowStart + from, to - from, Load32(p), from - x);
+            }
+        }
+        p += opcode == kRLECopy ? Padded(static_cast<uint32_t>(count)) : 4;
+        x += count;
+    }
+}
+
+template <typename RunOp>
+void DrawStream(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
+                const Rect* destinationRect, RunOp op)
+{
+    StreamPlacement at{};
+    if (!PlaceStream(source, destination, sourceRect, destinationRect, &at)) return;
+    if (at.whole) {
+        WalkWhole(source->rleStream, at, op);
+    } else {
+        WalkClipped(source->rleStream, at, op);
+    }
+}
+
+void RequireStreamPair(const SpriteFrame* source, const SpriteFrame* destination, int32_t line)
+{
+    // Equal depths: the stream's bytes are the destination's pixels, which is
+    // what keeps a walk inside the destination.
+    Require(source != nullptr && destination != nullptr && source->rleStream != nullptr &&
+                destination->port != nullptr && source->locked && destination->locked && source->depth >= 8 &&
+                source->depth == destination->depth,
+            line);
+}
+
+// Sprite runs are short: fixed-size moves (the last one overlapping the one
+// before) beat a call to memcpy. Only the run's own bytes are written.
+inline void CopyRun(uint8_t* d, const uint8_t* s, int32_t n)
+{
+    if (n >= 32) {
+        int32_t i = 0;
+        for (; i + 32 <= n; i += 32) std::memcpy(d + i, s + i, 32);
+        if (i < n) std::memcpy(d + n - 32, s + n - 32, 32);
+    } else if (n >= 16) {
+        std::memcpy(d, s, 16);
+        std::memcpy(d + n - 16, s + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+    } else if (n >= 2) {
+        std::memcpy(d, s, 2);
+        std::memcpy(d + n - 2, s + n - 2, 2);
+    } else if (n == 1) {
+        *d = *s;
+    }
+}
+
+void DrawPlain(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect, const Rect* destinationRect)
+{
+    DrawStream(source, destination, sourceRect, destinationRect,
+               [](uint8_t* d, const uint8_t* s, int32_t n) { CopyRun(d, s, n); });
+}
+
+void DrawTinted16(const Sprite& sprite, SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
+                  const Rect* destinationRect)
+{
+    const bool fullLevels = sprite.redLevel == 32 && sprite.greenLevel == 32 && sprite.blueLevel == 32;
+    if (sprite.blendLevel < 1 && sprite.tintAmount < 1 && fullLevels) {
+        DrawPlain(source, destination, sourceRect, destinationRect);
+    } else if (fullLevels && sprite.blendLevel == 32 && sprite.tintAmount == 0) {
+        DrawStream(source, destination, sourceRect, destinationRect, [](uint8_t* d, const uint8_t* s, int32_t n) {
+            ApplyWords(d, s, n, [](uint32_t sv, uint32_t dv) { return sv | dv; });
+        });
+    } else if (sprite.blendLevel <= 63) {
+        const BlendState16 state = MakeBlendState(sprite);
+        const BlendLanes16 lanes = MakeBlendLanes(state);
+        const BlendLanes16* fast = BlendLanesFit(state) ? &lanes : nullptr;
+        DrawStream(source, destination, sourceRect, destinationRect,
+                   [&state, fast](uint8_t* d, const uint8_t* s, int32_t n) { BlendRun16(d, s, n, state, fast); });
+    }
+}
+
+// Each byte through a 256 x 256 table: pick(table, source, destination).
+template <typename Pick>
+void DrawTable8(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
+                const Rect* destinationRect, Pick pick)
+{
+    DrawStream(source, destination, sourceRect, destinationRect, [pick](uint8_t* d, const uint8_t* s, int32_t n) {
+        for (int32_t i = 0; i < n; ++i) d[i] = pick(s[i], d[i]);
+    });
+}
+
+void DrawTinted8(const Sprite& sprite, SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
+                 const Rect* destinationRect)
+{
+    const bool fullLevels = sprite.redLevel == 32 && sprite.greenLevel == 32 && sprite.blueLevel == 32;
+    const bool plain = sprite.blendLevel < 1 && sprite.tintAmount < 1;
+    const bool blended = !plain && sprite.blendLevel < 32;
+    const bool additive = !plain && fullLevels && sprite.blendLevel == 32 && sprite.tintAmount == 0;
+    if (!plain && !blended && !additive) return;
+    // Without tables every blend draws plain.
+    if (plain || BlendTable(0) == nullptr) {
+        DrawPlain(source, destination, sourceRect, destinationRect);
+    } else if (additive) {
+        const uint8_t* table = BlendTable(4);
+        DrawTable8(source, destination, sourceRect, destinationRect,
+                   [table](uint8_t s, uint8_t d) { return table[d * 256 + s]; });
+    } else if (sprite.tintAmount >= 3) {
+        int32_t level = (32 - sprite.tintAmount) >> 3;
+        if (level > 3 || level < 0) level = 4;
+        // The tint colour picks a table row: an 8-bit palette index.
+        const uint8_t* row = BlendTable(level) + (sprite.tintColor & 0xFFu) * 256;
+        DrawTable8(source, destination, sourceRect, destinationRect, [row](uint8_t s, uint8_t) { return row[s]; });
+    } else {
+        const uint8_t* table = BlendTable(std::max(0, std::min<int32_t>(sprite.blendLevel, 31) / 8));
+        DrawTable8(source, destination, sourceRect, destinationRect,
+                   [table](uint8_t s, uint8_t d) { return table[s * 256 + d]; });
+    }
+}
+
+}  // namespace
+
+void BlitRLESprite(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
+                   const Rect* destinationRect)
+{
+    RequireStreamPair(source, destination, __LINE__);
+    DrawPlain(source, destination, sourceRect, destinationRect);
+}
+
+void BlitRLESpriteTinted(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
+                         const Rect* destinationRect)
+{
+    RequireStreamPair(source, destination, __LINE__);
+    if (CurrentSprite == nullptr || destination->depth == 32) {
+        DrawPlain(source, destination, sourceRect, destinationRect);
+    } else if (destination->depth == 8) {
+        DrawTinted8(*CurrentSprite, source, destination, sourceRect, destinationRect);
+    } else {
+        DrawTinted16(*CurrentSprite, source, destination, sourceRect, destinationRect);
+    }
+}

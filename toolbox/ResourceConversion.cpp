@@ -4,44 +4,48 @@
 #include <cstring>
 
 #include "toolbox/RLEByteOrder.h"
+#include "toolbox/RecordFieldsOther.h"
+#include "toolbox/RecordFieldsOutfit.h"
+#include "toolbox/RecordFieldsPeople.h"
+#include "toolbox/RecordFieldsShip.h"
+#include "toolbox/RecordFieldsStellar.h"
 #include "platform/Forbidden.h"
 
 namespace {
 
-// S(n): n 16-bit values, L(n): n 32-bit values, Skip(n): n bytes as they are.
+// The record types' templates come from their field tables.
+constexpr ResourceConversion ConversionOf(const RecordLayout& layout)
+{
+    return {layout.type, layout.size, DeriveSwapTemplate(layout)};
+}
+
 constexpr ResourceConversion kConversions[] = {
-    {kResTypeChar, 362, MakeSwapTemplate({L(), S(23), Skip(256), S(4), Skip(16), Skip(16), S(8)})},
-    {kResTypeCron, 822, MakeSwapTemplate({S(12), Skip(766), L(4), S(8)})},
-    {kResTypeColr, 244,
-     MakeSwapTemplate({L(3), Skip(64), S(), L(4), S(4), L(3), S(12), L(5), Skip(64), S(11)})},
-    {kResTypeDude, 88, MakeSwapTemplate({S(44)})},
-    {kResTypeFlet, 306, MakeSwapTemplate({S(15), Skip(256), S(10)})},
-    {kResTypeGovt, 192, MakeSwapTemplate({S(26), Skip(32), L(2), S(4), Skip(64), L(), L(), S(10)})},
-    {kResTypeJunk, 676, MakeSwapTemplate({S(19), Skip(638)})},
-    {kResTypeMisn, 1970, MakeSwapTemplate({S(14), L(), S(30), Skip(1530), L(), L(), S(), Skip(320), S(9)})},
-    {kResTypeNebu, 518, MakeSwapTemplate({S(4), Skip(510)})},
-    {kResTypeOutf, 1028, MakeSwapTemplate({S(7), L(), S(6), L(4), Skip(958), S(12)})},
-    {kResTypePers, 400, MakeSwapTemplate({S(18), L(), S(6), Skip(256), S(), S(), S(), Skip(64), L(), S(9)})},
+    ConversionOf(kCharacterLayout),
+    ConversionOf(kCronLayout),
+    ConversionOf(kInterfaceColorLayout),
+    ConversionOf(kDudeLayout),
+    ConversionOf(kFleetLayout),
+    ConversionOf(kGovernmentLayout),
+    ConversionOf(kJunkLayout),
+    ConversionOf(kMissionLayout),
+    ConversionOf(kNebulaLayout),
+    ConversionOf(kOutfitLayout),
+    ConversionOf(kPersonLayout),
     // The run-length types need their 16-byte header; the stream behind it is
     // converted by ConvertRLEByteOrder.
     {kResTypeRle8, kRLEHeaderSize, MakeSwapTemplate({S(8)})},
     {kResTypeRleD, kRLEHeaderSize, MakeSwapTemplate({S(8)})},
-    {kResTypeRank, 152, MakeSwapTemplate({S(), S(), S(), L(4), S(), Skip(128)})},
-    {kResTypeRoid, 40, MakeSwapTemplate({S(5), L(), S(13)})},
-    {kResTypeShan, 192, MakeSwapTemplate({S(96)})},
-    {kResTypeShip, 1860,
-     MakeSwapTemplate({S(24), L(), S(24), L(), L(), Skip(766), S(11), L(), L(), S(36), Skip(766), S(12),
-                       Skip(64), S(), S(), L(), L(), S(9)})},
-    {kResTypeSpin, 12, MakeSwapTemplate({S(6)})},
-    {kResTypeSpob, 1118,
-     MakeSwapTemplate({S(3), L(), S(22), Skip(510), L(), S(), S(), L(), S(3), Skip(510), S(13)})},
-    {kResTypeSyst, 428, MakeSwapTemplate({S(71), L(), S(), S(), Skip(256), S(11)})},
-    {kResTypeWeap, 134,
-     MakeSwapTemplate({S(22), L(), S(), S(), S(), L(), L(), S(10), L(), S(14), L(), S(8)})},
-    {kResTypeBug, 64, MakeSwapTemplate({S(32)})},
-    {kResTypeIntf, 166,
-     MakeSwapTemplate({L(), L(), S(4), L(), L(), S(4), L(), S(4), L(), S(4), L(), L(), S(16), Skip(64), S(3)})},
-    {kResTypeOops, 282, MakeSwapTemplate({S(5), Skip(256), S(8)})},
+    ConversionOf(kRankLayout),
+    ConversionOf(kAsteroidLayout),
+    ConversionOf(kShipAnimLayout),
+    ConversionOf(kShipClassLayout),
+    ConversionOf(kSpinLayout),
+    ConversionOf(kStellarLayout),
+    ConversionOf(kSystemLayout),
+    ConversionOf(kWeaponLayout),
+    ConversionOf(kDebugSwitchLayout),
+    ConversionOf(kInterfaceLayout),
+    ConversionOf(kDisasterLayout),
 };
 
 // The templates carry no bound check, so each must cover its minimum size exactly.

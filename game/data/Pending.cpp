@@ -2,6 +2,7 @@
 // or returns the "none" value until its module replaces it.
 
 #include "game/data/Pending.h"
+#include "game/data/UniverseLoading.h"
 
 #include "platform/PlatformCore.h"
 #include "platform/Text.h"

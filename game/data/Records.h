@@ -38,9 +38,14 @@ struct Stellar {
     int16_t government;
     int16_t minLegal;
     int16_t landscapePicture;
-    int16_t launchAngle;
-    int16_t system;
+    int16_t launchAngle;  // 0..359 the heading of ships leaving or arriving; also the sound
+    int16_t systemIndex;  // the first system that lists it, -1 none ("system" is a poisoned name)
     int16_t sound;
+    int16_t defenceDude;  // DudeType index, -1 none
+    int16_t weapon;       // WeaponType index of the defence weapon, -1 none
+    int16_t altGraphic;   // the stellar type shown while destroyed
+    int16_t animDelay;
+    int16_t frame0Bias;
     int16_t defences[8];
     int16_t defenceCount;
     int16_t defenceSetting;
@@ -62,6 +67,7 @@ struct Stellar {
     char onDominate[kExpressionSize];
     char onRelease[kExpressionSize];
     char onRegenerate[kExpressionSize];
+    char onDestroy[kExpressionSize];
 };
 
 struct StarSystem {
@@ -75,24 +81,31 @@ struct StarSystem {
     int16_t dudes[8];
     int16_t dudeWeights[8];
     int16_t persons[8];
+    int16_t personChances[8];  // 0..100
     int16_t fleets[8];
     int16_t fleetWeights[8];
     int16_t fleetCount;
+    int16_t fleetChanceSum;
+    int16_t initialShips;
     int16_t government;
     int16_t explored;
     int16_t asteroids;
     int16_t interference;
-    int16_t obscurity;
+    int16_t obscurity;  // the haze: -1, 0 or 8..100
+    uint16_t asteroidTypes;  // bit t: asteroid type t may appear
     int16_t baseSystem;
     int16_t nextEquivalent;
     int16_t dailyCounter;
     int16_t arrivalMessage;
     int16_t reinforcementFleet;
     int16_t reinforcementDelay;
+    int16_t reinforcementInterval;  // game days
+    int16_t reinforcementCounter;
     float reinforcementTimer;
     int16_t overlayCellX;
     int16_t overlayCellY;
     RecordColor backColor;
+    uint16_t backColor555;
     uint8_t name[kShortNameSize];  // length-prefixed
     char visibility[kExpressionSize];
 };
@@ -122,9 +135,30 @@ struct ShipClass {
     uint16_t flags3;
     uint16_t animFlags;
     int16_t animFrames;
-    int16_t escortGroup;
+    int16_t escortGroup;     // the escort type 0..3 (0 fighter)
+    int16_t interceptValue;  // 80, 90 or 100 by escort type
     uint8_t cargoToOutfits;
+    uint8_t available;       // the last result of the appearance expression; 0 while missing
     float hyperSpeed;
+    float acceleration;
+    float topSpeed;
+    float turnRate;
+    float shieldRecharge;
+    float armourRecharge;
+    float chargeDecay;
+    int16_t chargeCapacity;
+    int16_t fuelCapacity;
+    int16_t fuelRegeneration;
+    int16_t freeSpace;  // with the mass of the default equipment added
+    int16_t maxGuns;
+    int16_t maxTurrets;
+    int16_t deathDelay;
+    int16_t smallExplosion;
+    int16_t finalExplosion;
+    int16_t deathExplosions;
+    int16_t displayedSize;
+    int16_t crew;
+    int16_t scaleSpread;  // 1..50 percent
     uint32_t contributeBits[2];
     uint32_t requireBits[2];
     int16_t defaultOutfits[8];
@@ -136,8 +170,12 @@ struct ShipClass {
     int16_t targetPictureClass;
     int16_t shipyardPicture;
     uint8_t name[kRecordNameSize];
-    uint8_t subtitle[kRecordNameSize];
+    uint8_t subtitle[kRecordNameSize];  // the target-panel name
     char availabilityTest[kExpressionSize];
+    char appearanceTest[kExpressionSize];
+    char onPurchase[kExpressionSize];
+    char onCapture[kExpressionSize];
+    char onRetire[kExpressionSize];
 };
 
 // The four flags words are numbered in the order they stand in the resource.
@@ -165,12 +203,46 @@ struct WeaponType {
     uint16_t flags4;
     uint16_t chargeFlags;
     uint32_t effectBits;
-    uint16_t colors[4];
+    uint16_t colors[4];  // 5:5:5: beam and glow (beam guidances only), hit spark, charge
+    int16_t lifetime;
+    float speed;
+    int16_t inaccuracy;
+    int16_t explosionType;
+    int16_t smokeGraphic;
+    int16_t period;
+    int16_t particleCount;
+    int16_t particleSpeed;
+    int16_t particleLifeMin;
+    int16_t particleLifeMax;
+    RecordColor particleColor;
+    int16_t beamWidth;
+    int16_t glowStep;
+    RecordColor beamColor;
+    RecordColor glowColor;
+    int16_t subCount;
+    int16_t subType;  // WeaponType index, -1 none
+    int16_t subAngle;
+    int16_t subLimit;
+    int16_t launchFrameTime;
+    int16_t hitSparkCount;
+    int16_t hitSparkLife;
+    float hitSparkSpeed;
+    int16_t value;
+    int16_t burstCount;
+    int16_t jamming[4];  // 0..100
+    int16_t durability;
+    float turnRate;
+    int16_t segmentDensity;
+    int16_t beamJitter;
+    struct {
+        uint16_t color;  // 5:5:5
+        float speed;
+    } particleShades[8];
 };
 
 struct OutfitType {
     int16_t techLevel;
-    int16_t group;
+    int16_t group;  // loot kind
     int16_t availability;
     int16_t dailyRoll;
     uint16_t flags;
@@ -180,9 +252,9 @@ struct OutfitType {
     int16_t maximum;
     int16_t govtRule;
     int32_t price;
-    int16_t sortKey;
-    int16_t contraband;
-    int16_t listedAs;
+    int16_t sortKey;     // outfitter order
+    int16_t contraband;  // illegality bits
+    int16_t listedAs;  // the group: the first outfit with the same singular name
     uint8_t keptOnShipChange;
     uint32_t contributeBits[2];
     uint32_t requireBits[2];
@@ -195,71 +267,92 @@ struct OutfitType {
 struct DudeType {
     uint8_t exists;
     int16_t government;
-    int16_t aiType;
-    uint16_t bootyFlags;
-    uint16_t chatterFlags;
-    int16_t shipClasses[16];
-    int16_t classWeights[16];
+    int16_t aiType;          // below 1: each ship takes its class's own
+    uint16_t bootyFlags;     // the dude's flags word
+    uint16_t chatterFlags;   // its second flags word
+    int16_t shipClasses[16];  // class indexes, -1 none
+    int16_t classWeights[16];  // the chance of each class entry
 };
+
+constexpr int kGovtHailNameSize = 17;   // length-prefixed, at most 16 characters
+constexpr int kGovtLongNameSize = 65;   // at most 64 characters
 
 struct Government {
     uint8_t exists;
     uint16_t flags;
     uint16_t flags2;
-    int16_t voice;
+    int16_t voice;          // 0..7, -1 none
+    int16_t voiceModifier;  // 0 or 1, -1 none
     int16_t tolerance;
     int16_t initialRecord;
     int16_t scanFine;
-    uint16_t scanMask;
-    int16_t crimePenalty[8];
+    uint16_t scanMask;  // illegal-cargo mask
+    int16_t crimePenalty[8];  // crime kinds 0..4
     int16_t classes[4];
     int16_t allyClasses[4];
     int16_t enemyClasses[4];
-    int16_t shipColor[3];
-    uint16_t color[3];
-    int16_t newsPicture;
-    float retreatOdds;
+    RecordColor color1;
+    uint8_t color[3];  // colour 1's 8-bit channels (star map)
+    RecordColor shipColor;
+    int16_t jamming[4];  // 0..100
+    int16_t interfaceId;  // an ïntf ID, -1 none
+    int16_t newsPicture;  // a PICT ID, -1 none
+    float retreatOdds;  // the odds threshold, at least 0.01
+    float speedFactor;  // at least 1.0
     uint32_t requireBits[2];
     uint8_t outfitFriendly;
     uint8_t reinforcementBlocked;
     uint8_t rankPrivilege[2];
-    uint8_t name[kRecordNameSize];
+    uint8_t name[kShortNameSize];  // length-prefixed, at most 31 characters
+    uint8_t hailName[kGovtHailNameSize];
+    uint8_t panelName[kGovtHailNameSize];
+    uint8_t longName[kGovtLongNameSize];
 };
+
+constexpr int kPersonShipNameSize = 65;  // length-prefixed, at most 64 characters
 
 struct Person {
     uint8_t exists;
-    uint8_t available;
+    uint8_t available;  // alive
     uint8_t grudge;
+    int16_t systemCode;
     int16_t shipClass;
     int16_t government;
     int16_t aiType;
-    int16_t aggression;
+    int16_t aggression;  // temperament
     uint16_t flags;
     uint16_t flags2;
-    int16_t hailText;
-    int16_t commText;
-    int16_t commPicture;
-    int16_t fleeShield;
-    float multiplier;
-    int32_t money;
-    int16_t bootyGroup;
-    int16_t bootyChance;
+    int16_t hailText;     // hail quote, -1 none
+    int16_t commText;     // dialog text number
+    int16_t commPicture;  // hail PICT ID, -1 none
+    int16_t fleeShield;   // the person's value, a percentage
+    float multiplier;     // strength multiplier
+    int32_t money;        // boarding value
+    int16_t bootyGroup;   // loot kind, -1 none
+    int16_t bootyChance;  // percent, 0..100
     int16_t bootyCount;
-    int16_t linkedMission;
+    int16_t linkedMission;  // mission index, -1 none
     int16_t counters[2];
-    uint8_t name[kRecordNameSize];
+    int16_t nameGroup;  // the index of the person heading its group
+    uint8_t shipColor[3];  // 5-bit red, green, blue
+    int16_t weaponCounts[256];
+    int16_t weaponAmmo[256];
+    uint8_t name[kShortNameSize];  // length-prefixed, at most 30 characters
+    uint8_t shipName[kPersonShipNameSize];
+    char activation[kExpressionSize];
 };
 
 struct Disaster {
-    uint8_t active;
+    uint8_t active;  // the resource was loaded
     int16_t stellar;
-    int16_t configuredStellar;
-    int16_t commodity;
+    int16_t configuredStellar;  // the stellar ID of the data; -1 a random stellar
+    int16_t commodity;  // 0..5, -1 none
     int16_t priceDelta;
-    int16_t remaining;
+    int16_t remaining;  // running counter
     int16_t chance;
     int16_t duration;
     uint8_t name[kRecordNameSize];
+    char startTest[kExpressionSize];
 };
 
 struct Nebula {
@@ -270,6 +363,7 @@ struct Nebula {
     int16_t mapY;
     int16_t mapWidth;
     int16_t mapHeight;
+    char activation[kExpressionSize];
     char onExplore[kExpressionSize];
 };
 
@@ -277,36 +371,41 @@ struct ExplosionType {
     uint8_t exists;
     int16_t graphic;
     int16_t sound;
-    int16_t frameAdvance;
+    float frameAdvance;
 };
 
 struct Fleet {
     uint8_t exists;
     int16_t leaderClass;
-    int16_t escortClasses[4];
+    int16_t escortClasses[4];  // -1 none
     int16_t escortMin[4];
     int16_t escortMax[4];
     int16_t government;
-    int16_t linkSystem;
+    int16_t linkSystem;  // system code
+    int16_t quoteList;   // STR# ID, 0 none
+    uint16_t flags;
+    char activation[kExpressionSize + 1];  // its field holds 256 characters
 };
 
 struct JunkType {
     uint8_t exists;
-    int16_t soldAt[8];
+    int16_t soldAt[8];    // stellar indexes, -1 none
     int16_t boughtAt[8];
     int16_t basePrice;
+    int16_t value;
     int16_t held;
-    int16_t contraband;
+    uint16_t contraband;  // illegality bits
     uint16_t flags;
-    uint8_t name[kRecordNameSize];
-    char messageName[kRecordNameSize];
-    char soldAtTest[kExpressionSize];
-    char boughtAtTest[kExpressionSize];
+    uint8_t name[kRecordNameSize];  // length-prefixed, at most 63 characters
+    char messageName[kRecordNameSize];  // text A
+    char textB[kRecordNameSize];
+    char soldAtTest[kExpressionSize];    // expression A
+    char boughtAtTest[kExpressionSize];  // expression B
 };
 
 struct Cron {
-    uint8_t active;
-    uint8_t defined;
+    uint8_t active;   // running
+    uint8_t defined;  // the resource was loaded
     int16_t firstYear;
     int16_t firstMonth;
     int16_t firstDay;
@@ -315,16 +414,16 @@ struct Cron {
     int16_t lastDay;
     int16_t chance;
     int16_t duration;
-    int16_t preHoldoff;
-    int16_t postHoldoff;
+    int16_t preHoldoff;   // start delay
+    int16_t postHoldoff;  // after-end days
     int16_t daysLeft;
     int16_t countdown;
     uint16_t flags;
     uint32_t contributeBits[2];
     uint32_t requireBits[2];
-    int16_t newsGovernments[4];
-    int16_t newsLists[4];
-    int16_t independentNews;
+    int16_t newsGovernments[4];  // government indexes, -1 none
+    int16_t newsLists[4];        // the paired values, at least -1
+    int16_t independentNews;     // the cron's value
     char enableOn[kExpressionSize];
     char onStart[kExpressionSize];
     char onEnd[kExpressionSize];
@@ -335,22 +434,42 @@ struct Rank {
     uint8_t defined;
     int16_t index;
     int16_t government;
-    int16_t priceModifier;
-    int16_t weight;
+    int16_t priceModifier;  // percent, at least 1
+    int16_t weight;         // the rank's value
     int32_t salary;
     int32_t salaryCap;
     uint16_t flags;
     uint32_t contributeBits[2];
-    char name[kRecordNameSize];
-    char title[kRecordNameSize];
-    char shortTitle[kRecordNameSize];
+    char name[kRecordNameSize];  // zero-terminated, at most 127 characters
+    char title[kRecordNameSize];       // text A
+    char shortTitle[kRecordNameSize];  // text B
 };
 
 struct AsteroidType {
     int16_t strength;
     float spinFactor;
-    int16_t explosionType;
+    int16_t cargoKind;  // 0..6 or 1000..1127, -1 none
+    int16_t cargoAmount;
+    int16_t debrisCount;
     int16_t debrisColor;  // 5:5:5
+    int16_t fragmentKinds[2];  // 0..15, -1 none
+    int16_t fragmentCount;
+    int16_t explosionType;  // 0..63 or 1000..1063, -1 none
+    int16_t mass;
+};
+
+// The first cölr record: colours, fonts and values of the game screens.
+constexpr int kInterfaceColorCount = 15;
+struct InterfaceColorSet {
+    RecordColor colors[kInterfaceColorCount];  // colours 1-15
+    int16_t fontA;  // font numbers
+    int16_t fontSizeA;
+    int16_t fontB;
+    int16_t fontSizeB;
+    int16_t rect[4];  // top, left, bottom, right
+    int16_t values12[12];
+    int16_t values4[4];
+    int16_t values6[6];
 };
 
 // Run-time pools. Each record but the beam begins with its sprite, created once

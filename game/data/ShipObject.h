@@ -49,7 +49,7 @@ struct ShipObject {
     int16_t navTarget;          // Stellar index or a leader slot; -1
     int16_t target;             // ship slot, -1 none, -2 the leader's target; -1
     int16_t secondaryWeapon;    // WeaponType index; -1
-    int16_t system;             // StarSystem index; -1 (player 0)
+    int16_t systemIndex;        // StarSystem index; -1 (player 0) ("system" is a poisoned name)
     int16_t shipClass;          // ShipClass index; 0
     int16_t dude;               // DudeType index
     int16_t cargo[6];           // 0

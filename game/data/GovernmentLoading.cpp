@@ -1,0 +1,144 @@
+// Governments (gövt), and the check that no two of them are both allies and
+// enemies through their class lists.
+#include <algorithm>
+#include <cstdint>
+
+#include "game/data/RecordTables.h"
+#include "game/data/UniverseLoading.h"
+#include "toolbox/RecordFieldsPeople.h"
+#include "platform/Forbidden.h"
+
+namespace {
+
+constexpr uint16_t kVoice = FieldOffset(kGovernmentFields, "VoiceCode");
+constexpr uint16_t kFlags = FieldOffset(kGovernmentFields, "Flags");
+constexpr uint16_t kFlags2 = FieldOffset(kGovernmentFields, "SecondFlags");
+constexpr uint16_t kScanFine = FieldOffset(kGovernmentFields, "ScanFine");
+constexpr uint16_t kTolerance = FieldOffset(kGovernmentFields, "Tolerance");
+constexpr RecordField kPenalties = FindField(kGovernmentFields, "CrimePenalties");
+constexpr uint16_t kStanding = FieldOffset(kGovernmentFields, "InitialStanding");
+constexpr uint16_t kOdds = FieldOffset(kGovernmentFields, "OddsThreshold");
+constexpr uint16_t kClasses = FieldOffset(kGovernmentFields, "GovernmentClasses");
+constexpr uint16_t kAllies = FieldOffset(kGovernmentFields, "AllyClasses");
+constexpr uint16_t kEnemies = FieldOffset(kGovernmentFields, "EnemyClasses");
+constexpr uint16_t kSpeed = FieldOffset(kGovernmentFields, "SpeedFactor");
+constexpr uint16_t kMask = FieldOffset(kGovernmentFields, "IllegalCargoMask");
+constexpr RecordField kHailName = FindField(kGovernmentFields, "HailName");
+constexpr RecordField kPanelName = FindField(kGovernmentFields, "PanelName");
+constexpr uint16_t kRequire = FieldOffset(kGovernmentFields, "RequireBits");
+constexpr RecordField kJamming = FindField(kGovernmentFields, "JammingValues");
+constexpr RecordField kLongName = FindField(kGovernmentFields, "LongName");
+constexpr uint16_t kColor1 = FieldOffset(kGovernmentFields, "Colour1");
+constexpr uint16_t kShipColor = FieldOffset(kGovernmentFields, "ShipColour");
+constexpr uint16_t kInterface = FieldOffset(kGovernmentFields, "InterfaceID");
+constexpr uint16_t kNewsPicture = FieldOffset(kGovernmentFields, "NewsPictureID");
+
+constexpr int kClassSlots = 4;
+static_assert(kHailName.size + 1 == kGovtHailNameSize && kPanelName.size + 1 == kGovtHailNameSize);
+static_assert(kLongName.size + 1 == kGovtLongNameSize);
+
+// Voice codes 0..7 have no modifier; 1000..1007 and 2000..2007 give the voice
+// with modifier 1 and 0.
+void SetVoice(Government& g, int16_t code)
+{
+    g.voice = -1;
+    g.voiceModifier = -1;
+    if (code >= 0 && code <= 7) {
+        g.voice = code;
+    } else if (code >= 1000 && code <= 1007) {
+        g.voice = static_cast<int16_t>(code - 1000);
+        g.voiceModifier = 1;
+    } else if (code >= 2000 && code <= 2007) {
+        g.voice = static_cast<int16_t>(code - 2000);
+        g.voiceModifier = 0;
+    }
+}
+
+// An ID field below 128 reads as none; it stays an ID.
+int16_t OptionalID(int16_t id) { return id < kFirstRecordID ? int16_t{-1} : id; }
+
+void LoadGovernment(int16_t index, const uint8_t* data, const uint8_t* name)
+{
+    Government& g = Governments[index];
+    CopyName(g.name, name, kShortNameSize - 1);
+    SetVoice(g, RecordS16(data, kVoice));
+    g.flags = RecordU16(data, kFlags);
+    g.flags2 = RecordU16(data, kFlags2);
+    g.scanFine = RecordS16(data, kScanFine);
+    g.tolerance = RecordS16(data, kTolerance);
+    for (int k = 0; k < kPenalties.count; ++k) g.crimePenalty[k] = RecordS16(data, kPenalties.offset + 2 * k);
+    g.initialRecord = RecordS16(data, kStanding);
+    g.retreatOdds = std::max(RecordS16(data, kOdds) / 100.0f, 0.01f);
+    for (int k = 0; k < kClassSlots; ++k) {
+        g.classes[k] = RecordS16(data, kClasses + 2 * k);
+        g.allyClasses[k] = RecordS16(data, kAllies + 2 * k);
+        g.enemyClasses[k] = RecordS16(data, kEnemies + 2 * k);
+    }
+    const int16_t speed = RecordS16(data, kSpeed);
+    g.speedFactor = speed < 1 ? 1.0f : speed / 100.0f;
+    g.scanMask = RecordU16(data, kMask);
+    CopyFieldPString(g.hailName, data, kHailName.offset, kHailName.size, kHailName.size);
+    CopyFieldPString(g.panelName, data, kPanelName.offset, kPanelName.size, kPanelName.size);
+    CopyFieldPString(g.longName, data, kLongName.offset, kLongName.size, kLongName.size);
+    g.requireBits[0] = RecordU32(data, kRequire);
+    g.requireBits[1] = RecordU32(data, kRequire + 4);
+    for (int k = 0; k < kJamming.count; ++k) {
+        g.jamming[k] = std::clamp<int16_t>(RecordS16(data, kJamming.offset + 2 * k), 0, 100);
+    }
+    const uint32_t color1 = RecordU32(data, kColor1);
+    g.color1 = ColorFromResource(color1);
+    g.color[0] = static_cast<uint8_t>(color1 >> 16);
+    g.color[1] = static_cast<uint8_t>(color1 >> 8);
+    g.color[2] = static_cast<uint8_t>(color1);
+    g.shipColor = ColorFromResource(RecordU32(data, kShipColor));
+    g.interfaceId = OptionalID(RecordS16(data, kInterface));
+    g.newsPicture = OptionalID(RecordS16(data, kNewsPicture));
+    g.exists = 1;
+}
+
+void MissingGovernment(int16_t index) { Governments[index].exists = 0; }
+
+// Class numbers below 0 are unused slots and match nothing.
+bool SharesClass(const int16_t* classes, const int16_t* others)
+{
+    for (int i = 0; i < kClassSlots; ++i) {
+        if (classes[i] < 0) continue;
+        for (int j = 0; j < kClassSlots; ++j) {
+            if (classes[i] == others[j]) return true;
+        }
+    }
+    return false;
+}
+
+bool AlliedByClasses(const Government& a, const Government& b)
+{
+    return SharesClass(a.classes, b.allyClasses) || SharesClass(b.classes, a.allyClasses);
+}
+
+bool EnemiesByClasses(const Government& a, const Government& b)
+{
+    return SharesClass(a.classes, b.enemyClasses) || SharesClass(b.classes, a.enemyClasses);
+}
+
+// Reported only; the alliance rules decide such pairs in play.
+void CheckGovernmentPairs()
+{
+    for (int i = 0; i < kGovernmentCount; ++i) {
+        if (!Governments[i].exists) continue;
+        for (int j = i + 1; j < kGovernmentCount; ++j) {
+            if (!Governments[j].exists) continue;
+            if (AlliedByClasses(Governments[i], Governments[j]) && EnemiesByClasses(Governments[i], Governments[j])) {
+                LoadWarning("govts %d and %d are simultaneously allies and enemies\n", RecordID(i), RecordID(j));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void LoadGovernments()
+{
+    LoadRecordsOfType({kResTypeGovt, kGovernmentCount, kGovernmentLayout.size, true, nullptr, LoadGovernment,
+                       MissingGovernment});
+    CheckGovernmentPairs();
+}

@@ -1,0 +1,14 @@
+// The empty state of the universe before loading. Game thread only.
+#pragma once
+
+#include <cstdint>
+
+// The base values of the six standard commodities (the trade screens' prices).
+constexpr int kCommodityCount = 6;
+extern int32_t CommodityValues[kCommodityCount];
+
+// Gives every record table its empty values and the one-time defaults: ship
+// slots, classes, outfits, stellars, systems and the other record types
+// (records past the last loaded resource keep this state), the run-time
+// pools, the commodity values and the interface font.
+void InitObjects();

@@ -1,0 +1,278 @@
+// Star systems (sÿst): the record rules, then over all systems the
+// equivalent groups, the link repairs and the stellars that no system lists.
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "game/data/RecordTables.h"
+#include "game/data/UniverseLoading.h"
+#include "toolbox/RecordFieldsStellar.h"
+#include "platform/Forbidden.h"
+
+namespace {
+
+constexpr uint8_t kShortNameLength = kShortNameSize - 1;
+constexpr int kLinks = 16;
+constexpr int kSystemStellars = 16;
+constexpr int kTraffic = 8;
+constexpr int kMaxAsteroids = 16;
+
+constexpr uint16_t kMapX = FieldOffset(kSystemFields, "MapX");
+constexpr uint16_t kMapY = FieldOffset(kSystemFields, "MapY");
+constexpr uint16_t kLinkIDs = FieldOffset(kSystemFields, "HyperlinkIDs");
+constexpr uint16_t kStellarIDs = FieldOffset(kSystemFields, "StellarIDs");
+constexpr uint16_t kTrafficIDs = FieldOffset(kSystemFields, "TrafficIDs");
+constexpr uint16_t kTrafficChances = FieldOffset(kSystemFields, "TrafficChances");
+constexpr uint16_t kInitialShips = FieldOffset(kSystemFields, "InitialShipCount");
+constexpr uint16_t kGovernment = FieldOffset(kSystemFields, "GovernmentID");
+constexpr uint16_t kArrival = FieldOffset(kSystemFields, "ArrivalMessage");
+constexpr uint16_t kAsteroids = FieldOffset(kSystemFields, "AsteroidCount");
+constexpr uint16_t kInterference = FieldOffset(kSystemFields, "Interference");
+constexpr uint16_t kPersonIDs = FieldOffset(kSystemFields, "PersonIDs");
+constexpr uint16_t kPersonChances = FieldOffset(kSystemFields, "PersonChances");
+constexpr uint16_t kBackground = FieldOffset(kSystemFields, "BackgroundColour");
+constexpr uint16_t kHaze = FieldOffset(kSystemFields, "Haze");
+constexpr uint16_t kAsteroidTypes = FieldOffset(kSystemFields, "AsteroidTypes");
+constexpr RecordField kActivation = FindField(kSystemFields, "ActivationExpression");
+constexpr uint16_t kFleet = FieldOffset(kSystemFields, "ReinforcementFleetID");
+constexpr uint16_t kDelay = FieldOffset(kSystemFields, "ReinforcementDelay");
+constexpr uint16_t kInterval = FieldOffset(kSystemFields, "ReinforcementInterval");
+
+// An ID of the range first..last as a table index, else none.
+int16_t IndexInRange(int16_t value, int32_t first, int32_t last)
+{
+    return value >= first && value <= last ? static_cast<int16_t>(value - kFirstRecordID) : int16_t{-1};
+}
+
+int16_t Clamp16(int32_t value, int32_t low, int32_t high)
+{
+    return static_cast<int16_t>(std::clamp(value, low, high));
+}
+
+// At depth 16 each channel is cut to its top 6 bits and rounded to 5; the
+// rounding of the brightest values is held at 31 so it cannot spill into the
+// next channel.
+uint16_t BackgroundTo555(RecordColor c)
+{
+    if (LoadScreenSize.depth == 8) return ColorTo555(c);
+    auto channel = [](uint16_t v) { return std::min((static_cast<uint32_t>(v & 0xFC00) + 2049) >> 11, 31u); };
+    return static_cast<uint16_t>(channel(c.red) << 10 | channel(c.green) << 5 | channel(c.blue));
+}
+
+// Traffic: a negative entry names a fleet and moves to the fleet list; the
+// chances of the remaining düde entries are scaled to add up to 100.
+void LoadTraffic(StarSystem& s, const uint8_t* data)
+{
+    int32_t dudeSum = 0;
+    for (int i = 0; i < kTraffic; ++i) {
+        const int16_t value = RecordS16(data, kTrafficIDs + 2 * i);
+        const int16_t chance = RecordS16(data, kTrafficChances + 2 * i);
+        s.dudes[i] = IndexInRange(value, kFirstRecordID, kFirstRecordID + kDudeCount - 1);
+        s.dudeWeights[i] = s.dudes[i] >= 0 ? chance : int16_t{0};
+        if (value >= -(kFirstRecordID + kFleetCount - 1) && value <= -kFirstRecordID && s.fleetCount < kTraffic) {
+            s.fleets[s.fleetCount] = static_cast<int16_t>(-kFirstRecordID - value);
+            s.fleetWeights[s.fleetCount] = chance;
+            ++s.fleetCount;
+            s.fleetChanceSum = Clamp16(s.fleetChanceSum + chance, INT16_MIN, INT16_MAX);
+        }
+        dudeSum += s.dudeWeights[i];
+    }
+    if (dudeSum > 0 && dudeSum != 100) {
+        const double scale = 100.0 / dudeSum;
+        for (int16_t& w : s.dudeWeights) w = Clamp16(static_cast<int32_t>(w * scale), INT16_MIN, INT16_MAX);
+    }
+}
+
+void LoadSystem(int16_t index, const uint8_t* data, const uint8_t* name)
+{
+    StarSystem& s = Systems[index];
+    const int16_t id = RecordID(index);
+    CopyName(s.name, name, kShortNameLength);
+    s.defined = 1;
+    s.active = 1;
+    s.x = RecordS16(data, kMapX);
+    s.y = RecordS16(data, kMapY);
+    constexpr int32_t kLastStellarID = kFirstRecordID + kStellarCount - 1;
+    for (int i = 0; i < kLinks; ++i) {
+        s.links[i] = IndexInRange(RecordS16(data, kLinkIDs + 2 * i), kFirstRecordID, kFirstRecordID + kSystemCount - 1);
+    }
+    for (int i = 0; i < kSystemStellars; ++i) {
+        const int16_t stellarId = RecordS16(data, kStellarIDs + 2 * i);
+        s.stellars[i] = IndexInRange(stellarId, kFirstRecordID, kLastStellarID);
+        if (s.stellars[i] >= 0 && !Stellars[s.stellars[i]].exists) {
+            LoadWarning("ignoring reference to nonexistent stellar ID %d in system %.*s (%d)\n", stellarId, s.name[0],
+                        reinterpret_cast<const char*>(s.name + 1), id);
+            s.stellars[i] = -1;
+        }
+    }
+    s.fleetCount = 0;
+    s.fleetChanceSum = 0;
+    LoadTraffic(s, data);
+    s.initialShips = RecordS16(data, kInitialShips);
+    s.government = IndexInRange(RecordS16(data, kGovernment), kFirstRecordID, kFirstRecordID + kGovernmentCount - 1);
+    s.arrivalMessage = RecordS16(data, kArrival);
+    const int32_t asteroids = RecordS16(data, kAsteroids);
+    s.asteroids = asteroids > 0 ? Clamp16(asteroids * LoadScreenSize.width / 640, 0, kMaxAsteroids) : int16_t{0};
+    s.interference = RecordS16(data, kInterference);
+    for (int i = 0; i < 8; ++i) {
+        s.persons[i] = IndexInRange(RecordS16(data, kPersonIDs + 2 * i), kFirstRecordID, kFirstRecordID + kPersonCount - 2);
+        s.personChances[i] = Clamp16(RecordS16(data, kPersonChances + 2 * i), 0, 100);
+    }
+    s.backColor = ColorFromResource(RecordU32(data, kBackground));
+    s.backColor555 = BackgroundTo555(s.backColor);
+    const int16_t haze = RecordS16(data, kHaze);
+    s.obscurity = haze > 100 ? int16_t{100} : haze < 0 ? int16_t{-1} : haze < 8 ? int16_t{0} : haze;
+    s.asteroidTypes = RecordU16(data, kAsteroidTypes);
+    CopyFieldText(s.visibility, data, kActivation.offset, kActivation.size - 1);
+    s.reinforcementFleet = ReferenceIndex(RecordS16(data, kFleet), kFleetCount, s.name, id, "fl\x91t");
+    s.reinforcementDelay = RecordS16(data, kDelay);
+    s.reinforcementInterval = RecordS16(data, kInterval);
+    if (s.reinforcementFleet >= 0 && s.reinforcementInterval < 1) s.reinforcementInterval = 1;
+    s.reinforcementCounter = 0;
+    s.reinforcementTimer = 0.0f;
+}
+
+void MissingSystem(int16_t index)
+{
+    Systems[index].defined = 0;
+    Systems[index].active = 0;
+}
+
+// Systems at one map position form a group chained in index order; the
+// lowest index is the base of every member.
+void LinkEquivalentSystems()
+{
+    std::map<std::pair<int16_t, int16_t>, int16_t> lastAt;
+    for (int16_t i = 0; i < kSystemCount; ++i) {
+        StarSystem& s = Systems[i];
+        s.nextEquivalent = -1;
+        if (!s.defined) continue;
+        auto [at, fresh] = lastAt.try_emplace({s.x, s.y}, i);
+        if (fresh) {
+            s.baseSystem = i;
+        } else {
+            s.baseSystem = Systems[at->second].baseSystem;
+            Systems[at->second].nextEquivalent = i;
+            at->second = i;
+        }
+    }
+}
+
+void RepairLinks(int16_t index)
+{
+    StarSystem& s = Systems[index];
+    for (int i = 0; i < kLinks; ++i) {
+        int16_t& link = s.links[i];
+        if (link < 0) continue;
+        if (!Systems[link].defined) {
+            LoadWarning("ignoring link from %.*s (%d) to nonexistent system %d\n", s.name[0],
+                        reinterpret_cast<const char*>(s.name + 1), RecordID(index), RecordID(link));
+            link = -1;
+            continue;
+        }
+        link = Systems[link].baseSystem;
+        if (link == index || std::find(s.links, s.links + i, link) != s.links + i) link = -1;
+    }
+}
+
+void AddReciprocalLinks(int16_t a)
+{
+    const StarSystem& from = Systems[a];
+    const int16_t base = from.baseSystem;
+    for (int16_t b : from.links) {
+        if (b < 0 || b == a) continue;
+        StarSystem& to = Systems[b];
+        const bool linked = std::any_of(to.links, to.links + kLinks,
+                                        [base](int16_t l) { return l >= 0 && Systems[l].baseSystem == base; });
+        if (linked) continue;
+        LoadWarning("assuming implicit reciprocal link from %.*s (%d) to %.*s (%d)\n", from.name[0],
+                    reinterpret_cast<const char*>(from.name + 1), RecordID(a), to.name[0],
+                    reinterpret_cast<const char*>(to.name + 1), RecordID(b));
+        int16_t* empty = std::find(to.links, to.links + kLinks, int16_t{-1});
+        if (empty != to.links + kLinks) *empty = base;
+    }
+}
+
+// A stellar must belong to a system; it remembers the first that lists it.
+void DropStellarsInNoSystem()
+{
+    for (int i = 0; i < kStellarCount; ++i) Stellars[i].systemIndex = -1;
+    for (int16_t i = 0; i < kSystemCount; ++i) {
+        if (!Systems[i].defined) continue;
+        for (int16_t st : Systems[i].stellars) {
+            if (st >= 0 && Stellars[st].systemIndex < 0) Stellars[st].systemIndex = i;
+        }
+    }
+    for (int16_t i = 0; i < kStellarCount; ++i) {
+        Stellar& s = Stellars[i];
+        if (!s.exists || s.systemIndex >= 0) continue;
+        if (s.name[0] == 0) {
+            LoadWarning("stellar \"\" (%d) does not exist in any system\n", RecordID(i));
+        } else {
+            LoadWarning("stellar %.*s (%d) does not exist in any system\n", s.name[0],
+                        reinterpret_cast<const char*>(s.name + 1), RecordID(i));
+        }
+        s.exists = 0;
+        s.active = 0;
+    }
+}
+
+}  // namespace
+
+void LoadSystems()
+{
+    LoadRecordsOfType({kResTypeSyst, kSystemCount, kSystemLayout.size, true, "warning: no s\xD8st resources found\n",
+                       LoadSystem, MissingSystem});
+    LinkEquivalentSystems();
+    for (int16_t i = 0; i < kSystemCount; ++i) {
+        if (Systems[i].defined) RepairLinks(i);
+    }
+    for (int16_t i = 0; i < kSystemCount; ++i) {
+        if (Systems[i].defined) AddReciprocalLinks(i);
+    }
+    DropStellarsInNoSystem();
+}
+
+void CheckSystemTraffic()
+{
+    for (int16_t i = 0; i < kSystemCount; ++i) {
+        StarSystem& s = Systems[i];
+        if (!s.defined) continue;
+        for (int t = 0; t < kTraffic; ++t) {
+            if (s.dudes[t] >= 0 && !Dudes[s.dudes[t]].exists) {
+                LoadWarning("system %d makes reference to nonexistent d\x9F" "de resource %d\n", RecordID(i),
+                            RecordID(s.dudes[t]));
+                s.dudes[t] = -1;
+                s.dudeWeights[t] = 0;
+            }
+            if (s.persons[t] >= 0 && !Persons[s.persons[t]].exists) {
+                LoadWarning("system %d makes reference to nonexistent p\x91rs resource %d\n", RecordID(i),
+                            RecordID(s.persons[t]));
+                s.persons[t] = -1;
+            }
+        }
+    }
+}
+
+void CheckTradeCenters()
+{
+    constexpr uint32_t kTradeCenter = 0x1 | 0x2;
+    constexpr uint32_t kPriceLevels = 0x77777700;
+    for (int16_t i = 0; i < kStellarCount; ++i) {
+        Stellar& s = Stellars[i];
+        if (!s.exists || (s.flags & kTradeCenter) != kTradeCenter || (s.flags2 & 0x3000) != 0 ||
+            (s.flags & kPriceLevels) != 0) {
+            continue;
+        }
+        bool traded = false;
+        for (int j = 0; j < kJunkCount && !traded; ++j) {
+            const JunkType& junk = JunkTypes[j];
+            traded = junk.exists && (std::find(junk.soldAt, junk.soldAt + 8, i) != junk.soldAt + 8 ||
+                                     std::find(junk.boughtAt, junk.boughtAt + 8, i) != junk.boughtAt + 8);
+        }
+        if (traded) continue;
+        s.flags &= ~0x2u;
+        RecordWarning(s.name, RecordID(i), "has a trade center but trades no goods\n");
+    }
+}

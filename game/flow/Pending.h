@@ -1,0 +1,13 @@
+// Calls into game flow and the screen utilities that are not built yet; their
+// temporary bodies are in Pending.cpp.
+#pragma once
+
+#include <cstdint>
+
+// Set when start-up has finished.
+extern bool GameReady;
+// Gives the title music its time; the flag is the music module's.
+void IdleTitleMusic(bool flag);
+// Services the title music, events and a pending redraw or quit question, at
+// most maxPasses passes (0 or less: no limit).
+void IdleScreen(int16_t maxPasses);

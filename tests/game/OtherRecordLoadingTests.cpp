@@ -1,0 +1,202 @@
+// Disasters, nebulae, explosion kinds, special commodities, crons, ranks,
+// asteroid kinds and the interface colours: each defect in a record and the
+// warning and repaired value it must give, with the debug log closed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/data/InterfaceColors.h"
+#include "game/data/RecordTables.h"
+#include "game/data/UniverseLoading.h"
+#include "tests/game/RecordDefects.h"
+#include "toolbox/Fonts.h"
+#include "toolbox/RecordFieldsOther.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+class OtherRecordLoadingTest : public RecordDefectTest {};
+
+// bööm has no byte-order template: its bytes are written as they are stored.
+void AddExplosion(ResourceWriter* w, int16_t id, const std::string& bytes) { Add(w, kResTypeBoom, id, bytes); }
+
+const DefectCase kCases[] = {
+    {"DisasterCommodityAndStellar",
+     [](ResourceWriter* w) {
+         AddOne(w, RecordBytes(kDisasterLayout).Set("Commodity", 9).Set("StellarID", 130).Text("StartExpression", "b1"));
+         AddOne(w, RecordBytes(kDisasterLayout).Set("Commodity", -3).Set("StellarID", 3000), 129);
+         AddOne(w, RecordBytes(kDisasterLayout).Set("Commodity", 2).Set("StellarID", -1), 130);
+     },
+     LoadDisasters,
+     {"warning: Rec (129) refers to stellar ID 3000 past its table\n"},
+     [] {
+         EXPECT_EQ(Disasters[0].commodity, 5);
+         EXPECT_EQ(Disasters[0].configuredStellar, 130);
+         EXPECT_STREQ(Disasters[0].startTest, "b1");
+         EXPECT_EQ(Disasters[1].commodity, -1);
+         EXPECT_EQ(Disasters[1].configuredStellar, -1);
+         EXPECT_EQ(Disasters[2].commodity, 2);
+         EXPECT_EQ(Disasters[2].configuredStellar, -1);
+         EXPECT_TRUE(Disasters[2].active);
+     }},
+    {"NebulaeEveryID",
+     [](ResourceWriter* w) {
+         AddOne(w, RecordBytes(kNebulaLayout).Set("MapLeft", -40).Set("MapHeight", 90).Text("ExploreExpression", "b7"),
+                159);
+         AddOne(w, RecordBytes(kNebulaLayout).Set("MapWidth", 5), 160);
+     },
+     LoadNebulae,
+     {},
+     [] {
+         EXPECT_TRUE(Nebulae[31].defined);
+         EXPECT_EQ(Nebulae[31].mapX, -40);
+         EXPECT_EQ(Nebulae[31].mapHeight, 90);
+         EXPECT_STREQ(Nebulae[31].onExplore, "b7");
+         EXPECT_FALSE(Nebulae[0].defined);
+     }},
+    // A short bööm is read as if zero-filled, never past its end.
+    {"ExplosionTypesShortAndMissing",
+     [](ResourceWriter* w) {
+         AddExplosion(w, 128, std::string("\x00\x32\x01", 3));
+         AddExplosion(w, 129, std::string("\xFF\x38\x00\x07\x00\x05", 6));
+     },
+     LoadExplosionTypes,
+     {},
+     [] {
+         EXPECT_FLOAT_EQ(ExplosionTypes[0].frameAdvance, 0.5f);
+         EXPECT_EQ(ExplosionTypes[0].sound, 256);
+         EXPECT_EQ(ExplosionTypes[0].graphic, 0);
+         EXPECT_FLOAT_EQ(ExplosionTypes[1].frameAdvance, -2.0f);
+         EXPECT_EQ(ExplosionTypes[1].sound, 7);
+         EXPECT_EQ(ExplosionTypes[1].graphic, 5);
+         EXPECT_FLOAT_EQ(ExplosionTypes[2].frameAdvance, 0.25f);
+         EXPECT_EQ(ExplosionTypes[2].sound, -1);
+         EXPECT_EQ(ExplosionTypes[2].graphic, 2);
+     }},
+    {"JunkPriceAndPlaces",
+     [](ResourceWriter* w) {
+         AddOne(w, RecordBytes(kJunkLayout)
+                       .Set("BasePrice", -5)
+                       .Set("SellingPlaces", 130, 0).Set("SellingPlaces", 5000, 1).Set("SellingPlaces", 0, 2)
+                       .Set("BuyingPlaces", 2175, 0)
+                       .Text("TextA", std::string(64, 'A')).Text("ExpressionB", "b3"));
+     },
+     LoadJunkTypes,
+     {"warning: Rec (128) refers to stellar ID 5000 past its table\n",
+      "warning: junk type 128 has invalid base price\n"},
+     [] {
+         const JunkType& j = JunkTypes[0];
+         EXPECT_EQ(j.basePrice, 0);
+         EXPECT_EQ(std::vector<int16_t>(j.soldAt, j.soldAt + 3), (std::vector<int16_t>{2, -1, -1}));
+         EXPECT_EQ(j.boughtAt[0], 2047);
+         EXPECT_EQ(std::string(j.messageName), std::string(64, 'A'));
+         EXPECT_STREQ(j.boughtAtTest, "b3");
+     }},
+    {"CronNewsGovernments",
+     [](ResourceWriter* w) {
+         AddOne(w, RecordBytes(kCronLayout)
+                       .Set("GovernmentIDs", 130, 0).Set("GovernmentIDs", 0, 1).Set("GovernmentIDs", 999, 2)
+                       .Set("GovernmentIDs", 131, 3)
+                       .Set("PairedValues", 7, 0).Set("PairedValues", 8, 1).Set("PairedValues", 9, 2)
+                       .Set("PairedValues", -5, 3)
+                       .Set("StartDelay", 4).Set("Value", 300).Set("RequireBits", 0x80000001, 1),
+                639);
+     },
+     LoadCrons,
+     {"warning: Rec (639) refers to government ID 999 past its table\n"},
+     [] {
+         const Cron& c = Crons[511];
+         EXPECT_TRUE(c.defined);
+         EXPECT_EQ(std::vector<int16_t>(c.newsGovernments, c.newsGovernments + 4), (std::vector<int16_t>{2, -1, -1, 3}));
+         EXPECT_EQ(std::vector<int16_t>(c.newsLists, c.newsLists + 4), (std::vector<int16_t>{7, -1, -1, -1}));
+         EXPECT_EQ(c.preHoldoff, 4);
+         EXPECT_EQ(c.independentNews, 300);
+         EXPECT_EQ(c.requireBits[1], 0x80000001u);
+     }},
+    {"RankPriceAndName",
+     [](ResourceWriter* w) {
+         AddOne(w, RecordBytes(kRankLayout).Set("PricePercentage", 0).Set("GovernmentID", 128).Set("DailySalary", -70000)
+                       .Text("TextB", "Cpt."),
+                140, std::string(200, 'R').c_str());
+     },
+     LoadRanks,
+     {},
+     [] {
+         const Rank& r = Ranks[12];
+         EXPECT_EQ(r.priceModifier, 100);
+         EXPECT_EQ(r.government, 0);
+         EXPECT_EQ(r.salary, -70000);
+         EXPECT_EQ(r.index, 12);
+         EXPECT_EQ(std::string(r.name), std::string(127, 'R'));
+         EXPECT_STREQ(r.shortTitle, "Cpt.");
+     }},
+    {"AsteroidKinds",
+     [](ResourceWriter* w) {
+         AddOne(w, RecordBytes(kAsteroidLayout)
+                       .Set("Strength", 0).Set("SpinFactor", 250).Set("CargoKind", 500).Set("CargoAmount", 4)
+                       .Set("DebrisCount", -4).Set("DebrisColour", 0x00FF8040)
+                       .Set("FragmentKinds", 130, 0).Set("FragmentKinds", 20, 1)
+                       .Set("FragmentCount", -1).Set("ExplosionKind", 1064));
+         AddOne(w, RecordBytes(kAsteroidLayout)
+                       .Set("Strength", 30).Set("CargoKind", 3).Set("CargoAmount", -2)
+                       .Set("FragmentKinds", 15, 0).Set("FragmentKinds", -1, 1).Set("ExplosionKind", 1063),
+                129);
+         AddOne(w, RecordBytes(kAsteroidLayout).Set("CargoKind", 1127).Set("CargoAmount", 2).Set("ExplosionKind", 63), 143);
+     },
+     LoadAsteroidTypes,
+     {"warning: Rec (128) has invalid cargo kind 500\n", "warning: Rec (128) has invalid fragment kind 20\n",
+      "warning: Rec (128) has invalid explosion kind 1064\n"},
+     [] {
+         const AsteroidType& a = AsteroidTypes[0];
+         EXPECT_EQ(a.strength, 1);
+         EXPECT_FLOAT_EQ(a.spinFactor, 2.5f);
+         EXPECT_EQ(a.cargoKind, -1);
+         EXPECT_EQ(a.cargoAmount, 0);
+         EXPECT_EQ(a.debrisCount, 0);
+         EXPECT_EQ(a.debrisColor, 0x7E08);
+         EXPECT_EQ(a.fragmentKinds[0], 2);
+         EXPECT_EQ(a.fragmentKinds[1], -1);
+         EXPECT_EQ(a.fragmentCount, 0);
+         EXPECT_EQ(a.explosionType, -1);
+         const AsteroidType& b = AsteroidTypes[1];
+         EXPECT_EQ(b.cargoKind, -1);
+         EXPECT_EQ(b.cargoAmount, 0);
+         EXPECT_EQ(b.fragmentKinds[0], 15);
+         EXPECT_EQ(b.explosionType, 1063);
+         EXPECT_EQ(AsteroidTypes[15].cargoKind, 1127);
+         EXPECT_EQ(AsteroidTypes[15].explosionType, 63);
+         // An asteroid kind without a resource keeps its empty values.
+         EXPECT_EQ(AsteroidTypes[2].strength, 100);
+         EXPECT_EQ(AsteroidTypes[2].debrisColor, 0x1CE7);
+     }},
+    // Only the first cölr by position counts, whatever its ID.
+    {"InterfaceColorsFirstByPosition",
+     [](ResourceWriter* w) {
+         AddOne(w, RecordBytes(kInterfaceColorLayout).Set("Colour1", 0x00112233).Set("FontSizeA", 12)
+                       .Text("FontNameA", "Geneva").Set("Colour15", 0x00FFFFFF).Set("SixValues", -7, 5),
+                200);
+         AddOne(w, RecordBytes(kInterfaceColorLayout).Set("Colour1", 0x00445566), 128);
+     },
+     LoadInterfaceColors,
+     {},
+     [] {
+         const InterfaceColorSet& c = InterfaceColors;
+         EXPECT_EQ(c.colors[0].red, 0x1100);
+         EXPECT_EQ(c.colors[0].blue, 0x3300);
+         EXPECT_EQ(c.colors[14].green, 0xFF00);
+         EXPECT_EQ(c.fontSizeA, 12);
+         EXPECT_EQ(c.values6[5], -7);
+         int16_t geneva = -1;
+         GetFNum(reinterpret_cast<const uint8_t*>("\x06" "Geneva"), &geneva);
+         EXPECT_EQ(c.fontA, geneva);
+     }},
+};
+
+TEST_P(OtherRecordLoadingTest, RepairsAndWarns) { Run(); }
+
+INSTANTIATE_TEST_SUITE_P(Records, OtherRecordLoadingTest, testing::ValuesIn(kCases),
+                         DefectCaseName);
+
+}  // namespace

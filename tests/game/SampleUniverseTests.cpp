@@ -1,0 +1,101 @@
+// The sample universe built with the project loads without a warning, and the
+// universe check reports what a damaged universe makes the loader say.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/MMMemoryManager.h"
+#include "tests/game/UniverseFixture.h"
+#include "tools/checkuniverse/CheckUniverse.h"
+#include "toolbox/RecordFieldsPeople.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SampleUniverseTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        MM_SetBudget(256u << 20);
+        MM_Start();
+        InitPathPrefixes();
+    }
+};
+
+int32_t Loaded(const UniverseCheck& check, const std::string& type)
+{
+    for (const RecordTypeCount& c : check.counts) {
+        if (c.type == type) return c.loaded;
+    }
+    return -1;
+}
+
+TEST_F(SampleUniverseTest, LoadsWithoutWarnings)
+{
+    UniverseCheck check;
+    std::string problem;
+    ASSERT_TRUE(CheckUniverseFolder(HALCYRA_BINARY_DIR, {}, &check, &problem)) << problem;
+    std::string all;
+    for (const std::string& w : check.warnings) all += w;
+    EXPECT_TRUE(check.warnings.empty()) << all;
+    // The golden log: the opened files and no warning line.
+    std::istringstream log(check.debugLog);
+    for (std::string line; std::getline(log, line);) EXPECT_NE(line.rfind("warning: ", 0), 0u) << line;
+    EXPECT_NE(check.debugLog.find("  Universe.rez\n"), std::string::npos) << check.debugLog;
+    // The records the sample universe holds.
+    EXPECT_EQ(Loaded(check, "gövt"), 3);
+    EXPECT_EQ(Loaded(check, "sÿst"), 8);
+    EXPECT_EQ(Loaded(check, "spöb"), 12);
+    EXPECT_EQ(Loaded(check, "shïp"), 5);
+    EXPECT_EQ(Loaded(check, "wëap"), 6);
+    EXPECT_EQ(Loaded(check, "oütf"), 10);
+    EXPECT_EQ(Loaded(check, "përs"), 2);
+}
+
+std::vector<std::string>& Printed()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// A universe folder with one bad person record in a plug-in: the check exits
+// with 1 and prints the warning and the counts.
+TEST_F(SampleUniverseTest, CheckReportsWarningsOfAPlugIn)
+{
+    const fs::path folder = fs::temp_directory_path() /
+                            ("check-test-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::create_directories(folder / "Halcyra Files");
+    fs::create_directories(folder / "Halcyra Plug-Ins");
+    ResourceWriter base;
+    ResourceWriter plugIn;
+    Add(&plugIn, kResTypePers, 130, RecordBytes(kPersonLayout).Set("GovernmentID", 600).FileOrder(), "Drifter");
+    std::vector<uint8_t> image;
+    ASSERT_EQ(ResourceWriter_Build(&plugIn, &image), 0);
+    std::ofstream(folder / "Halcyra Plug-Ins" / "Bad.rez", std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+
+    Printed().clear();
+    std::string folderArg = folder.string();
+    char program[] = "checkuniverse";
+    char* argv[] = {program, folderArg.data()};
+    EXPECT_EQ(CheckUniverseMain(2, argv, [](const char* line) { Printed().push_back(line); }), 1);
+    fs::remove_all(folder);
+
+    std::string out;
+    for (const std::string& line : Printed()) out += line + "\n";
+    EXPECT_NE(out.find("warning: Drifter (130) refers to government ID 600 past its table"), std::string::npos) << out;
+    EXPECT_NE(out.find("warning: no sp\xC3\xB6" "b resources found"), std::string::npos) << out;
+    EXPECT_NE(out.find("p\xC3\xAB" "rs           1       1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("5 warnings\n"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/MacRomanNames.h"
+#include "tests/toolbox/ResourceFixture.h"
+#include "toolbox/Pictures.h"
+#include "toolbox/RecordFieldsOther.h"
+#include "toolbox/RecordFieldsStellar.h"
+#include "toolbox/ResourceConversion.h"
+#include "tools/rezbuild/RezBuild.h"
+
+namespace {
+
+// The framework's own rules, at compile time: tiling and template derivation.
+constexpr RecordField kGap[] = {{"A", 0, 2, 1, FieldKind::Int16}, {"B", 4, 2, 1, FieldKind::Int16}};
+constexpr RecordField kOverlap[] = {{"A", 0, 4, 1, FieldKind::Int32}, {"B", 2, 2, 1, FieldKind::Int16}};
+constexpr RecordField kBadWidth[] = {{"A", 0, 4, 1, FieldKind::Int16}};
+constexpr RecordField kShort[] = {{"A", 0, 2, 3, FieldKind::Int16}};
+static_assert(!FieldsTile({0, 6, kGap}));
+static_assert(!FieldsTile({0, 4, kOverlap}));
+static_assert(!FieldsTile({0, 4, kBadWidth}));
+static_assert(!FieldsTile({0, 8, kShort}));
+static_assert(FieldsTile({0, 6, kShort}));
+
+// A run of more than 255 values is split, since a run word counts only its low byte.
+constexpr RecordField kLong[] = {{"Words", 0, 2, 300, FieldKind::Int16}, {"Text", 600, 10, 1, FieldKind::CString},
+                                 {"Word", 610, 4, 1, FieldKind::Color}};
+static_assert(SameSwapEffect(DeriveSwapTemplate({0, 614, kLong}).data(),
+                             MakeSwapTemplate({S(255), S(45), Skip(10), L()}).data(), 614));
+static_assert(!SameSwapEffect(DeriveSwapTemplate({0, 614, kLong}).data(),
+                              MakeSwapTemplate({S(255), S(44), Skip(12), L()}).data(), 614));
+
+static_assert(FieldOffset(kStellarFields, "LandingFee") == 564);
+static_assert(FindField(kSystemFields, "HyperlinkIDs").count == 16);
+
+TEST(RecordFields, EveryLayoutTilesItsRecordAndGivesItsTypesConversion)
+{
+    for (const RecordLayout& layout : RecordLayouts()) {
+        SCOPED_TRACE(layout.type);
+        EXPECT_TRUE(FieldsTile(layout));
+        const ResourceConversion* conversion = FindResourceConversion(layout.type);
+        if (layout.type == kResTypeBoom) {
+            EXPECT_EQ(conversion, nullptr);  // read as stored
+            continue;
+        }
+        ASSERT_NE(conversion, nullptr);
+        EXPECT_EQ(conversion->minimumSize, layout.size);
+        EXPECT_TRUE(SameSwapEffect(conversion->swapTemplate.data(), DeriveSwapTemplate(layout).data(), layout.size));
+    }
+}
+
+std::vector<std::string> BuildErrors(const std::string& text, ResourceWriter* writer)
+{
+    std::vector<std::string> errors;
+    const bool ok = RezBuild_AddText(writer, text, "src.txt", &errors);
+    EXPECT_EQ(ok, errors.empty());
+    return errors;
+}
+
+TEST(RezBuildText, ReportsEachProblemWithItsFileAndLine)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"spöb 128\n    Nonsense = 1\n", "src.txt:2: unknown field Nonsense"},
+        {"spöb 128\n    Tribute = 40000\n", "src.txt:2: 40000 does not fit Tribute"},
+        {"sÿst 128\n    BackgroundColour = 0x1000000\n", "src.txt:2: 16777216 does not fit BackgroundColour"},
+        {"sÿst 128\n    PersonIDs = 1 2 3 4 5 6 7 8 9\n", "src.txt:2: PersonIDs has only 8 values"},
+        {"spöb 128\n    DominateExpression = 5\n", "src.txt:2: DominateExpression takes text, not a number"},
+        {"spöb 128\n    Tribute = \"x\"\n", "src.txt:2: Tribute takes numbers, not text"},
+        {"gövt 128\n    HailName = \"sixteen letters!\"\n", "src.txt:2: HailName holds at most 15 characters"},
+        {"spöb 128\n    Tribute = 1\n    Tribute = 2\n", "src.txt:3: Tribute is given twice"},
+        {"spöb 128\n    Tribute = 12x\n", "src.txt:2: bad number 12x"},
+        {"spöb 128\n    Tribute = 1 two\n", "src.txt:2: expected a number, not two"},
+        {"STR# 128\n    \"open\n", "src.txt:2: unterminated string"},
+        {"STR# 128\n    \"\\q\"\n", "src.txt:2: unknown escape \\q"},
+        {"STR# 128\n    Key = \"x\"\n", "src.txt:2: expected one quoted string"},
+        {"STR 128\n    \"a\"\n    \"b\"\n", "src.txt:1: a STR resource holds one string"},
+        {"\n# notes\nsnd 128\n", "src.txt:3: no way to build resources of type snd"},
+        {"spöb 99999\n", "src.txt:1: expected: type, ID (-32768..32767) and an optional quoted name"},
+        {"spöb\n", "src.txt:1: expected: type, ID (-32768..32767) and an optional quoted name"},
+        {"toolong 128\n", "src.txt:1: bad resource type toolong"},
+        {"    X = 1\n", "src.txt:1: an indented line before the first resource"},
+        {"STR# 128\nSTR# 128\n", "src.txt:2: STR# 128 is defined twice"},
+        {"PICT 10000\n    Art = mural\n    Size = 10 10\n", "src.txt:1: a picture needs a known Art kind and a Size of 1..2048"},
+        {"STR# 128\n    \"\xE4\xB8\xAD\"\n", "src.txt:2: text \"\xE4\xB8\xAD\" has characters MacRoman lacks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ResourceWriter writer;
+        EXPECT_EQ(BuildErrors(c.text, &writer), std::vector<std::string>{c.error});
+        EXPECT_TRUE(writer.resources.empty()) << "a file with errors adds nothing";
+    }
+}
+
+TEST(RezBuildText, AResourceIDTakenByAnEarlierFileIsAnError)
+{
+    ResourceWriter writer;
+    EXPECT_TRUE(BuildErrors("STR 200\n    \"first\"\n", &writer).empty());
+    EXPECT_EQ(BuildErrors("\n\nSTR 200\n    \"again\"\nSTR 201\n    \"fine\"\n", &writer),
+              std::vector<std::string>{"src.txt:3: STR 200 is defined twice"});
+    ASSERT_EQ(writer.resources.size(), 1u);
+}
+
+TEST(RezBuildRecords, SetRecordValueWritesBigEndianAndRefusesWhatDoesNotFit)
+{
+    RecordImage record = MakeRecord(kResTypeSyst);
+    ASSERT_EQ(record.bytes.size(), 428u);
+    std::string error;
+    const RecordField links = FindField(kSystemFields, "HyperlinkIDs");
+    EXPECT_TRUE(SetRecordValue(&record, "HyperlinkIDs", 15, -2, &error));
+    EXPECT_EQ(record.bytes[links.offset + 30], 0xFF);
+    EXPECT_EQ(record.bytes[links.offset + 31], 0xFE);
+    EXPECT_TRUE(SetRecordValue(&record, "BackgroundColour", 0, 0x123456, &error));
+    EXPECT_EQ(record.bytes[142], 0x00);
+    EXPECT_EQ(record.bytes[143], 0x12);
+    EXPECT_EQ(record.bytes[145], 0x56);
+    const std::vector<uint8_t> before = record.bytes;
+    EXPECT_FALSE(SetRecordValue(&record, "HyperlinkIDs", 16, 1, &error));
+    EXPECT_FALSE(SetRecordValue(&record, "AsteroidTypes", 0, -1, &error));
+    EXPECT_FALSE(SetRecordText(&record, "ActivationExpression", std::string(256, 'x'), &error));
+    EXPECT_EQ(record.bytes, before);
+    EXPECT_EQ(MakeRecord(kResTypeStrList).layout, nullptr);
+}
+
+// A value for each element of every numeric field, and a text for every text field, all different.
+struct FieldValues {
+    std::string text;
+    std::vector<std::vector<int64_t>> numbers;  // per field
+    std::vector<std::string> texts;             // per field
+};
+
+FieldValues ValuesFor(const RecordLayout& layout, int16_t id)
+{
+    FieldValues v;
+    v.text = "record " + std::to_string(id) + " \"Named;comment\"\n";
+    int64_t seed = 1;
+    for (const RecordField& f : layout.fields) {
+        v.numbers.emplace_back();
+        v.texts.emplace_back();
+        if (f.kind == FieldKind::Bytes) continue;
+        v.text += std::string("    ") + f.name + " =";
+        if (IsTextField(f.kind)) {
+            v.texts.back() = std::string(f.name).substr(0, f.size - 1u);
+            v.text += " \"" + v.texts.back() + "\"";
+        }
+        for (uint16_t i = 0; i < f.count && !IsTextField(f.kind); ++i, ++seed) {
+            int64_t value = seed * 97;
+            if (f.kind == FieldKind::Int16) value = -value;  // signed 16-bit values keep their sign
+            if (SwappedWidth(f.kind) == 4) value = (seed << 16) + seed * 7;
+            if (f.kind == FieldKind::Int32) value = -value;
+            v.numbers.back().push_back(value);
+            v.text += " " + std::to_string(value);
+        }
+        v.text += "\n";
+    }
+    return v;
+}
+
+// Reads one element of a field from a record as the game gets it from the
+// resource manager: converted to native order, or as stored for a type
+// without a template.
+int64_t ReadBack(const uint8_t* data, const RecordField& f, uint16_t i, bool converted)
+{
+    const uint32_t at = f.offset + i * f.size;
+    if (!converted) {
+        const uint32_t v = f.size == 2 ? (data[at] << 8) | data[at + 1]
+                                       : (uint32_t{data[at]} << 24) | (data[at + 1] << 16) | (data[at + 2] << 8) | data[at + 3];
+        return f.kind == FieldKind::Int16 ? int64_t{static_cast<int16_t>(v)} : int64_t{v};
+    }
+    switch (f.kind) {
+    case FieldKind::Int16: return RecordS16(data, at);
+    case FieldKind::Int32: return RecordS32(data, at);
+    default: return f.size == 2 ? int64_t{RecordU16(data, at)} : int64_t{RecordU32(data, at)};
+    }
+}
+
+class RezBuildRoundTrip : public ResourceTest {};
+
+TEST_F(RezBuildRoundTrip, EveryFieldOfEveryRecordTypeReadsBackThroughTheResourceManager)
+{
+    ResourceWriter writer;
+    std::vector<std::pair<const RecordLayout*, FieldValues>> built;
+    int16_t id = 128;
+    for (const RecordLayout& layout : RecordLayouts()) {
+        std::string typeName(4, ' ');
+        for (int i = 0; i < 4; ++i) typeName[i] = static_cast<char>(layout.type >> (24 - 8 * i));
+        char utf8[32];
+        ASSERT_TRUE(MacRomanToUtf8(typeName.c_str(), utf8, sizeof utf8));
+        FieldValues values = ValuesFor(layout, id);
+        values.text.replace(0, 6, utf8);
+        std::vector<std::string> errors;
+        ASSERT_TRUE(RezBuild_AddText(&writer, values.text, "all.txt", &errors)) << errors[0];
+        built.emplace_back(&layout, std::move(values));
+        ++id;
+    }
+    OpenResources(writer);
+    id = 128;
+    for (const auto& [layout, values] : built) {
+        SCOPED_TRACE(layout->type);
+        Handle h = GetResource(layout->type, id);
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(GetHandleSize(h), layout->size);
+        uint8_t name[256];
+        GetResInfo(h, nullptr, nullptr, name);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Named;comment");
+        const auto* data = reinterpret_cast<const uint8_t*>(*h);
+        const bool converted = FindResourceConversion(layout->type) != nullptr;
+        for (size_t f = 0; f < layout->fields.size(); ++f) {
+            const RecordField& field = layout->fields[f];
+            SCOPED_TRACE(field.name);
+            for (uint16_t i = 0; i < values.numbers[f].size(); ++i) {
+                EXPECT_EQ(ReadBack(data, field, i, converted), values.numbers[f][i]) << "element " << i;
+            }
+            if (field.kind == FieldKind::CString) {
+                EXPECT_STREQ(reinterpret_cast<const char*>(data + field.offset), values.texts[f].c_str());
+            } else if (field.kind == FieldKind::PString) {
+                EXPECT_EQ(std::string(reinterpret_cast<const char*>(data + field.offset + 1), data[field.offset]),
+                          values.texts[f]);
+            }
+        }
+        ReleaseResource(h);
+        ++id;
+    }
+}
+
+TEST_F(RezBuildRoundTrip, TextResourcesAndPicturesAreStoredInTheirReadersForms)
+{
+    ResourceWriter writer;
+    std::vector<std::string> errors;
+    const char* text =
+        "STR# 300 \"List\"\n    \"Caf\xC3\xA9\"\n    \"\"\n    \"two\\tparts\"\n"
+        "STR 301\n    \"single\"\n"
+        "d\xC3\xABsc 302\n    \"First line.\"\n    \"Second line.\"\n"
+        "PICT 303\n    Art = outfit\n    Size = 24 16\n    Colors = 0xFF0000 0x00FF00\n    Seed = 4\n";
+    ASSERT_TRUE(RezBuild_AddText(&writer, text, "t.txt", &errors));
+    OpenResources(writer);
+    const std::vector<uint8_t> picture = DrawArtPicture("outfit", 24, 16, {0xFF0000, 0x00FF00}, 4);
+    struct Expected {
+        ResType type;
+        int16_t id;
+        std::string bytes;
+    };
+    const Expected expected[] = {
+        {kResTypeStrList, 300, std::string("\0\3\4Caf\x8E\0\11two\tparts", 18)},
+        {kResTypeStr, 301, "\6single"},
+        {kResTypeDesc, 302, std::string("First line.\rSecond line.\0", 25)},
+        {kResTypePict, 303, std::string(picture.begin(), picture.end())},
+    };
+    for (const Expected& e : expected) {
+        Handle h = GetResource(e.type, e.id);
+        EXPECT_EQ(Bytes(h), e.bytes) << e.id;
+        ReleaseResource(h);
+    }
+    // The picture's frame: top 0, left 0, bottom 16, right 24.
+    EXPECT_EQ(std::string(picture.begin() + 2, picture.begin() + 10), std::string("\0\0\0\0\0\x10\0\x18", 8));
+}
+
+TEST_F(RezBuildRoundTrip, EveryArtKindDecodesToAPictureOfItsSize)
+{
+    for (const char* kind : {"landscape", "ship", "outfit"}) {
+        SCOPED_TRACE(kind);
+        const std::vector<uint8_t> data = DrawArtPicture(kind, 37, 21, {0x204080, 0xC0A060}, 9);
+        DecodedImage image{};
+        ASSERT_EQ(DecodePICT(&image, data.data(), data.size()), 0);
+        EXPECT_EQ(image.width, 37);
+        EXPECT_EQ(image.height, 21);
+        EXPECT_EQ(image.depth, kDepth555);
+        auto pixel = [&image](int x, int y) {
+            return reinterpret_cast<const uint16_t*>(image.pixels + image.rowBytes * y)[x];
+        };
+        EXPECT_NE(pixel(0, 0), pixel(18, 10)) << "drawn, not one flat colour";
+        ClearDecodedImage(&image);
+        EXPECT_EQ(DrawArtPicture(kind, 37, 21, {0x204080, 0xC0A060}, 9), data) << "the same seed draws the same picture";
+    }
+    EXPECT_TRUE(DrawArtPicture("mural", 10, 10, {}, 1).empty());
+    EXPECT_TRUE(DrawArtPicture("ship", 0, 10, {}, 1).empty());
+}
+
+std::vector<std::string> printed;
+void Collect(const char* line) { printed.emplace_back(line); }
+
+TEST_F(RezBuildRoundTrip, TheProgramWritesNothingAndFailsOnABadSource)
+{
+    const std::string good = (folder_ / "good.txt").string(), bad = (folder_ / "bad.txt").string();
+    const std::string out = (folder_ / "out.rez").string();
+    std::ofstream(good) << "STR 128\n    \"fine\"\n";
+    std::ofstream(bad) << "STR 129\n    \"fine\"\n\nspöb 128\n    Tribute = many\n";
+    std::vector<std::string> args = {"rezbuild", out, good, bad};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    printed.clear();
+    EXPECT_EQ(RezBuildMain(static_cast<int>(argv.size()), argv.data(), Collect), 1);
+    EXPECT_EQ(printed, std::vector<std::string>{bad + ":5: expected a number, not many"});
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    argv.pop_back();
+    printed.clear();
+    EXPECT_EQ(RezBuildMain(static_cast<int>(argv.size()), argv.data(), Collect), 0);
+    EXPECT_TRUE(printed.empty());
+    ASSERT_EQ(OpenResFile("9:out.rez"), 0);
+    Handle h = GetResource(kResTypeStr, 128);
+    EXPECT_EQ(Bytes(h), "\4fine");
+    ReleaseResource(h);
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// Simple pictures drawn by the builder, 16 bits per pixel: a landscape seen
+// from a spaceport, a ship seen from above, and an outfit's crate.
+#include <algorithm>
+#include <cmath>
+
+#include "tools/rezbuild/RezBuild.h"
+#include "tools/shared/PictWriter.h"
+#include "platform/Forbidden.h"
+
+namespace {
+
+// The builder's own generator, so that a seed always draws the same picture.
+struct ArtRandom {
+    uint32_t state;
+    uint32_t Next()
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+    double Unit() { return (Next() & 0xFFFF) / 65536.0; }
+};
+
+// 0x00RRGGBB scaled by brightness (clamped) as a 5:5:5 pixel.
+uint16_t Shade(uint32_t rgb, double brightness)
+{
+    auto channel = [brightness](uint32_t c) {
+        const double v = std::clamp(c * brightness, 0.0, 255.0);
+        return static_cast<uint16_t>(static_cast<uint32_t>(v) >> 3);
+    };
+    return static_cast<uint16_t>((channel((rgb >> 16) & 0xFF) << 10) | (channel((rgb >> 8) & 0xFF) << 5) |
+                                 channel(rgb & 0xFF));
+}
+
+struct Canvas {
+    PictImage image;
+    uint16_t& At(int32_t x, int32_t y) { return image.pixels16[static_cast<size_t>(y) * image.width + x]; }
+};
+
+void Stars(Canvas* c, ArtRandom* random, int32_t bottom)
+{
+    const int32_t count = c->image.width * bottom / 300;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t x = static_cast<int32_t>(random->Next() % static_cast<uint32_t>(c->image.width));
+        const int32_t y = static_cast<int32_t>(random->Next() % static_cast<uint32_t>(std::max(bottom, 1)));
+        c->At(x, y) = Shade(0xFFFFFF, 0.4 + 0.6 * random->Unit());
+    }
+}
+
+// colors: sky, ground. A sky darker than mid-grey shows stars.
+void Landscape(Canvas* c, ArtRandom* random, uint32_t sky, uint32_t ground)
+{
+    const int32_t w = c->image.width, h = c->image.height;
+    const double phase1 = random->Unit() * 6.28, phase2 = random->Unit() * 6.28;
+    for (int32_t x = 0; x < w; ++x) {
+        const double u = static_cast<double>(x) / w;
+        const int32_t horizon = static_cast<int32_t>(
+            h * (0.62 + 0.08 * std::sin(u * 7.0 + phase1) + 0.04 * std::sin(u * 19.0 + phase2)));
+        for (int32_t y = 0; y < h; ++y) {
+            if (y < horizon) c->At(x, y) = Shade(sky, 0.5 + 0.7 * y / h);
+            else c->At(x, y) = Shade(ground, 1.1 - 0.6 * (y - horizon) / std::max(h - horizon, 1));
+        }
+    }
+    const uint32_t skyLight = ((sky >> 16) & 0xFF) + ((sky >> 8) & 0xFF) + (sky & 0xFF);
+    if (skyLight < 384) Stars(c, random, h / 2);
+    // A few buildings along the horizon.
+    const int32_t buildings = 3 + static_cast<int32_t>(random->Next() % 5);
+    for (int32_t b = 0; b < buildings; ++b) {
+        const int32_t bw = w / 20 + static_cast<int32_t>(random->Next() % static_cast<uint32_t>(w / 12 + 1));
+        const int32_t bh = h / 8 + static_cast<int32_t>(random->Next() % static_cast<uint32_t>(h / 5 + 1));
+        const int32_t bx = static_cast<int32_t>(random->Next() % static_cast<uint32_t>(std::max(w - bw, 1)));
+        const int32_t base = static_cast<int32_t>(h * 0.75);
+        for (int32_t y = std::max(base - bh, 0); y < base; ++y) {
+            for (int32_t x = bx; x < bx + bw && x < w; ++x) {
+                const bool window = (x - bx) % 6 == 3 && (y - base) % 7 == 0;
+                c->At(x, y) = window ? Shade(0xFFE080, 1.0) : Shade(ground, 0.45);
+            }
+        }
+    }
+}
+
+// colors: hull, accent. An arrow-shaped hull pointing up, with an engine glow.
+void Ship(Canvas* c, ArtRandom* random, uint32_t hull, uint32_t accent)
+{
+    const int32_t w = c->image.width, h = c->image.height;
+    Stars(c, random, h);
+    const double wingSpan = 0.3 + 0.15 * random->Unit();
+    const int32_t top = h / 8, bottom = h * 7 / 8;
+    for (int32_t y = top; y < bottom; ++y) {
+        const double t = static_cast<double>(y - top) / (bottom - top);  // 0 at the nose
+        const double half = w * wingSpan * (t < 0.7 ? t / 0.7 : 1.0 - (t - 0.7) * 1.5);
+        for (int32_t x = 0; x < w; ++x) {
+            const double dx = std::abs(x - w / 2.0);
+            if (dx > half) continue;
+            const bool stripe = dx < w * 0.03;
+            c->At(x, y) = stripe ? Shade(accent, 1.0) : Shade(hull, 0.6 + 0.6 * (1.0 - dx / std::max(half, 1.0)));
+        }
+    }
+    for (int32_t y = bottom; y < std::min(h, bottom + h / 16); ++y) {
+        for (int32_t x = w / 2 - w / 20; x <= w / 2 + w / 20; ++x) c->At(x, y) = Shade(0xFFA040, 1.0);
+    }
+}
+
+// colors: crate, mark. A shaded crate with a round mark on a dark panel.
+void Outfit(Canvas* c, ArtRandom* random, uint32_t crate, uint32_t mark)
+{
+    const int32_t w = c->image.width, h = c->image.height;
+    const double markSize = 0.15 + 0.1 * random->Unit();
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            const double u = (x + 0.5) / w - 0.5, v = (y + 0.5) / h - 0.5;
+            uint16_t pixel = Shade(0x303848, 1.0 - 0.5 * (u * u + v * v));
+            if (std::abs(u) < 0.35 && std::abs(v) < 0.3) pixel = Shade(crate, 1.2 - (u + v));
+            if (u * u + v * v < markSize * markSize) pixel = Shade(mark, 1.0);
+            c->At(x, y) = pixel;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<uint8_t> DrawArtPicture(std::string_view kind, int32_t width, int32_t height,
+                                    const std::vector<uint32_t>& colors, uint32_t seed)
+{
+    if (width <= 0 || height <= 0 || width > 2048 || height > 2048) return {};
+    Canvas canvas;
+    canvas.image.width = width;
+    canvas.image.height = height;
+    canvas.image.pixelSize = 16;
+    canvas.image.pixels16.assign(static_cast<size_t>(width) * height, 0);
+    ArtRandom random{seed * 2654435761u + 1};
+    const uint32_t first = colors.size() > 0 ? colors[0] : 0x808080;
+    const uint32_t second = colors.size() > 1 ? colors[1] : 0x404040;
+    if (kind == "landscape") Landscape(&canvas, &random, first, second);
+    else if (kind == "ship") Ship(&canvas, &random, first, second);
+    else if (kind == "outfit") Outfit(&canvas, &random, first, second);
+    else return {};
+    return EncodePict(canvas.image);
+}

@@ -1,0 +1,81 @@
+// The universe builder: compiles the readable sources of data/ into .rez
+// resource files.
+//
+// Source text (UTF-8; texts are stored as MacRoman):
+//
+//   # a comment, to the end of the line
+//   spöb 128 "Verity Station"     a resource: type, ID and an optional name,
+//       X = -120                   starting in the first column; the lines
+//       Links = 129 130            below it, indented, are its body
+//       Flags = 0x00000047
+//       DominateExpression = "b12"
+//
+// Record types (those with a field table, RecordFields.h) take one line per
+// field: the field's name, "=" and its values (numbers in decimal or 0x hex,
+// texts in double quotes with \" \\ \n \r \t); an array takes up to its count
+// of values from its first element on. Fields left out are zero.
+//   STR#   one quoted string per line, in order
+//   STR    one quoted string
+//   dësc   quoted lines of text, joined by a line break (\r)
+//   PICT   Art = landscape | ship | outfit, Size = width height,
+//          Colors = 0xRRGGBB 0xRRGGBB, Seed = n (default: the ID): a picture
+//          drawn by the builder, 16 bits per pixel
+// Types shorter than four characters are padded with spaces ("STR" is "STR ").
+//
+// Errors are reported as "file:line: message"; a file with errors adds nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolbox/RecordFields.h"
+#include "toolbox/ResType.h"
+#include "toolbox/ResourceWriter.h"
+
+// A record of a type with a field table, in file (big-endian) order.
+struct RecordImage {
+    const RecordLayout* layout = nullptr;
+    std::vector<uint8_t> bytes;
+};
+
+// The field table of the type, or null.
+const RecordLayout* FindRecordLayout(ResType type);
+
+// An all-zero record of the type (layout null and no bytes for a type
+// without a field table).
+RecordImage MakeRecord(ResType type);
+
+// Sets one element of a numeric field. False, with error set and the record
+// unchanged, for an unknown field, an element past its count, a text field or
+// a value outside the field's range.
+bool SetRecordValue(RecordImage* record, std::string_view field, uint16_t element, int64_t value,
+                    std::string* error);
+
+// Sets a text field (MacRoman bytes). False for an unknown field, a field
+// that holds no text, or a text too long for it.
+bool SetRecordText(RecordImage* record, std::string_view field, std::string_view text, std::string* error);
+
+void AddRecord(ResourceWriter* writer, const RecordImage& record, int16_t id, const char* name);
+
+// The stored forms of the text resources (MacRoman texts).
+std::vector<uint8_t> EncodeStringList(const std::vector<std::string>& strings);  // STR#
+std::vector<uint8_t> EncodeString(std::string_view text);                       // STR
+std::vector<uint8_t> EncodeDescription(std::string_view text);                  // dësc
+
+// A picture drawn by the builder (see the PICT section above). colors holds
+// 0x00RRGGBB values; a kind it does not know gives an empty result.
+std::vector<uint8_t> DrawArtPicture(std::string_view kind, int32_t width, int32_t height,
+                                    const std::vector<uint32_t>& colors, uint32_t seed);
+
+// Compiles one source text and adds its resources to writer. Each problem is
+// appended to errors as "fileName:line: message"; true when there was none.
+// A resource whose type and ID the writer already holds is an error.
+bool RezBuild_AddText(ResourceWriter* writer, std::string_view text, const char* fileName,
+                      std::vector<std::string>* errors);
+
+// The program: rezbuild OUTPUT.rez SOURCE... (host paths). Errors go to print,
+// one line each. 0 when the output was written, 1 otherwise.
+using RezBuildPrint = void (*)(const char* line);
+int32_t RezBuildMain(int argc, char** argv, RezBuildPrint print);

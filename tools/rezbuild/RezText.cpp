@@ -1,0 +1,382 @@
+// The source text: resources, each a header line in the first column and an
+// indented body (see RezBuild.h).
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/MacRomanNames.h"
+#include "tools/rezbuild/RezBuild.h"
+#include "platform/Forbidden.h"
+
+namespace {
+
+enum class TokenKind { Word, Number, Text, Equals };
+
+struct Token {
+    TokenKind kind;
+    std::string text;  // Word as written (UTF-8), Text in MacRoman
+    int64_t number = 0;
+};
+
+struct BodyLine {
+    int32_t line;
+    std::string key;  // empty for a line of values alone
+    std::vector<Token> values;
+};
+
+struct Section {
+    int32_t line;
+    std::string typeName;  // as written
+    ResType type;
+    int16_t id;
+    std::string name;
+    std::vector<BodyLine> body;
+};
+
+struct Context {
+    const char* fileName;
+    std::vector<std::string>* errors;
+    bool failed = false;
+
+    void Error(int32_t line, const std::string& message)
+    {
+        errors->push_back(std::string(fileName) + ":" + std::to_string(line) + ": " + message);
+        failed = true;
+    }
+};
+
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+bool ToMacRoman(const std::string& utf8, std::string* mac)
+{
+    std::vector<char> out(utf8.size() + 1);
+    if (!Utf8ToMacRoman(utf8.c_str(), out.data(), out.size())) return false;
+    *mac = out.data();
+    return true;
+}
+
+// One quoted string starting at text[*at] == '"'; *at ends behind it.
+bool ReadQuoted(std::string_view text, size_t* at, std::string* utf8, std::string* problem)
+{
+    for (size_t i = *at + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            *at = i + 1;
+            return true;
+        }
+        if (c != '\\') {
+            utf8->push_back(c);
+            continue;
+        }
+        if (++i == text.size()) break;
+        switch (text[i]) {
+        case '"': utf8->push_back('"'); break;
+        case '\\': utf8->push_back('\\'); break;
+        case 'n': utf8->push_back('\n'); break;
+        case 'r': utf8->push_back('\r'); break;
+        case 't': utf8->push_back('\t'); break;
+        default: *problem = std::string("unknown escape \\") + text[i]; return false;
+        }
+    }
+    *problem = "unterminated string";
+    return false;
+}
+
+bool ParseNumber(const std::string& word, int64_t* value)
+{
+    const bool negative = !word.empty() && word[0] == '-';
+    const std::string digits = negative ? word.substr(1) : word;
+    const bool hex = digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+    const std::string body = hex ? digits.substr(2) : digits;
+    if (body.empty() || body.size() > 10) return false;
+    const auto isDigit = [hex](char c) { return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : c >= '0' && c <= '9'; };
+    if (!std::all_of(body.begin(), body.end(), isDigit)) return false;
+    const int64_t magnitude = std::strtoll(body.c_str(), nullptr, hex ? 16 : 10);
+    *value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// The tokens of a line from position at on; false with problem set on a bad token.
+bool Tokenize(std::string_view line, size_t at, std::vector<Token>* tokens, std::string* problem)
+{
+    while (at < line.size()) {
+        const char c = line[at];
+        if (IsSpace(c)) {
+            ++at;
+        } else if (c == '#') {
+            break;
+        } else if (c == '=') {
+            tokens->push_back({TokenKind::Equals, "="});
+            ++at;
+        } else if (c == '"') {
+            std::string utf8, mac;
+            if (!ReadQuoted(line, &at, &utf8, problem)) return false;
+            if (!ToMacRoman(utf8, &mac)) {
+                *problem = "text \"" + utf8 + "\" has characters MacRoman lacks";
+                return false;
+            }
+            tokens->push_back({TokenKind::Text, mac});
+        } else {
+            size_t end = at;
+            while (end < line.size() && !IsSpace(line[end]) && line[end] != '=' && line[end] != '"' && line[end] != '#') ++end;
+            Token token{TokenKind::Word, std::string(line.substr(at, end - at))};
+            const char first = token.text[0];
+            if ((first >= '0' && first <= '9') || first == '-') {
+                if (!ParseNumber(token.text, &token.number)) {
+                    *problem = "bad number " + token.text;
+                    return false;
+                }
+                token.kind = TokenKind::Number;
+            }
+            tokens->push_back(token);
+            at = end;
+        }
+    }
+    return true;
+}
+
+// "TYPE ID [\"name\"]"
+bool ParseHeader(std::string_view line, int32_t lineNumber, Context* context, Section* section)
+{
+    size_t end = 0;
+    while (end < line.size() && !IsSpace(line[end])) ++end;
+    section->line = lineNumber;
+    section->typeName = std::string(line.substr(0, end));
+    std::string mac;
+    if (!ToMacRoman(section->typeName, &mac) || mac.empty() || mac.size() > 4) {
+        context->Error(lineNumber, "bad resource type " + section->typeName);
+        return false;
+    }
+    mac.resize(4, ' ');
+    section->type = MakeResType(mac[0], mac[1], mac[2], mac[3]);
+    std::vector<Token> tokens;
+    std::string problem;
+    if (!Tokenize(line, end, &tokens, &problem)) {
+        context->Error(lineNumber, problem);
+        return false;
+    }
+    const bool shapeOk = (tokens.size() == 1 || (tokens.size() == 2 && tokens[1].kind == TokenKind::Text)) &&
+                         tokens[0].kind == TokenKind::Number;
+    if (!shapeOk || tokens[0].number < INT16_MIN || tokens[0].number > INT16_MAX) {
+        context->Error(lineNumber, "expected: type, ID (-32768..32767) and an optional quoted name");
+        return false;
+    }
+    section->id = static_cast<int16_t>(tokens[0].number);
+    if (tokens.size() == 2) section->name = tokens[1].text;
+    if (section->name.size() > 255) {
+        context->Error(lineNumber, "a resource name holds at most 255 characters");
+        return false;
+    }
+    return true;
+}
+
+bool ParseBodyLine(std::string_view line, int32_t lineNumber, Context* context, BodyLine* body)
+{
+    std::vector<Token> tokens;
+    std::string problem;
+    if (!Tokenize(line, 0, &tokens, &problem)) {
+        context->Error(lineNumber, problem);
+        return false;
+    }
+    body->line = lineNumber;
+    if (tokens.size() >= 2 && tokens[0].kind == TokenKind::Word && tokens[1].kind == TokenKind::Equals) {
+        body->key = tokens[0].text;
+        tokens.erase(tokens.begin(), tokens.begin() + 2);
+    }
+    for (const Token& t : tokens) {
+        if (t.kind == TokenKind::Equals) {
+            context->Error(lineNumber, "unexpected \"=\"");
+            return false;
+        }
+    }
+    body->values = std::move(tokens);
+    return true;
+}
+
+std::vector<Section> ParseSections(std::string_view text, Context* context)
+{
+    std::vector<Section> sections;
+    int32_t lineNumber = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos || line[first] == '#') continue;
+        if (first == 0) {
+            Section section;
+            if (ParseHeader(line, lineNumber, context, &section)) sections.push_back(std::move(section));
+            else sections.push_back({lineNumber, "", 0, 0, "", {}});  // its body is skipped
+            continue;
+        }
+        if (sections.empty()) {
+            context->Error(lineNumber, "an indented line before the first resource");
+            continue;
+        }
+        BodyLine body;
+        if (ParseBodyLine(line, lineNumber, context, &body)) sections.back().body.push_back(std::move(body));
+    }
+    return sections;
+}
+
+// Body lines that hold exactly one text each, with no key.
+bool TextLines(const Section& section, Context* context, std::vector<std::string>* texts)
+{
+    bool ok = true;
+    for (const BodyLine& line : section.body) {
+        if (!line.key.empty() || line.values.size() != 1 || line.values[0].kind != TokenKind::Text) {
+            context->Error(line.line, "expected one quoted string");
+            ok = false;
+        } else {
+            texts->push_back(line.values[0].text);
+        }
+    }
+    return ok;
+}
+
+// One "field = values" line into the record; false with error set.
+bool SetFieldLine(RecordImage* record, const BodyLine& line, std::string* error)
+{
+    if (line.values.empty()) {
+        *error = line.key + " has no value";
+        return false;
+    }
+    if (line.values[0].kind == TokenKind::Text) {
+        if (line.values.size() != 1) {
+            *error = line.key + " takes one text";
+            return false;
+        }
+        return SetRecordText(record, line.key, line.values[0].text, error);
+    }
+    for (size_t i = 0; i < line.values.size(); ++i) {
+        if (line.values[i].kind != TokenKind::Number) {
+            *error = "expected a number, not " + line.values[i].text;
+            return false;
+        }
+        const auto element = static_cast<uint16_t>(std::min<size_t>(i, 0xFFFF));
+        if (!SetRecordValue(record, line.key, element, line.values[i].number, error)) return false;
+    }
+    return true;
+}
+
+bool BuildRecord(const Section& section, Context* context, std::vector<uint8_t>* data)
+{
+    RecordImage record = MakeRecord(section.type);
+    std::vector<std::string> seen;
+    bool ok = true;
+    for (const BodyLine& line : section.body) {
+        std::string error;
+        if (line.key.empty()) error = "expected: field = values";
+        else if (std::find(seen.begin(), seen.end(), line.key) != seen.end()) error = line.key + " is given twice";
+        else SetFieldLine(&record, line, &error);
+        seen.push_back(line.key);
+        if (!error.empty()) {
+            context->Error(line.line, error);
+            ok = false;
+        }
+    }
+    *data = std::move(record.bytes);
+    return ok;
+}
+
+bool BuildPicture(const Section& section, Context* context, std::vector<uint8_t>* data)
+{
+    std::string art;
+    std::vector<int64_t> size;
+    std::vector<uint32_t> colors;
+    uint32_t seed = static_cast<uint32_t>(section.id);
+    for (const BodyLine& line : section.body) {
+        const bool numbers = std::all_of(line.values.begin(), line.values.end(),
+                                         [](const Token& t) { return t.kind == TokenKind::Number; });
+        if (line.key == "Art" && line.values.size() == 1 && !numbers) {
+            art = line.values[0].text;
+        } else if (line.key == "Size" && line.values.size() == 2 && numbers) {
+            size = {line.values[0].number, line.values[1].number};
+        } else if (line.key == "Colors" && !line.values.empty() && numbers) {
+            for (const Token& t : line.values) colors.push_back(static_cast<uint32_t>(t.number & 0xFFFFFF));
+        } else if (line.key == "Seed" && line.values.size() == 1 && numbers) {
+            seed = static_cast<uint32_t>(line.values[0].number);
+        } else {
+            context->Error(line.line, "expected Art = kind, Size = width height, Colors = 0xRRGGBB..., or Seed = n");
+            return false;
+        }
+    }
+    if (size.size() == 2 && size[0] > 0 && size[1] > 0 && size[0] <= 2048 && size[1] <= 2048) {
+        *data = DrawArtPicture(art, static_cast<int32_t>(size[0]), static_cast<int32_t>(size[1]), colors, seed);
+    }
+    if (data->empty()) context->Error(section.line, "a picture needs a known Art kind and a Size of 1..2048");
+    return !data->empty();
+}
+
+bool BuildSection(const Section& section, Context* context, std::vector<uint8_t>* data)
+{
+    if (FindRecordLayout(section.type) != nullptr) return BuildRecord(section, context, data);
+    std::vector<std::string> texts;
+    switch (section.type) {
+    case kResTypePict: return BuildPicture(section, context, data);
+    case kResTypeStrList:
+    case kResTypeStr:
+    case kResTypeDesc: {
+        if (!TextLines(section, context, &texts)) return false;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (section.type != kResTypeDesc && texts[i].size() > 255) {
+                context->Error(section.body[i].line, "a string holds at most 255 characters");
+                return false;
+            }
+        }
+        if (section.type == kResTypeStrList) {
+            if (texts.size() > 0x7FFF) {
+                context->Error(section.line, "too many strings");
+                return false;
+            }
+            *data = EncodeStringList(texts);
+        } else if (section.type == kResTypeStr) {
+            if (texts.size() != 1) {
+                context->Error(section.line, "a STR resource holds one string");
+                return false;
+            }
+            *data = EncodeString(texts[0]);
+        } else {
+            std::string joined;
+            for (size_t i = 0; i < texts.size(); ++i) joined += (i > 0 ? "\r" : "") + texts[i];
+            *data = EncodeDescription(joined);
+        }
+        return true;
+    }
+    default: context->Error(section.line, "no way to build resources of type " + section.typeName); return false;
+    }
+}
+
+bool Holds(const ResourceWriter& writer, ResType type, int16_t id)
+{
+    return std::any_of(writer.resources.begin(), writer.resources.end(),
+                       [&](const ResourceWriterItem& item) { return item.type == type && item.id == id; });
+}
+
+}  // namespace
+
+bool RezBuild_AddText(ResourceWriter* writer, std::string_view text, const char* fileName,
+                      std::vector<std::string>* errors)
+{
+    Context context{fileName, errors};
+    ResourceWriter built;
+    for (const Section& section : ParseSections(text, &context)) {
+        if (section.typeName.empty()) continue;
+        if (Holds(*writer, section.type, section.id) || Holds(built, section.type, section.id)) {
+            context.Error(section.line, section.typeName + " " + std::to_string(section.id) + " is defined twice");
+            continue;
+        }
+        std::vector<uint8_t> data;
+        if (BuildSection(section, &context, &data)) {
+            ResourceWriter_Add(&built, section.type, section.id, section.name.c_str(), data.data(),
+                               static_cast<uint32_t>(data.size()));
+        }
+    }
+    if (context.failed) return false;
+    for (ResourceWriterItem& item : built.resources) writer->resources.push_back(std::move(item));
+    return true;
+}

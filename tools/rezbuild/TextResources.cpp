@@ -1,0 +1,39 @@
+#include <algorithm>
+
+#include "tools/rezbuild/RezBuild.h"
+#include "platform/Forbidden.h"
+
+namespace {
+
+// A length-prefixed string; the readers take at most 255 characters.
+void AppendPString(std::vector<uint8_t>* out, std::string_view text)
+{
+    const size_t length = std::min<size_t>(text.size(), 255);
+    out->push_back(static_cast<uint8_t>(length));
+    out->insert(out->end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeStringList(const std::vector<std::string>& strings)
+{
+    std::vector<uint8_t> out;
+    out.push_back(static_cast<uint8_t>(strings.size() >> 8));
+    out.push_back(static_cast<uint8_t>(strings.size()));
+    for (const std::string& s : strings) AppendPString(&out, s);
+    return out;
+}
+
+std::vector<uint8_t> EncodeString(std::string_view text)
+{
+    std::vector<uint8_t> out;
+    AppendPString(&out, text);
+    return out;
+}
+
+std::vector<uint8_t> EncodeDescription(std::string_view text)
+{
+    std::vector<uint8_t> out(text.begin(), text.end());
+    out.push_back(0);
+    return out;
+}

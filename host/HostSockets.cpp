@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -38,6 +39,8 @@ bool Fail(int number) {
     case ECONNRESET:
     case ECONNREFUSED: tLastError = HostSocketError::ConnectionReset; break;
     case EMSGSIZE: tLastError = HostSocketError::MessageTooLong; break;
+    case ECONNABORTED: tLastError = HostSocketError::ConnectionAborted; break;
+    case ETIMEDOUT: tLastError = HostSocketError::TimedOut; break;
     default: tLastError = HostSocketError::Other; break;
   }
   return false;
@@ -45,12 +48,14 @@ bool Fail(int number) {
 
 bool FailWithErrno() { return Fail(errno); }
 
-// Waits until the socket is ready for events or the socket is interrupted.
-bool WaitReady(HostSocket* socket, short events) {
+// Waits until the socket is ready for events, the socket is interrupted, or
+// timeoutMs (unless negative) has passed.
+bool WaitReady(HostSocket* socket, short events, int timeoutMs = -1) {
   for (;;) {
     if (socket->interrupted.load(std::memory_order_acquire)) return Fail(EINTR);
     pollfd fds[2] = {{socket->fd, events, 0}, {socket->wakeFd, POLLIN, 0}};
-    const int ready = poll(fds, 2, -1);
+    const int ready = poll(fds, 2, timeoutMs);
+    if (ready == 0) return Fail(ETIMEDOUT);
     if (ready < 0) {
       if (errno == EINTR) continue;
       return FailWithErrno();
@@ -81,10 +86,17 @@ HostSocketError HostSocket_LastError() { return tLastError; }
 
 int32_t HostSocket_LastErrorNumber() { return tLastErrno; }
 
-HostSocket* HostSocket_OpenUdp() {
+namespace {
+
+// Wraps a non-blocking descriptor (or fails with it, when it is negative).
+HostSocket* Wrap(int fd) {
+  if (fd < 0) return FailWithErrno(), nullptr;
   auto* socket = new (std::nothrow) HostSocket;
-  if (socket == nullptr) return nullptr;
-  socket->fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_UDP);
+  if (socket == nullptr) {
+    close(fd);
+    return nullptr;
+  }
+  socket->fd = fd;
   socket->wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (socket->fd < 0 || socket->wakeFd < 0) {
     FailWithErrno();
@@ -92,6 +104,86 @@ HostSocket* HostSocket_OpenUdp() {
     return nullptr;
   }
   return socket;
+}
+
+bool FailRefused() {
+  Fail(ECONNREFUSED);
+  tLastError = HostSocketError::ConnectionRefused;
+  return false;
+}
+
+} // namespace
+
+HostSocket* HostSocket_OpenUdp() { return Wrap(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_UDP)); }
+
+HostSocket* HostSocket_OpenTcp() {
+  return Wrap(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP));
+}
+
+bool HostSocket_Connect(HostSocket* socket, const uint8_t* address, uint32_t length, int32_t timeoutMs) {
+  sockaddr_storage to;
+  const socklen_t n = CopyInAddress(address, length, to);
+  if (connect(socket->fd, reinterpret_cast<const sockaddr*>(&to), n) != 0) {
+    if (errno == ECONNREFUSED) return FailRefused();
+    if (errno != EINPROGRESS && errno != EINTR) return FailWithErrno();
+    if (!WaitReady(socket, POLLOUT, timeoutMs)) return false;
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (getsockopt(socket->fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return FailWithErrno();
+    if (error == ECONNREFUSED) return FailRefused();
+    if (error != 0) return Fail(error);
+  }
+  return true;
+}
+
+bool HostSocket_SendAll(HostSocket* socket, const uint8_t* data, uint32_t length) {
+  uint32_t done = 0;
+  while (done < length) {
+    const ssize_t sent = send(socket->fd, data + done, length - done, MSG_NOSIGNAL);
+    if (sent > 0) {
+      done += static_cast<uint32_t>(sent);
+      continue;
+    }
+    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return FailWithErrno();
+    if (!WaitReady(socket, POLLOUT)) return false;
+  }
+  return true;
+}
+
+int32_t HostSocket_Receive(HostSocket* socket, uint8_t* data, uint32_t capacity) {
+  for (;;) {
+    if (!WaitReady(socket, POLLIN)) return -1;
+    const ssize_t received = recv(socket->fd, data, capacity, 0);
+    if (received >= 0) return static_cast<int32_t>(received);
+    if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return FailWithErrno(), -1;
+  }
+}
+
+bool HostSocket_ShutdownSend(HostSocket* socket) { return shutdown(socket->fd, SHUT_WR) == 0 || FailWithErrno(); }
+
+bool HostSocket_SetLinger(HostSocket* socket, bool on, int32_t seconds) {
+  linger value{};
+  value.l_onoff = on ? 1 : 0;
+  value.l_linger = seconds;
+  return setsockopt(socket->fd, SOL_SOCKET, SO_LINGER, &value, sizeof value) == 0 || FailWithErrno();
+}
+
+bool HostSocket_Listen(HostSocket* socket, int32_t backlog) { return listen(socket->fd, backlog) == 0 || FailWithErrno(); }
+
+HostSocket* HostSocket_Accept(HostSocket* socket, uint8_t* address, uint32_t* addressLength) {
+  for (;;) {
+    if (!WaitReady(socket, POLLIN)) return nullptr;
+    sockaddr_storage from{};
+    socklen_t fromLength = sizeof from;
+    const int fd = accept4(socket->fd, reinterpret_cast<sockaddr*>(&from), &fromLength, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd >= 0) {
+      CopyOutAddress(from, fromLength, address, addressLength);
+      return Wrap(fd);
+    }
+    if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED) {
+      return FailWithErrno(), nullptr;
+    }
+  }
 }
 
 void HostSocket_Close(HostSocket* socket) {
@@ -154,19 +246,43 @@ int32_t HostSocket_SendTo(HostSocket* socket, const uint8_t* data, uint32_t leng
 
 int32_t HostSocket_ReceiveFrom(HostSocket* socket, uint8_t* data, uint32_t capacity, uint8_t* address,
                                uint32_t* addressLength) {
+  return HostSocket_ReceiveFromWithTimeToLive(socket, data, capacity, address, addressLength, nullptr);
+}
+
+bool HostSocket_ReportTimeToLive(HostSocket* socket) {
+  const int on = 1;
+  return setsockopt(socket->fd, IPPROTO_IP, IP_RECVTTL, &on, sizeof on) == 0 || FailWithErrno();
+}
+
+int32_t HostSocket_ReceiveFromWithTimeToLive(HostSocket* socket, uint8_t* data, uint32_t capacity, uint8_t* address,
+                                             uint32_t* addressLength, int32_t* timeToLive) {
+  if (timeToLive != nullptr) *timeToLive = -1;
   for (;;) {
     if (!WaitReady(socket, POLLIN)) return -1;
     sockaddr_storage from{};
-    socklen_t fromLength = sizeof from;
+    iovec part = {data, capacity};
+    alignas(cmsghdr) uint8_t control[CMSG_SPACE(sizeof(int))];
+    msghdr header{};
+    header.msg_name = &from;
+    header.msg_namelen = sizeof from;
+    header.msg_iov = &part;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
     // MSG_TRUNC makes the call give the datagram's real length, so an over-long
     // one is seen instead of arriving cut.
-    const ssize_t received =
-        recvfrom(socket->fd, data, capacity, MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &fromLength);
+    const ssize_t received = recvmsg(socket->fd, &header, MSG_TRUNC);
     if (received < 0) {
       if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
       return FailWithErrno(), -1;
     }
-    CopyOutAddress(from, fromLength, address, addressLength);
+    CopyOutAddress(from, header.msg_namelen, address, addressLength);
+    for (cmsghdr* item = CMSG_FIRSTHDR(&header); timeToLive != nullptr && item != nullptr;
+         item = CMSG_NXTHDR(&header, item)) {
+      if (item->cmsg_level == IPPROTO_IP && item->cmsg_type == IP_TTL) {
+        std::memcpy(timeToLive, CMSG_DATA(item), sizeof(int));
+      }
+    }
     if (static_cast<size_t>(received) > capacity) return Fail(EMSGSIZE), -1;
     return static_cast<int32_t>(received);
   }

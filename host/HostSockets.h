@@ -17,6 +17,10 @@ enum class HostSocketError : int32_t {
   ConnectionReset,
   MessageTooLong,  // a datagram was longer than the buffer; it is dropped
   Other,
+  // Stream sockets only.
+  ConnectionRefused,
+  ConnectionAborted,
+  TimedOut,
 };
 HostSocketError HostSocket_LastError();
 // The system's error number of the calling thread's last failed socket call.
@@ -46,6 +50,37 @@ int32_t HostSocket_SendTo(HostSocket* socket, const uint8_t* data, uint32_t leng
 // in, the sender's address length out.
 int32_t HostSocket_ReceiveFrom(HostSocket* socket, uint8_t* data, uint32_t capacity, uint8_t* address,
                                uint32_t* addressLength);
+// Makes the socket learn the time-to-live with which each datagram arrived.
+bool HostSocket_ReportTimeToLive(HostSocket* socket);
+// HostSocket_ReceiveFrom that also gives that time-to-live (-1 when the socket
+// does not report it).
+int32_t HostSocket_ReceiveFromWithTimeToLive(HostSocket* socket, uint8_t* data, uint32_t capacity, uint8_t* address,
+                                             uint32_t* addressLength, int32_t* timeToLive);
+
+// --- Stream sockets. The same wake-up rules hold: every wait below also ends
+// when the socket is interrupted.
+
+// A new IPv4 stream socket (not inherited), or null.
+HostSocket* HostSocket_OpenTcp();
+// Connects without ever blocking past the deadline: the attempt is made
+// non-blocking and waited for with poll, so that interrupting the socket or the
+// time-out abandons it (closing a socket does not abort a blocking connect
+// here). timeoutMs < 0 waits for as long as the system tries. Errors:
+// ConnectionRefused, TimedOut, Interrupted, Other.
+bool HostSocket_Connect(HostSocket* socket, const uint8_t* address, uint32_t length, int32_t timeoutMs);
+// Sends every byte, however many calls the system needs for them: true only
+// when all were sent.
+bool HostSocket_SendAll(HostSocket* socket, const uint8_t* data, uint32_t length);
+// Waits for stream bytes: the count read (at most capacity), 0 when the peer
+// closed its side, or -1 (ConnectionReset, ConnectionAborted, Interrupted, ...).
+int32_t HostSocket_Receive(HostSocket* socket, uint8_t* data, uint32_t capacity);
+bool HostSocket_ShutdownSend(HostSocket* socket);
+// on with seconds 0 makes the close abortive.
+bool HostSocket_SetLinger(HostSocket* socket, bool on, int32_t seconds);
+bool HostSocket_Listen(HostSocket* socket, int32_t backlog);
+// Waits for one incoming connection: its socket, or null. *addressLength: the
+// capacity in, the peer's address length out.
+HostSocket* HostSocket_Accept(HostSocket* socket, uint8_t* address, uint32_t* addressLength);
 
 // Whether an IPv4 datagram socket can be made at all.
 bool HostNet_CanOpenUdp();

@@ -47,6 +47,7 @@ enum : int16_t {
 
 // Result codes of the network layer.
 enum : int32_t {
+  kNetErrBadState = -7001,
   kNetErrNoMemory = -7004,
   kNetErrOptionUnsupported = -7003,
   kNetErrTimedOut = -7008,

@@ -3,13 +3,11 @@
 #include <new>
 
 #include "host/HostSockets.h"
-#include "host/HostThreads.h"
 #include "platform/Threads.h"
 #include "platform/Forbidden.h"
 
 namespace {
 
-constexpr size_t kWorkerStackSize = 64 * 1024;
 constexpr uint32_t kMaxTimeToLive = 255;
 
 LockedQueue* QueueOf(UdpEndpoint* endpoint, int32_t role) { return endpoint->head.queues[role]; }
@@ -20,94 +18,51 @@ void SetState(UdpEndpoint* endpoint, uint16_t state) { endpoint->head.state.stor
 
 void Raise(UdpEndpoint* endpoint, int16_t code) { Net_NotifyObject(&endpoint->head, code); }
 
-// The socket, held for one call into it (null when the endpoint is closed).
-HostSocket* AcquireSocket(UdpEndpoint* endpoint) {
-  std::lock_guard<std::mutex> lock(endpoint->socketMutex);
-  if (endpoint->socket != nullptr) ++endpoint->socketUsers;
-  return endpoint->socket;
-}
-
-void ReleaseSocket(UdpEndpoint* endpoint) {
-  {
-    std::lock_guard<std::mutex> lock(endpoint->socketMutex);
-    --endpoint->socketUsers;
-  }
-  endpoint->socketReleased.notify_all();
-}
-
-void ZeroPending(UdpEndpoint* endpoint) {
-  Platform_EnterGlobalLock();
-  endpoint->pendingSendCount = 0;
-  endpoint->pendingSendBytes = 0;
-  Platform_LeaveGlobalLock();
-}
-
 void SendDatagram(UdpEndpoint* endpoint, NetDatagramBuffer* buffer) {
-  if (HostSocket* socket = AcquireSocket(endpoint)) {
+  EndpointCore* core = &endpoint->core;
+  if (HostSocket* socket = EndpointCore_AcquireSocket(core)) {
     // A failed send drops the datagram; the buffer goes back all the same.
     HostSocket_SendTo(socket, NetDatagram_Data(buffer), buffer->length, buffer->address.address,
                       buffer->address.length);
-    ReleaseSocket(endpoint);
+    EndpointCore_ReleaseSocket(core);
   }
-  Platform_EnterGlobalLock();
-  // Udp_Close may have zeroed the counters while this buffer was in hand.
-  if (endpoint->pendingSendCount > 0) {
-    endpoint->pendingSendCount -= 1;
-    endpoint->pendingSendBytes -= static_cast<int32_t>(buffer->length);
-  }
-  Platform_LeaveGlobalLock();
+  EndpointCore_SendDone(core, buffer->length);
   Queue_Push(QueueOf(endpoint, kNetSentQueue), &buffer->head.link);
   Raise(endpoint, kNetEventSent);
 }
 
 void SendThread(void* argument) {
   auto* endpoint = static_cast<UdpEndpoint*>(argument);
-  while (!endpoint->stopRequested.load()) {
-    while (!endpoint->stopRequested.load() && StateOf(endpoint) == kNetStateOpen) {
-      auto* buffer = reinterpret_cast<NetDatagramBuffer*>(Queue_Pop(&endpoint->sendQueue));
+  EndpointCore* core = &endpoint->core;
+  while (!core->stopRequested.load()) {
+    while (!core->stopRequested.load() && StateOf(endpoint) == kNetStateOpen) {
+      auto* buffer = reinterpret_cast<NetDatagramBuffer*>(Queue_Pop(&core->sendQueue));
       if (buffer == nullptr) break;
       SendDatagram(endpoint, buffer);
     }
     const uint16_t state = StateOf(endpoint);
     if (state == kNetStateClosing || state == kNetStateClosed) {
       Platform_EnterGlobalLock();
-      ZeroPending(endpoint);
-      Queue_MoveAll(QueueOf(endpoint, kNetSentQueue), &endpoint->sendQueue);
+      EndpointCore_ZeroPending(core);
+      Queue_MoveAll(QueueOf(endpoint, kNetSentQueue), &core->sendQueue);
       Platform_LeaveGlobalLock();
     }
-    if (!endpoint->stopRequested.load()) NetWake_Sleep(&endpoint->sendWake);
+    if (!core->stopRequested.load()) NetWake_Sleep(&core->sendWake);
   }
-  endpoint->sendThreadEnded.store(true);
+  core->sendThreadEnded.store(true);
 }
 
 void ReceiveThread(void* argument) {
   auto* endpoint = static_cast<UdpEndpoint*>(argument);
-  while (!endpoint->stopRequested.load()) {
-    if (!endpoint->receiveStarved.load() && StateOf(endpoint) == kNetStateOpen) {
+  EndpointCore* core = &endpoint->core;
+  while (!core->stopRequested.load()) {
+    if (!core->receiveStarved.load() && StateOf(endpoint) == kNetStateOpen) {
       Udp_ReceiveOne(endpoint); // unexpected failures only cost the one datagram
       continue;
     }
-    NetWake_Sleep(&endpoint->receiveWake);
+    NetWake_Sleep(&core->receiveWake);
   }
-  endpoint->receiveThreadEnded.store(true);
-}
-
-void StopThreads(UdpEndpoint* endpoint) {
-  endpoint->stopRequested.store(true);
-  NetWake_Signal(&endpoint->sendWake);
-  NetWake_Signal(&endpoint->receiveWake);
-  // Neither worker can stay blocked: its socket is interrupted by the close
-  // and its sleep has just been signalled.
-  HostThread_Join(endpoint->sendThread);
-  HostThread_Join(endpoint->receiveThread);
-  endpoint->sendThread = nullptr;
-  endpoint->receiveThread = nullptr;
-}
-
-void FreeRecord(UdpEndpoint* endpoint) {
-  Queue_Dispose(&endpoint->sendQueue);
-  Platform_DisposeLock(&endpoint->head.lock);
-  delete endpoint;
+  core->receiveThreadEnded.store(true);
 }
 
 int32_t FailOpen(UdpEndpoint* endpoint, int32_t code) {
@@ -121,49 +76,21 @@ UdpEndpoint* Udp_Create(void* eventTarget, NetEventRoutine eventRoutine, LockedQ
                         LockedQueue* freePool, LockedQueue* receivedQueue, LockedQueue* fourthQueue) {
   auto* endpoint = new (std::nothrow) UdpEndpoint();
   if (endpoint == nullptr) return nullptr;
-  endpoint->head.kind = kNetKindUdp;
-  endpoint->head.eventTarget = eventTarget;
-  endpoint->head.eventRoutine = eventRoutine;
-  endpoint->head.queues[kNetSentQueue] = sentQueue;
-  endpoint->head.queues[kNetFreePool] = freePool;
-  endpoint->head.queues[kNetReceivedQueue] = receivedQueue;
-  endpoint->head.queues[kNetFourthQueue] = fourthQueue;
-  if (Platform_NewLock(&endpoint->head.lock) != 0) {
+  LockedQueue* const queues[4] = {sentQueue, freePool, receivedQueue, fourthQueue};
+  if (!Endpoint_Setup(&endpoint->head, &endpoint->core, kNetKindUdp, eventTarget, eventRoutine, queues, SendThread,
+                      ReceiveThread)) {
     delete endpoint;
     return nullptr;
   }
-  if (Queue_Create(&endpoint->sendQueue) != 0) {
-    FreeRecord(endpoint);
-    return nullptr;
-  }
-  // The workers start at once and sleep until they are given work.
-  endpoint->sendThread = HostThread_Create(SendThread, endpoint, kWorkerStackSize, false, false);
-  if (endpoint->sendThread != nullptr) {
-    endpoint->receiveThread = HostThread_Create(ReceiveThread, endpoint, kWorkerStackSize, false, false);
-  }
-  if (endpoint->receiveThread == nullptr) {
-    StopThreads(endpoint);
-    FreeRecord(endpoint);
-    return nullptr;
-  }
-  Net_RegisterObject(&endpoint->head, kNetKindUdp);
-  Raise(endpoint, kNetEventCreated);
-  Raise(endpoint, kNetEventStateChanged);
   return endpoint;
 }
 
 int32_t Udp_Open(UdpEndpoint* endpoint, NetAddress* localAddress) {
-  if (AcquireSocket(endpoint) != nullptr) {
-    // Opening an open endpoint starts over with a new socket.
-    ReleaseSocket(endpoint);
-    Udp_Close(endpoint);
-  }
+  // Opening an open endpoint starts over with a new socket.
+  if (endpoint->core.socket != nullptr) Udp_Close(endpoint);
   HostSocket* socket = HostSocket_OpenUdp();
   if (socket == nullptr) return kNetErrNoSocket;
-  {
-    std::lock_guard<std::mutex> lock(endpoint->socketMutex);
-    endpoint->socket = socket;
-  }
+  EndpointCore_SetSocket(&endpoint->core, socket);
   if (!HostSocket_SetReuseAddress(socket)) return FailOpen(endpoint, kNetErrSocket);
   NetAddress any;
   NetAddress_SetIPv4(&any, 0, 0);
@@ -181,9 +108,9 @@ int32_t Udp_Open(UdpEndpoint* endpoint, NetAddress* localAddress) {
     return FailOpen(endpoint, kNetErrSocket);
   }
   SetState(endpoint, kNetStateOpen);
-  endpoint->receiveStarved.store(false);
-  endpoint->receiveStarvedOther.store(false);
-  NetWake_Signal(&endpoint->receiveWake);
+  endpoint->core.receiveStarved.store(false);
+  endpoint->core.receiveStarvedOther.store(false);
+  NetWake_Signal(&endpoint->core.receiveWake);
   if (localAddress != nullptr) NetAddress_Copy(localAddress, &endpoint->localAddress);
   return 0;
 }
@@ -194,46 +121,29 @@ int32_t Udp_Send(UdpEndpoint* endpoint, NetDatagramBuffer* buffer) {
     Raise(endpoint, kNetEventSent);
     return kNetErrClosed;
   }
-  Platform_EnterGlobalLock();
-  endpoint->pendingSendBytes += static_cast<int32_t>(buffer->length);
-  endpoint->pendingSendCount += 1;
-  Queue_Push(&endpoint->sendQueue, &buffer->head.link);
-  Platform_LeaveGlobalLock();
-  NetWake_Signal(&endpoint->sendWake);
+  EndpointCore_QueueSend(&endpoint->core, &buffer->head.link, buffer->length);
   return 0;
 }
 
 void Udp_Close(UdpEndpoint* endpoint) {
-  HostSocket* socket;
-  {
-    std::lock_guard<std::mutex> lock(endpoint->socketMutex);
-    socket = endpoint->socket;
-  }
-  if (socket != nullptr) {
+  EndpointCore* core = &endpoint->core;
+  if (EndpointCore_AcquireSocket(core) != nullptr) {
+    EndpointCore_ReleaseSocket(core);
     if (StateOf(endpoint) != kNetStateClosed) SetState(endpoint, kNetStateClosing);
-    NetWake_Signal(&endpoint->sendWake); // it hands the queued buffers back
-    // Release a worker blocked in the socket, and close only once none uses it,
-    // so that no worker ever calls into a closed (or reused) descriptor.
-    std::unique_lock<std::mutex> lock(endpoint->socketMutex);
-    endpoint->socket = nullptr;
-    HostSocket_Interrupt(socket);
-    endpoint->socketReleased.wait(lock, [endpoint] { return endpoint->socketUsers == 0; });
-    lock.unlock();
-    HostSocket_Close(socket);
-    ZeroPending(endpoint);
+    NetWake_Signal(&core->sendWake); // it hands the queued buffers back
+    EndpointCore_CloseSocket(core);
+    EndpointCore_ZeroPending(core);
   }
   SetState(endpoint, kNetStateClosed);
-  NetWake_Signal(&endpoint->sendWake);
+  NetWake_Signal(&core->sendWake);
   Raise(endpoint, kNetEventStateChanged);
 }
 
 void Udp_Dispose(UdpEndpoint* endpoint) {
   Udp_Close(endpoint);
   Raise(endpoint, kNetEventDisposing);
-  StopThreads(endpoint);
-  Queue_MoveAll(QueueOf(endpoint, kNetFreePool), &endpoint->sendQueue);
-  Net_UnregisterObject(&endpoint->head, kNetKindUdp);
-  FreeRecord(endpoint);
+  Endpoint_Teardown(&endpoint->head, &endpoint->core);
+  delete endpoint;
 }
 
 int32_t Udp_GetLocalAddress(UdpEndpoint* endpoint, NetAddress* address) {
@@ -261,40 +171,27 @@ int32_t Udp_SetOption(UdpEndpoint* endpoint, void* out, int32_t option, uint32_t
       if (out != nullptr) NetAddress_Clear(static_cast<NetAddress*>(out));
       return 0;
     case kUdpOptionTimeToLive: {
-      HostSocket* socket = AcquireSocket(endpoint);
+      HostSocket* socket = EndpointCore_AcquireSocket(&endpoint->core);
       if (socket == nullptr) return kNetErrSocket;
       int32_t current = 0;
       bool ok = out == nullptr || HostSocket_GetTimeToLive(socket, &current);
       if (ok && out != nullptr) *static_cast<uint32_t*>(out) = static_cast<uint32_t>(current);
       ok = ok && HostSocket_SetTimeToLive(socket, static_cast<int32_t>(value < kMaxTimeToLive ? value : kMaxTimeToLive));
-      ReleaseSocket(endpoint);
+      EndpointCore_ReleaseSocket(&endpoint->core);
       return ok ? 0 : kNetErrSocket;
     }
     default: return kNetErrOptionUnsupported;
   }
 }
 
-void Udp_IdleTick(UdpEndpoint* endpoint) {
-  if (StateOf(endpoint) != kNetStateClosed) Raise(endpoint, kNetEventTick);
-  const bool starved = endpoint->receiveStarved.load() || endpoint->receiveStarvedOther.load();
-  if (starved && !Queue_IsEmpty(QueueOf(endpoint, kNetFreePool))) {
-    endpoint->receiveStarved.store(false);
-    endpoint->receiveStarvedOther.store(false);
-    NetWake_Signal(&endpoint->receiveWake);
-  }
-}
+void Udp_IdleTick(UdpEndpoint* endpoint) { EndpointCore_IdleTick(&endpoint->core, &endpoint->head); }
 
 int32_t Udp_ReceiveOne(UdpEndpoint* endpoint) {
+  EndpointCore* core = &endpoint->core;
   LockedQueue* freePool = QueueOf(endpoint, kNetFreePool);
-  auto* buffer = reinterpret_cast<NetDatagramBuffer*>(Queue_Pop(freePool));
-  if (buffer == nullptr) {
-    endpoint->receiveStarved.store(true);
-    Raise(endpoint, kNetEventNoBuffer); // the owner may refill the pool now
-    buffer = reinterpret_cast<NetDatagramBuffer*>(Queue_Pop(freePool));
-    if (buffer == nullptr) return 0;
-    endpoint->receiveStarved.store(false);
-  }
-  HostSocket* socket = AcquireSocket(endpoint);
+  auto* buffer = reinterpret_cast<NetDatagramBuffer*>(EndpointCore_TakeFree(core, &endpoint->head));
+  if (buffer == nullptr) return 0;
+  HostSocket* socket = EndpointCore_AcquireSocket(core);
   if (socket == nullptr) {
     Queue_Push(freePool, &buffer->head.link);
     return 0;
@@ -304,7 +201,7 @@ int32_t Udp_ReceiveOne(UdpEndpoint* endpoint) {
   const int32_t received = HostSocket_ReceiveFrom(socket, NetDatagram_Data(buffer), buffer->capacity,
                                                   buffer->address.address, &addressLength);
   const HostSocketError error = HostSocket_LastError();
-  ReleaseSocket(endpoint);
+  EndpointCore_ReleaseSocket(core);
   if (received >= 0) {
     buffer->address.length = addressLength;
     buffer->length = static_cast<uint32_t>(received);

@@ -3,42 +3,21 @@
 // its queues. Buffers (NetDatagramBuffer) circulate between the owner's queues
 // and the endpoint; the endpoint never allocates one.
 #pragma once
-#include <atomic>
 #include <cstdint>
 
 #include "net/NetAddress.h"
 #include "net/NetBuffer.h"
+#include "net/EndpointCore.h"
 #include "net/NetObject.h"
-#include "net/NetWake.h"
-
-struct HostSocket;
-struct HostThread;
 
 struct UdpEndpoint {
   // kind 2; queues[] are the sent queue, the free pool, the received queue and
   // a fourth queue the endpoint only keeps for its owner.
   NetObject head;
-  std::atomic<bool> receiveStarved;
-  std::atomic<bool> receiveStarvedOther; // cleared with receiveStarved
-  HostSocket* socket;                    // null when closed
+  EndpointCore core;
   NetAddress localAddress;
   NetAddress unreachablePeer; // first peer reported undeliverable (event 11)
-  LockedQueue sendQueue;
-  int32_t pendingSendCount; // under the global lock
-  int32_t pendingSendBytes;
-  HostThread* sendThread;
-  HostThread* receiveThread;
-  NetWake sendWake;
-  NetWake receiveWake;
-  std::atomic<bool> stopRequested;
-  std::atomic<bool> sendThreadEnded;
-  std::atomic<bool> receiveThreadEnded;
   bool reportResets;
-  // A worker holds the socket while it calls into it; Udp_Close waits for
-  // them (released at once by interrupting the socket) before closing it.
-  std::mutex socketMutex;
-  std::condition_variable socketReleased;
-  int32_t socketUsers;
 };
 
 // Option codes of Udp_SetOption.

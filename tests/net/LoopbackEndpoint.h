@@ -66,7 +66,7 @@ struct LoopbackEndpoint {
   // Both pending-send counters are zero (read as the endpoint writes them).
   bool NothingPending() {
     Platform_EnterGlobalLock();
-    const bool none = endpoint->pendingSendCount == 0 && endpoint->pendingSendBytes == 0;
+    const bool none = endpoint->core.pendingSendCount == 0 && endpoint->core.pendingSendBytes == 0;
     Platform_LeaveGlobalLock();
     return none;
   }

@@ -98,8 +98,8 @@ TEST_F(UdpEndpointTest, AStarvedReceiverWaitsForTheIdleTickAfterARefill) {
   Endpoint receiver(0);
   ASSERT_EQ(sender.Open(), 0);
   ASSERT_EQ(receiver.Open(), 0);
-  for (int i = 0; i < 50 && !receiver.endpoint->receiveStarved.load(); ++i) std::this_thread::sleep_for(5ms);
-  ASSERT_TRUE(receiver.endpoint->receiveStarved.load());
+  for (int i = 0; i < 50 && !receiver.endpoint->core.receiveStarved.load(); ++i) std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(receiver.endpoint->core.receiveStarved.load());
   EXPECT_TRUE(receiver.Saw(kNetEventNoBuffer));
   ASSERT_EQ(sender.Send(Loopback(PortOf(receiver.address)), "waiting"), 0);
   ASSERT_EQ(NetBuffer_AddToPool(&receiver.pool, kNetBufferDatagram, 1, kNetDatagramCapacity), 0);

@@ -11,22 +11,13 @@
 #include "net/UdpEndpoint.h"
 #include "net/VersionCheck.h"
 #include "platform/Platform.h"
+#include "tests/net/FakeClock.h"
 #include "tests/net/LoopbackEndpoint.h"
 #include "platform/Forbidden.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// The platform clocks run with real time plus an offset the tests move on.
-std::atomic<int64_t> gClockOffsetMs{0};
-
-int64_t RealMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-uint64_t FakeCounter() { return static_cast<uint64_t>(RealMs() + gClockOffsetMs.load()) * 1000; }
-uint32_t FakeMilliseconds() { return static_cast<uint32_t>(RealMs() + gClockOffsetMs.load()); }
 
 std::string WithProduct(std::string text, const std::string& product) {
   for (size_t at = text.find("%P"); at != std::string::npos; at = text.find("%P")) text.replace(at, 2, product);
@@ -59,8 +50,7 @@ std::string PaddedTo(std::string reply, size_t size) {
 class VersionCheck : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static const PlatformClockSource source = {FakeCounter, 1000000, FakeMilliseconds};
-    Platform_SetClockSource(&source);
+    UseFakeClock();
     ASSERT_EQ(Platform_Open(), 0);
     tracker_ = new LoopbackEndpoint(8);
     elsewhere_ = new LoopbackEndpoint(8);

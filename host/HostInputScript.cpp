@@ -1,6 +1,7 @@
 // Scripted input: timed key, text and mouse events pushed into SDL's queue as
 // if a person had typed them. One event a line; see docs/testing.md.
 #include "host/HostProcess.h"
+#include "host/HostSdl.h"
 #include "host/HostTestFacility.h"
 
 #include <SDL.h>
@@ -83,6 +84,20 @@ bool ParseLine(const std::string& line, uint16_t& modifiers, HostScriptEvent& ou
   return false;
 }
 
+// The system's pointer goes where the script puts the mouse: while a button is
+// held the mouse is captured, and a captured mouse is reported from the
+// system's pointer, which would otherwise drag the press away from the place
+// the script chose.
+void MovePointer(const SDL_Event& event) {
+  SDL_Window* window = HostSdlWindow();
+  if (window == nullptr) return;
+  if (event.type == SDL_MOUSEMOTION) {
+    SDL_WarpMouseInWindow(window, event.motion.x, event.motion.y);
+  } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+    SDL_WarpMouseInWindow(window, event.button.x, event.button.y);
+  }
+}
+
 }  // namespace
 
 std::vector<HostScriptEvent> HostParseInputScript(const std::string& text, std::vector<std::string>& errors) {
@@ -126,6 +141,7 @@ void HostFeedInputScript() {
   const uint64_t now = SDL_GetTicks64() - gStartMs;
   while (gNext < gScript.size() && gScript[gNext].atMs <= now) {
     SDL_Event event = gScript[gNext++].event;
+    MovePointer(event);
     SDL_PushEvent(&event);
   }
 }

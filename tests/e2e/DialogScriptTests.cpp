@@ -1,0 +1,274 @@
+// A dialog end to end: the game window opened through the platform layer, a
+// dialog read from a resource file written here, and ModalDialog run by the
+// screen's loop until a script of timed input, fed through the host's real
+// input path, ends it. The presented frames come back as PNG files.
+//
+// Runs on SDL's display-less driver; under xvfb-run with SDL_VIDEODRIVER=x11 it
+// runs the same in a real X window.
+#include "toolbox/Dialogs.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host/HostWindow.h"
+#include "platform/Display.h"
+#include "platform/GameWindow.h"
+#include "platform/Ticks.h"
+#include "tests/toolbox/DialogFixture.h"
+#include "toolbox/DialogResources.h"
+
+namespace {
+
+constexpr int16_t kDialogID = 128;
+enum Item : int16_t { kOK = 1, kCancel, kLabel, kName, kSound };
+
+// 300 x 160, centred in the 640 x 480 window.
+constexpr Rect kBounds{0, 0, 160, 300};
+constexpr int32_t kLeft = 320 - 150;
+constexpr int32_t kTop = 240 - 80;
+
+constexpr Rect kOKRect{120, 210, 145, 285};
+constexpr Rect kNameRect{15, 95, 35, 285};
+constexpr Rect kSoundRect{50, 15, 70, 200};
+
+// The script's clock starts when the window opens; setting up the display
+// takes a few hundred milliseconds on a real X server, so the input waits.
+constexpr int32_t kLeadInMs = 1500;
+
+// Window pixels of a point of the dialog, as the script gives them.
+std::string At(int32_t h, int32_t v) { return std::to_string(kLeft + h) + " " + std::to_string(kTop + v); }
+
+struct Step {
+    int32_t ms;  // after the lead-in
+    std::string event;
+};
+
+std::vector<Step> Click(int32_t ms, int32_t h, int32_t v)
+{
+    return {{ms, "move " + At(h, v)}, {ms + 50, "press left " + At(h, v)}, {ms + 100, "release left " + At(h, v)}};
+}
+
+// What a person does: put the caret after "Nova pilot" with a click, mend the
+// last letter and add an "s", go to the start and replace the "N" with a
+// capital typed under Shift, tick the check box and click OK. A pass that
+// takes a click drops the key taken with it, so keys keep well clear of clicks.
+std::string Script()
+{
+    std::vector<Step> steps = Click(0, kNameRect.right - 5, 25);
+    const std::vector<Step> typing{
+        {400, "down Backspace"}, {450, "up Backspace"},
+        {500, "down T"}, {500, "text t"}, {550, "up T"},
+        {600, "down S"}, {600, "text s"}, {650, "up S"},
+        {700, "down Up"}, {750, "up Up"},
+        {800, "down Delete"}, {850, "up Delete"},
+        {900, "down Left Shift"}, {950, "down N"}, {950, "text N"}, {1000, "up N"}, {1050, "up Left Shift"},
+    };
+    steps.insert(steps.end(), typing.begin(), typing.end());
+    for (const std::vector<Step>& click : {Click(1400, kSoundRect.left + 5, kSoundRect.top + 8),
+                                           Click(1700, kOKRect.left + 37, kOKRect.top + 12)}) {
+        steps.insert(steps.end(), click.begin(), click.end());
+    }
+    std::string script = "# starts once the dialog is up\n";
+    for (const Step& step : steps) script += std::to_string(kLeadInMs + step.ms) + " " + step.event + "\n";
+    return script;
+}
+
+struct Frame {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> rgb;  // rows of red, green, blue
+    // 0x00RRGGBB; outside the frame (or of a frame that could not be read) a
+    // value no colour has.
+    uint32_t Pixel(int32_t h, int32_t v) const
+    {
+        if (h < 0 || v < 0 || h >= width || v >= height || rgb.empty()) return 0xFFFFFFFFu;
+        const size_t at = (static_cast<size_t>(v) * static_cast<size_t>(width) + static_cast<size_t>(h)) * 3;
+        return (uint32_t{rgb[at]} << 16) | (uint32_t{rgb[at + 1]} << 8) | rgb[at + 2];
+    }
+};
+
+uint32_t BigEndian32(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+}
+
+// A dumped frame: 8-bit RGB, rows without filtering, as the dump writes them.
+Frame ReadFrame(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Frame frame;
+    std::vector<uint8_t> packed;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const uint32_t length = BigEndian32(png, at);
+        const std::string type(png.begin() + static_cast<ptrdiff_t>(at + 4), png.begin() + static_cast<ptrdiff_t>(at + 8));
+        if (at + 12 + length > png.size()) break;
+        if (type == "IHDR") {
+            frame.width = static_cast<int32_t>(BigEndian32(png, at + 8));
+            frame.height = static_cast<int32_t>(BigEndian32(png, at + 12));
+        } else if (type == "IDAT") {
+            packed.insert(packed.end(), png.begin() + static_cast<ptrdiff_t>(at + 8),
+                          png.begin() + static_cast<ptrdiff_t>(at + 8 + length));
+        }
+        at += 12 + length;
+    }
+    const size_t rowBytes = 1 + 3 * static_cast<size_t>(frame.width);
+    std::vector<uint8_t> rows(rowBytes * static_cast<size_t>(frame.height));
+    uLongf size = rows.size();
+    if (rows.empty() || uncompress(rows.data(), &size, packed.data(), packed.size()) != Z_OK || size != rows.size()) {
+        ADD_FAILURE() << path << " is not a frame";
+        return {};
+    }
+    for (int32_t v = 0; v < frame.height; ++v) {
+        const uint8_t* row = &rows[static_cast<size_t>(v) * rowBytes];
+        EXPECT_EQ(row[0], 0) << "filtered row " << v;
+        frame.rgb.insert(frame.rgb.end(), row + 1, row + rowBytes);
+    }
+    return frame;
+}
+
+// Bevel greys of 16-bit channels, as they come back after the trip through
+// 5 bits per channel.
+constexpr int32_t kFaceGrey = 35000;
+constexpr int32_t kPressedGrey = 25000;
+bool IsGrey(uint32_t pixel, int32_t grey)
+{
+    const int32_t expected = grey >> 8;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int32_t channel = static_cast<int32_t>((pixel >> shift) & 0xFF);
+        if (channel < expected - 12 || channel > expected + 12) return false;
+    }
+    return true;
+}
+
+class DialogScript : public ResourceTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ResourceTest::SetUpTestSuite();
+        InitFonts();
+    }
+    void SetUp() override
+    {
+        ResourceTest::SetUp();
+        ResourceWriter writer;
+        Add(&writer, kResTypeDlog, kDialogID, DlogResource(kBounds, kDialogID));
+        Add(&writer, kResTypeDitl, kDialogID,
+            DitlResource({
+                {kButtonItem, kOKRect, "OK"},
+                {kButtonItem, {120, 115, 145, 195}, "Cancel"},
+                {kStaticTextItem, {15, 15, 35, 85}, "Name:"},
+                {kEditTextItem, kNameRect, "Nova pilot"},
+                {kCheckBoxItem, kSoundRect, "Sound"},
+            }));
+        OpenFile("Dialog.rez", writer);
+
+        // The host reads both variables when the window opens.
+        frames_ = folder_ / "frames";
+        std::filesystem::create_directories(frames_);
+        std::ofstream(folder_ / "input.txt") << Script();
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("HALCYRA_INPUT_SCRIPT", (folder_ / "input.txt").c_str(), 1);
+        setenv("HALCYRA_FRAME_DUMP", frames_.c_str(), 1);
+        HostWindowClose();
+        openedAt_ = GetMilliseconds();
+        CreateGameWindow();
+        ASSERT_TRUE(HostWindowExists()) << HostWindowError();
+        ASSERT_EQ(SetDisplayMode(640, 480, 16, kDisplayNotStored), 0);
+        const Rect window{0, 0, 480, 640};
+        NewCWindow(&window);
+    }
+    void TearDown() override
+    {
+        while (CurrentDialog() != nullptr) DisposeDialog(CurrentDialog());
+        SetPort(nullptr);
+        CloseDisplay();
+        HostWindowClose();
+        unsetenv("HALCYRA_INPUT_SCRIPT");
+        unsetenv("HALCYRA_FRAME_DUMP");
+        ResourceTest::TearDown();
+    }
+
+    std::vector<std::filesystem::path> DumpedFrames() const
+    {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(frames_)) files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    std::filesystem::path frames_;
+    uint32_t openedAt_ = 0;
+};
+
+TEST_F(DialogScript, TypingTickingAndOKEndTheDialog)
+{
+    DialogRecord* dialog = GetNewDialog(kDialogID, nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    SetDialogDefaultItem(dialog, kOK);
+    SetDialogCancelItem(dialog, kCancel);
+    ASSERT_LT(GetMilliseconds() - openedAt_, static_cast<uint32_t>(kLeadInMs)) << "the script began before the dialog was up";
+    EXPECT_EQ(dialog->windowRect.left, kLeft);
+    EXPECT_EQ(dialog->windowRect.top, kTop);
+
+    // The screen's loop: one pass a frame until OK, or give up after 10 s.
+    std::vector<int16_t> hits;
+    const uint32_t start = GetMilliseconds();
+    while (hits.empty() || hits.back() != kOK) {
+        ASSERT_LT(GetMilliseconds() - start, 10000u) << "the script never ended the dialog";
+        int16_t hit = 0;
+        ModalDialog(nullptr, &hit);
+        if (hit != 0) hits.push_back(hit);
+        WaitFrameTicks(1);
+    }
+
+    // The click into the name, five keys and a typed capital, the check box, OK.
+    EXPECT_EQ(hits, (std::vector<int16_t>{kName, kName, kName, kName, kName, kName, kName, kSound, kOK}));
+    uint8_t name[256];
+    GetDialogItemText(&dialog->items[kName - 1], name);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "Nova pilots");
+    EXPECT_EQ(GetControlValue(&dialog->items[kSound - 1]), 1);
+    EXPECT_EQ(GetControlValue(&dialog->items[kOK - 1]), 0) << "the button came up again";
+
+    const std::vector<std::filesystem::path> files = DumpedFrames();
+    ASSERT_FALSE(files.empty());
+    const Frame last = ReadFrame(files.back());
+    ASSERT_EQ(last.width, 640);
+    ASSERT_EQ(last.height, 480);
+    const auto at = [&](const Frame& frame, int32_t h, int32_t v) { return frame.Pixel(kLeft + h, kTop + v); };
+    // The dialog's black frame on its white ground.
+    EXPECT_EQ(at(last, 0, 0), 0x000000u);
+    EXPECT_EQ(at(last, 299, 159), 0x000000u);
+    EXPECT_EQ(at(last, 150, 100), 0xFFFFFFu);
+    // OK is up again: its face is the grey of a released button.
+    EXPECT_TRUE(IsGrey(at(last, kOKRect.left + 5, kOKRect.bottom - 5), kFaceGrey));
+    // The check box is ticked: a white cross on the grey face, the cross's
+    // centre in the middle of the 17-pixel box.
+    EXPECT_EQ(at(last, kSoundRect.left + 8, kSoundRect.top + 8), 0xFFFFFFu);
+    EXPECT_TRUE(IsGrey(at(last, kSoundRect.left + 8, kSoundRect.top + 4), kFaceGrey));
+    // The name is drawn: dark text on the field's white.
+    int32_t dark = 0;
+    for (int32_t v = kNameRect.top + 2; v < kNameRect.bottom - 2; ++v) {
+        for (int32_t h = kNameRect.left + 3; h < kNameRect.left + 80; ++h) dark += at(last, h, v) == 0 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 40);
+
+    // Frames follow the input: the first shows the box still empty, and one
+    // shows OK held down while the mouse was on it.
+    const Frame first = ReadFrame(files.front());
+    EXPECT_TRUE(IsGrey(at(first, kSoundRect.left + 8, kSoundRect.top + 8), kFaceGrey));
+    const bool okPressed = std::any_of(files.begin(), files.end(), [&](const std::filesystem::path& file) {
+        return IsGrey(at(ReadFrame(file), kOKRect.left + 5, kOKRect.bottom - 5), kPressedGrey);
+    });
+    EXPECT_TRUE(okPressed);
+}
+
+}  // namespace

@@ -95,6 +95,8 @@ void DisposeHandle(Handle h) {
 
 size_t GetHandleSize(Handle h) { return h == nullptr ? 0 : MMRecord(h)->size; }
 
+uint16_t GetHandleID(Handle h) { return h == nullptr ? 0 : static_cast<uint16_t>(MMRecord(h)->flags >> 16); }
+
 Ptr HLock(Handle h) {
   if (h == nullptr) return nullptr;
   MMRecord(h)->flags |= kMMLocked;

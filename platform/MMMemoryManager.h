@@ -46,6 +46,8 @@ Handle NewHandle(size_t size, uint32_t flags);
 Handle NewHandleClear(size_t size);
 void DisposeHandle(Handle h);
 size_t GetHandleSize(Handle h);
+// The caller's ID given in the high 16 bits of NewHandle's flags (0 for null).
+uint16_t GetHandleID(Handle h);
 // Null when the block cannot be had (h is then left as it was) or for size 0
 // (h disposed). Growing may move the data even of a locked handle.
 Handle SetHandleSize(Handle h, size_t size);

@@ -70,6 +70,15 @@ struct RezReadWindow {
     uint64_t streamAt;    // where the stream stands, UINT64_MAX when not known
 };
 
+// The entries whose last hold went since the last purge: a purge disposes
+// only these instead of walking the whole directory. A count past the slots
+// means some were not noted, and the next purge walks the directory.
+constexpr uint32_t kRezReleasedSlots = 32;
+struct RezReleased {
+    uint32_t count;
+    uint32_t indexes[kRezReleasedSlots];
+};
+
 // One open container. Plain record; Rez_Open fills it, Rez_Close empties it.
 struct RezFile {
     RezCodec codecs[3];   // slots 1 to 3
@@ -82,6 +91,7 @@ struct RezFile {
     uint32_t entryCount;  // entries in all runs
     uint64_t fileLength;  // bytes in the file, for checking entry positions
     RezReadWindow window;
+    RezReleased released;
 };
 
 // Set by Rez_LoadEntry when that call read the data from a file rather than
@@ -98,7 +108,8 @@ int32_t Rez_Open(RezFile* rez, const char* path, uint32_t base);
 // and the name index.
 void Rez_Close(RezFile* rez);
 
-// The entry's data handle (unlocked) with one more hold, or null.
+// The entry's data handle (unlocked) with one more hold, or null. The handle's
+// ID (GetHandleID) is the low 16 bits of the index.
 Handle Rez_LoadEntry(RezFile* rez, uint32_t index);
 
 // Removes one hold; the last one makes the data purgeable.

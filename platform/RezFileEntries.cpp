@@ -19,6 +19,24 @@ const char* Rez_NameText(const RezFile* rez, uint32_t namePosition) {
     return *rez->directory + namePosition + uint64_t{kRezEntryExtra} * rez->entryCount;
 }
 
+namespace {
+
+void NoteReleased(RezReleased* released, uint32_t index) {
+    if (released->count < kRezReleasedSlots) {
+        released->indexes[released->count++] = index;
+    } else {
+        released->count = kRezReleasedSlots + 1;
+    }
+}
+
+void DisposeUnheld(RezEntry* entry) {
+    if (entry->data == nullptr || Rez_Holds(entry) != 0) return;
+    DisposeHandle(entry->data);
+    entry->data = nullptr;
+}
+
+}  // namespace
+
 void Rez_ReleaseEntry(RezFile* rez, uint32_t index) {
     RezEntry* entry = Rez_FindEntry(rez, index);
     if (entry == nullptr || Rez_Holds(entry) == 0) return;
@@ -32,21 +50,33 @@ void Rez_ReleaseEntry(RezFile* rez, uint32_t index) {
         entry->data = nullptr;
     } else {
         SetHandlePurgeable(entry->data, 1);
+        NoteReleased(&rez->released, index);
     }
 }
 
+// Loaded data lose their last hold only in Rez_ReleaseEntry, which notes the
+// entry: the noted entries are all a walk of the directory would dispose.
 void Rez_PurgeUnheld(RezFile* rez) {
     if (rez == nullptr || rez->directory == nullptr) return;
-    RezRun* run = Rez_FirstRun(rez);
-    for (uint32_t r = 0; r < rez->runCount; ++r, run = Rez_NextRun(run)) {
-        RezEntry* entries = Rez_RunEntries(run);
-        for (uint32_t e = 0; e < run->count; ++e) {
-            if (entries[e].data != nullptr && Rez_Holds(&entries[e]) == 0) {
-                DisposeHandle(entries[e].data);
-                entries[e].data = nullptr;
-            }
+    RezReleased& released = rez->released;
+    if (released.count > kRezReleasedSlots) {
+        RezRun* run = Rez_FirstRun(rez);
+        for (uint32_t r = 0; r < rez->runCount; ++r, run = Rez_NextRun(run)) {
+            RezEntry* entries = Rez_RunEntries(run);
+            for (uint32_t e = 0; e < run->count; ++e) DisposeUnheld(&entries[e]);
         }
+    } else {
+        RezEntry* noted[kRezReleasedSlots];
+        uint32_t count = 0;
+        for (uint32_t i = 0; i < released.count; ++i) {
+            if (RezEntry* entry = Rez_FindEntry(rez, released.indexes[i])) noted[count++] = entry;
+        }
+        // In directory order, as the walk would dispose them (a repeat finds
+        // its data gone).
+        std::sort(noted, noted + count);
+        for (uint32_t i = 0; i < count; ++i) DisposeUnheld(noted[i]);
     }
+    released.count = 0;
 }
 
 RezEntry* Rez_DetachEntry(RezFile* rez, uint32_t index) {
@@ -59,12 +89,14 @@ RezEntry* Rez_DetachEntry(RezFile* rez, uint32_t index) {
 
 int32_t Rez_FindHandle(RezFile* rez, Handle h, uint32_t* index, char* name, uint32_t nameSize) {
     if (rez == nullptr || rez->directory == nullptr || h == nullptr) return 1;
+    // Only the entries whose index matches the handle's ID can hold it.
+    const uint32_t id = GetHandleID(h);
     RezRun* run = Rez_FirstRun(rez);
     for (uint32_t r = 0; r < rez->runCount; ++r, run = Rez_NextRun(run)) {
         RezEntry* entries = Rez_RunEntries(run);
-        for (uint32_t e = 0; e < run->count; ++e) {
+        for (uint64_t e = (id - run->firstIndex) & kRezHandleIDMask; e < run->count; e += kRezHandleIDSpan) {
             if (entries[e].data != h) continue;
-            if (index != nullptr) *index = run->firstIndex + e;
+            if (index != nullptr) *index = run->firstIndex + static_cast<uint32_t>(e);
             if (name != nullptr && nameSize != 0) {
                 const uint32_t position = entries[e].flags & kRezNameMask;
                 const int32_t cap = static_cast<int32_t>(std::min<uint32_t>(nameSize, INT32_MAX));

@@ -106,6 +106,11 @@ inline RezRun* Rez_FirstRun(const RezFile* rez) {
     return reinterpret_cast<RezRun*>(*rez->directory);
 }
 
+// The handle ID an entry's data carry: the low 16 bits of the entry's index,
+// so that the entry of a handle is found without walking the directory.
+constexpr uint32_t kRezHandleIDMask = 0xFFFF;
+constexpr uint64_t kRezHandleIDSpan = uint64_t{kRezHandleIDMask} + 1;
+
 inline uint32_t Rez_Holds(const RezEntry* entry) {
     return entry->flags >> kRezHoldShift;
 }

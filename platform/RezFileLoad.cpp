@@ -132,7 +132,7 @@ Handle Rez_LoadEntry(RezFile* rez, uint32_t index) {
         entry->data = nullptr;
     }
 
-    const uint32_t handleFlags = ((index & 0xFFFF) << 16) | ((entry->flags & kRezHighEnd) ? kMMHighEnd : 0);
+    const uint32_t handleFlags = ((index & kRezHandleIDMask) << 16) | ((entry->flags & kRezHighEnd) ? kMMHighEnd : 0);
     Handle data = nullptr;
     const uint32_t namePosition = entry->flags & kRezNameMask;
     if (namePosition != 0 && (rez->flags & kRezDiskOverride) &&

@@ -117,4 +117,5 @@ void Rez_Close(RezFile* rez) {
     rez->runCount = 0;
     rez->nameCount = 0;
     rez->entryCount = 0;
+    rez->released.count = 0;
 }

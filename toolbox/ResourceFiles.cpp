@@ -1,4 +1,5 @@
 // Opening resource files: the map is read once into ResourceRef records.
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -25,10 +26,16 @@ bool InsideMap(uint32_t position, uint32_t count, uint32_t recordSize, size_t ma
 
 void FreeTypes(ResFile* file)
 {
-    for (uint32_t t = 0; t < file->typeCount; ++t) DisposePtr(reinterpret_cast<Ptr>(file->types[t].refs));
+    for (uint32_t t = 0; t < file->typeCount; ++t) {
+        DisposePtr(reinterpret_cast<Ptr>(file->types[t].refs));
+        DisposePtr(reinterpret_cast<Ptr>(file->types[t].byId));
+    }
     DisposePtr(reinterpret_cast<Ptr>(file->types));
+    DisposePtr(reinterpret_cast<Ptr>(file->byEntry));
     file->types = nullptr;
     file->typeCount = 0;
+    file->byEntry = nullptr;
+    file->refCount = 0;
 }
 
 void ReadReference(ResourceRef* ref, ResFile* file, const uint8_t* record)
@@ -45,29 +52,72 @@ void ReadReference(ResourceRef* ref, ResFile* file, const uint8_t* record)
     ref->name[length] = 0;
 }
 
-// Fills the file's types from the map; false when a record lies outside the
-// map or memory runs out.
+// The records of one type with their keys by ID and by entry (next).
+bool ReadType(ResFile* file, ResTypeList* list, const uint8_t* records, ResEntryKey** next)
+{
+    list->refs = reinterpret_cast<ResourceRef*>(NewPtr(sizeof(ResourceRef) * list->count));
+    list->byId = reinterpret_cast<ResIdKey*>(NewPtr(sizeof(ResIdKey) * list->count));
+    if (list->refs == nullptr || list->byId == nullptr) return false;
+    for (uint32_t r = 0; r < list->count; ++r) {
+        ResourceRef* ref = &list->refs[r];
+        ReadReference(ref, file, records + r * kReferenceSize);
+        list->byId[r] = {ref->id, r};
+        *(*next)++ = {ref->entryIndex, ref};
+    }
+    return true;
+}
+
+// The getters ask for IDs and handles thousands of times while a universe
+// loads: both are found by binary search over small keys. Among equal keys the
+// first record in map order wins, as a walk of the map would find it. Maps
+// usually list them in order already.
+void SortKeys(ResFile* file)
+{
+    const auto byId = [](const ResIdKey& a, const ResIdKey& b) { return a.id != b.id ? a.id < b.id : a.ref < b.ref; };
+    for (uint32_t t = 0; t < file->typeCount; ++t) {
+        ResIdKey* keys = file->types[t].byId;
+        const uint32_t count = file->types[t].count;
+        if (!std::is_sorted(keys, keys + count, byId)) std::sort(keys, keys + count, byId);
+    }
+    const auto byEntry = [](const ResEntryKey& a, const ResEntryKey& b) { return a.entryIndex < b.entryIndex; };
+    ResEntryKey* keys = file->byEntry;
+    if (!std::is_sorted(keys, keys + file->refCount, byEntry)) std::stable_sort(keys, keys + file->refCount, byEntry);
+}
+
+// Fills the file's types and keys from the map; false when a record lies
+// outside the map or memory runs out.
 bool ReadMap(ResFile* file, const uint8_t* map, size_t mapSize)
 {
     if (mapSize < kMapHeaderSize) return false;
     const uint32_t typeListPosition = Big32(map), typeCount = Big32(map + 4);
     if (typeCount == 0) return true;
     if (!InsideMap(typeListPosition, typeCount, kTypeRecordSize, mapSize)) return false;
+    const uint8_t* typeRecords = map + typeListPosition;
+    uint64_t total = 0;
+    for (uint32_t t = 0; t < typeCount; ++t) {
+        const uint8_t* record = typeRecords + t * kTypeRecordSize;
+        const uint32_t first = Big32(record + 4), count = Big32(record + 8);
+        if (count != 0 && !InsideMap(first, count, kReferenceSize, mapSize)) return false;
+        total += count;
+    }
+    if (total > UINT32_MAX) return false;
     file->types = reinterpret_cast<ResTypeList*>(NewPtrClear(sizeof(ResTypeList) * typeCount));
     if (file->types == nullptr) return false;
     file->typeCount = typeCount;
+    if (total != 0) {
+        file->byEntry = reinterpret_cast<ResEntryKey*>(NewPtr(sizeof(ResEntryKey) * total));
+        if (file->byEntry == nullptr) return false;
+        file->refCount = static_cast<uint32_t>(total);
+    }
+    ResEntryKey* next = file->byEntry;
     for (uint32_t t = 0; t < typeCount; ++t) {
-        const uint8_t* record = map + typeListPosition + t * kTypeRecordSize;
+        const uint8_t* record = typeRecords + t * kTypeRecordSize;
         ResTypeList* list = &file->types[t];
         list->type = Big32(record);
-        const uint32_t first = Big32(record + 4), count = Big32(record + 8);
-        if (count == 0) continue;
-        if (!InsideMap(first, count, kReferenceSize, mapSize)) return false;
-        list->refs = reinterpret_cast<ResourceRef*>(NewPtr(sizeof(ResourceRef) * count));
-        if (list->refs == nullptr) return false;
-        list->count = count;
-        for (uint32_t r = 0; r < count; ++r) ReadReference(&list->refs[r], file, map + first + r * kReferenceSize);
+        list->count = Big32(record + 8);
+        if (list->count != 0 && !ReadType(file, list, map + Big32(record + 4), &next)) return false;
     }
+    SortKeys(file);
     return true;
 }
 
@@ -85,7 +135,8 @@ int32_t OpenResFile(const char* path)
     }
     // The map stays locked and held for as long as the file is open.
     Handle map = Rez_LoadEntryByName(&file->container, "resource.map");
-    const bool read = map != nullptr && ReadMap(file, reinterpret_cast<const uint8_t*>(HLock(map)), GetHandleSize(map));
+    const bool read = map != nullptr &&
+                      ReadMap(file, reinterpret_cast<const uint8_t*>(HLock(map)), GetHandleSize(map));
     if (!read || List_Prepend(OpenResFiles, file) == nullptr) {
         FreeTypes(file);
         Rez_Close(&file->container);

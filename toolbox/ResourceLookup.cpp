@@ -1,4 +1,5 @@
 // Finding, loading and releasing resources across the open files.
+#include <algorithm>
 #include <cstring>
 
 #include "toolbox/ResourceConversion.h"
@@ -70,10 +71,11 @@ Handle Load(const ResourceRef* ref)
 ResourceRef* FindResourceRef(ResType type, int16_t id)
 {
     return ForEachTypeList(type, [id](const ResTypeList& list) -> ResourceRef* {
-        for (uint32_t r = 0; r < list.count; ++r) {
-            if (list.refs[r].id == id) return &list.refs[r];
-        }
-        return nullptr;
+        const ResIdKey* begin = list.byId;
+        const ResIdKey* end = begin + list.count;
+        const ResIdKey* at =
+            std::lower_bound(begin, end, id, [](const ResIdKey& key, int16_t wanted) { return key.id < wanted; });
+        return at != end && at->id == id ? &list.refs[at->ref] : nullptr;
     });
 }
 
@@ -103,13 +105,11 @@ ResourceRef* FindResourceRefByHandle(Handle h)
     uint32_t index = 0;
     ResFile* file = FileHolding(h, &index);
     if (file == nullptr) return nullptr;
-    for (uint32_t t = 0; t < file->typeCount; ++t) {
-        const ResTypeList& list = file->types[t];
-        for (uint32_t r = 0; r < list.count; ++r) {
-            if (list.refs[r].entryIndex == index) return &list.refs[r];
-        }
-    }
-    return nullptr;
+    const ResEntryKey* begin = file->byEntry;
+    const ResEntryKey* end = begin + file->refCount;
+    const ResEntryKey* at = std::lower_bound(
+        begin, end, index, [](const ResEntryKey& key, uint32_t wanted) { return key.entryIndex < wanted; });
+    return at != end && at->entryIndex == index ? at->ref : nullptr;
 }
 
 Handle GetResource(ResType type, int16_t id) { return Load(FindResourceRef(type, id)); }

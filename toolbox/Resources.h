@@ -39,17 +39,30 @@ struct ResourceRef {
     char name[kResourceNameSize];
 };
 
+// Keys of the look-ups by ID and by entry: sorted, map order among equals.
+struct ResIdKey {
+    int16_t id;
+    uint32_t ref;  // place in the type's refs
+};
+struct ResEntryKey {
+    uint32_t entryIndex;
+    ResourceRef* ref;
+};
+
 struct ResTypeList {
     ResType type;
     ResourceRef* refs;  // count records, null for an empty type
+    ResIdKey* byId;     // count keys
     uint32_t count;
 };
 
 // One open resource file (a pointer block).
 struct ResFile {
     RezFile container;
-    ResTypeList* types;  // typeCount records, null when there are none
+    ResTypeList* types;    // typeCount records, null when there are none
     uint32_t typeCount;
+    ResEntryKey* byEntry;  // refCount keys, over every type's records
+    uint32_t refCount;
 };
 
 // 0, or -1 when the numbered path is not a container, has no resource map, or

@@ -2,8 +2,9 @@
 // groups.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
+#include <map>
+#include <string_view>
 
 #include "game/data/RecordTables.h"
 #include "game/data/RecordPresence.h"
@@ -123,22 +124,32 @@ void MissingPerson(int16_t index)
 
 bool HasName(const Person& p) { return p.exists && p.name[0] > 0; }
 
+std::string_view NameText(const Person& p)
+{
+    return {reinterpret_cast<const char*>(p.name + 1), p.name[0]};
+}
+
 // A person joins the group of the first earlier person heading its own group
 // whose name begins with the person's whole name: they are one character.
+// The heads are kept by name, so that only those beginning with the name are
+// looked at (two heads never share a whole name: the later would have joined).
 void GroupPersonNames()
 {
     for (int p = 0; p < kPersonCount; ++p) Persons[p].nameGroup = static_cast<int16_t>(p);
+    std::map<std::string_view, int16_t> heads;
+    if (HasName(Persons[0])) heads.emplace(NameText(Persons[0]), 0);
     for (int p = 1; p < kLoadedPersonCount; ++p) {
-        const Person& person = Persons[p];
+        Person& person = Persons[p];
         if (!HasName(person)) continue;
-        const uint8_t n = person.name[0];
-        for (int q = 0; q < p; ++q) {
-            const Person& head = Persons[q];
-            if (!HasName(head) || head.nameGroup != q || head.name[0] < n) continue;
-            if (std::memcmp(head.name + 1, person.name + 1, n) == 0) {
-                Persons[p].nameGroup = static_cast<int16_t>(q);
-                break;
-            }
+        const std::string_view name = NameText(person);
+        int16_t first = -1;
+        for (auto at = heads.lower_bound(name); at != heads.end() && at->first.starts_with(name); ++at) {
+            if (first < 0 || at->second < first) first = at->second;
+        }
+        if (first >= 0) {
+            person.nameGroup = first;
+        } else {
+            heads.emplace(name, static_cast<int16_t>(p));
         }
     }
 }

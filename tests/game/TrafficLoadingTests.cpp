@@ -193,6 +193,7 @@ const DefectCase kCases[] = {
          const RecordBytes p = Pers().Set("ShipClassID", 128);
          AddOne(w, p, 128, "Ke");
          AddOne(w, p, 130, "Kestrel Vane");
+         AddOne(w, p, 131, "Kesa");
          AddOne(w, p, 133, "Kes");
          AddOne(w, p, 134, "Kestrel");
          AddOne(w, p, 135, "Ke;second of that name");
@@ -204,7 +205,8 @@ const DefectCase kCases[] = {
      [] {
          EXPECT_EQ(Persons[0].nameGroup, 0);
          EXPECT_EQ(Persons[2].nameGroup, 2);
-         EXPECT_EQ(Persons[5].nameGroup, 2);
+         EXPECT_EQ(Persons[3].nameGroup, 3);
+         EXPECT_EQ(Persons[5].nameGroup, 2);  // the earliest head, not the first by name
          EXPECT_EQ(Persons[6].nameGroup, 2);
          EXPECT_EQ(Persons[7].nameGroup, 0);
          EXPECT_EQ(Persons[1023].exists, 0);

@@ -371,6 +371,75 @@ TEST_F(RezFileTest, FindAndDetachHandles) {
     EXPECT_EQ(Rez_DetachEntry(&rez_, 9), nullptr);
 }
 
+// A handle's ID carries only the low 16 bits of its entry's index: entries
+// 65536 apart, in any run, must still each find their own handle, and no
+// handle that an entry no longer holds.
+TEST_F(RezFileTest, HandlesLeadBackToTheirEntryAlone) {
+    const std::vector<uint8_t> image =
+        Encode({{1, 1, {{nullptr, "one"}, {"two", "two"}}},
+                {1, 65537, {{nullptr, "65537"}, {nullptr, "65538"}}},
+                {5, 60537, {{nullptr, "raised 65537"}}},  // read 5000 higher, like the run before it
+                {1, 131073, {{"far", "131073"}}}},
+               Form::BigEndian);
+    ASSERT_EQ(Open(image), 0);
+    const uint32_t indexes[] = {1, 2, 65537, 65538, 131073};
+    std::vector<Handle> handles;
+    for (uint32_t index : indexes) handles.push_back(Rez_LoadEntry(&rez_, index));
+    for (size_t i = 0; i < handles.size(); ++i) {
+        SCOPED_TRACE(indexes[i]);
+        uint32_t index = 0;
+        char name[8] = "junk";
+        ASSERT_EQ(Rez_FindHandle(&rez_, handles[i], &index, name, sizeof name), 0);
+        EXPECT_EQ(index, indexes[i]);
+        EXPECT_STREQ(name, indexes[i] == 2 ? "two" : indexes[i] == 131073 ? "far" : "");
+    }
+    EXPECT_EQ(Load(65537), "65537") << "the first run holding an index wins";
+
+    // A handle of the same ID that no entry holds.
+    Handle stranger = NewHandle(4, 1u << 16);
+    EXPECT_EQ(Rez_FindHandle(&rez_, stranger, nullptr, nullptr, 0), 1);
+    DisposeHandle(stranger);
+
+    // Purged, reloaded and detached data.
+    Rez_ReleaseEntry(&rez_, 1);
+    Rez_PurgeUnheld(&rez_);
+    Handle reloaded = Rez_LoadEntry(&rez_, 1);
+    ASSERT_TRUE(RezJustLoaded);
+    uint32_t index = 0;
+    EXPECT_EQ(Rez_FindHandle(&rez_, reloaded, &index, nullptr, 0), 0);
+    EXPECT_EQ(index, 1u);
+    RezEntry* detached = Rez_DetachEntry(&rez_, 65538);
+    ASSERT_NE(detached, nullptr);
+    EXPECT_EQ(Rez_FindHandle(&rez_, handles[3], nullptr, nullptr, 0), 1);
+    DisposeHandle(handles[3]);
+}
+
+// A purge disposes exactly the loaded entries without holds, however many
+// lost their last hold since the one before, and whatever came in between.
+TEST_F(RezFileTest, PurgesDisposeEveryUnheldEntryAndNoOther) {
+    std::vector<EntrySpec> entries;
+    for (int i = 0; i < 80; ++i) entries.push_back({nullptr, "entry " + std::to_string(i + 1)});
+    for (uint32_t released : {1u, kRezReleasedSlots - 1, kRezReleasedSlots, kRezReleasedSlots + 1, 70u}) {
+        SCOPED_TRACE(released);
+        ASSERT_EQ(Open(Written(entries)), 0);
+        for (uint32_t i = 1; i <= released + 2; ++i) Rez_LoadEntry(&rez_, i);
+        Rez_LoadEntry(&rez_, 1);  // two holds
+        for (uint32_t i = 1; i <= released; ++i) Rez_ReleaseEntry(&rez_, i);
+        Rez_LoadEntry(&rez_, released);  // held again before the purge
+        Rez_ReleaseEntry(&rez_, released + 1);
+        Rez_LoadEntry(&rez_, released + 1);
+        Rez_ReleaseEntry(&rez_, released + 1);  // noted twice
+        ASSERT_EQ(Rez_AddNamedEntry(&rez_, "added"), 81);  // the directory is rebuilt
+        Rez_PurgeUnheld(&rez_);
+        for (uint32_t i = 1; i <= released + 2; ++i) {
+            const bool held = i == 1 || i == released || i == released + 2;
+            EXPECT_EQ(Rez_FindEntry(&rez_, i)->data != nullptr, held) << i;
+        }
+        EXPECT_EQ(Load(released + 1), "entry " + std::to_string(released + 1));
+        EXPECT_TRUE(RezJustLoaded);
+    }
+}
+
 // A test codec: every byte of the chunk XOR 0x5A, appended to the data.
 struct XorCodec {
     static inline uint32_t size = 0, written = 0, finishes = 0;

@@ -242,6 +242,32 @@ TEST_F(ResourcesTest, DataSharedWithAnUnconvertedTypeNeverReachARecordReaderShor
     ReleaseResource(list);
 }
 
+// Files hold the same entry indexes, so their handles carry the same IDs;
+// each handle must still lead back to its own file and resource, before and
+// after purges, and a newer file's resource must shadow an older one.
+TEST_F(ResourcesTest, HandlesLeadBackToTheirOwnResourceInEveryFile)
+{
+    ResourceWriter older, newer;
+    for (int16_t id = 1; id <= 40; ++id) Add(&older, kResTypeStrList, id, "older " + std::to_string(id), "old");
+    for (int16_t id = 21; id <= 60; ++id) Add(&newer, kResTypeStrList, id, "newer " + std::to_string(id), "new");
+    OpenResources(older);
+    OpenResources(newer);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int16_t id = 1; id <= 60; ++id) {
+            SCOPED_TRACE(testing::Message() << "pass " << pass << ", ID " << id);
+            Handle h = GetResource(kResTypeStrList, id);
+            const char* file = id <= 20 ? "old" : "new";
+            EXPECT_EQ(Bytes(h), std::string(file) + "er " + std::to_string(id));
+            int16_t foundId = 0;
+            uint8_t name[256];
+            ASSERT_NE(GetResInfo(h, &foundId, nullptr, name), 0);
+            EXPECT_EQ(foundId, id);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), file);
+            ReleaseResource(h);
+        }
+    }
+}
+
 // A container whose resource map is given as raw bytes.
 RezWriter WithMap(const std::string& map)
 {
@@ -302,6 +328,67 @@ TEST_F(ResourcesTest, MapsThatReachOutsideTheirEntryAreNotOpened)
     ResourceRef* ref = FindResourceRef(kResTypeStrList, 128);
     ASSERT_NE(ref, nullptr);
     EXPECT_EQ(std::string(ref->name), std::string(255, 'n')) << "names keep at most 255 bytes";
+}
+
+// Maps need not list IDs in order; where a damaged map repeats an ID, or names
+// one entry twice, the first reference in map order answers.
+TEST_F(ResourcesTest, LookUpsAnswerInMapOrderWhateverTheOrderOfKeys)
+{
+    const auto reference = [](uint32_t entry, ResType type, int16_t id, const std::string& name) {
+        std::string ref = Big32(entry) + Big32(type) + static_cast<char>(id >> 8) + static_cast<char>(id) + name;
+        ref.resize(266, 0);
+        return ref;
+    };
+    const std::string map = Big32(8) + Big32(2) + Big32(kResTypeDesc) + Big32(32) + Big32(1) +
+                            Big32(kResTypeStrList) + Big32(32 + 266) + Big32(4) +
+                            reference(1, kResTypeDesc, 7, "shared") + reference(3, kResTypeStrList, 9, "nine") +
+                            reference(1, kResTypeStrList, 2, "two first") +
+                            reference(2, kResTypeStrList, 2, "two second") +
+                            reference(4, kResTypeStrList, -5, "below");
+    RezWriter container;
+    for (const char* data : {"first two", "second two", "nine", "negative"}) {
+        RezWriter_AddEntry(&container, nullptr, data, static_cast<uint32_t>(std::strlen(data)));
+    }
+    RezWriter_AddEntry(&container, "resource.map", map.data(), static_cast<uint32_t>(map.size()));
+    ASSERT_EQ(RezWriter_Save(&container, "9:unordered.rez"), 0);
+    ASSERT_EQ(OpenResFile("9:unordered.rez"), 0);
+
+    const struct {
+        int16_t id;
+        const char* data;  // null: not found
+        ResType infoType;
+        int16_t infoId;
+        const char* infoName;
+    } cases[] = {
+        {9, "nine", kResTypeStrList, 9, "nine"},
+        {2, "first two", kResTypeDesc, 7, "shared"},
+        {-5, "negative", kResTypeStrList, -5, "below"},
+        {5, nullptr, 0, 0, nullptr},
+        {-32768, nullptr, 0, 0, nullptr},
+        {32767, nullptr, 0, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Handle h = GetResource(kResTypeStrList, c.id);
+        if (c.data == nullptr) {
+            EXPECT_EQ(h, nullptr);
+            continue;
+        }
+        EXPECT_EQ(Bytes(h), c.data);
+        int16_t id = 0;
+        ResType type = 0;
+        uint8_t name[256];
+        ASSERT_NE(GetResInfo(h, &id, &type, name), 0);
+        EXPECT_EQ(type, c.infoType);
+        EXPECT_EQ(id, c.infoId);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), c.infoName);
+        ReleaseResource(h);
+    }
+    uint8_t name[256];
+    Handle second = GetNamedResource(kResTypeStrList, Pascal(name, "two second"));
+    EXPECT_EQ(Bytes(second), "second two");
+    EXPECT_EQ(FindResourceRefByHandle(second), FindNamedResourceRef(kResTypeStrList, "two second"));
+    ReleaseResource(second);
 }
 
 }  // namespace

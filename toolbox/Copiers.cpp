@@ -11,6 +11,7 @@
 #include "platform/Display.h"
 #include "toolbox/PixelCopy.h"
 #include "toolbox/PortsInternal.h"
+#include "toolbox/RowCopy.h"
 
 #include "platform/Forbidden.h"
 
@@ -123,14 +124,22 @@ void CopySampled(const CopyJob& job) {
     }
 }
 
-// The plain 16-bit copy moves whole rows; the rows go bottom-up when the
-// destination lies after the source in the same pixels, so that a scroll
-// within one view reads each row before it is overwritten.
+// The plain 16-bit copy moves whole rows. Between separate pixels the rows
+// go in one block copy; within the same pixels they go bottom-up when the
+// destination lies after the source, so that a scroll within one view reads
+// each row before it is overwritten.
 void CopyStraight16(const CopyJob& job) {
     const int32_t width = std::min(RectWidth(job.destinationRect), RectWidth(job.sourceRect));
     const int32_t height = std::min(RectHeight(job.destinationRect), RectHeight(job.sourceRect));
     const size_t bytes = static_cast<size_t>(width) * 2;
-    const bool upwards = reinterpret_cast<const uint8_t*>(DestinationRow(job, 0)) > SourceRow(job, 0);
+    uint8_t* to = reinterpret_cast<uint8_t*>(DestinationRow(job, 0));
+    const RowBlock from{SourceRow(job, 0), job.source->rowBytes};
+    const ptrdiff_t toStride = job.destination->rowBytes;
+    if (!RowBlocksMeet(RowBlock{to, toStride}, from, height, bytes)) {
+        CopyRowBlock(to, toStride, from, height, bytes);
+        return;
+    }
+    const bool upwards = to > from.first;
     for (int32_t i = 0; i < height; ++i) {
         const int32_t n = upwards ? height - 1 - i : i;
         std::memmove(DestinationRow(job, n), SourceRow(job, n), bytes);

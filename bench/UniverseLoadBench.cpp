@@ -168,6 +168,15 @@ const Universe& GeneratedUniverse()
         u.folder = fs::temp_directory_path() /
                    ("universe-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::create_directories(u.folder);
+        // About 14 MB: gone again when the run ends.
+        static const struct FolderRemover {
+            fs::path folder;
+            ~FolderRemover()
+            {
+                std::error_code ignored;
+                fs::remove_all(folder, ignored);
+            }
+        } remover{u.folder};
         char* mac = WindowsPathToMac(u.folder.c_str());
         SetPathPrefix(8, mac);
         DisposePtr(mac);

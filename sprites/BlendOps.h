@@ -111,20 +111,24 @@ inline BlendLanes16 MakeBlendLanes(const BlendState16& st)
                         static_cast<uint16_t>(channel(st.tint, 0) * share >> 5), st.keep < 32};
 }
 
-inline PixelLanes BlendLanes(PixelLanes s, PixelLanes d, const BlendLanes16& bl)
+// Any width of 16-bit lanes: PixelLanes here, wider ones where the processor
+// has them (WideRuns.h; by reference, as wide vectors have no by-value calling
+// convention outside their target).
+template <typename Lanes>
+inline void BlendLanes(const Lanes& s, const Lanes& d, const BlendLanes16& bl, Lanes* out)
 {
-    PixelLanes sr = (s >> 10) & 31;
-    PixelLanes sg = (s >> 5) & 31;
-    PixelLanes sb = s & 31;
+    Lanes sr = (s >> 10) & 31;
+    Lanes sg = (s >> 5) & 31;
+    Lanes sb = s & 31;
     if (bl.tinted) {
         sr = ((sr * bl.keep) >> 5) | bl.tr;
         sg = ((sg * bl.keep) >> 5) | bl.tg;
         sb = ((sb * bl.keep) >> 5) | bl.tb;
     }
-    const PixelLanes r = (((sr * bl.wr) >> 5) & 31) | bl.ar | ((((d >> 10) & 31) * bl.wd >> 5) & 31);
-    const PixelLanes g = (((sg * bl.wg) >> 5) & 31) | bl.ag | ((((d >> 5) & 31) * bl.wd >> 5) & 31);
-    const PixelLanes b = (((sb * bl.wb) >> 5) & 31) | bl.ab | (((d & 31) * bl.wd >> 5) & 31);
-    return (r << 10) | (g << 5) | b;
+    const Lanes r = (((sr * bl.wr) >> 5) & 31) | bl.ar | ((((d >> 10) & 31) * bl.wd >> 5) & 31);
+    const Lanes g = (((sg * bl.wg) >> 5) & 31) | bl.ag | ((((d >> 5) & 31) * bl.wd >> 5) & 31);
+    const Lanes b = (((sb * bl.wb) >> 5) & 31) | bl.ab | (((d & 31) * bl.wd >> 5) & 31);
+    *out = (r << 10) | (g << 5) | b;
 }
 
 // A run through the blend: 16-byte blocks in lanes when the state allows,
@@ -137,7 +141,8 @@ inline void BlendRun16(uint8_t* d, const uint8_t* s, int32_t count, const BlendS
             PixelLanes sv, dv;
             std::memcpy(&sv, s, 16);
             std::memcpy(&dv, d, 16);
-            const PixelLanes out = BlendLanes(sv, dv, *lanes);
+            PixelLanes out;
+            BlendLanes(sv, dv, *lanes, &out);
             std::memcpy(d, &out, 16);
         }
     }

@@ -8,6 +8,7 @@
 #include "sprites/BlendOps.h"
 #include "sprites/SpriteFrame.h"
 #include "toolbox/Ports.h"
+#include "toolbox/RowCopy.h"
 
 #include "platform/Forbidden.h"
 
@@ -104,6 +105,17 @@ void BlitThroughMask(SpriteFrame* source, SpriteFrame* destination, const Rect* 
 void BlitRect(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect, const Rect* destinationRect)
 {
     RequireFramePair(source, destination, __LINE__);
+    // Separate pixels go as one block (rows are rowBytes apart in every row
+    // table); rows within the same pixels go one by one in order.
+    FrameCopy copy;
+    if (!ClipCopy(source, destination, sourceRect, destinationRect, &copy)) return;
+    uint8_t* to = PixelAt(destination->baseAddr, destination, copy.destinationLeft, copy.destinationTop);
+    const RowBlock from{PixelAt(source->baseAddr, source, copy.sourceLeft, copy.sourceTop), source->rowBytes};
+    const auto bytes = static_cast<size_t>(copy.rowLength);
+    if (!RowBlocksMeet(RowBlock{to, destination->rowBytes}, from, copy.rows, bytes)) {
+        CopyRowBlock(to, destination->rowBytes, from, copy.rows, bytes);
+        return;
+    }
     ForEachRow(source, destination, sourceRect, destinationRect,
                [](uint8_t* d, const uint8_t* s, const uint8_t*, int32_t n) {
                    std::memmove(d, s, static_cast<size_t>(n));

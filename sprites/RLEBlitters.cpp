@@ -6,6 +6,10 @@
 // its rows stay inside the frame and its runs inside the row. Drawing stays
 // inside the destination because the frame is either wholly inside it
 // (unclipped walk) or cut to a window that is (clipped walk).
+//
+// Locked sprites' frames also carry a run table (RunTable.h) built from the
+// stream; draws go through it when it is there, and on processors with masked
+// moves through the wide kernels (WideRuns.h).
 #include <algorithm>
 #include <cstring>
 
@@ -13,8 +17,10 @@
 #include "sprites/BlendOps.h"
 #include "sprites/Blitters.h"
 #include "sprites/RunLength.h"
+#include "sprites/RunTable.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
+#include "sprites/WideRuns.h"
 
 #include "platform/Forbidden.h"
 
@@ -73,8 +79,9 @@ bool PlaceStream(const SpriteFrame* source, const SpriteFrame* destination, cons
 }
 
 // A fill writes its word unchanged, whatever the operation; phase is the
-// run's first byte within the word.
-void Fill(uint8_t* d, int32_t count, uint32_t word, int32_t phase)
+// run's first byte within the word. Fills are rare (the encoder writes none):
+// kept out of line, they leave the walks' registers to the copies.
+[[gnu::noinline]] void Fill(uint8_t* d, int32_t count, uint32_t word, int32_t phase)
 {
     uint8_t bytes[8];
     std::memcpy(bytes, &word, 4);
@@ -165,16 +172,69 @@ void WalkClipped(const uint8_t* p, const StreamPlacement& at, RunOp op)
     }
 }
 
+// The table's runs in one flat loop. Whole: every run as it stands. Cut:
+// only the window's rows, each run cut to [left, right) as in WalkClipped.
 template <typename RunOp>
-void DrawStream(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
-                const Rect* destinationRect, RunOp op)
+void WalkTable(const RLERunTable* table, const uint8_t* stream, const StreamPlacement& at, RunOp op)
 {
-    StreamPlacement at{};
-    if (!PlaceStream(source, destination, sourceRect, destinationRect, &at)) return;
+    const uint32_t* rowStarts = RunTableRowStarts(table);
+    const RLERunEntry* entries = RunTableEntries(table);
+    const int32_t* rowTable = at.rowTable + at.firstRowIndex;
+    uint8_t* const origin = at.base + at.originBytes;
     if (at.whole) {
-        WalkWhole(source->rleStream, at, op);
+        for (const RLERunEntry* e = entries, *end = entries + table->runCount; e != end; ++e) {
+            uint8_t* d = origin + rowTable[e->row] + e->x;
+            const auto count = static_cast<int32_t>(e->token & kRLECountMask);
+            if (e->token >> 24 == kRLECopy) {
+                op(d, stream + e->data, count);
+            } else {
+                Fill(d, count, Load32(stream + e->data), 0);
+            }
+        }
+        return;
+    }
+    const int32_t bottom = std::min(at.bottom, table->rows);
+    if (at.top >= bottom) return;
+    const int32_t left = at.left;  // locals: the stores below may alias memory, not registers
+    const int32_t right = at.right;
+    for (const RLERunEntry* e = entries + rowStarts[at.top], *end = entries + rowStarts[bottom]; e != end; ++e) {
+        const int32_t from = std::max(e->x, left);
+        const int32_t to = std::min(e->x + static_cast<int32_t>(e->token & kRLECountMask), right);
+        if (from >= to) continue;
+        uint8_t* d = origin + rowTable[e->row] + from;
+        if (e->token >> 24 == kRLECopy) {
+            op(d, stream + e->data + (from - e->x), to - from);
+        } else {
+            Fill(d, to - from, Load32(stream + e->data), from - e->x);
+        }
+    }
+}
+
+// One draw: the frame's stream, its run table when it has one, and where it
+// lands.
+struct StreamDraw {
+    const uint8_t* stream;
+    const RLERunTable* table;
+    StreamPlacement at;
+};
+
+bool PlaceDraw(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect, const Rect* destinationRect,
+               StreamDraw* draw)
+{
+    draw->stream = source->rleStream;
+    draw->table = reinterpret_cast<const RLERunTable*>(source->rleRuns);
+    return PlaceStream(source, destination, sourceRect, destinationRect, &draw->at);
+}
+
+template <typename RunOp>
+void Walk(const StreamDraw& draw, RunOp op)
+{
+    if (draw.table != nullptr) {
+        WalkTable(draw.table, draw.stream, draw.at, op);
+    } else if (draw.at.whole) {
+        WalkWhole(draw.stream, draw.at, op);
     } else {
-        WalkClipped(source->rleStream, at, op);
+        WalkClipped(draw.stream, draw.at, op);
     }
 }
 
@@ -213,43 +273,74 @@ inline void CopyRun(uint8_t* d, const uint8_t* s, int32_t n)
     }
 }
 
-void DrawPlain(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect, const Rect* destinationRect)
+#if HALCYRA_WIDE_RUNS
+// The table walk built again around each masked kernel; flatten puts walk and
+// kernel in one body of the wide target. Tables only: a frame without one is
+// rare enough to take the portable walk.
+[[gnu::target(HALCYRA_WIDE_TARGET), gnu::flatten]] void CopyTableWide(const StreamDraw& draw)
 {
-    DrawStream(source, destination, sourceRect, destinationRect,
-               [](uint8_t* d, const uint8_t* s, int32_t n) { CopyRun(d, s, n); });
+    WalkTable(draw.table, draw.stream, draw.at, [](uint8_t* d, const uint8_t* s, int32_t n) { WideCopyRun(d, s, n); });
 }
 
-void DrawTinted16(const Sprite& sprite, SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
-                  const Rect* destinationRect)
+[[gnu::target(HALCYRA_WIDE_TARGET), gnu::flatten]] void OrTableWide(const StreamDraw& draw)
+{
+    WalkTable(draw.table, draw.stream, draw.at, [](uint8_t* d, const uint8_t* s, int32_t n) { WideOrRun(d, s, n); });
+}
+
+[[gnu::target(HALCYRA_WIDE_TARGET), gnu::flatten]] void BlendTableWide(const StreamDraw& draw,
+                                                                       const BlendLanes16& lanes)
+{
+    WalkTable(draw.table, draw.stream, draw.at,
+              [&lanes](uint8_t* d, const uint8_t* s, int32_t n) { WideBlendRun16(d, s, n, lanes); });
+}
+
+bool Wide(const StreamDraw& draw)
+{
+    return draw.table != nullptr && WideRunsAllowed && HaveWideRuns();
+}
+#endif
+
+void DrawPlain(const StreamDraw& draw)
+{
+#if HALCYRA_WIDE_RUNS
+    if (Wide(draw)) return CopyTableWide(draw);
+#endif
+    Walk(draw, [](uint8_t* d, const uint8_t* s, int32_t n) { CopyRun(d, s, n); });
+}
+
+void DrawTinted16(const Sprite& sprite, const StreamDraw& draw)
 {
     const bool fullLevels = sprite.redLevel == 32 && sprite.greenLevel == 32 && sprite.blueLevel == 32;
     if (sprite.blendLevel < 1 && sprite.tintAmount < 1 && fullLevels) {
-        DrawPlain(source, destination, sourceRect, destinationRect);
+        DrawPlain(draw);
     } else if (fullLevels && sprite.blendLevel == 32 && sprite.tintAmount == 0) {
-        DrawStream(source, destination, sourceRect, destinationRect, [](uint8_t* d, const uint8_t* s, int32_t n) {
+#if HALCYRA_WIDE_RUNS
+        if (Wide(draw)) return OrTableWide(draw);
+#endif
+        Walk(draw, [](uint8_t* d, const uint8_t* s, int32_t n) {
             ApplyWords(d, s, n, [](uint32_t sv, uint32_t dv) { return sv | dv; });
         });
     } else if (sprite.blendLevel <= 63) {
         const BlendState16 state = MakeBlendState(sprite);
         const BlendLanes16 lanes = MakeBlendLanes(state);
         const BlendLanes16* fast = BlendLanesFit(state) ? &lanes : nullptr;
-        DrawStream(source, destination, sourceRect, destinationRect,
-                   [&state, fast](uint8_t* d, const uint8_t* s, int32_t n) { BlendRun16(d, s, n, state, fast); });
+#if HALCYRA_WIDE_RUNS
+        if (fast != nullptr && Wide(draw)) return BlendTableWide(draw, lanes);
+#endif
+        Walk(draw, [&state, fast](uint8_t* d, const uint8_t* s, int32_t n) { BlendRun16(d, s, n, state, fast); });
     }
 }
 
 // Each byte through a 256 x 256 table: pick(table, source, destination).
 template <typename Pick>
-void DrawTable8(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
-                const Rect* destinationRect, Pick pick)
+void DrawTable8(const StreamDraw& draw, Pick pick)
 {
-    DrawStream(source, destination, sourceRect, destinationRect, [pick](uint8_t* d, const uint8_t* s, int32_t n) {
+    Walk(draw, [pick](uint8_t* d, const uint8_t* s, int32_t n) {
         for (int32_t i = 0; i < n; ++i) d[i] = pick(s[i], d[i]);
     });
 }
 
-void DrawTinted8(const Sprite& sprite, SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
-                 const Rect* destinationRect)
+void DrawTinted8(const Sprite& sprite, const StreamDraw& draw)
 {
     const bool fullLevels = sprite.redLevel == 32 && sprite.greenLevel == 32 && sprite.blueLevel == 32;
     const bool plain = sprite.blendLevel < 1 && sprite.tintAmount < 1;
@@ -258,21 +349,19 @@ void DrawTinted8(const Sprite& sprite, SpriteFrame* source, SpriteFrame* destina
     if (!plain && !blended && !additive) return;
     // Without tables every blend draws plain.
     if (plain || BlendTable(0) == nullptr) {
-        DrawPlain(source, destination, sourceRect, destinationRect);
+        DrawPlain(draw);
     } else if (additive) {
         const uint8_t* table = BlendTable(4);
-        DrawTable8(source, destination, sourceRect, destinationRect,
-                   [table](uint8_t s, uint8_t d) { return table[d * 256 + s]; });
+        DrawTable8(draw, [table](uint8_t s, uint8_t d) { return table[d * 256 + s]; });
     } else if (sprite.tintAmount >= 3) {
         int32_t level = (32 - sprite.tintAmount) >> 3;
         if (level > 3 || level < 0) level = 4;
         // The tint colour picks a table row: an 8-bit palette index.
         const uint8_t* row = BlendTable(level) + (sprite.tintColor & 0xFFu) * 256;
-        DrawTable8(source, destination, sourceRect, destinationRect, [row](uint8_t s, uint8_t) { return row[s]; });
+        DrawTable8(draw, [row](uint8_t s, uint8_t) { return row[s]; });
     } else {
         const uint8_t* table = BlendTable(std::max(0, std::min<int32_t>(sprite.blendLevel, 31) / 8));
-        DrawTable8(source, destination, sourceRect, destinationRect,
-                   [table](uint8_t s, uint8_t d) { return table[s * 256 + d]; });
+        DrawTable8(draw, [table](uint8_t s, uint8_t d) { return table[s * 256 + d]; });
     }
 }
 
@@ -282,18 +371,21 @@ void BlitRLESprite(SpriteFrame* source, SpriteFrame* destination, const Rect* so
                    const Rect* destinationRect)
 {
     RequireStreamPair(source, destination, __LINE__);
-    DrawPlain(source, destination, sourceRect, destinationRect);
+    StreamDraw draw;
+    if (PlaceDraw(source, destination, sourceRect, destinationRect, &draw)) DrawPlain(draw);
 }
 
 void BlitRLESpriteTinted(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
                          const Rect* destinationRect)
 {
     RequireStreamPair(source, destination, __LINE__);
+    StreamDraw draw;
+    if (!PlaceDraw(source, destination, sourceRect, destinationRect, &draw)) return;
     if (CurrentSprite == nullptr || destination->depth == 32) {
-        DrawPlain(source, destination, sourceRect, destinationRect);
+        DrawPlain(draw);
     } else if (destination->depth == 8) {
-        DrawTinted8(*CurrentSprite, source, destination, sourceRect, destinationRect);
+        DrawTinted8(*CurrentSprite, draw);
     } else {
-        DrawTinted16(*CurrentSprite, source, destination, sourceRect, destinationRect);
+        DrawTinted16(*CurrentSprite, draw);
     }
 }

@@ -5,6 +5,7 @@
 #include "sprites/Assertions.h"
 #include "sprites/EngineErrors.h"
 #include "sprites/RunLength.h"
+#include "sprites/RunTable.h"
 #include "sprites/SpriteFrame.h"
 #include "toolbox/PixelCopy.h"
 #include "toolbox/Ports.h"
@@ -200,6 +201,13 @@ void LockSpriteFrames(Sprite* sprite)
         const size_t length = WalkRLEFrame(base + offset, size - offset, FrameWidthBytes(frame),
                                            RectHeight(frame->frameRect), IgnoreRun, nullptr);
         Require(length != 0, __LINE__);
+        // Clones lock the frames they share again: the table of an unmoved
+        // stream stays.
+        if (frame->rleRuns == nullptr || frame->rleStream != base + offset) {
+            DisposePtr(frame->rleRuns);
+            frame->rleRuns =
+                BuildRLERunTable(base + offset, length, FrameWidthBytes(frame), RectHeight(frame->frameRect));
+        }
         frame->rleStream = base + offset;
         offset += length;
     }
@@ -211,6 +219,8 @@ void UnlockSpriteFrames(Sprite* sprite)
     for (int32_t i = 0; i < sprite->frameCount; ++i) {
         UnlockFrame(sprite->frames[i]);
         sprite->frames[i]->rleStream = nullptr;
+        DisposePtr(sprite->frames[i]->rleRuns);
+        sprite->frames[i]->rleRuns = nullptr;
     }
     Handle block = FramesBlock(sprite);
     if (block != nullptr) HUnlock(block);

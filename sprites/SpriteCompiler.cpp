@@ -84,6 +84,8 @@ int16_t CompileSpriteFrame(Sprite* sprite, int16_t depth)
     for (int32_t i = 0; i < sprite->frameCount; ++i) {
         sprite->frames[i]->rleHandle = block;
         sprite->frames[i]->rleStream = nullptr;
+        DisposePtr(sprite->frames[i]->rleRuns);
+        sprite->frames[i]->rleRuns = nullptr;
     }
     if (oldBlock != nullptr) DisposeHandle(oldBlock);
     sprite->rleBlock = block;

@@ -33,6 +33,7 @@ SpriteFrame* NewFrameRecord(int32_t rowCount)
 
 void FreeFrameRecord(SpriteFrame** frame)
 {
+    DisposePtr((*frame)->rleRuns);
     DisposePtr(reinterpret_cast<Ptr>(*frame));
     *frame = nullptr;
 }

@@ -44,6 +44,7 @@ struct SpriteFrame {
     int32_t* rowTable;       // the offsets that follow the record
     Handle rleHandle;        // the run-length block holding this frame's stream
     uint8_t* rleStream;      // the stream inside the locked block, else null
+    Ptr rleRuns;             // the stream's runs as a table (RunTable.h) while locked, else null
 };
 
 // Flags bit 0 of CreateSheetFrame: the frame has a mask in the mask sheet.

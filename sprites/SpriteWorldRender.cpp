@@ -115,6 +115,31 @@ void StepMove(Sprite* sprite, uint32_t clock)
     if (sprite->moveProc != nullptr) sprite->moveProc(sprite);
 }
 
+// True when the default erase between the two frames is a plain copy that
+// the frame blitter makes alike: both locked 16-bit frames with pixels and
+// one rectangle (CopyFrameRect cuts to the work frame, BlitRect to both).
+bool PlainErase(const SpriteWorld* world)
+{
+    const SpriteFrame* back = world->backFrame;
+    const SpriteFrame* work = world->workFrame;
+    const Rect& a = back->frameRect;
+    const Rect& b = work->frameRect;
+    return world->eraseProc == CopyFrameRect && back->port != nullptr && work->port != nullptr && back->locked &&
+           work->locked && back->depth == 16 && work->depth == 16 && a.top == b.top && a.left == b.left &&
+           a.bottom == b.bottom && a.right == b.right;
+}
+
+// Erases go straight to the frame blitter when that gives the same pixels:
+// the world's many small erases skip the general copier's clipping and dispatch.
+void EraseRect(SpriteWorld* world, const Rect* rect)
+{
+    if (PlainErase(world)) {
+        BlitRect(world->backFrame, world->workFrame, rect, rect);
+    } else {
+        world->eraseProc(world->backFrame, world->workFrame, rect, rect);
+    }
+}
+
 // Erase pass: collects the changed sprites (in layer and sprite order) and
 // restores the background under their old places.
 Sprite* EraseChangedSprites(SpriteWorld* world)
@@ -140,7 +165,7 @@ Sprite* EraseChangedSprites(SpriteWorld* world)
             if (Area(sprite->unionRect) > 2 * Area(sprite->oldRect)) sprite->separateCopy = 1;
             const bool keepOldPlace = sprite->skipErase && !sprite->beingHidden;
             if (!keepOldPlace && Touches(sprite->oldRect, work->frameRect)) {
-                world->eraseProc(world->backFrame, work, &sprite->oldRect, &sprite->oldRect);
+                EraseRect(world, &sprite->oldRect);
             }
         }
     }

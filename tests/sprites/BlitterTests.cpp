@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sprites/EngineErrors.h"
+#include "sprites/RunTable.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
 #include "tests/sprites/SpriteFixture.h"
@@ -66,13 +67,19 @@ TEST_F(BlitterTest, TintedDrawingFollowsTheBlendFormulasInBothHalvesOfAWord)
         {"blend 48: the destination's share is cut to its channel", {48, 32, 32, 32, 0, 0}, 0x7FFF, 0x7FFF, 0x3DEF},
         {"single channel weights, source kept at 31/32", {32, 32, 0, 16, 1, 0}, 0x7FFF, 0x0000, 0x780F},
     };
-    // 3 pixels: a word and a trailing pixel; 11: a block of eight, then the same.
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const int16_t n : {3, 11}) {
-            EXPECT_EQ(DrawTintedRow(c.tint, c.source, c.destination, n), Pixels(static_cast<size_t>(n), c.expected));
+    // 3 pixels: a word and a trailing pixel; 11: a block of eight, then the
+    // same; 40: more than one wide block.
+    for (const bool wide : {true, false}) {
+        WideRunsAllowed = wide;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (wide ? "" : ", portable copies"));
+            for (const int16_t n : {3, 11, 40}) {
+                EXPECT_EQ(DrawTintedRow(c.tint, c.source, c.destination, n),
+                          Pixels(static_cast<size_t>(n), c.expected));
+            }
         }
     }
+    WideRunsAllowed = true;
 }
 
 TEST_F(BlitterTest, TintedDrawingWithoutACurrentSpriteIsPlain)
@@ -139,19 +146,21 @@ SpriteFrame* StreamFrame(int16_t width, int16_t height, std::vector<uint8_t>& st
 
 // Drawing a frame clipped by the destination frame or by a source rectangle
 // smaller than the frame gives what drawing it whole and cropping gives, and
-// touches nothing outside the destination frame.
+// touches nothing outside the destination frame; walking the stream and
+// drawing from its run table (what locked sprites use) agree. Frames up to 40
+// pixels wide give runs longer than the widest move.
 TEST_F(BlitterTest, ClippedDrawingEqualsUnclippedDrawingCropped)
 {
     constexpr uint16_t kUntouched = 0x8000;  // no stream pixel has bit 15
     std::mt19937 rng(20261214);
     const auto pick = [&rng](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
     for (int32_t round = 0; round < 400; ++round) {
-        const auto width = static_cast<int16_t>(pick(1, 12));
+        const auto width = static_cast<int16_t>(pick(1, 40));
         const auto height = static_cast<int16_t>(pick(1, 8));
         std::vector<uint8_t> stream = RandomStream(rng, width, height);
         SpriteFrame* frame = StreamFrame(width, height, stream);
 
-        // The reference: the whole frame on a canvas with room around it.
+        // The reference: the whole frame, walked, on a canvas with room around it.
         SpriteFrame* whole = MakeCanvas(0, 0, width, height, 16, kUntouched);
         const Rect frameRect = frame->frameRect;
         BlitRLESprite(frame, whole, &frameRect, &frameRect);
@@ -160,9 +169,8 @@ TEST_F(BlitterTest, ClippedDrawingEqualsUnclippedDrawingCropped)
         // the frame and a destination rectangle anywhere near the frame.
         const auto destLeft = static_cast<int16_t>(pick(0, 3));
         const auto destTop = static_cast<int16_t>(pick(0, 3));
-        SpriteFrame* canvas = MakeCanvas(destLeft, destTop, static_cast<int16_t>(pick(1, 10)),
-                                         static_cast<int16_t>(pick(1, 8)), 16, 0x1234);
-        const Pixels before = PortPixels(canvas);
+        const auto canvasWidth = static_cast<int16_t>(pick(1, 44));
+        const auto canvasHeight = static_cast<int16_t>(pick(1, 8));
         Rect source{};
         source.left = static_cast<int16_t>(pick(0, width - 1));
         source.top = static_cast<int16_t>(pick(0, height - 1));
@@ -170,25 +178,38 @@ TEST_F(BlitterTest, ClippedDrawingEqualsUnclippedDrawingCropped)
         source.bottom = static_cast<int16_t>(pick(source.top + 1, height));
         if (pick(0, 2) == 0) source = frameRect;
         Rect dest{};
-        dest.left = static_cast<int16_t>(pick(-width, 14));
+        dest.left = static_cast<int16_t>(pick(-width, 48));
         dest.top = static_cast<int16_t>(pick(-height, 12));
         dest.right = static_cast<int16_t>(dest.left + RectWidth(source));
         dest.bottom = static_cast<int16_t>(dest.top + RectHeight(source));
-        BlitRLESprite(frame, canvas, &source, &dest);
 
-        const PixMap* pm = canvas->pixMap;
-        Pixels expected = before;
-        const Rect& area = canvas->frameRect;
-        for (int32_t y = std::max(dest.top, area.top); y < std::min(dest.bottom, area.bottom); ++y) {
-            for (int32_t x = std::max(dest.left, area.left); x < std::min(dest.right, area.right); ++x) {
-                const uint16_t drawn = PixelAt(whole, x - dest.left + source.left, y - dest.top + source.top);
-                if (drawn != kUntouched) expected[static_cast<size_t>(y * pm->width + x)] = drawn;
+        enum Walk { kStream, kTable, kTablePortable };
+        for (const Walk walk : {kStream, kTable, kTablePortable}) {
+            SCOPED_TRACE(walk == kStream ? "stream" : walk == kTable ? "run table" : "run table, portable copies");
+            WideRunsAllowed = walk != kTablePortable;
+            if (walk == kTable) {
+                frame->rleRuns = BuildRLERunTable(stream.data(), stream.size(), width * 2, height);
+                ASSERT_NE(frame->rleRuns, nullptr);
             }
+            SpriteFrame* canvas = MakeCanvas(destLeft, destTop, canvasWidth, canvasHeight, 16, 0x1234);
+            const Pixels before = PortPixels(canvas);
+            BlitRLESprite(frame, canvas, &source, &dest);
+
+            const PixMap* pm = canvas->pixMap;
+            Pixels expected = before;
+            const Rect& area = canvas->frameRect;
+            for (int32_t y = std::max(dest.top, area.top); y < std::min(dest.bottom, area.bottom); ++y) {
+                for (int32_t x = std::max(dest.left, area.left); x < std::min(dest.right, area.right); ++x) {
+                    const uint16_t drawn = PixelAt(whole, x - dest.left + source.left, y - dest.top + source.top);
+                    if (drawn != kUntouched) expected[static_cast<size_t>(y * pm->width + x)] = drawn;
+                }
+            }
+            ASSERT_EQ(PortPixels(canvas), expected) << "round " << round;
+            DisposeSpriteFrame(&canvas);
         }
-        ASSERT_EQ(PortPixels(canvas), expected) << "round " << round;
+        WideRunsAllowed = true;
         DisposeSpriteFrame(&frame);
         DisposeSpriteFrame(&whole);
-        DisposeSpriteFrame(&canvas);
     }
 }
 

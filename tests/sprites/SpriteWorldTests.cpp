@@ -219,6 +219,30 @@ TEST_F(WorldTest, HiddenSpriteIsErasedAndCopiedOnceMore)
     ExpectCopiedExactly({});
 }
 
+// The default erase takes a shortcut; an erase procedure put in its place
+// must still be called for every erase, with the word-aligned old place.
+std::vector<Rect> gErased;
+void RecordErase(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect, const Rect* destinationRect)
+{
+    gErased.push_back(*destinationRect);
+    CopyFrameRect(source, destination, sourceRect, destinationRect);
+}
+
+TEST_F(WorldTest, ReplacedEraseProcedureDoesEveryErase)
+{
+    Sprite* sprite = AddBlock(0, 9, 31, 20);
+    RefreshWorld(world, true);
+    world->eraseProc = RecordErase;
+    gErased.clear();
+    PlaceSpriteAt(sprite, 35, 22);
+    Tick();
+    ASSERT_EQ(gErased.size(), 1u);
+    EXPECT_EQ(gErased[0].left, 30);
+    EXPECT_EQ(gErased[0].right, 40);
+    EXPECT_EQ(gErased[0].top, 20);
+    EXPECT_EQ(Mismatch(), "");
+}
+
 // A small move is copied as the word-aligned union of the old and new places;
 // a far one as the two places, not the large union.
 TEST_F(WorldTest, MovesAreCopiedAsTheirUnionOrAsTwoPlaces)

@@ -185,7 +185,7 @@ void WalkTable(const RLERunTable* table, const uint8_t* stream, const StreamPlac
         for (const RLERunEntry* e = entries, *end = entries + table->runCount; e != end; ++e) {
             uint8_t* d = origin + rowTable[e->row] + e->x;
             const auto count = static_cast<int32_t>(e->token & kRLECountMask);
-            if (e->token >> 24 == kRLECopy) {
+            if (e->token >> 24 == kRLECopy) [[likely]] {
                 op(d, stream + e->data, count);
             } else {
                 Fill(d, count, Load32(stream + e->data), 0);
@@ -202,7 +202,7 @@ void WalkTable(const RLERunTable* table, const uint8_t* stream, const StreamPlac
         const int32_t to = std::min(e->x + static_cast<int32_t>(e->token & kRLECountMask), right);
         if (from >= to) continue;
         uint8_t* d = origin + rowTable[e->row] + from;
-        if (e->token >> 24 == kRLECopy) {
+        if (e->token >> 24 == kRLECopy) [[likely]] {
             op(d, stream + e->data + (from - e->x), to - from);
         } else {
             Fill(d, to - from, Load32(stream + e->data), from - e->x);
@@ -210,31 +210,38 @@ void WalkTable(const RLERunTable* table, const uint8_t* stream, const StreamPlac
     }
 }
 
-// One draw: the frame's stream, its run table when it has one, and where it
-// lands.
-struct StreamDraw {
-    const uint8_t* stream;
-    const RLERunTable* table;
-    StreamPlacement at;
+// A blitter's arguments. Each draw places the frame where the walk that
+// uses the placement runs, so that a small sprite's placement stays in
+// registers and takes no extra calls.
+struct BlitCall {
+    const SpriteFrame* source;
+    const SpriteFrame* destination;
+    const Rect* sourceRect;
+    const Rect* destinationRect;
 };
 
-bool PlaceDraw(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect, const Rect* destinationRect,
-               StreamDraw* draw)
+const RLERunTable* TableOf(const BlitCall& call)
 {
-    draw->stream = source->rleStream;
-    draw->table = reinterpret_cast<const RLERunTable*>(source->rleRuns);
-    return PlaceStream(source, destination, sourceRect, destinationRect, &draw->at);
+    return reinterpret_cast<const RLERunTable*>(call.source->rleRuns);
+}
+
+bool Place(const BlitCall& call, StreamPlacement* at)
+{
+    return PlaceStream(call.source, call.destination, call.sourceRect, call.destinationRect, at);
 }
 
 template <typename RunOp>
-void Walk(const StreamDraw& draw, RunOp op)
+void Walk(const BlitCall& call, RunOp op)
 {
-    if (draw.table != nullptr) {
-        WalkTable(draw.table, draw.stream, draw.at, op);
-    } else if (draw.at.whole) {
-        WalkWhole(draw.stream, draw.at, op);
+    StreamPlacement at;
+    if (!Place(call, &at)) return;
+    const uint8_t* stream = call.source->rleStream;
+    if (const RLERunTable* table = TableOf(call)) {
+        WalkTable(table, stream, at, op);
+    } else if (at.whole) {
+        WalkWhole(stream, at, op);
     } else {
-        WalkClipped(draw.stream, draw.at, op);
+        WalkClipped(stream, at, op);
     }
 }
 
@@ -274,50 +281,76 @@ inline void CopyRun(uint8_t* d, const uint8_t* s, int32_t n)
 }
 
 #if HALCYRA_WIDE_RUNS
-// The table walk built again around each masked kernel; flatten puts walk and
-// kernel in one body of the wide target. Tables only: a frame without one is
-// rare enough to take the portable walk.
-[[gnu::target(HALCYRA_WIDE_TARGET), gnu::flatten]] void CopyTableWide(const StreamDraw& draw)
+// Placement and table walk built again around each masked kernel; flatten
+// puts them in one body of the wide target. The call's four pointers come in
+// registers: a record of them would cost a small sprite a trip through
+// memory. Tables only: a frame without one is rare enough to take the
+// portable walk.
+template <typename RunOp>
+void WalkTableWide(const BlitCall& call, RunOp op)
 {
-    WalkTable(draw.table, draw.stream, draw.at, [](uint8_t* d, const uint8_t* s, int32_t n) { WideCopyRun(d, s, n); });
+    StreamPlacement at;
+    if (Place(call, &at)) WalkTable(TableOf(call), call.source->rleStream, at, op);
 }
 
-[[gnu::target(HALCYRA_WIDE_TARGET), gnu::flatten]] void OrTableWide(const StreamDraw& draw)
+[[gnu::target(HALCYRA_WIDE_TARGET), gnu::flatten]] void CopyTableWide(const SpriteFrame* source,
+                                                                      const SpriteFrame* destination,
+                                                                      const Rect* sourceRect,
+                                                                      const Rect* destinationRect)
 {
-    WalkTable(draw.table, draw.stream, draw.at, [](uint8_t* d, const uint8_t* s, int32_t n) { WideOrRun(d, s, n); });
+    WalkTableWide({source, destination, sourceRect, destinationRect},
+                  [](uint8_t* d, const uint8_t* s, int32_t n) { WideCopyRun(d, s, n); });
 }
 
-[[gnu::target(HALCYRA_WIDE_TARGET), gnu::flatten]] void BlendTableWide(const StreamDraw& draw,
+[[gnu::target(HALCYRA_WIDE_TARGET), gnu::flatten]] void OrTableWide(const SpriteFrame* source,
+                                                                    const SpriteFrame* destination,
+                                                                    const Rect* sourceRect,
+                                                                    const Rect* destinationRect)
+{
+    WalkTableWide({source, destination, sourceRect, destinationRect},
+                  [](uint8_t* d, const uint8_t* s, int32_t n) { WideOrRun(d, s, n); });
+}
+
+[[gnu::target(HALCYRA_WIDE_TARGET), gnu::flatten]] void BlendTableWide(const SpriteFrame* source,
+                                                                       const SpriteFrame* destination,
+                                                                       const Rect* sourceRect,
+                                                                       const Rect* destinationRect,
                                                                        const BlendLanes16& lanes)
 {
-    WalkTable(draw.table, draw.stream, draw.at,
-              [&lanes](uint8_t* d, const uint8_t* s, int32_t n) { WideBlendRun16(d, s, n, lanes); });
+    WalkTableWide({source, destination, sourceRect, destinationRect},
+                  [&lanes](uint8_t* d, const uint8_t* s, int32_t n) { WideBlendRun16(d, s, n, lanes); });
 }
 
-bool Wide(const StreamDraw& draw)
+bool Wide(const BlitCall& call)
 {
-    return draw.table != nullptr && WideRunsAllowed && HaveWideRuns();
+    return call.source->rleRuns != nullptr && WideRunsAllowed && HaveWideRuns();
 }
 #endif
 
-void DrawPlain(const StreamDraw& draw)
+void CopyPortable(const BlitCall& call)
+{
+    Walk(call, [](uint8_t* d, const uint8_t* s, int32_t n) { CopyRun(d, s, n); });
+}
+
+// Inlined, so that the wide kernel is the blitter's only call.
+[[gnu::always_inline]] inline void DrawPlain(const BlitCall& call)
 {
 #if HALCYRA_WIDE_RUNS
-    if (Wide(draw)) return CopyTableWide(draw);
+    if (Wide(call)) return CopyTableWide(call.source, call.destination, call.sourceRect, call.destinationRect);
 #endif
-    Walk(draw, [](uint8_t* d, const uint8_t* s, int32_t n) { CopyRun(d, s, n); });
+    CopyPortable(call);
 }
 
-void DrawTinted16(const Sprite& sprite, const StreamDraw& draw)
+void DrawTinted16(const Sprite& sprite, const BlitCall& call)
 {
     const bool fullLevels = sprite.redLevel == 32 && sprite.greenLevel == 32 && sprite.blueLevel == 32;
     if (sprite.blendLevel < 1 && sprite.tintAmount < 1 && fullLevels) {
-        DrawPlain(draw);
+        DrawPlain(call);
     } else if (fullLevels && sprite.blendLevel == 32 && sprite.tintAmount == 0) {
 #if HALCYRA_WIDE_RUNS
-        if (Wide(draw)) return OrTableWide(draw);
+        if (Wide(call)) return OrTableWide(call.source, call.destination, call.sourceRect, call.destinationRect);
 #endif
-        Walk(draw, [](uint8_t* d, const uint8_t* s, int32_t n) {
+        Walk(call, [](uint8_t* d, const uint8_t* s, int32_t n) {
             ApplyWords(d, s, n, [](uint32_t sv, uint32_t dv) { return sv | dv; });
         });
     } else if (sprite.blendLevel <= 63) {
@@ -325,22 +358,24 @@ void DrawTinted16(const Sprite& sprite, const StreamDraw& draw)
         const BlendLanes16 lanes = MakeBlendLanes(state);
         const BlendLanes16* fast = BlendLanesFit(state) ? &lanes : nullptr;
 #if HALCYRA_WIDE_RUNS
-        if (fast != nullptr && Wide(draw)) return BlendTableWide(draw, lanes);
+        if (fast != nullptr && Wide(call)) {
+            return BlendTableWide(call.source, call.destination, call.sourceRect, call.destinationRect, lanes);
+        }
 #endif
-        Walk(draw, [&state, fast](uint8_t* d, const uint8_t* s, int32_t n) { BlendRun16(d, s, n, state, fast); });
+        Walk(call, [&state, fast](uint8_t* d, const uint8_t* s, int32_t n) { BlendRun16(d, s, n, state, fast); });
     }
 }
 
 // Each byte through a 256 x 256 table: pick(table, source, destination).
 template <typename Pick>
-void DrawTable8(const StreamDraw& draw, Pick pick)
+void DrawTable8(const BlitCall& call, Pick pick)
 {
-    Walk(draw, [pick](uint8_t* d, const uint8_t* s, int32_t n) {
+    Walk(call, [pick](uint8_t* d, const uint8_t* s, int32_t n) {
         for (int32_t i = 0; i < n; ++i) d[i] = pick(s[i], d[i]);
     });
 }
 
-void DrawTinted8(const Sprite& sprite, const StreamDraw& draw)
+void DrawTinted8(const Sprite& sprite, const BlitCall& call)
 {
     const bool fullLevels = sprite.redLevel == 32 && sprite.greenLevel == 32 && sprite.blueLevel == 32;
     const bool plain = sprite.blendLevel < 1 && sprite.tintAmount < 1;
@@ -349,19 +384,19 @@ void DrawTinted8(const Sprite& sprite, const StreamDraw& draw)
     if (!plain && !blended && !additive) return;
     // Without tables every blend draws plain.
     if (plain || BlendTable(0) == nullptr) {
-        DrawPlain(draw);
+        DrawPlain(call);
     } else if (additive) {
         const uint8_t* table = BlendTable(4);
-        DrawTable8(draw, [table](uint8_t s, uint8_t d) { return table[d * 256 + s]; });
+        DrawTable8(call, [table](uint8_t s, uint8_t d) { return table[d * 256 + s]; });
     } else if (sprite.tintAmount >= 3) {
         int32_t level = (32 - sprite.tintAmount) >> 3;
         if (level > 3 || level < 0) level = 4;
         // The tint colour picks a table row: an 8-bit palette index.
         const uint8_t* row = BlendTable(level) + (sprite.tintColor & 0xFFu) * 256;
-        DrawTable8(draw, [row](uint8_t s, uint8_t) { return row[s]; });
+        DrawTable8(call, [row](uint8_t s, uint8_t) { return row[s]; });
     } else {
         const uint8_t* table = BlendTable(std::max(0, std::min<int32_t>(sprite.blendLevel, 31) / 8));
-        DrawTable8(draw, [table](uint8_t s, uint8_t d) { return table[s * 256 + d]; });
+        DrawTable8(call, [table](uint8_t s, uint8_t d) { return table[s * 256 + d]; });
     }
 }
 
@@ -371,21 +406,19 @@ void BlitRLESprite(SpriteFrame* source, SpriteFrame* destination, const Rect* so
                    const Rect* destinationRect)
 {
     RequireStreamPair(source, destination, __LINE__);
-    StreamDraw draw;
-    if (PlaceDraw(source, destination, sourceRect, destinationRect, &draw)) DrawPlain(draw);
+    DrawPlain(BlitCall{source, destination, sourceRect, destinationRect});
 }
 
 void BlitRLESpriteTinted(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
                          const Rect* destinationRect)
 {
     RequireStreamPair(source, destination, __LINE__);
-    StreamDraw draw;
-    if (!PlaceDraw(source, destination, sourceRect, destinationRect, &draw)) return;
+    const BlitCall call{source, destination, sourceRect, destinationRect};
     if (CurrentSprite == nullptr || destination->depth == 32) {
-        DrawPlain(draw);
+        DrawPlain(call);
     } else if (destination->depth == 8) {
-        DrawTinted8(*CurrentSprite, draw);
+        DrawTinted8(*CurrentSprite, call);
     } else {
-        DrawTinted16(*CurrentSprite, draw);
+        DrawTinted16(*CurrentSprite, call);
     }
 }

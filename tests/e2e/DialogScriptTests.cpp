@@ -42,6 +42,10 @@ constexpr Rect kSoundRect{50, 15, 70, 200};
 // The script's clock starts when the window opens; setting up the display
 // takes a few hundred milliseconds on a real X server, so the input waits.
 constexpr int32_t kLeadInMs = 1500;
+// The steps' times are stretched by this much, so that the slow frames of a
+// loaded machine (or a sanitizer build) still take each key and click in a
+// pass of its own.
+constexpr int32_t kPace = 3;
 
 // Window pixels of a point of the dialog, as the script gives them.
 std::string At(int32_t h, int32_t v) { return std::to_string(kLeft + h) + " " + std::to_string(kTop + v); }
@@ -77,7 +81,7 @@ std::string Script()
         steps.insert(steps.end(), click.begin(), click.end());
     }
     std::string script = "# starts once the dialog is up\n";
-    for (const Step& step : steps) script += std::to_string(kLeadInMs + step.ms) + " " + step.event + "\n";
+    for (const Step& step : steps) script += std::to_string(kLeadInMs + kPace * step.ms) + " " + step.event + "\n";
     return script;
 }
 
@@ -219,11 +223,11 @@ TEST_F(DialogScript, TypingTickingAndOKEndTheDialog)
     EXPECT_EQ(dialog->windowRect.left, kLeft);
     EXPECT_EQ(dialog->windowRect.top, kTop);
 
-    // The screen's loop: one pass a frame until OK, or give up after 10 s.
+    // The screen's loop: one pass a frame until OK, or give up after 20 s.
     std::vector<int16_t> hits;
     const uint32_t start = GetMilliseconds();
     while (hits.empty() || hits.back() != kOK) {
-        ASSERT_LT(GetMilliseconds() - start, 10000u) << "the script never ended the dialog";
+        ASSERT_LT(GetMilliseconds() - start, 20000u) << "the script never ended the dialog";
         int16_t hit = 0;
         ModalDialog(nullptr, &hit);
         if (hit != 0) hits.push_back(hit);

@@ -22,31 +22,31 @@ namespace fs = std::filesystem;
 // independently of the writer, so that each can be checked against the other.
 enum class Form { LittleEndian, BigEndian, Older };
 
-struct EntrySpec {
+struct EntryPlan {
     const char* name;  // null: unnamed
     std::string data;
     uint32_t offsetBits = 0;  // codec and high-end bits of the newer layout
     bool noData = false;      // offset 0
 };
 
-struct RunSpec {
+struct RunPlan {
     uint32_t kind;
     uint32_t first;
-    std::vector<EntrySpec> entries;
+    std::vector<EntryPlan> entries;
 };
 
 void Put(std::vector<uint8_t>* out, uint32_t value, bool bigEndian) {
     for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(value >> (bigEndian ? 24 - 8 * i : 8 * i)));
 }
 
-std::vector<uint8_t> Encode(const std::vector<RunSpec>& runs, Form form) {
+std::vector<uint8_t> Encode(const std::vector<RunPlan>& runs, Form form) {
     const bool older = form == Form::Older;
     const bool big = form == Form::BigEndian;
     const uint32_t header = older ? 24 : 12, runHead = older ? 8 : 12, entrySize = older ? 16 : 12;
     uint32_t table = 0, names = 0;
-    for (const RunSpec& run : runs) {
+    for (const RunPlan& run : runs) {
         table += runHead + entrySize * static_cast<uint32_t>(run.entries.size());
-        for (const EntrySpec& e : run.entries) names += e.name ? static_cast<uint32_t>(std::strlen(e.name)) + 1 : 0;
+        for (const EntryPlan& e : run.entries) names += e.name ? static_cast<uint32_t>(std::strlen(e.name)) + 1 : 0;
     }
     const uint32_t directorySize = table + names;
     std::vector<uint8_t> out = {'T', 'R', 'Z', 'K'};
@@ -55,11 +55,11 @@ std::vector<uint8_t> Encode(const std::vector<RunSpec>& runs, Form form) {
     if (older) out.insert(out.end(), 12, 0x20);
     uint32_t dataAt = header + directorySize, nameAt = table;
     std::string nameBytes, dataBytes;
-    for (const RunSpec& run : runs) {
+    for (const RunPlan& run : runs) {
         if (!older) Put(&out, run.kind, big);
         Put(&out, run.first, big);
         Put(&out, static_cast<uint32_t>(run.entries.size()), big);
-        for (const EntrySpec& e : run.entries) {
+        for (const EntryPlan& e : run.entries) {
             Put(&out, e.noData ? 0 : (dataAt | e.offsetBits), big);
             Put(&out, static_cast<uint32_t>(e.data.size()), big);
             Put(&out, e.name ? nameAt : 0, big);
@@ -77,9 +77,9 @@ std::vector<uint8_t> Encode(const std::vector<RunSpec>& runs, Form form) {
     return out;
 }
 
-std::vector<uint8_t> Written(const std::vector<EntrySpec>& entries) {
+std::vector<uint8_t> Written(const std::vector<EntryPlan>& entries) {
     RezWriter writer;
-    for (const EntrySpec& e : entries) RezWriter_AddEntry(&writer, e.name, e.data.data(), static_cast<uint32_t>(e.data.size()));
+    for (const EntryPlan& e : entries) RezWriter_AddEntry(&writer, e.name, e.data.data(), static_cast<uint32_t>(e.data.size()));
     std::vector<uint8_t> image;
     EXPECT_EQ(RezWriter_Build(&writer, &image), 0);
     return image;
@@ -133,7 +133,7 @@ protected:
     fs::path folder_;
 };
 
-const std::vector<EntrySpec> kNamedContent = {
+const std::vector<EntryPlan> kNamedContent = {
     {"alpha", "first entry"},
     {"Beta", std::string(1000, 'b')},
     {"resource.map", std::string("\0\0\0\x08\0\0\0\0", 8)},
@@ -154,7 +154,7 @@ TEST_F(RezFileTest, WriterLaysOutTheCanonicalForm) {
     EXPECT_EQ(std::string(image.begin() + 65, image.end()), map);
 
     // Several entries, named and not, come out as the independent encoder lays them out.
-    const std::vector<EntrySpec> mixed = {{nullptr, "one"}, {"two", "2"}, {nullptr, ""}, {"three", "333"}};
+    const std::vector<EntryPlan> mixed = {{nullptr, "one"}, {"two", "2"}, {nullptr, ""}, {"three", "333"}};
     EXPECT_EQ(Written(mixed), Encode({{1, 1, mixed}}, Form::LittleEndian));
 
     RezWriter empty;
@@ -250,10 +250,10 @@ TEST_F(RezFileTest, DirectoriesThatDoNotAddUpDoNotOpen) {
 TEST_F(RezFileTest, NamePositionsBeyond19BitsAreRefused) {
     // The second name lies 600,000 bytes into the names area.
     const std::string longName(600000, 'n');
-    const std::vector<EntrySpec> content = {{longName.c_str(), "a"}, {"second", "b"}};
+    const std::vector<EntryPlan> content = {{longName.c_str(), "a"}, {"second", "b"}};
     EXPECT_EQ(Open(Encode({{1, 1, content}}, Form::LittleEndian)), 1);
     RezWriter writer;
-    for (const EntrySpec& e : content) RezWriter_AddEntry(&writer, e.name, e.data.data(), 1);
+    for (const EntryPlan& e : content) RezWriter_AddEntry(&writer, e.name, e.data.data(), 1);
     std::vector<uint8_t> image;
     EXPECT_EQ(RezWriter_Build(&writer, &image), 1) << "the writer never makes what the reader refuses";
 }
@@ -282,7 +282,7 @@ TEST_F(RezFileTest, DataPastTheEndFailsOnlyItsOwnLoad) {
 
 TEST_F(RezFileTest, EntriesLoadWholeInAnyOrder) {
     // Odd sizes straddle the reader's window; one entry is larger than it.
-    std::vector<EntrySpec> entries;
+    std::vector<EntryPlan> entries;
     for (int i = 0; i < 700; ++i) {
         std::string data(i == 350 ? 300000 : 997, '\0');
         for (size_t b = 0; b < data.size(); ++b) data[b] = static_cast<char>(i * 13 + b);
@@ -417,7 +417,7 @@ TEST_F(RezFileTest, HandlesLeadBackToTheirEntryAlone) {
 // A purge disposes exactly the loaded entries without holds, however many
 // lost their last hold since the one before, and whatever came in between.
 TEST_F(RezFileTest, PurgesDisposeEveryUnheldEntryAndNoOther) {
-    std::vector<EntrySpec> entries;
+    std::vector<EntryPlan> entries;
     for (int i = 0; i < 80; ++i) entries.push_back({nullptr, "entry " + std::to_string(i + 1)});
     for (uint32_t released : {1u, kRezReleasedSlots - 1, kRezReleasedSlots, kRezReleasedSlots + 1, 70u}) {
         SCOPED_TRACE(released);
@@ -534,7 +534,7 @@ TEST_F(RezFileTest, DiskFilesAreNeverFoundThroughPathForms) {
         {"*star", {"*star", "star"}},
         {"x..y", {"x..y"}},
     };
-    std::vector<EntrySpec> entries;
+    std::vector<EntryPlan> entries;
     for (const auto& c : cases) entries.push_back({c.name, "container"});
     ASSERT_EQ(Open(Written(entries)), 0);
     fs::create_directories("sub");
@@ -549,11 +549,11 @@ TEST_F(RezFileTest, DiskFilesAreNeverFoundThroughPathForms) {
 }
 
 TEST_F(RezFileTest, AddedNamesNeverDisturbExistingIndexes) {
-    const EntrySpec kept = {"kept", "kept data"};
-    const EntrySpec other = {nullptr, "other data"};
+    const EntryPlan kept = {"kept", "kept data"};
+    const EntryPlan other = {nullptr, "other data"};
     const struct {
         const char* shape;
-        std::vector<RunSpec> runs;
+        std::vector<RunPlan> runs;
         int32_t expected;
         uint32_t runsAfter;
     } cases[] = {
@@ -569,7 +569,7 @@ TEST_F(RezFileTest, AddedNamesNeverDisturbExistingIndexes) {
         SCOPED_TRACE(c.shape);
         ASSERT_EQ(Open(Encode(c.runs, Form::LittleEndian)), 0);
         std::vector<std::pair<uint32_t, std::string>> before;
-        for (const RunSpec& run : c.runs) {
+        for (const RunPlan& run : c.runs) {
             for (uint32_t e = 0; e < run.entries.size(); ++e) before.push_back({run.first + e, run.entries[e].data});
         }
         EXPECT_EQ(Rez_AddNamedEntry(&rez_, "3:Added.dat"), c.expected);

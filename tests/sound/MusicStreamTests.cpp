@@ -280,13 +280,13 @@ struct TrackCase {
 
 // The track file and the PCM it holds.
 Bytes TrackFile(const TrackCase& c, Bytes* pcm) {
-  WaveSpec spec;
-  spec.channels = c.channels;
-  spec.bits = c.bits;
-  spec.blockAlign = static_cast<uint16_t>(c.channels * c.bits / 8);
-  spec.rate = 11025;
-  spec.dataBytes = c.dataBytes;
-  Bytes wave = WaveImage(spec);
+  WaveLayout layout;
+  layout.channels = c.channels;
+  layout.bits = c.bits;
+  layout.blockAlign = static_cast<uint16_t>(c.channels * c.bits / 8);
+  layout.rate = 11025;
+  layout.dataBytes = c.dataBytes;
+  Bytes wave = WaveImage(layout);
   *pcm = Noise(c.dataBytes, c.dataBytes);
   std::copy(pcm->begin(), pcm->end(), wave.end() - c.dataBytes);
   Bytes file = Noise(c.junkBefore, 99);
@@ -359,10 +359,10 @@ TEST_F(MusicTrackTest, ALoopingTrackRunsOnWithoutAGap) {
 }
 
 TEST_F(MusicTrackTest, WithoutAPlayableHeaderThePlayerKeepsTrying) {
-  WaveSpec noRate;
+  WaveLayout noRate;
   noRate.rate = 0;
   noRate.dataBytes = 20000;
-  WaveSpec tiny;
+  WaveLayout tiny;
   tiny.dataBytes = 2000;
   const struct {
     const char* name;

@@ -35,7 +35,7 @@ inline void PutChunk(Bytes& b, const char* tag, const Bytes& body, bool bigEndia
   if (body.size() & 1) b.push_back(0);
 }
 
-struct WaveSpec {
+struct WaveLayout {
   uint16_t tag = 1;
   uint16_t channels = 1;
   uint32_t rate = 22050;
@@ -47,7 +47,7 @@ struct WaveSpec {
   std::vector<std::string> chunksBetween;  // four-character ids of 4-byte chunks
 };
 
-inline Bytes WaveImage(const WaveSpec& s) {
+inline Bytes WaveImage(const WaveLayout& s) {
   Bytes fmt;
   PutLe16(fmt, s.tag);
   PutLe16(fmt, s.channels);
@@ -83,7 +83,7 @@ inline void PutExtended(Bytes& b, double value) {
   PutBe32(b, static_cast<uint32_t>(mantissa));
 }
 
-struct AiffSpec {
+struct AiffLayout {
   bool aifc = false;
   const char* compression = "NONE";
   uint16_t channels = 1;
@@ -95,7 +95,7 @@ struct AiffSpec {
   bool withSsnd = true;
 };
 
-inline Bytes AiffImage(const AiffSpec& s) {
+inline Bytes AiffImage(const AiffLayout& s) {
   Bytes body;
   PutTag(body, s.aifc ? "AIFC" : "AIFF");
   if (s.withComm) {
@@ -124,7 +124,7 @@ inline Bytes AiffImage(const AiffSpec& s) {
   return file;
 }
 
-struct VocSpec {
+struct VocLayout {
   uint8_t blockType = 9;
   uint32_t rate = 11025;
   uint8_t bits = 8;
@@ -133,7 +133,7 @@ struct VocSpec {
   uint16_t version = 0x0114;
 };
 
-inline Bytes VocImage(const VocSpec& s) {
+inline Bytes VocImage(const VocLayout& s) {
   const char magic[] = "Creative Voice File\x1A";
   Bytes file(magic, magic + 20);
   PutLe16(file, 26);

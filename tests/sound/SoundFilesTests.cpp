@@ -28,8 +28,8 @@ struct HeaderCase {
   uint32_t dataOffset;
 };
 
-WaveSpec Wave(uint16_t tag, uint16_t channels, uint16_t bits, uint32_t dataBytes) {
-  WaveSpec s;
+WaveLayout Wave(uint16_t tag, uint16_t channels, uint16_t bits, uint32_t dataBytes) {
+  WaveLayout s;
   s.tag = tag;
   s.channels = channels;
   s.bits = bits;
@@ -38,8 +38,8 @@ WaveSpec Wave(uint16_t tag, uint16_t channels, uint16_t bits, uint32_t dataBytes
   return s;
 }
 
-WaveSpec Adpcm(uint16_t channels, uint16_t blockAlign, uint16_t samplesPerBlock, uint32_t dataBytes) {
-  WaveSpec s = Wave(2, channels, 4, dataBytes);
+WaveLayout Adpcm(uint16_t channels, uint16_t blockAlign, uint16_t samplesPerBlock, uint32_t dataBytes) {
+  WaveLayout s = Wave(2, channels, 4, dataBytes);
   s.blockAlign = blockAlign;
   s.samplesPerBlock = samplesPerBlock;
   return s;
@@ -50,25 +50,25 @@ Bytes Cut(Bytes b, size_t size) {
   return b;
 }
 
-template <typename Spec, typename Change>
-Spec With(Spec s, Change change) {
+template <typename Layout, typename Change>
+Layout With(Layout s, Change change) {
   change(s);
   return s;
 }
 
 std::vector<HeaderCase> HeaderCases() {
-  const WaveSpec stereo16 = Wave(1, 2, 16, 4000);
-  const AiffSpec aiff = With(AiffSpec{}, [](AiffSpec& s) { s.dataBytes = 600; });
-  const AiffSpec aifc = With(aiff, [](AiffSpec& s) { s.aifc = true; s.sampleSize = 8; });
+  const WaveLayout stereo16 = Wave(1, 2, 16, 4000);
+  const AiffLayout aiff = With(AiffLayout{}, [](AiffLayout& s) { s.dataBytes = 600; });
+  const AiffLayout aifc = With(aiff, [](AiffLayout& s) { s.aifc = true; s.sampleSize = 8; });
   return {
       {"wave 16-bit stereo", WaveImage(stereo16), 0, 0x8002, 22050, 4000, 1000, 44},
       {"wave 8-bit mono", WaveImage(Wave(1, 1, 8, 301)), 0, 0, 22050, 301, 301, 44},
-      {"wave fact before data", WaveImage(With(stereo16, [](WaveSpec& s) { s.chunksBetween = {"fact"}; })),
+      {"wave fact before data", WaveImage(With(stereo16, [](WaveLayout& s) { s.chunksBetween = {"fact"}; })),
        0, 0x8002, 22050, 4000, 1000, 56},
       {"wave list and fact before data",
-       WaveImage(With(stereo16, [](WaveSpec& s) { s.chunksBetween = {"LIST", "fact"}; })), 0, 0x8002, 22050,
+       WaveImage(With(stereo16, [](WaveLayout& s) { s.chunksBetween = {"LIST", "fact"}; })), 0, 0x8002, 22050,
        4000, 1000, 68},
-      {"wave data claims more than the file", WaveImage(With(stereo16, [](WaveSpec& s) { s.declaredData = 1000000; })),
+      {"wave data claims more than the file", WaveImage(With(stereo16, [](WaveLayout& s) { s.declaredData = 1000000; })),
        0, 0x8002, 22050, 4000, 1000, 44},
       {"wave mu-law frames are not doubled", WaveImage(Wave(7, 1, 8, 1000)), 0, 7, 22050, 2000, 1000, 44},
       {"wave a-law stereo", WaveImage(Wave(6, 2, 8, 1000)), 0, 0x8008, 22050, 2000, 500, 44},
@@ -79,32 +79,32 @@ std::vector<HeaderCase> HeaderCases() {
       {"adpcm block align 0", WaveImage(Adpcm(1, 0, 500, 868)), 1, 0, 22050, 868, 0, 0},
       {"adpcm samples per block 0", WaveImage(Adpcm(1, 256, 0, 868)), 1, 0, 22050, 868, 0, 0},
       {"adpcm too many samples per block", WaveImage(Adpcm(1, 256, 9000, 868)), 1, 0, 22050, 868, 0, 0},
-      {"adpcm with 8 bits, stereo still marked", WaveImage(With(Adpcm(2, 512, 500, 1024), [](WaveSpec& s) {
+      {"adpcm with 8 bits, stereo still marked", WaveImage(With(Adpcm(2, 512, 500, 1024), [](WaveLayout& s) {
          s.bits = 8;
        })),
        1, 0x8000, 22050, 1024, 0, 0},
-      {"wave rate 0", WaveImage(With(stereo16, [](WaveSpec& s) { s.rate = 0; })), 1, 0x8002, 0, 4000, 0, 44},
+      {"wave rate 0", WaveImage(With(stereo16, [](WaveLayout& s) { s.rate = 0; })), 1, 0x8002, 0, 4000, 0, 44},
       {"wave with 3 channels", WaveImage(Wave(1, 3, 16, 600)), 1, 0, 22050, 0, 0, 0},
       {"40 bytes of riff", Cut(WaveImage(Wave(1, 1, 8, 0)), 40), 1, 0, 0, 0, 0, 0},
       {"aiff 16-bit", AiffImage(aiff), 0, 3, 22050, 600, 300, 54},
       {"aiff 8-bit stereo, rate truncated",
-       AiffImage(With(aiff, [](AiffSpec& s) { s.channels = 2; s.sampleSize = 8; s.rate = 22254.545; })), 0,
+       AiffImage(With(aiff, [](AiffLayout& s) { s.channels = 2; s.sampleSize = 8; s.rate = 22254.545; })), 0,
        0x8001, 22254, 600, 300, 54},
       {"aifc none", AiffImage(aifc), 1, 0, 22050, 600, 0, 60},
-      {"aifc mac6", AiffImage(With(aifc, [](AiffSpec& s) { s.compression = "MAC6"; })), 0, 10, 22050, 3600,
+      {"aifc mac6", AiffImage(With(aifc, [](AiffLayout& s) { s.compression = "MAC6"; })), 0, 10, 22050, 3600,
        3600, 60},
       {"aifc mac3 stereo",
-       AiffImage(With(aifc, [](AiffSpec& s) { s.compression = "MAC3"; s.channels = 2; })), 0, 0x8009, 22050,
+       AiffImage(With(aifc, [](AiffLayout& s) { s.compression = "MAC3"; s.channels = 2; })), 0, 0x8009, 22050,
        1800, 900, 60},
-      {"aiff without comm", AiffImage(With(aiff, [](AiffSpec& s) { s.withComm = false; })), 1, 0, 0, 0, 0, 0},
-      {"aiff without ssnd", AiffImage(With(aiff, [](AiffSpec& s) { s.withSsnd = false; })), 1, 0, 22050, 0, 0, 0},
-      {"aiff ssnd size below its header", AiffImage(With(aiff, [](AiffSpec& s) { s.declaredSsnd = 4; })), 1, 0,
+      {"aiff without comm", AiffImage(With(aiff, [](AiffLayout& s) { s.withComm = false; })), 1, 0, 0, 0, 0, 0},
+      {"aiff without ssnd", AiffImage(With(aiff, [](AiffLayout& s) { s.withSsnd = false; })), 1, 0, 22050, 0, 0, 0},
+      {"aiff ssnd size below its header", AiffImage(With(aiff, [](AiffLayout& s) { s.declaredSsnd = 4; })), 1, 0,
        22050, 0, 0, 0},
-      {"aiff rate 0", AiffImage(With(aiff, [](AiffSpec& s) { s.rate = 0; })), 1, 3, 0, 600, 0, 54},
+      {"aiff rate 0", AiffImage(With(aiff, [](AiffLayout& s) { s.rate = 0; })), 1, 3, 0, 600, 0, 54},
       {"voc 8-bit", VocImage({}), 0, 0, 11025, 100, 100, 42},
-      {"voc 16-bit stereo", VocImage(With(VocSpec{}, [](VocSpec& s) { s.bits = 16; s.channels = 2; })), 0,
+      {"voc 16-bit stereo", VocImage(With(VocLayout{}, [](VocLayout& s) { s.bits = 16; s.channels = 2; })), 0,
        0x8002, 11025, 100, 25, 42},
-      {"voc first block of type 1", VocImage(With(VocSpec{}, [](VocSpec& s) { s.blockType = 1; })), 1, 0, 0, 0,
+      {"voc first block of type 1", VocImage(With(VocLayout{}, [](VocLayout& s) { s.blockType = 1; })), 1, 0, 0, 0,
        0, 0},
       {"voc with a bad check word", [] {
          Bytes b = VocImage({});

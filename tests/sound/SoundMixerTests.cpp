@@ -61,7 +61,7 @@ class MixerTest : public testing::Test {
 
 // --- Mixing against the reference ---
 
-struct VoiceSpec {
+struct VoicePlan {
   uint32_t hertz;
   uint32_t rateStep;
   uint16_t left, right;
@@ -69,7 +69,7 @@ struct VoiceSpec {
 struct MixCase {
   const char* name;
   std::vector<uint8_t> codes;
-  std::vector<VoiceSpec> voices;
+  std::vector<VoicePlan> voices;
 };
 
 TEST_F(MixerTest, BlocksMatchTheReferenceMix) {
@@ -86,7 +86,7 @@ TEST_F(MixerTest, BlocksMatchTheReferenceMix) {
     const std::vector<uint8_t>& codes = c.codes;
     const std::vector<int32_t> predictors = ReferenceDecode(codes);
     std::vector<int32_t> sum(2 * kFrames, 0);
-    for (const VoiceSpec& v : c.voices) {
+    for (const VoicePlan& v : c.voices) {
       ASSERT_NE(Play(Sample(codes, v.hertz), 10, v.left, v.right, v.rateStep), 0);
       const uint32_t step = Sound_FixMul(Sound_FixDiv(kOutputHertz << 16, v.hertz << 16), v.rateStep);
       const std::vector<int32_t> one = ReferenceVoice(predictors, step >> 4, v.left, v.right, kFrames);

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr uint32_t kExpressionField = 255;
-
 constexpr uint16_t kDisasterStellar = FieldOffset(kDisasterFields, "StellarID");
 constexpr uint16_t kDisasterCommodity = FieldOffset(kDisasterFields, "Commodity");
 constexpr uint16_t kPriceEffect = FieldOffset(kDisasterFields, "PriceEffect");

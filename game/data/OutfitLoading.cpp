@@ -16,10 +16,7 @@ uint8_t OutfitPluralNames[kOutfitCount][kLabelSize];
 
 namespace {
 
-constexpr uint8_t kNameLength = 63;
-constexpr uint32_t kExpressionField = 255;
 constexpr int16_t kMissingTechLevel = 0x7FFF;
-constexpr uint16_t kKeptFlag = 0x4;
 
 constexpr uint16_t kOrder = FieldOffset(kOutfitFields, "OutfitterOrder");
 constexpr uint16_t kMass = FieldOffset(kOutfitFields, "Mass");

@@ -19,12 +19,8 @@ uint8_t ShipMovieNames[kShipClassCount][kShortLabelSize];
 
 namespace {
 
-constexpr uint8_t kNameLength = 63;
-constexpr uint32_t kExpressionField = 255;
-constexpr int16_t kFighterBay = 99;
 constexpr uint16_t kGunMount = 0x1;
 constexpr uint16_t kTurretMount = 0x2;
-constexpr uint16_t kKeptFlag = 0x4;
 
 constexpr uint16_t kCargo = FieldOffset(kShipClassFields, "CargoSpace");
 constexpr uint16_t kShield = FieldOffset(kShipClassFields, "Shield");

@@ -18,8 +18,6 @@ InterfaceColorSet InterfaceColors;
 
 namespace {
 
-constexpr uint32_t kExpressionField = 255;
-
 constexpr uint16_t kMapLeft = FieldOffset(kNebulaFields, "MapLeft");
 constexpr uint16_t kMapTop = FieldOffset(kNebulaFields, "MapTop");
 constexpr uint16_t kMapWidth = FieldOffset(kNebulaFields, "MapWidth");

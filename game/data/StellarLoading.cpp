@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kStellarTypeCount = 256;  // the per-type graphics table
 constexpr uint8_t kShortNameLength = kShortNameSize - 1;
-constexpr uint32_t kExpressionField = 255;
 
 constexpr uint16_t kX = FieldOffset(kStellarFields, "XPosition");
 constexpr uint16_t kY = FieldOffset(kStellarFields, "YPosition");

@@ -112,6 +112,14 @@ void CopyName(uint8_t* dst, const uint8_t* name, uint8_t maxLength);
 RecordColor ColorFromResource(uint32_t rgb);
 uint16_t ColorTo555(RecordColor colour);
 
+// Sizes and codes several record types share: an expression field's bytes
+// (the record keeps one more for its terminator), a name's characters, the
+// guidance of a fighter bay and the outfit flag "kept when changing ships".
+constexpr uint32_t kExpressionField = kExpressionSize - 1;
+constexpr uint8_t kNameLength = 63;
+constexpr int16_t kFighterBay = 99;
+constexpr uint16_t kKeptFlag = 0x4;
+
 // The resource ID of record index.
 constexpr int16_t RecordID(int32_t index) { return static_cast<int16_t>(index + 128); }
 

@@ -15,7 +15,6 @@ uint8_t WeaponNames[kWeaponCount][kLabelSize];
 namespace {
 
 constexpr int16_t kMissingGuidance = -9999;
-constexpr int16_t kFighterBay = 99;
 
 constexpr uint16_t kReload = FieldOffset(kWeaponFields, "ReloadTime");
 constexpr uint16_t kLifetime = FieldOffset(kWeaponFields, "Lifetime");

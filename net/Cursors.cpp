@@ -1,8 +1,8 @@
 #include <array>
 #include <cstddef>
 
-#include "host/HostCursors.h"
 #include "net/WebAddress.h"
+#include "platform/Events.h"
 #include "platform/Forbidden.h"
 
 int16_t CurrentCursorID = -1;
@@ -63,7 +63,7 @@ HostCursor* MakeHandCursor() {
       if (pixel == '.') xorPlane[byte] |= bit;
     }
   }
-  return HostCursor_FromPlanes(andPlane, xorPlane, kHandHotX, kHandHotY);
+  return Platform_CursorFromPlanes(andPlane, xorPlane, kHandHotX, kHandHotY);
 }
 
 } // namespace
@@ -72,7 +72,7 @@ int32_t SetCursorByID(int16_t identifier) {
   if (identifier == CurrentCursorID || identifier == -1) return 0;
   const int32_t wanted = identifier == 0 ? int32_t{kCursorArrow} : int32_t{identifier};
   // The game has no cursor resources of its own, so only the system's remain.
-  HostCursor* cursor = HostCursor_System(wanted);
+  HostCursor* cursor = Platform_SystemCursor(wanted);
   if (cursor == nullptr && wanted == kCursorHand) {
     if (gHandCursor == nullptr) gHandCursor = MakeHandCursor();
     if (gHandCursor == nullptr) return -7004;
@@ -80,6 +80,6 @@ int32_t SetCursorByID(int16_t identifier) {
   }
   if (cursor == nullptr) return -7005;
   CurrentCursorID = identifier;
-  HostCursor_Set(cursor);
+  Platform_SetCursor(cursor);
   return 0;
 }

@@ -1,7 +1,6 @@
 #include "net/EndpointCore.h"
 
 #include "host/HostSockets.h"
-#include "host/HostThreads.h"
 #include "platform/Threads.h"
 #include "platform/Forbidden.h"
 
@@ -13,9 +12,9 @@ constexpr size_t kWorkerStackSize = 64 * 1024;
 
 bool EndpointCore_Start(EndpointCore* core, EndpointWorker send, EndpointWorker receive, void* endpoint) {
   if (Queue_Create(&core->sendQueue) != 0) return false;
-  core->sendThread = HostThread_Create(send, endpoint, kWorkerStackSize, false, false);
+  core->sendThread = Platform_StartThread(send, endpoint, kWorkerStackSize, false);
   if (core->sendThread != nullptr) {
-    core->receiveThread = HostThread_Create(receive, endpoint, kWorkerStackSize, false, false);
+    core->receiveThread = Platform_StartThread(receive, endpoint, kWorkerStackSize, false);
   }
   if (core->receiveThread != nullptr) return true;
   EndpointCore_Stop(core, nullptr);
@@ -28,8 +27,8 @@ void EndpointCore_Stop(EndpointCore* core, LockedQueue* pool) {
   NetWake_Signal(&core->receiveWake);
   // Neither worker can stay blocked: its socket is interrupted by the close
   // and its sleep has just been signalled.
-  HostThread_Join(core->sendThread);
-  HostThread_Join(core->receiveThread);
+  Platform_JoinThread(core->sendThread);
+  Platform_JoinThread(core->receiveThread);
   core->sendThread = nullptr;
   core->receiveThread = nullptr;
   if (pool != nullptr) Queue_MoveAll(pool, &core->sendQueue);

@@ -5,8 +5,8 @@
 #include <new>
 
 #include "host/HostSockets.h"
-#include "host/HostThreads.h"
 #include "platform/Text.h"
+#include "platform/Threads.h"
 #include "platform/Forbidden.h"
 
 // Everything the worker thread touches besides its resolver. A stop that finds
@@ -193,7 +193,7 @@ bool Resolver_ReapFinished() {
       continue;
     }
     *link = worker->nextAbandoned;
-    HostThread_Join(worker->thread);
+    Platform_JoinThread(worker->thread);
     delete worker;
   }
   return gAbandoned == nullptr;
@@ -225,7 +225,7 @@ int32_t Resolver_Start(Resolver* resolver) {
   auto* worker = new (std::nothrow) ResolverWorker();
   if (worker != nullptr) {
     worker->owner = resolver;
-    worker->thread = HostThread_Create(WorkerThread, worker, kWorkerStackSize, false, false);
+    worker->thread = Platform_StartThread(WorkerThread, worker, kWorkerStackSize, false);
   }
   if (worker == nullptr || worker->thread == nullptr) {
     delete worker;
@@ -283,7 +283,7 @@ void Resolver_Stop(Resolver* resolver) {
       // Idle or delivering: it sees the stop within moments.
       worker->changed.wait(lock, [worker] { return worker->threadEnded; });
       lock.unlock();
-      HostThread_Join(worker->thread);
+      Platform_JoinThread(worker->thread);
       delete worker;
     }
     Queue_MoveAll(ResultQueue(resolver), &resolver->requestQueue);

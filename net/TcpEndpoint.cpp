@@ -3,7 +3,6 @@
 #include <new>
 
 #include "host/HostSockets.h"
-#include "host/HostThreads.h"
 #include "platform/Threads.h"
 #include "platform/Forbidden.h"
 
@@ -136,7 +135,7 @@ void AcceptOne(TcpEndpoint* endpoint) {
   ReleaseSocket(endpoint);
   if (accepted == nullptr) {
     // Not a closed endpoint: a passing failure; try again a little later.
-    if (StateOf(endpoint) == kNetStateListening) HostThread_Sleep(kAcceptRetryMs);
+    if (StateOf(endpoint) == kNetStateListening) Platform_ThreadSleep(kAcceptRetryMs);
     return;
   }
   Platform_EnterGlobalLock();

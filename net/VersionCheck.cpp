@@ -1,6 +1,5 @@
 #include "net/VersionCheck.h"
 
-#include "host/HostProcess.h"
 #include "net/NetBuffer.h"
 #include "net/Network.h"
 #include "net/Resolver.h"
@@ -9,6 +8,7 @@
 #include "platform/Dictionary.h"
 #include "platform/PlatformCore.h"
 #include "platform/PlatformHandle.h"
+#include "platform/Process.h"
 #include "platform/Text.h"
 #include "platform/Forbidden.h"
 
@@ -86,7 +86,7 @@ void Recycle(NetDatagramBuffer* buffer) { Queue_Push(&VersionBufferPool, &buffer
 } // namespace
 
 const char* Tracker_EndpointText() {
-  const char* chosen = HostGetEnvironment(kTrackerEnvironmentVariable);
+  const char* chosen = Platform_GetEnvironment(kTrackerEnvironmentVariable);
   return chosen != nullptr && chosen[0] != '\0' ? chosen : kDefaultTrackerEndpoint;
 }
 

@@ -1,7 +1,7 @@
 #include "net/WebAddress.h"
 
-#include "host/HostSpawn.h"
 #include "platform/PlatformHandle.h"
+#include "platform/Process.h"
 #include "platform/Text.h"
 #include "platform/Utf16.h"
 #include "platform/Forbidden.h"
@@ -26,7 +26,7 @@ bool IsWebPage(const char* address) {
 int32_t Open(const char* address) {
   if (!IsWebPage(address)) return kWebOpenRefused;
   SetCursorByID(kCursorWait);
-  const int32_t failed = HostSpawnDetached(kWebOpenerProgram, address);
+  const int32_t failed = Platform_SpawnDetached(kWebOpenerProgram, address);
   if (failed == 0) return 0;
   return failed == kNoSuchFile ? kWebOpenNoOpener : kWebOpenFailed;
 }

@@ -1,6 +1,7 @@
-// The cursor: shown or hidden, as this layer last asked.
+// The cursor: shown or hidden, as this layer last asked, and its shape.
 #include "platform/Events.h"
 
+#include "host/HostCursors.h"
 #include "host/HostWindow.h"
 
 #include "platform/Forbidden.h"
@@ -30,3 +31,11 @@ void HideMouseCursor() {
 }
 
 bool IsCursorShown() { return gCursorShown; }
+
+HostCursor* Platform_SystemCursor(int32_t identifier) { return HostCursor_System(identifier); }
+
+HostCursor* Platform_CursorFromPlanes(const uint8_t* andPlane, const uint8_t* xorPlane, int32_t hotX, int32_t hotY) {
+  return HostCursor_FromPlanes(andPlane, xorPlane, hotX, hotY);
+}
+
+void Platform_SetCursor(HostCursor* cursor) { HostCursor_Set(cursor); }

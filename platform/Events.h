@@ -61,3 +61,12 @@ void InitCursor();
 void ShowMouseCursor();
 void HideMouseCursor();
 bool IsCursorShown();
+// Cursor shapes beyond the arrow. System gives the system's cursor for a
+// Windows cursor identifier (32512 arrow, 32514 wait, 32649 hand, ...), made
+// once and kept; FromPlanes makes a 32 x 32 cursor from AND and XOR planes
+// (128 bytes each, rows of 4 bytes, most significant bit first). Both give
+// null when there is none or no display is up.
+struct HostCursor;
+HostCursor* Platform_SystemCursor(int32_t identifier);
+HostCursor* Platform_CursorFromPlanes(const uint8_t* andPlane, const uint8_t* xorPlane, int32_t hotX, int32_t hotY);
+void Platform_SetCursor(HostCursor* cursor);

@@ -1,4 +1,5 @@
-// The global recursive lock, atomic words, PlatformLock and thread suspension.
+// The global recursive lock, atomic words, PlatformLock, thread suspension and
+// the worker threads of the layers above.
 #include "platform/Threads.h"
 
 #include <atomic>
@@ -137,3 +138,11 @@ bool Platform_HoldsAnyLock() { return tLockNesting > 0; }
 int32_t Platform_SuspendThread(HostThread* thread) { return HostThread_Suspend(thread); }
 
 int32_t Platform_ResumeThread(HostThread* thread) { return HostThread_Resume(thread); }
+
+HostThread* Platform_StartThread(PlatformThreadProc proc, void* argument, size_t stackSize, bool timeCritical) {
+  return HostThread_Create(proc, argument, stackSize, timeCritical, false);
+}
+
+void Platform_JoinThread(HostThread* thread) { HostThread_Join(thread); }
+
+void Platform_ThreadSleep(uint32_t ms) { HostThread_Sleep(ms); }

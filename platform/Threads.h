@@ -2,6 +2,7 @@
 // lock, atomic words, PlatformLock, the thread table and PlatformTimer.
 // Result codes: -7001 full table, -7004 out of memory, -7005 no such thread.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/LockedQueue.h"
@@ -43,6 +44,16 @@ bool Platform_HoldsAnyLock();
 // give the previous suspend count, or -1 on failure.
 int32_t Platform_SuspendThread(HostThread* thread);
 int32_t Platform_ResumeThread(HostThread* thread);
+
+// --- Worker threads of the layers above (the sound read-ahead, the network's
+// workers). Start gives null when no thread could be made; Join waits until
+// the routine has returned, then frees the handle.
+using PlatformThreadProc = void (*)(void* argument);
+HostThread* Platform_StartThread(PlatformThreadProc proc, void* argument, size_t stackSize, bool timeCritical);
+void Platform_JoinThread(HostThread* thread);
+// Sleeps the calling thread for ms milliseconds without running the idle hooks
+// (0 only yields): for worker threads, which must not run the game's hooks.
+void Platform_ThreadSleep(uint32_t ms);
 
 // --- The thread table. A thread id is index << 16 | generation; it is valid
 // while the table entry's generation equals its low 16 bits.

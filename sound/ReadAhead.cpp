@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <new>
 
-#include "host/HostThreads.h"
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
+#include "platform/Threads.h"
 
 #include "platform/Forbidden.h"
 
@@ -65,7 +65,7 @@ bool ReadRound(ReadAheadStream* s) {
 void ReadAhead_Thread(void* argument) {
   auto* s = static_cast<ReadAheadStream*>(argument);
   while (!s->stopRequest.load(std::memory_order_acquire))
-    if (!ReadRound(s)) HostThread_Sleep(kIdleSleepMs);
+    if (!ReadRound(s)) Platform_ThreadSleep(kIdleSleepMs);
   s->stopped.store(1, std::memory_order_release);
 }
 
@@ -118,7 +118,7 @@ ReadAheadStream* ReadAhead_Open(const char* path, uint32_t blockCount, uint32_t 
   s->paused.store(1);
   // The host's default stack: the reader calls into the C library's stream
   // code, which needs more than a bare loop would.
-  s->thread = HostThread_Create(ReadAhead_Thread, s, 0, true, false);
+  s->thread = Platform_StartThread(ReadAhead_Thread, s, 0, true);
   if (s->thread == nullptr) {
     DisposePtr(reinterpret_cast<Ptr>(s->ring));
     std::fclose(s->file);
@@ -132,7 +132,7 @@ void ReadAhead_Close(ReadAheadStream* stream) {
   if (stream == nullptr) return;
   if (stream->thread != nullptr) {
     stream->stopRequest.store(1, std::memory_order_release);
-    HostThread_Join(stream->thread);  // returns once the reader has set stopped
+    Platform_JoinThread(stream->thread);  // returns once the reader has set stopped
   }
   std::fclose(stream->file);
   DisposePtr(reinterpret_cast<Ptr>(stream->ring));

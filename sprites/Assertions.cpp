@@ -1,7 +1,7 @@
 #include "sprites/Assertions.h"
 
-#include "host/HostProcess.h"
 #include "platform/Events.h"
+#include "platform/Process.h"
 #include "platform/Text.h"
 #include "toolbox/Alerts.h"
 #include "toolbox/Strings.h"
@@ -27,5 +27,5 @@ void FailAssertion(const char* sourceName, int32_t line)
     InitCursor();
     ParamText(message, source, lineText, none);
     Alert(128, nullptr);
-    HostExit(kAssertionExitCode);
+    Platform_Exit(kAssertionExitCode);
 }

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "host/HostProcess.h"
 #include "platform/MacRomanNames.h"
 #include "platform/PlatformCore.h"
+#include "platform/Process.h"
 #include "platform/Text.h"
 
 #include "platform/Forbidden.h"
@@ -61,5 +61,5 @@ void SysBeep(int16_t) {}
 
 void ExitToShell()
 {
-    HostExit(0);
+    Platform_Exit(0);
 }

@@ -5,7 +5,6 @@
 
 #include "platform/Text.h"
 #include "toolbox/GameRandom.h"
-#include "toolbox/Pending.h"
 #include "toolbox/Resources.h"
 #include "platform/Forbidden.h"
 
@@ -15,6 +14,8 @@ uint16_t DescFlags = 0;
 bool LeetSpeakOn = false;
 
 namespace {
+
+DescriptionTextHooks gTextHooks{};
 
 constexpr size_t kMovieNameLength = 32;
 // Offsets of the trailing fields from the text's terminator.
@@ -69,6 +70,11 @@ void LeetSubstitute(char* text, size_t n)
 
 }  // namespace
 
+void SetDescriptionTextHooks(const DescriptionTextHooks* hooks)
+{
+    gTextHooks = hooks != nullptr ? *hooks : DescriptionTextHooks{};
+}
+
 void LoadDescription(char* out, int32_t outSize, int16_t descID)
 {
     if (outSize <= 0) return;
@@ -85,15 +91,20 @@ void LoadDescription(char* out, int32_t outSize, int16_t descID)
     const size_t size = GetHandleSize(desc);
     const auto* zero = static_cast<const uint8_t*>(std::memchr(data, 0, size));
     const size_t textEnd = zero != nullptr ? static_cast<size_t>(zero - data) : size;
-    const size_t n = std::min<size_t>(textEnd, kTextWorkBufferSize - 1);
-    std::memcpy(TextWorkBuffer, data, n);
-    TextWorkBuffer[n] = 0;
+    const bool expand = gTextHooks.workBuffer != nullptr;
+    char* work = expand ? gTextHooks.workBuffer : out;
+    const size_t workSize = static_cast<size_t>(expand ? gTextHooks.workBufferSize : outSize);
+    const size_t n = std::min<size_t>(textEnd, workSize - 1);
+    std::memcpy(work, data, n);
+    work[n] = 0;
     ReadTrailingFields(data, size, textEnd);
     ReleaseResource(desc);
 
-    ConditionalRankRequests[0] = ConditionalRankRequests[1] = -1;
-    ExpandConditionalText();
-    Platform_StrNCopy(out, TextWorkBuffer, outSize);
+    if (expand) {
+        gTextHooks.rankRequests[0] = gTextHooks.rankRequests[1] = -1;
+        gTextHooks.expandConditionalText();
+        Platform_StrNCopy(out, work, outSize);
+    }
     if (LeetSpeakOn) LeetSubstitute(out, std::min(n, static_cast<size_t>(outSize - 1)));
 }
 

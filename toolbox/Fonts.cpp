@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 
+#include "host/HostFonts.h"
 #include "platform/Text.h"
 
 #include "platform/Forbidden.h"

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/HostFonts.h"
 #include "toolbox/QuickDraw.h"
+
+// A face made by the host's font service; opaque above the toolbox.
+struct HostFont;
 
 // One row of the Mac-to-Windows table.
 struct FontMapEntry {

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/Text.h"
+#include "toolbox/Fonts.h"
 #include "toolbox/GameRandom.h"
-#include "toolbox/Pending.h"
 #include "toolbox/Resources.h"
 #include "platform/Forbidden.h"
 
@@ -20,6 +20,8 @@ constexpr int16_t kDebugSwitchesID = 128;
 constexpr int32_t kDebugSwitchCount = 32;
 constexpr int16_t kFolderNamesList = 130;
 constexpr int16_t kPilotFolderEntry = 3;
+
+void (*gForgetStatusBar)() = nullptr;
 
 // The list's string count, 0 when it is too short to hold one.
 uint16_t ListCount(Handle list)
@@ -150,6 +152,8 @@ bool SetHandleSizeZeroFill(Handle h, size_t size)
     return true;
 }
 
+void SetStatusBarResetProc(void (*proc)()) { gForgetStatusBar = proc; }
+
 void InitFolderPaths()
 {
     NoPilotSaving = GetDebugSwitch(12);
@@ -159,5 +163,5 @@ void InitFolderPaths()
     GetStringOverride(name, kFolderNamesList, kPilotFolderEntry);
     Platform_SNPrintf(PilotFolderPath, sizeof PilotFolderPath, "9:%s:", name);
     Platform_StrCopy(AppDataPath, "@:");
-    ForgetStatusBarInterface();
+    if (gForgetStatusBar != nullptr) gForgetStatusBar();
 }

@@ -63,3 +63,7 @@ extern bool NoPilotSaving;                     // debug switch 12
 extern bool NoPilotWriting;                    // debug switch 13
 
 void InitFolderPaths();
+// The pilot folder decides which status-bar layout the game reads, so
+// InitFolderPaths makes the game forget the one it has read. The game installs
+// that call at start-up; null installs none.
+void SetStatusBarResetProc(void (*proc)());

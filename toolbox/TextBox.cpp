@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/MMMemoryManager.h"
+#include "toolbox/Dialogs.h"
 #include "toolbox/Fonts.h"
-#include "toolbox/Pending.h"
 #include "toolbox/Ports.h"
 #include "toolbox/Present.h"
 

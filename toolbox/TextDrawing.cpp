@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/HostFonts.h"
 #include "platform/Encodings.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/Ports.h"

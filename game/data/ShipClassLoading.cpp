@@ -7,7 +7,7 @@
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTexts.h"
 #include "game/data/UniverseLoading.h"
-#include "game/player/Pending.h"
+#include "game/player/OutfitRules.h"
 #include "toolbox/RecordFieldsShip.h"
 #include "toolbox/Resources.h"
 #include "platform/Forbidden.h"

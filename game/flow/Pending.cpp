@@ -9,3 +9,6 @@
 bool GameReady = false;
 void IdleTitleMusic(bool) {}
 void IdleScreen(int16_t) {}
+
+// ForgetStatusBarInterface
+void ForgetStatusBarInterface() {}

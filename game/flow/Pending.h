@@ -11,3 +11,6 @@ void IdleTitleMusic(bool flag);
 // Services the title music, events and a pending redraw or quit question, at
 // most maxPasses passes (0 or less: no limit).
 void IdleScreen(int16_t maxPasses);
+
+// Makes the next status-bar load read its ïntf resource again.
+void ForgetStatusBarInterface();

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/GameHooks.h"
+#include "game/player/TextWorkBuffer.h"
 #include "tests/toolbox/ResourceFixture.h"
 #include "toolbox/Description.h"
-#include "toolbox/Pending.h"
 
 #include "platform/Forbidden.h"
 
@@ -16,7 +17,15 @@ std::string Text(const uint8_t* pascal) { return std::string(reinterpret_cast<co
 
 std::string Big16(uint16_t v) { return {static_cast<char>(v >> 8), static_cast<char>(v)}; }
 
-using DescriptionTest = ResourceTest;
+// Descriptions expand in the game's work buffer, as after the game's start-up.
+class DescriptionTest : public ResourceTest {
+  protected:
+    void SetUp() override
+    {
+        ResourceTest::SetUp();
+        InstallGameHooks();
+    }
+};
 
 TEST_F(DescriptionTest, TextAndTrailingFieldsStayWithinTheResource)
 {
@@ -81,6 +90,23 @@ void ExpectLeetOf(const std::string& plain, const std::string& leet)
             EXPECT_EQ(leet[i], to[k]) << leet;
         }
     }
+}
+
+TEST_F(DescriptionTest, WithoutTheGameTheTextIsCutOnlyToItsDestination)
+{
+    SetDescriptionTextHooks(nullptr);
+    ResourceWriter writer;
+    Add(&writer, kResTypeDesc, 128, std::string(9000, 'w'));
+    Add(&writer, kResTypeDesc, 129, std::string("short", 6));
+    OpenResources(writer);
+    static char out[10000];
+    ConditionalRankRequests[0] = ConditionalRankRequests[1] = 5;
+    LoadDescription(out, sizeof out, 128);
+    EXPECT_EQ(std::string(out), std::string(9000, 'w'));
+    EXPECT_EQ(ConditionalRankRequests[0], 5) << "the game's words are left alone";
+    char small[4];
+    LoadDescription(small, sizeof small, 129);
+    EXPECT_STREQ(small, "sho");
 }
 
 TEST_F(DescriptionTest, LeetSpellingWhenSwitchedOn)

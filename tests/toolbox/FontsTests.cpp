@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/HostFonts.h"
 #include "platform/MMMemoryManager.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/Ports.h"

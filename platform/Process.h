@@ -1,0 +1,16 @@
+// The running process as the layers above the platform see it: ending it,
+// reading its settings from the environment, and starting a helper program.
+#pragma once
+
+#include <cstdint>
+
+// Ends the process with code; the exit handlers run. Never returns.
+[[noreturn]] void Platform_Exit(int code);
+
+// The environment variable's value, or null when it is not set.
+const char* Platform_GetEnvironment(const char* name);
+
+// Starts program (looked up on PATH) with the single argument, handed over
+// as one element of its argument list, and does not wait for it. 0, or the
+// system's error number (ENOENT when the program is not found).
+int32_t Platform_SpawnDetached(const char* program, const char* argument);

@@ -91,6 +91,7 @@ void LoadDescription(char* out, int32_t outSize, int16_t descID)
     const size_t size = GetHandleSize(desc);
     const auto* zero = static_cast<const uint8_t*>(std::memchr(data, 0, size));
     const size_t textEnd = zero != nullptr ? static_cast<size_t>(zero - data) : size;
+    // Without the game's conditional text the description goes straight to out.
     const bool expand = gTextHooks.workBuffer != nullptr;
     char* work = expand ? gTextHooks.workBuffer : out;
     const size_t workSize = static_cast<size_t>(expand ? gTextHooks.workBufferSize : outSize);

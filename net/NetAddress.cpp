@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/ByteOrder.h"
 #include "platform/Text.h"
 #include "platform/Forbidden.h"
 
@@ -87,7 +88,7 @@ void NetAddress_ToText(const NetAddress* address, char* text) {
         if (i > 0) *out++ = '.';
         out = NumToDecimalText(out, bytes[4 + i], kNumTextNoTerminator);
       }
-      const uint32_t port = static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
+      const uint32_t port = Big16(bytes + 2);
       if (port != 0) {
         *out++ = ':';
         out = NumToDecimalText(out, port, kNumTextNoTerminator);
@@ -96,7 +97,7 @@ void NetAddress_ToText(const NetAddress* address, char* text) {
     }
     case kNetFamilyAppleTalk: {
       // Network number (16-bit), node and socket (a byte each), in that order.
-      const uint32_t network = static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
+      const uint32_t network = Big16(bytes + 2);
       if (network == 0) {
         *out++ = '0';
       } else {

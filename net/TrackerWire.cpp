@@ -4,6 +4,7 @@
 
 #include "net/FramedStream.h"
 #include "net/TrackerConnection.h"
+#include "platform/ByteOrder.h"
 #include "platform/Dictionary.h"
 #include "platform/PlatformCore.h"
 #include "platform/Text.h"
@@ -187,7 +188,7 @@ int32_t Tracker_DecodeFrame(TrackerConnection* connection, const uint8_t* bytes,
     return handle == nullptr ? kNetErrNoMemory : Finish(handle, 0, text);
   }
   // A frame cut short (the stream ended inside it) or longer than it says.
-  if (length < kFrameHeaderBytes || (uint32_t(bytes[0]) << 8 | bytes[1]) + kFrameHeaderBytes != length) {
+  if (length < kFrameHeaderBytes || Big16(bytes) + kFrameHeaderBytes != length) {
     return kPlatformErrBadData;
   }
   PlatformHandle handle = Platform_NewHandleFromBytes(bytes + kFrameHeaderBytes, length - kFrameHeaderBytes);
@@ -198,7 +199,7 @@ int32_t Tracker_DecodeFrame(TrackerConnection* connection, const uint8_t* bytes,
 uint32_t Tracker_FrameLength(intptr_t, void*, const NetStreamBuffer* buffer, int32_t) {
   if (buffer->length < kFrameHeaderBytes) return buffer->capacity;
   const uint8_t* data = NetStream_Data(const_cast<NetStreamBuffer*>(buffer));
-  return kFrameHeaderBytes + (uint32_t(data[0]) << 8 | data[1]);
+  return kFrameHeaderBytes + Big16(data);
 }
 
 int32_t Tracker_ForEachLine(PlatformHandle text, int32_t (*line)(void* context, Dictionary* message),

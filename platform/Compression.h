@@ -12,14 +12,14 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/ByteOrder.h"
 #include "platform/PlatformHandle.h"
 
 constexpr int32_t kPlatformErrBadStream = -7001;     // a stream state with a foreign tag
 constexpr int32_t kPlatformErrUnknownMethod = -7003;
 
 constexpr uint32_t CompressionCode(char a, char b, char c, char d) {
-    return uint32_t(uint8_t(a)) << 24 | uint32_t(uint8_t(b)) << 16 | uint32_t(uint8_t(c)) << 8 |
-           uint32_t(uint8_t(d));
+    return BigCode(uint8_t(a), uint8_t(b), uint8_t(c), uint8_t(d));
 }
 
 // Method codes.

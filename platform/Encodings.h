@@ -5,13 +5,11 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/ByteOrder.h"
 #include "platform/PlatformHandle.h"
 
 constexpr int32_t EncodingCode(char a, char b, char c, char d) {
-  return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint8_t>(a)) << 24) |
-                              (static_cast<uint32_t>(static_cast<uint8_t>(b)) << 16) |
-                              (static_cast<uint32_t>(static_cast<uint8_t>(c)) << 8) |
-                              static_cast<uint32_t>(static_cast<uint8_t>(d)));
+  return static_cast<int32_t>(BigCode(uint8_t(a), uint8_t(b), uint8_t(c), uint8_t(d)));
 }
 constexpr int32_t kEncodingUnknown = -1;
 constexpr int32_t kEncodingASCII = 0;

@@ -4,6 +4,7 @@
 // allocated or copied.
 #include <cstring>
 
+#include "platform/ByteOrder.h"
 #include "platform/RezFileInternal.h"
 #include "platform/Forbidden.h"
 
@@ -12,10 +13,8 @@ uint32_t Rez_SwapWord(uint32_t value) {
 }
 
 uint32_t Rez_ReadWord(const uint8_t* p, bool bigEndian) {
-    if (bigEndian) {
-        return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-    }
-    return (uint32_t{p[3]} << 24) | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+    const uint32_t big = Big32(p);
+    return bigEndian ? big : Rez_SwapWord(big);
 }
 
 void Rez_WriteWord(uint8_t* p, uint32_t value, bool bigEndian) {

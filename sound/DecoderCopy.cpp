@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/ByteOrder.h"
 #include "sound/DecoderHandlers.h"
 
 #include "platform/Forbidden.h"
@@ -154,7 +155,7 @@ int32_t DecodeSwap16(DecoderStream* stream, int32_t operation, uint8_t* buffer, 
   const int32_t result = CopyHandler(stream, operation, buffer, count, true, kDecoderOutput16);
   if (operation == kDecoderRead)
     for (int32_t i = 0; i + 1 < result; i += 2) {
-      const int16_t sample = static_cast<int16_t>((buffer[i] << 8) | buffer[i + 1]);
+      const int16_t sample = BigS16(buffer + i);
       std::memcpy(buffer + i, &sample, 2);
     }
   return result;

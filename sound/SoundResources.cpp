@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/ByteOrder.h"
 #include "platform/Forbidden.h"
 
 namespace {
@@ -30,13 +31,12 @@ struct Bytes {
   bool Has(uint64_t offset, uint64_t count) const { return offset + count <= size; }
   bool U16(uint64_t offset, uint32_t& value) const {
     if (!Has(offset, 2)) return false;
-    value = static_cast<uint32_t>(data[offset] << 8 | data[offset + 1]);
+    value = Big16(data + offset);
     return true;
   }
   bool U32(uint64_t offset, uint32_t& value) const {
     if (!Has(offset, 4)) return false;
-    value = static_cast<uint32_t>(data[offset]) << 24 | static_cast<uint32_t>(data[offset + 1]) << 16 |
-            static_cast<uint32_t>(data[offset + 2]) << 8 | data[offset + 3];
+    value = Big32(data + offset);
     return true;
   }
 };
@@ -113,7 +113,7 @@ bool ReadHeader(const Bytes& bytes, uint32_t offset, SoundDescription& descripti
 
 void SwapToNative(uint8_t* data, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
-    const int16_t value = static_cast<int16_t>(data[2 * i] << 8 | data[2 * i + 1]);
+    const int16_t value = BigS16(data + 2 * i);
     std::memcpy(data + 2 * i, &value, 2);
   }
 }
@@ -137,9 +137,9 @@ SoundSample* LoadSndResource(PlatformHandle handle, uint8_t raw) {
     description.data = handle->data + samplesAt;
     description.byteCount = bytes.size - samplesAt;
     description.raw = raw;
+    sample = Sound_MakeSample(&description);
     if (description.sampleSize == 16 && SameCode(description.compression, kCompressionNone))
       SwapToNative(handle->data + samplesAt, description.byteCount / 2);
-    sample = Sound_MakeSample(&description);
   }
   Platform_SetHandleLock(handle, wasLocked);
   return sample;

@@ -27,7 +27,7 @@
 
 // What LoadSndResource found, read by Sound_MakeSample.
 struct SoundDescription {
-  const uint8_t* data;  // first sample byte
+  const uint8_t* data;  // first sample byte; 16-bit samples big-endian, as stored
   uint32_t rate;        // 16.16 Hz
   uint16_t sampleSize;  // bits: 8 or 16
   uint16_t channels;    // read, not used: every sample plays as mono
@@ -38,8 +38,8 @@ struct SoundDescription {
 
 // A new sample from the resource bytes in handle, or null. With raw set the
 // sound header is at offset 0 and 8-bit data are signed; with raw clear they
-// are offset binary. The handle is locked during the call; 16-bit
-// uncompressed samples are turned to native order inside it.
+// are offset binary. The handle is locked during the call; once the sample
+// is made, 16-bit uncompressed samples are turned to native order inside it.
 SoundSample* LoadSndResource(PlatformHandle handle, uint8_t raw);
 
 // The offset of the sound header within the resource, or -1 when the resource

@@ -4,6 +4,7 @@
 // with silent samples.
 #include <cstring>
 
+#include "platform/ByteOrder.h"
 #include "platform/PlatformHandle.h"
 #include "sound/ImaAdpcm.h"
 #include "sound/SoundResources.h"
@@ -86,11 +87,9 @@ SoundSample* From8Bit(const SoundDescription& d) {
 SoundSample* From16Bit(const SoundDescription& d) {
   const uint64_t exact = d.byteCount / 2;
   const uint64_t count = RoundUp8(exact);
-  const bool aligned = reinterpret_cast<uintptr_t>(d.data) % alignof(int16_t) == 0;
-  if (count == exact && aligned) return Encode(reinterpret_cast<const int16_t*>(d.data), count, d.rate);
   int16_t* samples = NewSamples(count);
   if (samples == nullptr) return nullptr;
-  Platform_CopyBytes(samples, d.data, static_cast<uint32_t>(exact * 2));
+  for (uint64_t i = 0; i < exact; ++i) samples[i] = BigS16(d.data + 2 * i);
   SoundSample* sample = Encode(samples, count, d.rate);
   Platform_DisposePtr(samples);
   return sample;

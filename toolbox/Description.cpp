@@ -1,4 +1,5 @@
 #include "toolbox/Description.h"
+#include "platform/ByteOrder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,7 +27,7 @@ constexpr size_t kFlagsOffset = 35;
 // The big-endian 16-bit value at position, 0 when it lies beyond the data.
 uint16_t Big16Within(const uint8_t* data, size_t size, size_t position)
 {
-    return position + 2 <= size ? static_cast<uint16_t>((data[position] << 8) | data[position + 1]) : 0;
+    return position + 2 <= size ? Big16(data + position) : 0;
 }
 
 // The fields behind the text's terminator at textEnd; whatever lies beyond

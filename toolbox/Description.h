@@ -45,19 +45,19 @@ using StartupString = uint8_t[kStringSize];
 extern StartupString CommodityNames[256];       // STR 9000 + k, else STR# 4000
 extern StartupString FurtherCommodityNames[6];  // STR 9400 + k, else STR# 4003
 extern StartupString CargoNames[256];           // STR 9100 + k, else STR# 4001
-extern StartupString StringTable5003[20];         // STR# 5003
+extern StartupString DistressTexts[20];         // STR# 5003: a disabled ship's call for help
 extern StartupString LegalStatusNames[18];      // STR# 134
 extern StartupString CombatRatingNames[11];     // STR# 138
 extern StartupString StringTable9200[256];       // STR 9200 + k, else STR# 4002
 extern StartupString TonLabel;                  // STR# 2002 entry 1
 extern StartupString TonsLabel;                 // STR# 2002 entry 2
-extern StartupString Label32;                   // STR# 2002 entry 32
-extern StartupString Label33;                   // STR# 2002 entry 33
-extern char Label32Text[kStringSize];           // the same as C strings
-extern char Label33Text[kStringSize];
-extern StartupString Labels3To10[8];            // STR# 2002 entries 3 .. 10
-extern StartupString Labels11To16[6];           // STR# 2002 entries 11 .. 16
-extern StartupString Labels16To18[3];           // STR# 2002 entries 16 .. 18
-extern StartupString Labels22To31[10];          // STR# 2002 entries 22 .. 31
+extern StartupString CreditLabel;                   // STR# 2002 entry 32: one credit
+extern StartupString CreditsLabel;                   // STR# 2002 entry 33: several credits
+extern char CreditLabelText[kStringSize];           // the same as C strings
+extern char CreditsLabelText[kStringSize];
+extern StartupString StatusLabels[8];            // STR# 2002 entries 3 .. 10
+extern StartupString ShieldLabels[6];           // STR# 2002 entries 11 .. 16
+extern StartupString ArmourAndCrewLabels[3];           // STR# 2002 entries 16 .. 18
+extern StartupString InfoTabAndJumpLabels[10];          // STR# 2002 entries 22 .. 31
 
 void LoadStartupStrings();

@@ -45,9 +45,7 @@ std::deque<FontFamily>& Families() {
 
 void RegisterFont(const char* name, int16_t* number) {
     uint8_t pascal[256];
-    const size_t length = std::strlen(name);
-    pascal[0] = static_cast<uint8_t>(length);
-    std::memcpy(pascal + 1, name, length);
+    CToPascalString(pascal, name);  // at most 255 bytes, all the length byte can count
     GetFNum(pascal, number);
 }
 
@@ -70,9 +68,9 @@ void InitFonts() {
 }
 
 void GetFNum(const uint8_t* name, int16_t* number) {
-    char wanted[256];
-    std::memcpy(wanted, name + 1, name[0]);
-    wanted[name[0]] = '\0';
+    char wanted[sizeof(FontFamily::name)];
+    static_assert(sizeof wanted > 255, "room for the longest length-prefixed name");
+    PascalToCString(wanted, name);
     std::deque<FontFamily>& families = Families();
     for (size_t index = 0; index < families.size(); ++index) {
         if (std::strcmp(families[index].name, wanted) == 0) {
@@ -81,7 +79,7 @@ void GetFNum(const uint8_t* name, int16_t* number) {
         }
     }
     families.emplace_back();
-    std::memcpy(families.back().name, wanted, sizeof wanted);
+    std::memcpy(families.back().name, wanted, std::strlen(wanted) + 1);
     *number = static_cast<int16_t>(families.size() - 1);
 }
 

@@ -1,4 +1,5 @@
 #include "toolbox/PictReader.h"
+#include "platform/ByteOrder.h"
 
 
 #include "platform/MMMemoryManager.h"
@@ -35,15 +36,14 @@ uint8_t ReadU8(PictReader* reader)
 uint16_t ReadU16(PictReader* reader)
 {
     const uint8_t* p = TakeBytes(reader, 2);
-    return p != nullptr ? static_cast<uint16_t>((p[0] << 8) | p[1]) : 0;
+    return p != nullptr ? Big16(p) : 0;
 }
 
 uint32_t ReadU32(PictReader* reader)
 {
     const uint8_t* p = TakeBytes(reader, 4);
     if (p == nullptr) return 0;
-    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-           (static_cast<uint32_t>(p[2]) << 8) | p[3];
+    return Big32(p);
 }
 
 int16_t ReadI16(PictReader* reader)

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/Errors.h"
+#include "platform/ByteOrder.h"
 #include "platform/MMMemoryManager.h"
 #include "toolbox/PictReader.h"
 
@@ -52,7 +53,7 @@ void ExpandRow(const uint8_t* row, uint8_t* out, int32_t width, int32_t pixelSiz
         break;
     case 16:
         for (size_t x = 0; x < w; ++x) {
-            const uint16_t pixel = static_cast<uint16_t>((row[2 * x] << 8) | row[2 * x + 1]);
+            const uint16_t pixel = Big16(row + 2 * x);
             std::memcpy(out + 2 * x, &pixel, 2);
         }
         break;

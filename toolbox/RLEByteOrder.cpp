@@ -25,7 +25,7 @@ void ConvertPixels(uint8_t* p, uint32_t count, int16_t depth)
 {
     if (depth == 16) {
         for (uint32_t i = 0; i + 2 <= count; i += 2) {
-            const uint16_t pixel = GammaMapPixel(static_cast<uint16_t>((p[i] << 8) | p[i + 1]));
+            const uint16_t pixel = GammaMapPixel(Big16(p + i));
             std::memcpy(p + i, &pixel, 2);
         }
     } else if (depth == 32) {

@@ -6,12 +6,13 @@
 
 #include <cstdint>
 
+#include "platform/ByteOrder.h"
+
 using ResType = uint32_t;
 
 constexpr ResType MakeResType(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
 {
-    return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(b) << 16) |
-           (static_cast<uint32_t>(c) << 8) | d;
+    return BigCode(a, b, c, d);
 }
 
 // Types read as records in native order (see ResourceConversion.h).

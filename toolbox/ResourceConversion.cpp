@@ -1,4 +1,5 @@
 #include "toolbox/ResourceConversion.h"
+#include "platform/ByteOrder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -61,14 +62,13 @@ static_assert(EveryTemplateFitsItsSize());
 // Big-endian to native; on this host's byte order a reversal, which is its own inverse.
 void Native16(uint8_t* p)
 {
-    const uint16_t v = static_cast<uint16_t>((p[0] << 8) | p[1]);
+    const uint16_t v = Big16(p);
     std::memcpy(p, &v, 2);
 }
 
 void Native32(uint8_t* p)
 {
-    const uint32_t v = (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-                       (static_cast<uint32_t>(p[2]) << 8) | p[3];
+    const uint32_t v = Big32(p);
     std::memcpy(p, &v, 4);
 }
 

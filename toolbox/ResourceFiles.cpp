@@ -43,7 +43,7 @@ void ReadReference(ResourceRef* ref, ResFile* file, const uint8_t* record)
     ref->file = file;
     ref->entryIndex = Big32(record);
     ref->type = Big32(record + 4);
-    ref->id = static_cast<int16_t>((record[8] << 8) | record[9]);
+    ref->id = BigS16(record + 8);
     // At most 255 name bytes even when the 256 hold no zero.
     const uint8_t* name = record + kReferenceNameOffset;
     size_t length = 0;

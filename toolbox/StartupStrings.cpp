@@ -6,20 +6,20 @@
 StartupString CommodityNames[256];
 StartupString FurtherCommodityNames[6];
 StartupString CargoNames[256];
-StartupString StringTable5003[20];
+StartupString DistressTexts[20];
 StartupString LegalStatusNames[18];
 StartupString CombatRatingNames[11];
 StartupString StringTable9200[256];
 StartupString TonLabel;
 StartupString TonsLabel;
-StartupString Label32;
-StartupString Label33;
-char Label32Text[kStringSize];
-char Label33Text[kStringSize];
-StartupString Labels3To10[8];
-StartupString Labels11To16[6];
-StartupString Labels16To18[3];
-StartupString Labels22To31[10];
+StartupString CreditLabel;
+StartupString CreditsLabel;
+char CreditLabelText[kStringSize];
+char CreditsLabelText[kStringSize];
+StartupString StatusLabels[8];
+StartupString ShieldLabels[6];
+StartupString ArmourAndCrewLabels[3];
+StartupString InfoTabAndJumpLabels[10];
 
 namespace {
 
@@ -51,18 +51,18 @@ void LoadStartupStrings()
     FillTable(CommodityNames, 9000, 4000);
     FillTable(FurtherCommodityNames, 9400, 4003);
     FillTable(CargoNames, 9100, 4001);
-    FillTable(StringTable5003, 0, 5003);
+    FillTable(DistressTexts, 0, 5003);
     FillTable(LegalStatusNames, 0, 134);
     FillTable(CombatRatingNames, 0, 138);
     FillTable(StringTable9200, 9200, 4002);
     GetIndString(TonLabel, kLabelList, 1);
     GetIndString(TonsLabel, kLabelList, 2);
-    GetIndString(Label32, kLabelList, 32);
-    GetIndString(Label33, kLabelList, 33);
-    PascalToCString(Label32Text, Label32);
-    PascalToCString(Label33Text, Label33);
-    FillLabels(Labels3To10, 3);
-    FillLabels(Labels11To16, 11);
-    FillLabels(Labels16To18, 16);
-    FillLabels(Labels22To31, 22);
+    GetIndString(CreditLabel, kLabelList, 32);
+    GetIndString(CreditsLabel, kLabelList, 33);
+    PascalToCString(CreditLabelText, CreditLabel);
+    PascalToCString(CreditsLabelText, CreditsLabel);
+    FillLabels(StatusLabels, 3);
+    FillLabels(ShieldLabels, 11);
+    FillLabels(ArmourAndCrewLabels, 16);
+    FillLabels(InfoTabAndJumpLabels, 22);
 }

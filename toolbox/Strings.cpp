@@ -1,4 +1,5 @@
 #include "toolbox/Strings.h"
+#include "platform/ByteOrder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,7 +28,7 @@ void (*gForgetStatusBar)() = nullptr;
 uint16_t ListCount(Handle list)
 {
     const auto* data = reinterpret_cast<const uint8_t*>(*list);
-    return GetHandleSize(list) < 2 ? 0 : static_cast<uint16_t>((data[0] << 8) | data[1]);
+    return GetHandleSize(list) < 2 ? 0 : Big16(data);
 }
 
 // Entry index of the list into out; the strings are read only within the

@@ -4,6 +4,7 @@
 #include "game/flow/Alerts.h"
 #include "game/flow/DebugLog.h"
 #include "game/player/Pending.h"
+#include "platform/ByteOrder.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "toolbox/Alerts.h"
@@ -65,7 +66,7 @@ void CheckGameStrings()
     int32_t count = 0;
     if (list != nullptr && *list != nullptr && GetHandleSize(list) >= 2) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(*list);
-        count = (bytes[0] << 8) | bytes[1];
+        count = Big16(bytes);
     }
     if (count != kGameStringsCount) {
         DebugLogString("warning: STR# resource ");

@@ -1,6 +1,6 @@
-// The game's random generator: the minimal standard generator, exactly as the
-// game has always drawn from it, since the order and count of draws is part of
-// its behaviour.
+// The game's random generator: the minimal standard generator. Each draw is
+// exactly one step of it, since the order and count of draws decide what the
+// game does with a given seed.
 #include "game/player/Util.h"
 
 #include "platform/PlatformCore.h"

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The Part's five lines: a section, a quoted pair, two kept lines and a pair
+// Five lines: a section, a quoted pair, two kept lines and a pair
 // with an empty key.
 const std::string kExample =
     "[Strings]\n"

@@ -202,6 +202,28 @@ TEST(SndResource, SixteenBitDataAreSwappedOnceInTheCallersHandle) {
   Platform_DisposePtr(loaded.sample);
 }
 
+// A whole number of aligned 16-bit samples is the case a shortcut would read
+// in the host's order; the data are big-endian whatever their alignment.
+TEST(SndResource, SixteenBitSamplesAreReadBigEndian) {
+  const std::vector<int16_t> values = {0x1234, -2, 0x7F00, -0x7F00, 0x0102, 300, -300, 0x4000};
+  alignas(8) uint8_t data[16];
+  for (size_t i = 0; i < values.size(); ++i) {
+    data[2 * i] = static_cast<uint8_t>(static_cast<uint16_t>(values[i]) >> 8);
+    data[2 * i + 1] = static_cast<uint8_t>(values[i]);
+  }
+  SoundDescription description{};
+  description.data = data;
+  description.rate = kRate11k;
+  description.sampleSize = 16;
+  description.channels = 1;
+  std::memcpy(description.compression, "NONE", 4);
+  description.byteCount = sizeof data;
+  SoundSample* sample = Sound_MakeSample(&description);
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(CodesOf(sample), ExpectedCodes(values));
+  Platform_DisposePtr(sample);
+}
+
 TEST(SndResource, Ima4PacketsKeepTheirCodes) {
   Bytes packets;
   std::vector<uint8_t> expected;

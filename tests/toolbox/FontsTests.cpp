@@ -91,6 +91,17 @@ TEST_F(Fonts, StartUpNumbersAndNameLookUp) {
     EXPECT_EQ(GetFontHandle(-1, 12, 0), nullptr);
 }
 
+// The longest name the length byte can count is kept whole, and only a name
+// that differs in its last character is another family.
+TEST_F(Fonts, LongestNameIsKeptWhole) {
+    const std::string longest(255, 'W');
+    const int16_t number = FontNumber(longest);
+    ASSERT_NE(GetFontFamily(number), nullptr);
+    EXPECT_EQ(std::string(GetFontFamily(number)->name), longest);
+    EXPECT_EQ(FontNumber(longest), number);
+    EXPECT_NE(FontNumber(longest.substr(0, 254) + "X"), number);
+}
+
 TEST_F(Fonts, MacNamesBecomeWindowsFaces) {
     const struct {
         const char* mac;

@@ -27,18 +27,13 @@
 
 namespace {
 
-constexpr uint32_t Type(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
-{
-    return (uint32_t{a} << 24) | (uint32_t{b} << 16) | (uint32_t{c} << 8) | d;
-}
-
 // Mac system and Finder resources, which mean nothing to the game.
 constexpr uint32_t kSkippedTypes[] = {
-    Type('B', 'N', 'D', 'L'), Type('C', 'O', 'D', 'E'), Type('F', 'R', 'E', 'F'), Type('I', 'C', 'N', '#'),
-    Type('L', 'D', 'E', 'F'), Type('M', 'B', 'A', 'R'), Type('S', 'I', 'Z', 'E'), Type('c', 'a', 'r', 'b'),
-    Type('c', 'f', 'r', 'g'), Type('h', 'f', 'd', 'r'), Type('i', 'c', 'l', '4'), Type('i', 'c', 'l', '8'),
-    Type('i', 'c', 'n', 's'), Type('i', 'c', 's', '#'), Type('i', 'c', 's', '4'), Type('i', 'c', 's', '8'),
-    Type('p', 'l', 's', 't'), Type('v', 'e', 'r', 's'),
+    BigCode('B', 'N', 'D', 'L'), BigCode('C', 'O', 'D', 'E'), BigCode('F', 'R', 'E', 'F'), BigCode('I', 'C', 'N', '#'),
+    BigCode('L', 'D', 'E', 'F'), BigCode('M', 'B', 'A', 'R'), BigCode('S', 'I', 'Z', 'E'), BigCode('c', 'a', 'r', 'b'),
+    BigCode('c', 'f', 'r', 'g'), BigCode('h', 'f', 'd', 'r'), BigCode('i', 'c', 'l', '4'), BigCode('i', 'c', 'l', '8'),
+    BigCode('i', 'c', 'n', 's'), BigCode('i', 'c', 's', '#'), BigCode('i', 'c', 's', '4'), BigCode('i', 'c', 's', '8'),
+    BigCode('p', 'l', 's', 't'), BigCode('v', 'e', 'r', 's'),
 };
 
 constexpr uint32_t kForkHeaderSize = 16;

@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "platform/Platform.h"
-TEST(Skeleton, Builds) { SUCCEED(); }

@@ -84,7 +84,7 @@ struct ShipObject {
     ShipWeaponEntry weapons[kShipWeaponEntries];  // all 0
     int16_t aiGoal;
     int16_t aiBehaviour;
-    int16_t temperament;
+    int16_t aggression;         // temperament
     int16_t shotsAimedAt;       // live shots aiming at it
     int16_t person;             // Person index, -1
     int16_t missionSlot;        // ActiveMission slot, -1
@@ -106,7 +106,7 @@ struct ShipObject {
     int16_t foldSet;            // starts at the class's set count - 1; 0
     int16_t podCountdown;
     int16_t wingLink;           // -1
-    int16_t remainingDeathExplosions;
+    int16_t deathExplosions;    // remaining death explosions
     int16_t formationLink;      // -1
     float provocation;          // the player's hits raise it; decays; 0
     float aiOdds;               // rolling combat odds; -1 recompute

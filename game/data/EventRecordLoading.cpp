@@ -11,21 +11,21 @@
 
 namespace {
 
-constexpr uint16_t kStellarID = FieldOffset(kDisasterFields, "StellarID");
-constexpr uint16_t kCommodity = FieldOffset(kDisasterFields, "Commodity");
+constexpr uint16_t kDisasterStellar = FieldOffset(kDisasterFields, "StellarID");
+constexpr uint16_t kDisasterCommodity = FieldOffset(kDisasterFields, "Commodity");
 constexpr uint16_t kPriceEffect = FieldOffset(kDisasterFields, "PriceEffect");
 constexpr uint16_t kDisasterDuration = FieldOffset(kDisasterFields, "Duration");
 constexpr uint16_t kDisasterChance = FieldOffset(kDisasterFields, "Chance");
-constexpr uint16_t kDisasterStartExpression = FieldOffset(kDisasterFields, "StartExpression");
+constexpr uint16_t kDisasterStart = FieldOffset(kDisasterFields, "StartExpression");
 constexpr int16_t kLastCommodity = 5;
 
-constexpr RecordField kSellingPlaces = FindField(kJunkFields, "SellingPlaces");
-constexpr uint16_t kBuyingPlaces = FieldOffset(kJunkFields, "BuyingPlaces");
+constexpr RecordField kSelling = FindField(kJunkFields, "SellingPlaces");
+constexpr uint16_t kBuying = FieldOffset(kJunkFields, "BuyingPlaces");
 constexpr uint16_t kBasePrice = FieldOffset(kJunkFields, "BasePrice");
 constexpr uint16_t kJunkValue = FieldOffset(kJunkFields, "Value");
-constexpr uint16_t kIllegalityBits = FieldOffset(kJunkFields, "IllegalityBits");
-constexpr RecordField kJunkTextA = FindField(kJunkFields, "TextA");
-constexpr RecordField kJunkTextB = FindField(kJunkFields, "TextB");
+constexpr uint16_t kIllegality = FieldOffset(kJunkFields, "IllegalityBits");
+constexpr RecordField kTextA = FindField(kJunkFields, "TextA");
+constexpr RecordField kTextB = FindField(kJunkFields, "TextB");
 constexpr uint16_t kExpressionA = FieldOffset(kJunkFields, "ExpressionA");
 constexpr uint16_t kExpressionB = FieldOffset(kJunkFields, "ExpressionB");
 constexpr uint8_t kJunkNameLength = 63;
@@ -39,23 +39,23 @@ constexpr uint16_t kLastYear = FieldOffset(kCronFields, "LastYear");
 constexpr uint16_t kCronChance = FieldOffset(kCronFields, "Chance");
 constexpr uint16_t kCronDuration = FieldOffset(kCronFields, "Duration");
 constexpr uint16_t kStartDelay = FieldOffset(kCronFields, "StartDelay");
-constexpr uint16_t kAfterEndDays = FieldOffset(kCronFields, "AfterEndDays");
+constexpr uint16_t kAfterEnd = FieldOffset(kCronFields, "AfterEndDays");
 constexpr uint16_t kCronValue = FieldOffset(kCronFields, "Value");
 constexpr uint16_t kCronFlags = FieldOffset(kCronFields, "Flags");
-constexpr uint16_t kEnableExpression = FieldOffset(kCronFields, "EnableExpression");
-constexpr uint16_t kCronStartExpression = FieldOffset(kCronFields, "StartExpression");
-constexpr uint16_t kEndExpression = FieldOffset(kCronFields, "EndExpression");
-constexpr uint16_t kCronContributeBits = FieldOffset(kCronFields, "ContributeBits");
-constexpr uint16_t kRequireBits = FieldOffset(kCronFields, "RequireBits");
-constexpr RecordField kGovernmentIDs = FindField(kCronFields, "GovernmentIDs");
+constexpr uint16_t kEnable = FieldOffset(kCronFields, "EnableExpression");
+constexpr uint16_t kCronStart = FieldOffset(kCronFields, "StartExpression");
+constexpr uint16_t kCronEnd = FieldOffset(kCronFields, "EndExpression");
+constexpr uint16_t kCronContribute = FieldOffset(kCronFields, "ContributeBits");
+constexpr uint16_t kCronRequire = FieldOffset(kCronFields, "RequireBits");
+constexpr RecordField kCronGovernments = FindField(kCronFields, "GovernmentIDs");
 constexpr uint16_t kPairedValues = FieldOffset(kCronFields, "PairedValues");
 
 constexpr uint16_t kRankValue = FieldOffset(kRankFields, "Value");
-constexpr uint16_t kGovernmentID = FieldOffset(kRankFields, "GovernmentID");
+constexpr uint16_t kRankGovernment = FieldOffset(kRankFields, "GovernmentID");
 constexpr uint16_t kPricePercentage = FieldOffset(kRankFields, "PricePercentage");
-constexpr uint16_t kDailySalary = FieldOffset(kRankFields, "DailySalary");
+constexpr uint16_t kSalary = FieldOffset(kRankFields, "DailySalary");
 constexpr uint16_t kSalaryCap = FieldOffset(kRankFields, "SalaryCap");
-constexpr uint16_t kRankContributeBits = FieldOffset(kRankFields, "ContributeBits");
+constexpr uint16_t kRankContribute = FieldOffset(kRankFields, "ContributeBits");
 constexpr uint16_t kRankFlags = FieldOffset(kRankFields, "Flags");
 constexpr RecordField kRankTextA = FindField(kRankFields, "TextA");
 constexpr RecordField kRankTextB = FindField(kRankFields, "TextB");
@@ -74,13 +74,13 @@ void LoadDisaster(int16_t index, const uint8_t* data, const uint8_t* name)
     Disaster& d = Disasters[index];
     const int16_t id = RecordID(index);
     CopyName(d.name, name, kRecordNameSize - 1);
-    d.stellarID = DisasterStellar(RecordS16(data, kStellarID), name, id);
-    const int16_t commodity = RecordS16(data, kCommodity);
+    d.configuredStellar = DisasterStellar(RecordS16(data, kDisasterStellar), name, id);
+    const int16_t commodity = RecordS16(data, kDisasterCommodity);
     d.commodity = commodity < 0 ? int16_t{-1} : std::min(commodity, kLastCommodity);
-    d.priceEffect = RecordS16(data, kPriceEffect);
+    d.priceDelta = RecordS16(data, kPriceEffect);
     d.duration = RecordS16(data, kDisasterDuration);
     d.chance = RecordS16(data, kDisasterChance);
-    CopyFieldText(d.startExpression, data, kDisasterStartExpression, kExpressionField);
+    CopyFieldText(d.startTest, data, kDisasterStart, kExpressionField);
     d.remaining = 0;
     d.active = 1;
 }
@@ -88,7 +88,7 @@ void LoadDisaster(int16_t index, const uint8_t* data, const uint8_t* name)
 void MissingDisaster(int16_t index)
 {
     Disasters[index].active = 0;
-    Disasters[index].startExpression[0] = 0;
+    Disasters[index].startTest[0] = 0;
 }
 
 void LoadJunk(int16_t index, const uint8_t* data, const uint8_t* name)
@@ -96,9 +96,9 @@ void LoadJunk(int16_t index, const uint8_t* data, const uint8_t* name)
     JunkType& j = JunkTypes[index];
     const int16_t id = RecordID(index);
     CopyName(j.name, name, kJunkNameLength);
-    for (int k = 0; k < kSellingPlaces.count; ++k) {
-        j.sellingPlaces[k] = ReferenceIndex(RecordS16(data, kSellingPlaces.offset + 2 * k), kStellarCount, name, id, "stellar");
-        j.buyingPlaces[k] = ReferenceIndex(RecordS16(data, kBuyingPlaces + 2 * k), kStellarCount, name, id, "stellar");
+    for (int k = 0; k < kSelling.count; ++k) {
+        j.soldAt[k] = ReferenceIndex(RecordS16(data, kSelling.offset + 2 * k), kStellarCount, name, id, "stellar");
+        j.boughtAt[k] = ReferenceIndex(RecordS16(data, kBuying + 2 * k), kStellarCount, name, id, "stellar");
     }
     j.basePrice = RecordS16(data, kBasePrice);
     if (j.basePrice < 0) {
@@ -106,11 +106,11 @@ void LoadJunk(int16_t index, const uint8_t* data, const uint8_t* name)
         j.basePrice = 0;
     }
     j.value = RecordS16(data, kJunkValue);
-    j.illegalityBits = RecordU16(data, kIllegalityBits);
-    CopyFieldText(j.textA, data, kJunkTextA.offset, kJunkTextA.size);
-    CopyFieldText(j.textB, data, kJunkTextB.offset, kJunkTextB.size);
-    CopyFieldText(j.expressionA, data, kExpressionA, kExpressionField);
-    CopyFieldText(j.expressionB, data, kExpressionB, kExpressionField);
+    j.contraband = RecordU16(data, kIllegality);
+    CopyFieldText(j.messageName, data, kTextA.offset, kTextA.size);
+    CopyFieldText(j.textB, data, kTextB.offset, kTextB.size);
+    CopyFieldText(j.soldAtTest, data, kExpressionA, kExpressionField);
+    CopyFieldText(j.boughtAtTest, data, kExpressionB, kExpressionField);
     j.exists = 1;
 }
 
@@ -128,21 +128,21 @@ void LoadCron(int16_t index, const uint8_t* data, const uint8_t* name)
     c.lastYear = RecordS16(data, kLastYear);
     c.chance = RecordS16(data, kCronChance);
     c.duration = RecordS16(data, kCronDuration);
-    c.startDelay = RecordS16(data, kStartDelay);
-    c.afterEndDays = RecordS16(data, kAfterEndDays);
-    c.value = RecordS16(data, kCronValue);
+    c.preHoldoff = RecordS16(data, kStartDelay);
+    c.postHoldoff = RecordS16(data, kAfterEnd);
+    c.independentNews = RecordS16(data, kCronValue);
     c.flags = RecordU16(data, kCronFlags);
-    CopyFieldText(c.enableExpression, data, kEnableExpression, kExpressionField);
-    CopyFieldText(c.startExpression, data, kCronStartExpression, kExpressionField);
-    CopyFieldText(c.endExpression, data, kEndExpression, kExpressionField);
+    CopyFieldText(c.enableOn, data, kEnable, kExpressionField);
+    CopyFieldText(c.onStart, data, kCronStart, kExpressionField);
+    CopyFieldText(c.onEnd, data, kCronEnd, kExpressionField);
     for (int w = 0; w < 2; ++w) {
-        c.contributeBits[w] = RecordU32(data, kCronContributeBits + 4 * w);
-        c.requireBits[w] = RecordU32(data, kRequireBits + 4 * w);
+        c.contributeBits[w] = RecordU32(data, kCronContribute + 4 * w);
+        c.requireBits[w] = RecordU32(data, kCronRequire + 4 * w);
     }
-    for (int k = 0; k < kGovernmentIDs.count; ++k) {
-        c.governments[k] = ReferenceIndex(RecordS16(data, kGovernmentIDs.offset + 2 * k), kGovernmentCount,
+    for (int k = 0; k < kCronGovernments.count; ++k) {
+        c.newsGovernments[k] = ReferenceIndex(RecordS16(data, kCronGovernments.offset + 2 * k), kGovernmentCount,
                                               name, id, "government");
-        c.pairedValues[k] = c.governments[k] < 0 ? int16_t{-1}
+        c.newsLists[k] = c.newsGovernments[k] < 0 ? int16_t{-1}
                                                   : std::max<int16_t>(RecordS16(data, kPairedValues + 2 * k), -1);
     }
     c.defined = 1;
@@ -158,17 +158,17 @@ void LoadRank(int16_t index, const uint8_t* data, const uint8_t* name)
     std::memcpy(r.name, name + 1, n);
     r.name[n] = 0;
     r.index = index;
-    r.value = RecordS16(data, kRankValue);
-    r.government = ReferenceIndex(RecordS16(data, kGovernmentID), kGovernmentCount, name, id, "government");
+    r.weight = RecordS16(data, kRankValue);
+    r.government = ReferenceIndex(RecordS16(data, kRankGovernment), kGovernmentCount, name, id, "government");
     const int16_t percentage = RecordS16(data, kPricePercentage);
-    r.pricePercentage = percentage < 1 ? int16_t{100} : percentage;
-    r.dailySalary = RecordS32(data, kDailySalary);
+    r.priceModifier = percentage < 1 ? int16_t{100} : percentage;
+    r.salary = RecordS32(data, kSalary);
     r.salaryCap = RecordS32(data, kSalaryCap);
-    r.contributeBits[0] = RecordU32(data, kRankContributeBits);
-    r.contributeBits[1] = RecordU32(data, kRankContributeBits + 4);
+    r.contributeBits[0] = RecordU32(data, kRankContribute);
+    r.contributeBits[1] = RecordU32(data, kRankContribute + 4);
     r.flags = RecordU16(data, kRankFlags);
-    CopyFieldText(r.textA, data, kRankTextA.offset, kRankTextA.size);
-    CopyFieldText(r.textB, data, kRankTextB.offset, kRankTextB.size);
+    CopyFieldText(r.title, data, kRankTextA.offset, kRankTextA.size);
+    CopyFieldText(r.shortTitle, data, kRankTextB.offset, kRankTextB.size);
     r.defined = 1;
 }
 

@@ -10,28 +10,28 @@
 
 namespace {
 
-constexpr uint16_t kVoiceCode = FieldOffset(kGovernmentFields, "VoiceCode");
+constexpr uint16_t kVoice = FieldOffset(kGovernmentFields, "VoiceCode");
 constexpr uint16_t kFlags = FieldOffset(kGovernmentFields, "Flags");
-constexpr uint16_t kSecondFlags = FieldOffset(kGovernmentFields, "SecondFlags");
+constexpr uint16_t kFlags2 = FieldOffset(kGovernmentFields, "SecondFlags");
 constexpr uint16_t kScanFine = FieldOffset(kGovernmentFields, "ScanFine");
 constexpr uint16_t kTolerance = FieldOffset(kGovernmentFields, "Tolerance");
-constexpr RecordField kCrimePenalties = FindField(kGovernmentFields, "CrimePenalties");
-constexpr uint16_t kInitialStanding = FieldOffset(kGovernmentFields, "InitialStanding");
-constexpr uint16_t kOddsThreshold = FieldOffset(kGovernmentFields, "OddsThreshold");
-constexpr uint16_t kGovernmentClasses = FieldOffset(kGovernmentFields, "GovernmentClasses");
-constexpr uint16_t kAllyClasses = FieldOffset(kGovernmentFields, "AllyClasses");
-constexpr uint16_t kEnemyClasses = FieldOffset(kGovernmentFields, "EnemyClasses");
-constexpr uint16_t kSpeedFactor = FieldOffset(kGovernmentFields, "SpeedFactor");
-constexpr uint16_t kIllegalCargoMask = FieldOffset(kGovernmentFields, "IllegalCargoMask");
+constexpr RecordField kPenalties = FindField(kGovernmentFields, "CrimePenalties");
+constexpr uint16_t kStanding = FieldOffset(kGovernmentFields, "InitialStanding");
+constexpr uint16_t kOdds = FieldOffset(kGovernmentFields, "OddsThreshold");
+constexpr uint16_t kClasses = FieldOffset(kGovernmentFields, "GovernmentClasses");
+constexpr uint16_t kAllies = FieldOffset(kGovernmentFields, "AllyClasses");
+constexpr uint16_t kEnemies = FieldOffset(kGovernmentFields, "EnemyClasses");
+constexpr uint16_t kSpeed = FieldOffset(kGovernmentFields, "SpeedFactor");
+constexpr uint16_t kMask = FieldOffset(kGovernmentFields, "IllegalCargoMask");
 constexpr RecordField kHailName = FindField(kGovernmentFields, "HailName");
 constexpr RecordField kPanelName = FindField(kGovernmentFields, "PanelName");
-constexpr uint16_t kRequireBits = FieldOffset(kGovernmentFields, "RequireBits");
-constexpr RecordField kJammingValues = FindField(kGovernmentFields, "JammingValues");
+constexpr uint16_t kRequire = FieldOffset(kGovernmentFields, "RequireBits");
+constexpr RecordField kJamming = FindField(kGovernmentFields, "JammingValues");
 constexpr RecordField kLongName = FindField(kGovernmentFields, "LongName");
-constexpr uint16_t kColour1 = FieldOffset(kGovernmentFields, "Colour1");
-constexpr uint16_t kShipColour = FieldOffset(kGovernmentFields, "ShipColour");
-constexpr uint16_t kInterfaceID = FieldOffset(kGovernmentFields, "InterfaceID");
-constexpr uint16_t kNewsPictureID = FieldOffset(kGovernmentFields, "NewsPictureID");
+constexpr uint16_t kColor1 = FieldOffset(kGovernmentFields, "Colour1");
+constexpr uint16_t kShipColor = FieldOffset(kGovernmentFields, "ShipColour");
+constexpr uint16_t kInterface = FieldOffset(kGovernmentFields, "InterfaceID");
+constexpr uint16_t kNewsPicture = FieldOffset(kGovernmentFields, "NewsPictureID");
 
 constexpr int kClassSlots = 4;
 static_assert(kHailName.size + 1 == kGovtHailNameSize && kPanelName.size + 1 == kGovtHailNameSize);
@@ -61,38 +61,38 @@ void LoadGovernment(int16_t index, const uint8_t* data, const uint8_t* name)
 {
     Government& g = Governments[index];
     CopyName(g.name, name, kShortNameSize - 1);
-    SetVoice(g, RecordS16(data, kVoiceCode));
+    SetVoice(g, RecordS16(data, kVoice));
     g.flags = RecordU16(data, kFlags);
-    g.secondFlags = RecordU16(data, kSecondFlags);
+    g.flags2 = RecordU16(data, kFlags2);
     g.scanFine = RecordS16(data, kScanFine);
     g.tolerance = RecordS16(data, kTolerance);
-    for (int k = 0; k < kCrimePenalties.count; ++k) g.crimePenalties[k] = RecordS16(data, kCrimePenalties.offset + 2 * k);
-    g.initialStanding = RecordS16(data, kInitialStanding);
-    g.oddsThreshold = std::max(RecordS16(data, kOddsThreshold) / 100.0f, 0.01f);
+    for (int k = 0; k < kPenalties.count; ++k) g.crimePenalty[k] = RecordS16(data, kPenalties.offset + 2 * k);
+    g.initialRecord = RecordS16(data, kStanding);
+    g.retreatOdds = std::max(RecordS16(data, kOdds) / 100.0f, 0.01f);
     for (int k = 0; k < kClassSlots; ++k) {
-        g.governmentClasses[k] = RecordS16(data, kGovernmentClasses + 2 * k);
-        g.allyClasses[k] = RecordS16(data, kAllyClasses + 2 * k);
-        g.enemyClasses[k] = RecordS16(data, kEnemyClasses + 2 * k);
+        g.classes[k] = RecordS16(data, kClasses + 2 * k);
+        g.allyClasses[k] = RecordS16(data, kAllies + 2 * k);
+        g.enemyClasses[k] = RecordS16(data, kEnemies + 2 * k);
     }
-    const int16_t speed = RecordS16(data, kSpeedFactor);
+    const int16_t speed = RecordS16(data, kSpeed);
     g.speedFactor = speed < 1 ? 1.0f : speed / 100.0f;
-    g.illegalCargoMask = RecordU16(data, kIllegalCargoMask);
+    g.scanMask = RecordU16(data, kMask);
     CopyFieldPString(g.hailName, data, kHailName.offset, kHailName.size, kHailName.size);
     CopyFieldPString(g.panelName, data, kPanelName.offset, kPanelName.size, kPanelName.size);
     CopyFieldPString(g.longName, data, kLongName.offset, kLongName.size, kLongName.size);
-    g.requireBits[0] = RecordU32(data, kRequireBits);
-    g.requireBits[1] = RecordU32(data, kRequireBits + 4);
-    for (int k = 0; k < kJammingValues.count; ++k) {
-        g.jammingValues[k] = std::clamp<int16_t>(RecordS16(data, kJammingValues.offset + 2 * k), 0, 100);
+    g.requireBits[0] = RecordU32(data, kRequire);
+    g.requireBits[1] = RecordU32(data, kRequire + 4);
+    for (int k = 0; k < kJamming.count; ++k) {
+        g.jamming[k] = std::clamp<int16_t>(RecordS16(data, kJamming.offset + 2 * k), 0, 100);
     }
-    const uint32_t color1 = RecordU32(data, kColour1);
-    g.colour1 = ColorFromResource(color1);
+    const uint32_t color1 = RecordU32(data, kColor1);
+    g.color1 = ColorFromResource(color1);
     g.color[0] = static_cast<uint8_t>(color1 >> 16);
     g.color[1] = static_cast<uint8_t>(color1 >> 8);
     g.color[2] = static_cast<uint8_t>(color1);
-    g.shipColour = ColorFromResource(RecordU32(data, kShipColour));
-    g.interfaceID = OptionalID(RecordS16(data, kInterfaceID));
-    g.newsPictureID = OptionalID(RecordS16(data, kNewsPictureID));
+    g.shipColor = ColorFromResource(RecordU32(data, kShipColor));
+    g.interfaceId = OptionalID(RecordS16(data, kInterface));
+    g.newsPicture = OptionalID(RecordS16(data, kNewsPicture));
     g.exists = 1;
 }
 
@@ -112,12 +112,12 @@ bool SharesClass(const int16_t* classes, const int16_t* others)
 
 bool AlliedByClasses(const Government& a, const Government& b)
 {
-    return SharesClass(a.governmentClasses, b.allyClasses) || SharesClass(b.governmentClasses, a.allyClasses);
+    return SharesClass(a.classes, b.allyClasses) || SharesClass(b.classes, a.allyClasses);
 }
 
 bool EnemiesByClasses(const Government& a, const Government& b)
 {
-    return SharesClass(a.governmentClasses, b.enemyClasses) || SharesClass(b.governmentClasses, a.enemyClasses);
+    return SharesClass(a.classes, b.enemyClasses) || SharesClass(b.classes, a.enemyClasses);
 }
 
 // Reported only; the alliance rules decide such pairs in play.

@@ -48,7 +48,7 @@ void InitShipClass(ShipClass& c, int16_t index)
 {
     std::memset(&c, 0, sizeof c);
     c.techLevel = kMissingClassTechLevel;
-    c.shield = c.armour = 1;
+    c.maxShield = c.maxArmour = 1;
     c.strength = c.shipyardOrder = 1;
     c.upgradeClass = c.bayShipClass = c.government = c.commGovernment = -1;
     c.mass = -1;
@@ -64,28 +64,28 @@ void InitOutfit(OutfitType& o, int16_t index)
 {
     std::memset(&o, 0, sizeof o);
     o.techLevel = 0x7FFF;
-    o.group = index;
+    o.listedAs = index;
     o.dailyRoll = 50;
-    o.governmentCode = -1;
+    o.govtRule = -1;
 }
 
 void InitStellar(Stellar& s, int16_t index)
 {
     std::memset(&s, 0, sizeof s);
     s.index = index;
-    s.government = s.defenceDude = s.weapon = s.systemIndex = s.destructionExplosion = -1;
+    s.government = s.defenceDude = s.weapon = s.systemIndex = s.explosionType = -1;
     FillNone(s.defences);
     FillNone(s.gateLinks);
-    s.strength = s.fullStrength = 1000;
+    s.strength = s.maxStrength = 1000;
 }
 
 void InitSystem(StarSystem& s)
 {
     std::memset(&s, 0, sizeof s);
     s.government = s.baseSystem = s.nextEquivalent = s.reinforcementFleet = -1;
-    FillNone(s.hyperlinks);
+    FillNone(s.links);
     FillNone(s.stellars);
-    FillNone(s.traffic);
+    FillNone(s.dudes);
     FillNone(s.persons);
     FillNone(s.fleets);
 }

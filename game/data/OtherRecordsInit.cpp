@@ -36,11 +36,11 @@ void EmptyGovernment(Government& g)
     Clear(g);
     g.voice = -1;
     g.voiceModifier = -1;
-    std::fill(std::begin(g.governmentClasses), std::end(g.governmentClasses), -1);
+    std::fill(std::begin(g.classes), std::end(g.classes), -1);
     std::fill(std::begin(g.allyClasses), std::end(g.allyClasses), -1);
     std::fill(std::begin(g.enemyClasses), std::end(g.enemyClasses), -1);
-    g.interfaceID = -1;
-    g.newsPictureID = -1;
+    g.interfaceId = -1;
+    g.newsPicture = -1;
 }
 
 void EmptyPerson(Person& p, int16_t index)
@@ -48,17 +48,17 @@ void EmptyPerson(Person& p, int16_t index)
     Clear(p);
     p.shipClass = -1;
     p.government = -1;
-    p.hailQuote = -1;
-    p.hailPictureID = -1;
-    p.lootKind = -1;
-    p.linkMission = -1;
+    p.hailText = -1;
+    p.commPicture = -1;
+    p.bootyGroup = -1;
+    p.linkedMission = -1;
     p.nameGroup = index;
 }
 
 void EmptyDisaster(Disaster& d)
 {
     Clear(d);
-    d.stellarID = kEmptyDisasterStellar;
+    d.configuredStellar = kEmptyDisasterStellar;
     d.stellar = -1;
     d.commodity = -1;
     d.remaining = -1;
@@ -68,17 +68,17 @@ void EmptyDisaster(Disaster& d)
 void EmptyFleet(Fleet& f)
 {
     Clear(f);
-    f.leadShipClass = -1;
+    f.leaderClass = -1;
     std::fill(std::begin(f.escortClasses), std::end(f.escortClasses), -1);
     f.government = -1;
-    f.systemCode = -1;
+    f.linkSystem = -1;
 }
 
 void EmptyJunk(JunkType& j)
 {
     Clear(j);
-    std::fill(std::begin(j.sellingPlaces), std::end(j.sellingPlaces), -1);
-    std::fill(std::begin(j.buyingPlaces), std::end(j.buyingPlaces), -1);
+    std::fill(std::begin(j.soldAt), std::end(j.soldAt), -1);
+    std::fill(std::begin(j.boughtAt), std::end(j.boughtAt), -1);
 }
 
 void EmptyCron(Cron& c)
@@ -86,9 +86,9 @@ void EmptyCron(Cron& c)
     Clear(c);
     c.daysLeft = -1;
     c.countdown = -1;
-    std::fill(std::begin(c.governments), std::end(c.governments), -1);
-    std::fill(std::begin(c.pairedValues), std::end(c.pairedValues), -1);
-    c.value = -1;
+    std::fill(std::begin(c.newsGovernments), std::end(c.newsGovernments), -1);
+    std::fill(std::begin(c.newsLists), std::end(c.newsLists), -1);
+    c.independentNews = -1;
 }
 
 void EmptyRank(Rank& r, int16_t index)
@@ -106,11 +106,11 @@ void EmptyAsteroidType(AsteroidType& a)
     a.strength = 100;
     a.spinFactor = 1.0f;
     const RecordColor grey{kDebrisGrey, kDebrisGrey, kDebrisGrey};
-    a.debrisColour = LoadScreenSize.depth == 8 ? static_cast<int16_t>(ColorTo555(grey)) : kDebrisGrey555;
+    a.debrisColor = LoadScreenSize.depth == 8 ? static_cast<int16_t>(ColorTo555(grey)) : kDebrisGrey555;
     a.cargoKind = -1;
     a.fragmentKinds[0] = -1;
     a.fragmentKinds[1] = -1;
-    a.explosionKind = -1;
+    a.explosionType = -1;
 }
 
 void InitOtherRecords()

@@ -18,30 +18,30 @@ namespace {
 
 constexpr int16_t kMissingTechLevel = 0x7FFF;
 
-constexpr uint16_t kOutfitterOrder = FieldOffset(kOutfitFields, "OutfitterOrder");
+constexpr uint16_t kOrder = FieldOffset(kOutfitFields, "OutfitterOrder");
 constexpr uint16_t kMass = FieldOffset(kOutfitFields, "Mass");
-constexpr uint16_t kTechLevel = FieldOffset(kOutfitFields, "TechLevel");
+constexpr uint16_t kTech = FieldOffset(kOutfitFields, "TechLevel");
 constexpr uint16_t kModifierKinds[4] = {
     FieldOffset(kOutfitFields, "Modifier1Kind"), FieldOffset(kOutfitFields, "Modifier2Kind"),
     FieldOffset(kOutfitFields, "Modifier3Kind"), FieldOffset(kOutfitFields, "Modifier4Kind")};
 constexpr uint16_t kModifierValues[4] = {
     FieldOffset(kOutfitFields, "Modifier1Value"), FieldOffset(kOutfitFields, "Modifier2Value"),
     FieldOffset(kOutfitFields, "Modifier3Value"), FieldOffset(kOutfitFields, "Modifier4Value")};
-constexpr uint16_t kMaximumCount = FieldOffset(kOutfitFields, "MaximumCount");
+constexpr uint16_t kMaximum = FieldOffset(kOutfitFields, "MaximumCount");
 constexpr uint16_t kFlags = FieldOffset(kOutfitFields, "Flags");
 constexpr uint16_t kPrice = FieldOffset(kOutfitFields, "Price");
-constexpr uint16_t kContributeBits = FieldOffset(kOutfitFields, "ContributeBits");
-constexpr uint16_t kRequireBits = FieldOffset(kOutfitFields, "RequireBits");
-constexpr uint16_t kAvailabilityExpression = FieldOffset(kOutfitFields, "AvailabilityExpression");
-constexpr uint16_t kPurchaseExpression = FieldOffset(kOutfitFields, "PurchaseExpression");
-constexpr uint16_t kSaleExpression = FieldOffset(kOutfitFields, "SaleExpression");
-constexpr RecordField kOutfitterLabel = FindField(kOutfitFields, "OutfitterLabel");
-constexpr RecordField kSingularName = FindField(kOutfitFields, "SingularName");
-constexpr RecordField kPluralName = FindField(kOutfitFields, "PluralName");
+constexpr uint16_t kContribute = FieldOffset(kOutfitFields, "ContributeBits");
+constexpr uint16_t kRequire = FieldOffset(kOutfitFields, "RequireBits");
+constexpr uint16_t kAvailabilityTest = FieldOffset(kOutfitFields, "AvailabilityExpression");
+constexpr uint16_t kPurchase = FieldOffset(kOutfitFields, "PurchaseExpression");
+constexpr uint16_t kSale = FieldOffset(kOutfitFields, "SaleExpression");
+constexpr RecordField kLabel = FindField(kOutfitFields, "OutfitterLabel");
+constexpr RecordField kSingular = FindField(kOutfitFields, "SingularName");
+constexpr RecordField kPlural = FindField(kOutfitFields, "PluralName");
 constexpr uint16_t kLootKind = FieldOffset(kOutfitFields, "LootKind");
-constexpr uint16_t kIllegalityBits = FieldOffset(kOutfitFields, "IllegalityBits");
+constexpr uint16_t kIllegality = FieldOffset(kOutfitFields, "IllegalityBits");
 constexpr uint16_t kAvailability = FieldOffset(kOutfitFields, "Availability");
-constexpr uint16_t kGovernmentCode = FieldOffset(kOutfitFields, "GovernmentCode");
+constexpr uint16_t kGovernment = FieldOffset(kOutfitFields, "GovernmentCode");
 
 // Modifier kinds whose value names a weapon.
 bool NamesWeapon(int16_t kind) { return kind == 1 || kind == 3 || kind == 21; }
@@ -60,36 +60,36 @@ void LoadOutfit(int16_t index, const uint8_t* data, const uint8_t* name)
     OutfitType& o = Outfits[index];
     const int16_t id = RecordID(index);
     CopyName(o.name, name, kNameLength);
-    o.outfitterOrder = RecordS16(data, kOutfitterOrder);
+    o.sortKey = RecordS16(data, kOrder);
     o.mass = RecordS16(data, kMass);
-    o.techLevel = RecordS16(data, kTechLevel);
+    o.techLevel = RecordS16(data, kTech);
     for (int m = 0; m < 4; ++m) {
-        o.modifierKind[m] = RecordS16(data, kModifierKinds[m]);
+        o.modifierType[m] = RecordS16(data, kModifierKinds[m]);
         int16_t value = RecordS16(data, kModifierValues[m]);
-        if (NamesWeapon(o.modifierKind[m]) && value >= kFirstRecordID) {
+        if (NamesWeapon(o.modifierType[m]) && value >= kFirstRecordID) {
             value = ReferenceIndex(value, kWeaponCount, o.name, id, "w\x91" "ap");
         }
         o.modifierValue[m] = value;
     }
-    o.maximumCount = RecordS16(data, kMaximumCount);
+    o.maximum = RecordS16(data, kMaximum);
     o.flags = RecordU16(data, kFlags);
     o.keptOnShipChange = (o.flags & kKeptFlag) != 0 ? 1 : 0;
     o.price = RecordS32(data, kPrice);
     for (int w = 0; w < 2; ++w) {
-        o.contributeBits[w] = RecordU32(data, kContributeBits + 4 * w);
-        o.requireBits[w] = RecordU32(data, kRequireBits + 4 * w);
+        o.contributeBits[w] = RecordU32(data, kContribute + 4 * w);
+        o.requireBits[w] = RecordU32(data, kRequire + 4 * w);
     }
-    CopyFieldText(o.availabilityExpression, data, kAvailabilityExpression, kExpressionField);
-    CopyFieldText(o.purchaseExpression, data, kPurchaseExpression, kExpressionField);
-    CopyFieldText(o.saleExpression, data, kSaleExpression, kExpressionField);
-    CopyFieldPString(OutfitLabels[index], data, kOutfitterLabel.offset, kOutfitterLabel.size, kLabelSize - 1);
-    CopyFieldPString(OutfitSingularNames[index], data, kSingularName.offset, kSingularName.size, kLabelSize - 1);
-    CopyFieldPString(OutfitPluralNames[index], data, kPluralName.offset, kPluralName.size, kLabelSize - 1);
-    o.lootKind = RecordS16(data, kLootKind);
-    o.illegalityBits = RecordS16(data, kIllegalityBits);
+    CopyFieldText(o.availabilityTest, data, kAvailabilityTest, kExpressionField);
+    CopyFieldText(o.onPurchase, data, kPurchase, kExpressionField);
+    CopyFieldText(o.onSell, data, kSale, kExpressionField);
+    CopyFieldPString(OutfitLabels[index], data, kLabel.offset, kLabel.size, kLabelSize - 1);
+    CopyFieldPString(OutfitSingularNames[index], data, kSingular.offset, kSingular.size, kLabelSize - 1);
+    CopyFieldPString(OutfitPluralNames[index], data, kPlural.offset, kPlural.size, kLabelSize - 1);
+    o.group = RecordS16(data, kLootKind);
+    o.contraband = RecordS16(data, kIllegality);
     o.availability = std::clamp<int16_t>(RecordS16(data, kAvailability), 0, 100);
-    o.governmentCode = GovernmentCode(RecordS16(data, kGovernmentCode));
-    o.group = index;
+    o.govtRule = GovernmentCode(RecordS16(data, kGovernment));
+    o.listedAs = index;
     if (o.availability > 0) {
         if (!HasResource(kResTypePict, static_cast<int16_t>(6000 + index))) RecordWarning(o.name, id, "lacks outfit picture\n");
         if (!HasResource(kResTypeDesc, static_cast<int16_t>(3000 + index))) RecordWarning(o.name, id, "lacks description\n");
@@ -100,8 +100,8 @@ void MissingOutfit(int16_t index)
 {
     OutfitType& o = Outfits[index];
     o.techLevel = kMissingTechLevel;
-    o.availabilityExpression[0] = o.purchaseExpression[0] = o.saleExpression[0] = 0;
-    std::fill(o.modifierKind, o.modifierKind + 4, int16_t{0});
+    o.availabilityTest[0] = o.onPurchase[0] = o.onSell[0] = 0;
+    std::fill(o.modifierType, o.modifierType + 4, int16_t{0});
     std::fill(o.modifierValue, o.modifierValue + 4, int16_t{0});
 }
 
@@ -114,7 +114,7 @@ void GroupOutfits()
         const uint8_t* singular = OutfitSingularNames[i];
         if (singular[0] == 0) continue;
         const std::string key(singular + 1, singular + 1 + singular[0]);
-        Outfits[i].group = firstWithName.try_emplace(key, i).first->second;
+        Outfits[i].listedAs = firstWithName.try_emplace(key, i).first->second;
     }
 }
 

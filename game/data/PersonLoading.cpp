@@ -15,35 +15,35 @@
 namespace {
 
 constexpr uint16_t kSystemCode = FieldOffset(kPersonFields, "SystemCode");
-constexpr uint16_t kGovernmentID = FieldOffset(kPersonFields, "GovernmentID");
+constexpr uint16_t kGovernment = FieldOffset(kPersonFields, "GovernmentID");
 constexpr uint16_t kAIType = FieldOffset(kPersonFields, "AIType");
 constexpr uint16_t kTemperament = FieldOffset(kPersonFields, "Temperament");
 constexpr uint16_t kValue = FieldOffset(kPersonFields, "Value");
-constexpr uint16_t kShipClassID = FieldOffset(kPersonFields, "ShipClassID");
+constexpr uint16_t kShipClass = FieldOffset(kPersonFields, "ShipClassID");
 constexpr RecordField kWeaponIDs = FindField(kPersonFields, "WeaponIDs");
 constexpr uint16_t kWeaponCounts = FieldOffset(kPersonFields, "WeaponCounts");
-constexpr uint16_t kWeaponAmmunition = FieldOffset(kPersonFields, "WeaponAmmunition");
+constexpr uint16_t kWeaponAmmo = FieldOffset(kPersonFields, "WeaponAmmunition");
 constexpr uint16_t kBoardingValue = FieldOffset(kPersonFields, "BoardingValue");
-constexpr uint16_t kStrengthMultiplier = FieldOffset(kPersonFields, "StrengthMultiplier");
-constexpr uint16_t kHailPictureID = FieldOffset(kPersonFields, "HailPictureID");
-constexpr uint16_t kDialogTextNumber = FieldOffset(kPersonFields, "DialogTextNumber");
+constexpr uint16_t kMultiplier = FieldOffset(kPersonFields, "StrengthMultiplier");
+constexpr uint16_t kHailPicture = FieldOffset(kPersonFields, "HailPictureID");
+constexpr uint16_t kDialogText = FieldOffset(kPersonFields, "DialogTextNumber");
 constexpr uint16_t kHailQuote = FieldOffset(kPersonFields, "HailQuote");
-constexpr uint16_t kLinkMissionID = FieldOffset(kPersonFields, "LinkMissionID");
+constexpr uint16_t kLinkMission = FieldOffset(kPersonFields, "LinkMissionID");
 constexpr uint16_t kFlags = FieldOffset(kPersonFields, "Flags");
-constexpr RecordField kActivationExpression = FindField(kPersonFields, "ActivationExpression");
+constexpr RecordField kActivation = FindField(kPersonFields, "ActivationExpression");
 constexpr uint16_t kLootKind = FieldOffset(kPersonFields, "LootKind");
 constexpr uint16_t kLootCount = FieldOffset(kPersonFields, "LootCount");
 constexpr uint16_t kLootChance = FieldOffset(kPersonFields, "LootChance");
 constexpr RecordField kShipName = FindField(kPersonFields, "ShipName");
-constexpr uint16_t kShipColour = FieldOffset(kPersonFields, "ShipColour");
-constexpr uint16_t kSecondFlags = FieldOffset(kPersonFields, "SecondFlags");
+constexpr uint16_t kShipColor = FieldOffset(kPersonFields, "ShipColour");
+constexpr uint16_t kFlags2 = FieldOffset(kPersonFields, "SecondFlags");
 
 constexpr uint8_t kPersonNameLength = 30;
 constexpr int kMissionDefinitionCount = 1000;
 // The last slot belongs to the character that hunts a dominating player; no
 // resource fills it.
 constexpr int kLoadedPersonCount = kPersonCount - 1;
-static_assert(kActivationExpression.size < kExpressionSize && kShipName.size + 1 == kPersonShipNameSize);
+static_assert(kActivation.size < kExpressionSize && kShipName.size + 1 == kPersonShipNameSize);
 
 // IDs 128..895 name a class; other values stand for class 0, and one past the
 // table is reported. A class that is not loaded leaves the person without one.
@@ -61,27 +61,27 @@ int16_t PersonShipClass(int16_t classId, const uint8_t* name, int16_t id)
 void SetWeapons(Person& p, const uint8_t* data, const uint8_t* name, int16_t id)
 {
     std::fill(std::begin(p.weaponCounts), std::end(p.weaponCounts), 0);
-    std::fill(std::begin(p.weaponAmmunition), std::end(p.weaponAmmunition), 0);
+    std::fill(std::begin(p.weaponAmmo), std::end(p.weaponAmmo), 0);
     for (int k = 0; k < kWeaponIDs.count; ++k) {
         const int16_t weapon = ReferenceIndex(RecordS16(data, kWeaponIDs.offset + 2 * k), kWeaponCount, name, id, "weapon");
         if (weapon < 0) continue;
         p.weaponCounts[weapon] = RecordS16(data, kWeaponCounts + 2 * k);
-        p.weaponAmmunition[weapon] = RecordS16(data, kWeaponAmmunition + 2 * k);
+        p.weaponAmmo[weapon] = RecordS16(data, kWeaponAmmo + 2 * k);
     }
 }
 
 // Loot kind L below 1 gives no loot at all.
 void SetLoot(Person& p, const uint8_t* data)
 {
-    p.lootKind = RecordS16(data, kLootKind);
-    if (p.lootKind < 1) {
-        p.lootKind = -1;
-        p.lootCount = 0;
-        p.lootChance = 0;
+    p.bootyGroup = RecordS16(data, kLootKind);
+    if (p.bootyGroup < 1) {
+        p.bootyGroup = -1;
+        p.bootyCount = 0;
+        p.bootyChance = 0;
         return;
     }
-    p.lootCount = std::max<int16_t>(RecordS16(data, kLootCount), 0);
-    p.lootChance = std::clamp<int16_t>(RecordS16(data, kLootChance), 0, 100);
+    p.bootyCount = std::max<int16_t>(RecordS16(data, kLootCount), 0);
+    p.bootyChance = std::clamp<int16_t>(RecordS16(data, kLootChance), 0, 100);
 }
 
 void LoadPerson(int16_t index, const uint8_t* data, const uint8_t* name)
@@ -90,28 +90,28 @@ void LoadPerson(int16_t index, const uint8_t* data, const uint8_t* name)
     const int16_t id = RecordID(index);
     CopyName(p.name, name, kPersonNameLength);
     p.systemCode = RecordS16(data, kSystemCode);
-    p.government = ReferenceIndex(RecordS16(data, kGovernmentID), kGovernmentCount, p.name, id, "government");
+    p.government = ReferenceIndex(RecordS16(data, kGovernment), kGovernmentCount, p.name, id, "government");
     p.aiType = RecordS16(data, kAIType);
-    p.temperament = RecordS16(data, kTemperament);
-    p.value = RecordS16(data, kValue);
-    p.shipClass = PersonShipClass(RecordS16(data, kShipClassID), p.name, id);
+    p.aggression = RecordS16(data, kTemperament);
+    p.fleeShield = RecordS16(data, kValue);
+    p.shipClass = PersonShipClass(RecordS16(data, kShipClass), p.name, id);
     SetWeapons(p, data, p.name, id);
-    p.boardingValue = RecordS32(data, kBoardingValue);
-    p.strengthMultiplier = RecordS16(data, kStrengthMultiplier) / 100.0f;
-    const int16_t picture = RecordS16(data, kHailPictureID);
-    p.hailPictureID = picture < kFirstRecordID ? int16_t{-1} : picture;
-    p.dialogTextNumber = RecordS16(data, kDialogTextNumber);
-    p.hailQuote = RecordS16(data, kHailQuote);
-    p.linkMission = ReferenceIndex(RecordS16(data, kLinkMissionID), kMissionDefinitionCount, p.name, id, "mission");
+    p.money = RecordS32(data, kBoardingValue);
+    p.multiplier = RecordS16(data, kMultiplier) / 100.0f;
+    const int16_t picture = RecordS16(data, kHailPicture);
+    p.commPicture = picture < kFirstRecordID ? int16_t{-1} : picture;
+    p.commText = RecordS16(data, kDialogText);
+    p.hailText = RecordS16(data, kHailQuote);
+    p.linkedMission = ReferenceIndex(RecordS16(data, kLinkMission), kMissionDefinitionCount, p.name, id, "mission");
     p.flags = RecordU16(data, kFlags);
-    CopyFieldText(p.activationExpression, data, kActivationExpression.offset, kActivationExpression.size);
+    CopyFieldText(p.activation, data, kActivation.offset, kActivation.size);
     SetLoot(p, data);
     CopyFieldPString(p.shipName, data, kShipName.offset, kShipName.size, kShipName.size);
-    const uint32_t color = RecordU32(data, kShipColour);
-    p.shipColour[0] = static_cast<uint8_t>((color >> 19) & 0x1F);
-    p.shipColour[1] = static_cast<uint8_t>((color >> 11) & 0x1F);
-    p.shipColour[2] = static_cast<uint8_t>((color >> 3) & 0x1F);
-    p.secondFlags = RecordU16(data, kSecondFlags);
+    const uint32_t color = RecordU32(data, kShipColor);
+    p.shipColor[0] = static_cast<uint8_t>((color >> 19) & 0x1F);
+    p.shipColor[1] = static_cast<uint8_t>((color >> 11) & 0x1F);
+    p.shipColor[2] = static_cast<uint8_t>((color >> 3) & 0x1F);
+    p.flags2 = RecordU16(data, kFlags2);
     p.nameGroup = index;
     p.exists = 1;
 }

@@ -26,34 +26,35 @@ struct Stellar {
     int16_t index;
     uint8_t exists;
     uint8_t active;
-    int16_t xPosition;
-    int16_t yPosition;
-    int16_t stellarType;
+    int16_t x;
+    int16_t y;
+    int16_t graphic;  // stellar type
     uint32_t flags;
-    uint16_t secondFlags;
+    uint16_t flags2;
     int16_t tribute;
     int16_t techLevel;
+    int16_t specialTech[8];
     int16_t extraValues[8];
     int16_t government;
-    int16_t landingStanding;
-    int16_t landingPictureID;
+    int16_t minLegal;
+    int16_t landscapePicture;
     int16_t launchAngle;  // 0..359 the heading of ships leaving or arriving; also the sound
     int16_t systemIndex;  // the first system that lists it, -1 none ("system" is a poisoned name)
     int16_t sound;
     int16_t defenceDude;  // DudeType index, -1 none
     int16_t weapon;       // WeaponType index of the defence weapon, -1 none
-    int16_t alternateType;   // the stellar type shown while destroyed
-    int16_t animationDelay;
+    int16_t altGraphic;   // the stellar type shown while destroyed
+    int16_t animDelay;
     int16_t frame0Bias;
     int16_t defences[8];
     int16_t defenceCount;
     int16_t defenceSetting;
     int32_t strength;
-    int32_t fullStrength;
-    int16_t regenerationValue;
+    int32_t maxStrength;
+    int16_t regenDays;
     int16_t regenCountdown;
-    int16_t destructionExplosion;
-    int16_t gravityStrength;
+    int16_t explosionType;
+    int16_t gravity;
     int16_t gateLinks[8];
     int16_t dominatedDays;
     int16_t dailyCount;
@@ -63,34 +64,34 @@ struct Stellar {
     uint8_t hostile;
     Sprite* sprite;
     uint8_t name[kShortNameSize];  // length-prefixed
-    char dominateExpression[kExpressionSize];
-    char releaseExpression[kExpressionSize];
-    char regenerateExpression[kExpressionSize];
-    char destroyExpression[kExpressionSize];
+    char onDominate[kExpressionSize];
+    char onRelease[kExpressionSize];
+    char onRegenerate[kExpressionSize];
+    char onDestroy[kExpressionSize];
 };
 
 struct StarSystem {
     uint8_t defined;
     uint8_t active;
     uint8_t mapShown;
-    int16_t mapX;
-    int16_t mapY;
-    int16_t hyperlinks[16];
+    int16_t x;
+    int16_t y;
+    int16_t links[16];
     int16_t stellars[16];
-    int16_t traffic[8];
-    int16_t trafficChances[8];
+    int16_t dudes[8];
+    int16_t dudeWeights[8];
     int16_t persons[8];
     int16_t personChances[8];  // 0..100
     int16_t fleets[8];
     int16_t fleetWeights[8];
     int16_t fleetCount;
     int16_t fleetChanceSum;
-    int16_t initialShipCount;
+    int16_t initialShips;
     int16_t government;
     int16_t explored;
-    int16_t asteroidCount;
+    int16_t asteroids;
     int16_t interference;
-    int16_t haze;  // -1, 0 or 8..100
+    int16_t obscurity;  // the haze: -1, 0 or 8..100
     uint16_t asteroidTypes;  // bit t: asteroid type t may appear
     int16_t baseSystem;
     int16_t nextEquivalent;
@@ -103,21 +104,21 @@ struct StarSystem {
     float reinforcementTimer;
     int16_t overlayCellX;
     int16_t overlayCellY;
-    RecordColor backgroundColour;
-    uint16_t backgroundColour555;
+    RecordColor backColor;
+    uint16_t backColor555;
     uint8_t name[kShortNameSize];  // length-prefixed
-    char activationExpression[kExpressionSize];
+    char visibility[kExpressionSize];
 };
 
 struct ShipClass {
     int16_t techLevel;
-    int16_t inherentAIType;
+    int16_t aiType;
     int16_t government;
     int16_t commGovernment;
     int16_t cargoSpace;
     int16_t mass;
-    int32_t shield;
-    int32_t armour;
+    int32_t maxShield;
+    int32_t maxArmour;
     int16_t strength;
     int16_t shipyardOrder;
     int16_t upgradeClass;
@@ -126,15 +127,15 @@ struct ShipClass {
     int16_t hiringAvailability;
     int16_t shipyardRoll;
     int16_t hiringRoll;
-    int32_t cost;
-    int32_t upgradeCost;
-    int32_t saleValue;
-    uint16_t firstFlags;
-    uint16_t secondFlags;
-    uint16_t thirdFlags;
+    int32_t price;
+    int32_t upgradePrice;
+    int32_t escortSaleValue;
+    uint16_t flags;
+    uint16_t flags2;
+    uint16_t flags3;
     uint16_t animFlags;
     int16_t animFrames;
-    int16_t escortType;  // 0..3 (0 fighter)
+    int16_t escortGroup;     // the escort type 0..3 (0 fighter)
     int16_t interceptValue;  // 80, 90 or 100 by escort type
     uint8_t cargoToOutfits;
     uint8_t available;       // the last result of the appearance expression; 0 while missing
@@ -144,62 +145,62 @@ struct ShipClass {
     float turnRate;
     float shieldRecharge;
     float armourRecharge;
-    float chargeDecayRate;
+    float chargeDecay;
     int16_t chargeCapacity;
     int16_t fuelCapacity;
     int16_t fuelRegeneration;
-    int16_t freeOutfitSpace;  // with the mass of the default equipment added
-    int16_t maximumGuns;
-    int16_t maximumTurrets;
+    int16_t freeSpace;  // with the mass of the default equipment added
+    int16_t maxGuns;
+    int16_t maxTurrets;
     int16_t deathDelay;
-    int16_t smallExplosionType;
-    int16_t finalExplosionType;
-    int16_t deathExplosionCount;
+    int16_t smallExplosion;
+    int16_t finalExplosion;
+    int16_t deathExplosions;
     int16_t displayedSize;
     int16_t crew;
-    int16_t scaleVariance;  // 1..50 percent
+    int16_t scaleSpread;  // 1..50 percent
     uint32_t contributeBits[2];
     uint32_t requireBits[2];
     int16_t defaultOutfits[8];
     int16_t defaultOutfitCounts[8];
     int16_t defaultWeaponCounts[256];
-    int16_t defaultAmmunition[256];
+    int16_t defaultAmmo[256];
     int16_t spriteSourceClass;
     float spinScales[4];
     int16_t targetPictureClass;
     int16_t shipyardPicture;
     uint8_t name[kRecordNameSize];
-    uint8_t targetPanelName[kRecordNameSize];
-    char availabilityExpression[kExpressionSize];
-    char appearanceExpression[kExpressionSize];
-    char purchaseExpression[kExpressionSize];
-    char captureExpression[kExpressionSize];
-    char retireExpression[kExpressionSize];
+    uint8_t subtitle[kRecordNameSize];  // the target-panel name
+    char availabilityTest[kExpressionSize];
+    char appearanceTest[kExpressionSize];
+    char onPurchase[kExpressionSize];
+    char onCapture[kExpressionSize];
+    char onRetire[kExpressionSize];
 };
 
 // The four flags words are numbered in the order they stand in the resource.
 struct WeaponType {
     float reloadTime;
     int16_t guidance;
-    int16_t ammunitionCode;
-    int16_t ammunitionPerLauncher;
-    int16_t shotGraphic;
+    int16_t ammoType;
+    int16_t ammoPerLauncher;
+    int16_t graphic;
     int16_t sound;
     int16_t armourDamage;
     int16_t shieldDamage;
-    int16_t impact;
-    int16_t proximityRadius;
+    int16_t recoil;
+    int16_t safetyDistance;
     int16_t blastRadius;
-    int16_t chargeAmount;
-    int16_t mountSet;
+    int16_t chargePerHit;
+    int16_t mountKind;
     uint16_t shotsPerUnit;
-    int16_t burstReloadTime;
+    int16_t burstReload;
     int16_t beamLength;
     float range;
-    uint16_t firstFlags;
-    uint16_t secondFlags;
-    uint16_t thirdFlags;
-    uint16_t fourthFlags;
+    uint16_t flags;
+    uint16_t flags2;
+    uint16_t flags3;
+    uint16_t flags4;
     uint16_t chargeFlags;
     uint32_t effectBits;
     uint16_t colors[4];  // 5:5:5: beam and glow (beam guidances only), hit spark, charge
@@ -211,24 +212,24 @@ struct WeaponType {
     int16_t period;
     int16_t particleCount;
     int16_t particleSpeed;
-    int16_t particleLifeMinimum;
-    int16_t particleLifeMaximum;
-    RecordColor particleColour;
+    int16_t particleLifeMin;
+    int16_t particleLifeMax;
+    RecordColor particleColor;
     int16_t beamWidth;
     int16_t glowStep;
-    RecordColor beamColour;
-    RecordColor glowColour;
-    int16_t subMunitionCount;
-    int16_t subMunitionType;  // WeaponType index, -1 none
-    int16_t subMunitionAngle;
-    int16_t subMunitionLimit;
+    RecordColor beamColor;
+    RecordColor glowColor;
+    int16_t subCount;
+    int16_t subType;  // WeaponType index, -1 none
+    int16_t subAngle;
+    int16_t subLimit;
     int16_t launchFrameTime;
     int16_t hitSparkCount;
     int16_t hitSparkLife;
     float hitSparkSpeed;
     int16_t value;
     int16_t burstCount;
-    int16_t jammingVulnerabilities[4];  // 0..100
+    int16_t jamming[4];  // 0..100
     int16_t durability;
     float turnRate;
     int16_t segmentDensity;
@@ -241,36 +242,36 @@ struct WeaponType {
 
 struct OutfitType {
     int16_t techLevel;
-    int16_t lootKind;
+    int16_t group;  // loot kind
     int16_t availability;
     int16_t dailyRoll;
     uint16_t flags;
     int16_t mass;
-    int16_t modifierKind[4];
+    int16_t modifierType[4];
     int16_t modifierValue[4];
-    int16_t maximumCount;
-    int16_t governmentCode;
+    int16_t maximum;
+    int16_t govtRule;
     int32_t price;
-    int16_t outfitterOrder;
-    int16_t illegalityBits;
-    int16_t group;  // the first outfit with the same singular name
+    int16_t sortKey;     // outfitter order
+    int16_t contraband;  // illegality bits
+    int16_t listedAs;  // the group: the first outfit with the same singular name
     uint8_t keptOnShipChange;
     uint32_t contributeBits[2];
     uint32_t requireBits[2];
     uint8_t name[kRecordNameSize];  // length-prefixed, at most 63 characters
-    char availabilityExpression[kExpressionSize];
-    char purchaseExpression[kExpressionSize];
-    char saleExpression[kExpressionSize];
+    char availabilityTest[kExpressionSize];
+    char onPurchase[kExpressionSize];
+    char onSell[kExpressionSize];
 };
 
 struct DudeType {
     uint8_t exists;
     int16_t government;
     int16_t aiType;          // below 1: each ship takes its class's own
-    uint16_t flags;
-    uint16_t secondFlags;
+    uint16_t bootyFlags;     // the dude's flags word
+    uint16_t chatterFlags;   // its second flags word
     int16_t shipClasses[16];  // class indexes, -1 none
-    int16_t chances[16];  // the chance of each class entry
+    int16_t classWeights[16];  // the chance of each class entry
 };
 
 constexpr int kGovtHailNameSize = 17;   // length-prefixed, at most 16 characters
@@ -279,24 +280,24 @@ constexpr int kGovtLongNameSize = 65;   // at most 64 characters
 struct Government {
     uint8_t exists;
     uint16_t flags;
-    uint16_t secondFlags;
+    uint16_t flags2;
     int16_t voice;          // 0..7, -1 none
     int16_t voiceModifier;  // 0 or 1, -1 none
     int16_t tolerance;
-    int16_t initialStanding;
+    int16_t initialRecord;
     int16_t scanFine;
-    uint16_t illegalCargoMask;
-    int16_t crimePenalties[8];  // crime kinds 0..4
-    int16_t governmentClasses[4];
+    uint16_t scanMask;  // illegal-cargo mask
+    int16_t crimePenalty[8];  // crime kinds 0..4
+    int16_t classes[4];
     int16_t allyClasses[4];
     int16_t enemyClasses[4];
-    RecordColor colour1;
+    RecordColor color1;
     uint8_t color[3];  // colour 1's 8-bit channels (star map)
-    RecordColor shipColour;
-    int16_t jammingValues[4];  // 0..100
-    int16_t interfaceID;  // an ïntf ID, -1 none
-    int16_t newsPictureID;  // a PICT ID, -1 none
-    float oddsThreshold;  // at least 0.01
+    RecordColor shipColor;
+    int16_t jamming[4];  // 0..100
+    int16_t interfaceId;  // an ïntf ID, -1 none
+    int16_t newsPicture;  // a PICT ID, -1 none
+    float retreatOdds;  // the odds threshold, at least 0.01
     float speedFactor;  // at least 1.0
     uint32_t requireBits[2];
     uint8_t outfitFriendly;
@@ -318,52 +319,52 @@ struct Person {
     int16_t shipClass;
     int16_t government;
     int16_t aiType;
-    int16_t temperament;
+    int16_t aggression;  // temperament
     uint16_t flags;
-    uint16_t secondFlags;
-    int16_t hailQuote;  // -1 none
-    int16_t dialogTextNumber;
-    int16_t hailPictureID;  // a PICT ID, -1 none
-    int16_t value;  // a percentage
-    float strengthMultiplier;
-    int32_t boardingValue;
-    int16_t lootKind;  // -1 none
-    int16_t lootChance;  // percent, 0..100
-    int16_t lootCount;
-    int16_t linkMission;  // mission index, -1 none
+    uint16_t flags2;
+    int16_t hailText;     // hail quote, -1 none
+    int16_t commText;     // dialog text number
+    int16_t commPicture;  // hail PICT ID, -1 none
+    int16_t fleeShield;   // the person's value, a percentage
+    float multiplier;     // strength multiplier
+    int32_t money;        // boarding value
+    int16_t bootyGroup;   // loot kind, -1 none
+    int16_t bootyChance;  // percent, 0..100
+    int16_t bootyCount;
+    int16_t linkedMission;  // mission index, -1 none
     int16_t counters[2];
     int16_t nameGroup;  // the index of the person heading its group
-    uint8_t shipColour[3];  // 5-bit red, green, blue
+    uint8_t shipColor[3];  // 5-bit red, green, blue
     int16_t weaponCounts[256];
-    int16_t weaponAmmunition[256];
+    int16_t weaponAmmo[256];
     uint8_t name[kShortNameSize];  // length-prefixed, at most 30 characters
     uint8_t shipName[kPersonShipNameSize];
-    char activationExpression[kExpressionSize];
+    char activation[kExpressionSize];
 };
 
 struct Disaster {
     uint8_t active;  // the resource was loaded
     int16_t stellar;
-    int16_t stellarID;  // the stellar ID of the data; -1 a random stellar
+    int16_t configuredStellar;  // the stellar ID of the data; -1 a random stellar
     int16_t commodity;  // 0..5, -1 none
-    int16_t priceEffect;
+    int16_t priceDelta;
     int16_t remaining;  // running counter
     int16_t chance;
     int16_t duration;
     uint8_t name[kRecordNameSize];
-    char startExpression[kExpressionSize];
+    char startTest[kExpressionSize];
 };
 
 struct Nebula {
     uint8_t defined;
     uint8_t active;
     uint8_t explored;
-    int16_t mapLeft;
-    int16_t mapTop;
+    int16_t mapX;
+    int16_t mapY;
     int16_t mapWidth;
     int16_t mapHeight;
-    char activationExpression[kExpressionSize];
-    char exploreExpression[kExpressionSize];
+    char activation[kExpressionSize];
+    char onExplore[kExpressionSize];
 };
 
 struct ExplosionType {
@@ -375,31 +376,31 @@ struct ExplosionType {
 
 struct Fleet {
     uint8_t exists;
-    int16_t leadShipClass;
+    int16_t leaderClass;
     int16_t escortClasses[4];  // -1 none
-    int16_t minimumCounts[4];
-    int16_t maximumCounts[4];
+    int16_t escortMin[4];
+    int16_t escortMax[4];
     int16_t government;
-    int16_t systemCode;  // system code
+    int16_t linkSystem;  // system code
     int16_t quoteList;   // STR# ID, 0 none
     uint16_t flags;
-    char expression[kExpressionSize + 1];  // its field holds 256 characters
+    char activation[kExpressionSize + 1];  // its field holds 256 characters
 };
 
 struct JunkType {
     uint8_t exists;
-    int16_t sellingPlaces[8];    // stellar indexes, -1 none
-    int16_t buyingPlaces[8];
+    int16_t soldAt[8];    // stellar indexes, -1 none
+    int16_t boughtAt[8];
     int16_t basePrice;
     int16_t value;
     int16_t held;
-    uint16_t illegalityBits;
+    uint16_t contraband;  // illegality bits
     uint16_t flags;
     uint8_t name[kRecordNameSize];  // length-prefixed, at most 63 characters
-    char textA[kRecordNameSize];
+    char messageName[kRecordNameSize];  // text A
     char textB[kRecordNameSize];
-    char expressionA[kExpressionSize];
-    char expressionB[kExpressionSize];
+    char soldAtTest[kExpressionSize];    // expression A
+    char boughtAtTest[kExpressionSize];  // expression B
 };
 
 struct Cron {
@@ -413,19 +414,19 @@ struct Cron {
     int16_t lastDay;
     int16_t chance;
     int16_t duration;
-    int16_t startDelay;
-    int16_t afterEndDays;
+    int16_t preHoldoff;   // start delay
+    int16_t postHoldoff;  // after-end days
     int16_t daysLeft;
     int16_t countdown;
     uint16_t flags;
     uint32_t contributeBits[2];
     uint32_t requireBits[2];
-    int16_t governments[4];  // government indexes, -1 none
-    int16_t pairedValues[4];  // at least -1
-    int16_t value;
-    char enableExpression[kExpressionSize];
-    char startExpression[kExpressionSize];
-    char endExpression[kExpressionSize];
+    int16_t newsGovernments[4];  // government indexes, -1 none
+    int16_t newsLists[4];        // the paired values, at least -1
+    int16_t independentNews;     // the cron's value
+    char enableOn[kExpressionSize];
+    char onStart[kExpressionSize];
+    char onEnd[kExpressionSize];
 };
 
 struct Rank {
@@ -433,15 +434,15 @@ struct Rank {
     uint8_t defined;
     int16_t index;
     int16_t government;
-    int16_t pricePercentage;  // percent, at least 1
-    int16_t value;
-    int32_t dailySalary;
+    int16_t priceModifier;  // percent, at least 1
+    int16_t weight;         // the rank's value
+    int32_t salary;
     int32_t salaryCap;
     uint16_t flags;
     uint32_t contributeBits[2];
     char name[kRecordNameSize];  // zero-terminated, at most 127 characters
-    char textA[kRecordNameSize];
-    char textB[kRecordNameSize];
+    char title[kRecordNameSize];       // text A
+    char shortTitle[kRecordNameSize];  // text B
 };
 
 struct AsteroidType {
@@ -450,25 +451,25 @@ struct AsteroidType {
     int16_t cargoKind;  // 0..6 or 1000..1127, -1 none
     int16_t cargoAmount;
     int16_t debrisCount;
-    int16_t debrisColour;  // 5:5:5
+    int16_t debrisColor;  // 5:5:5
     int16_t fragmentKinds[2];  // 0..15, -1 none
     int16_t fragmentCount;
-    int16_t explosionKind;  // 0..63 or 1000..1063, -1 none
+    int16_t explosionType;  // 0..63 or 1000..1063, -1 none
     int16_t mass;
 };
 
 // The first cölr record: colours, fonts and values of the game screens.
 constexpr int kInterfaceColorCount = 15;
 struct InterfaceColorSet {
-    RecordColor colours[kInterfaceColorCount];  // colours 1-15
+    RecordColor colors[kInterfaceColorCount];  // colours 1-15
     int16_t fontA;  // font numbers
     int16_t fontSizeA;
     int16_t fontB;
     int16_t fontSizeB;
-    int16_t rectangle[4];  // top, left, bottom, right
-    int16_t twelveValues[12];
-    int16_t fourValues[4];
-    int16_t sixValues[6];
+    int16_t rect[4];  // top, left, bottom, right
+    int16_t values12[12];
+    int16_t values4[4];
+    int16_t values6[6];
 };
 
 // Run-time pools. Each record but the beam begins with its sprite, created once

@@ -22,53 +22,53 @@ namespace {
 constexpr uint16_t kGunMount = 0x1;
 constexpr uint16_t kTurretMount = 0x2;
 
-constexpr uint16_t kCargoSpace = FieldOffset(kShipClassFields, "CargoSpace");
+constexpr uint16_t kCargo = FieldOffset(kShipClassFields, "CargoSpace");
 constexpr uint16_t kShield = FieldOffset(kShipClassFields, "Shield");
 constexpr uint16_t kAcceleration = FieldOffset(kShipClassFields, "Acceleration");
 constexpr uint16_t kTopSpeed = FieldOffset(kShipClassFields, "TopSpeed");
 constexpr uint16_t kTurnRate = FieldOffset(kShipClassFields, "TurnRate");
-constexpr uint16_t kFuelCapacity = FieldOffset(kShipClassFields, "FuelCapacity");
-constexpr uint16_t kFreeOutfitSpace = FieldOffset(kShipClassFields, "FreeOutfitSpace");
+constexpr uint16_t kFuel = FieldOffset(kShipClassFields, "FuelCapacity");
+constexpr uint16_t kFreeSpace = FieldOffset(kShipClassFields, "FreeOutfitSpace");
 constexpr uint16_t kArmour = FieldOffset(kShipClassFields, "Armour");
 constexpr uint16_t kShieldRecharge = FieldOffset(kShipClassFields, "ShieldRecharge");
-constexpr uint16_t kMaximumGuns = FieldOffset(kShipClassFields, "MaximumGuns");
-constexpr uint16_t kMaximumTurrets = FieldOffset(kShipClassFields, "MaximumTurrets");
-constexpr uint16_t kTechLevel = FieldOffset(kShipClassFields, "TechLevel");
+constexpr uint16_t kMaxGuns = FieldOffset(kShipClassFields, "MaximumGuns");
+constexpr uint16_t kMaxTurrets = FieldOffset(kShipClassFields, "MaximumTurrets");
+constexpr uint16_t kTech = FieldOffset(kShipClassFields, "TechLevel");
 constexpr uint16_t kCost = FieldOffset(kShipClassFields, "Cost");
 constexpr uint16_t kDeathDelay = FieldOffset(kShipClassFields, "DeathDelay");
 constexpr uint16_t kArmourRecharge = FieldOffset(kShipClassFields, "ArmourRecharge");
-constexpr uint16_t kSmallExplosionType = FieldOffset(kShipClassFields, "SmallExplosionType");
-constexpr uint16_t kFinalExplosionType = FieldOffset(kShipClassFields, "FinalExplosionType");
+constexpr uint16_t kSmallExplosion = FieldOffset(kShipClassFields, "SmallExplosionType");
+constexpr uint16_t kFinalExplosion = FieldOffset(kShipClassFields, "FinalExplosionType");
 constexpr uint16_t kShipyardOrder = FieldOffset(kShipClassFields, "ShipyardOrder");
 constexpr uint16_t kMass = FieldOffset(kShipClassFields, "Mass");
 constexpr uint16_t kDisplayedSize = FieldOffset(kShipClassFields, "DisplayedSize");
-constexpr uint16_t kInherentAIType = FieldOffset(kShipClassFields, "InherentAIType");
+constexpr uint16_t kAIType = FieldOffset(kShipClassFields, "InherentAIType");
 constexpr uint16_t kCrew = FieldOffset(kShipClassFields, "Crew");
 constexpr uint16_t kStrength = FieldOffset(kShipClassFields, "Strength");
-constexpr uint16_t kGovernmentCode = FieldOffset(kShipClassFields, "GovernmentCode");
-constexpr uint16_t kFirstFlags = FieldOffset(kShipClassFields, "FirstFlags");
-constexpr uint16_t kDeathExplosionCount = FieldOffset(kShipClassFields, "DeathExplosionCount");
-constexpr uint16_t kFuelRegeneration = FieldOffset(kShipClassFields, "FuelRegeneration");
+constexpr uint16_t kGovernment = FieldOffset(kShipClassFields, "GovernmentCode");
+constexpr uint16_t kFlags1 = FieldOffset(kShipClassFields, "FirstFlags");
+constexpr uint16_t kDeathExplosions = FieldOffset(kShipClassFields, "DeathExplosionCount");
+constexpr uint16_t kFuelRegen = FieldOffset(kShipClassFields, "FuelRegeneration");
 constexpr uint16_t kScaleVariance = FieldOffset(kShipClassFields, "ScaleVariance");
-constexpr uint16_t kSecondFlags = FieldOffset(kShipClassFields, "SecondFlags");
-constexpr uint16_t kContributeBits = FieldOffset(kShipClassFields, "ContributeBits");
-constexpr uint16_t kAvailabilityExpression = FieldOffset(kShipClassFields, "AvailabilityExpression");
-constexpr uint16_t kAppearanceExpression = FieldOffset(kShipClassFields, "AppearanceExpression");
-constexpr uint16_t kPurchaseExpression = FieldOffset(kShipClassFields, "PurchaseExpression");
-constexpr uint16_t kChargeDecayRate = FieldOffset(kShipClassFields, "ChargeDecayRate");
+constexpr uint16_t kFlags2 = FieldOffset(kShipClassFields, "SecondFlags");
+constexpr uint16_t kContribute = FieldOffset(kShipClassFields, "ContributeBits");
+constexpr uint16_t kAvailabilityTest = FieldOffset(kShipClassFields, "AvailabilityExpression");
+constexpr uint16_t kAppearance = FieldOffset(kShipClassFields, "AppearanceExpression");
+constexpr uint16_t kPurchase = FieldOffset(kShipClassFields, "PurchaseExpression");
+constexpr uint16_t kChargeDecay = FieldOffset(kShipClassFields, "ChargeDecayRate");
 constexpr uint16_t kChargeCapacity = FieldOffset(kShipClassFields, "ChargeCapacity");
-constexpr uint16_t kBayShipClass = FieldOffset(kShipClassFields, "BayShipClass");
-constexpr uint16_t kRequireBits = FieldOffset(kShipClassFields, "RequireBits");
+constexpr uint16_t kBayClass = FieldOffset(kShipClassFields, "BayShipClass");
+constexpr uint16_t kRequire = FieldOffset(kShipClassFields, "RequireBits");
 constexpr uint16_t kShipyardAvailability = FieldOffset(kShipClassFields, "ShipyardAvailability");
 constexpr uint16_t kHiringAvailability = FieldOffset(kShipClassFields, "HiringAvailability");
-constexpr uint16_t kCaptureExpression = FieldOffset(kShipClassFields, "CaptureExpression");
-constexpr uint16_t kRetireExpression = FieldOffset(kShipClassFields, "RetireExpression");
+constexpr uint16_t kCapture = FieldOffset(kShipClassFields, "CaptureExpression");
+constexpr uint16_t kRetire = FieldOffset(kShipClassFields, "RetireExpression");
 constexpr RecordField kShipyardLabel = FindField(kShipClassFields, "ShipyardLabel");
 constexpr RecordField kHailName = FindField(kShipClassFields, "HailName");
 constexpr RecordField kLongName = FindField(kShipClassFields, "LongName");
-constexpr RecordField kShipyardMovie = FindField(kShipClassFields, "ShipyardMovie");
-constexpr RecordField kTargetPanelName = FindField(kShipClassFields, "TargetPanelName");
-constexpr uint16_t kThirdFlags = FieldOffset(kShipClassFields, "ThirdFlags");
+constexpr RecordField kMovie = FindField(kShipClassFields, "ShipyardMovie");
+constexpr RecordField kPanelName = FindField(kShipClassFields, "TargetPanelName");
+constexpr uint16_t kFlags3 = FieldOffset(kShipClassFields, "ThirdFlags");
 constexpr uint16_t kUpgradeClass = FieldOffset(kShipClassFields, "UpgradeClass");
 constexpr uint16_t kUpgradeCost = FieldOffset(kShipClassFields, "UpgradeCost");
 constexpr uint16_t kSaleValue = FieldOffset(kShipClassFields, "SaleValue");
@@ -121,11 +121,11 @@ void FindWeaponOutfits()
         const OutfitType& o = Outfits[i];
         const int16_t first = o.modifierValue[0];
         if (first >= 0 && first < kWeaponCount) {
-            if (o.modifierKind[0] == 1) found.mount[first] = i;
-            if (o.modifierKind[0] == 3) found.magazine[first] = i;
+            if (o.modifierType[0] == 1) found.mount[first] = i;
+            if (o.modifierType[0] == 3) found.magazine[first] = i;
         }
         for (int m = 0; m < 4; ++m) {
-            if (o.modifierKind[m] == 1 && o.modifierValue[m] >= 0 && o.modifierValue[m] < kWeaponCount) {
+            if (o.modifierType[m] == 1 && o.modifierValue[m] >= 0 && o.modifierValue[m] < kWeaponCount) {
                 found.granted[o.modifierValue[m]] = true;
             }
         }
@@ -146,7 +146,7 @@ void AddOutfit(Equipment& e, int16_t outfit, int32_t count, int16_t shipClass)
 void FitDefaultWeapons(ShipClass& c, int16_t index, const uint8_t* data, Equipment& e)
 {
     std::fill(c.defaultWeaponCounts, c.defaultWeaponCounts + kWeaponCount, int16_t{0});
-    std::fill(c.defaultAmmunition, c.defaultAmmunition + kWeaponCount, int16_t{0});
+    std::fill(c.defaultAmmo, c.defaultAmmo + kWeaponCount, int16_t{0});
     for (int entry = 0; entry < 8; ++entry) {
         const int16_t weaponId = RecordS16(data, EntryOffset(kWeaponIDs, entry));
         if (weaponId < kFirstRecordID || weaponId >= kFirstRecordID + kWeaponCount) continue;
@@ -155,7 +155,7 @@ void FitDefaultWeapons(ShipClass& c, int16_t index, const uint8_t* data, Equipme
         const int16_t ammo = RecordS16(data, EntryOffset(kWeaponAmmo, entry));
         // Two entries naming one weapon add up.
         c.defaultWeaponCounts[w] = Clamp16(c.defaultWeaponCounts[w] + count);
-        c.defaultAmmunition[w] = Clamp16(c.defaultAmmunition[w] + ammo);
+        c.defaultAmmo[w] = Clamp16(c.defaultAmmo[w] + ammo);
         if (count > 0) {
             const int16_t mount = gWeaponOutfits.mount[w];
             if (mount >= 0) {
@@ -165,7 +165,7 @@ void FitDefaultWeapons(ShipClass& c, int16_t index, const uint8_t* data, Equipme
             }
         }
         if (ammo > 0) {
-            const int16_t from = Weapons[w].guidance == kFighterBay ? w : Weapons[w].ammunitionCode;
+            const int16_t from = Weapons[w].guidance == kFighterBay ? w : Weapons[w].ammoType;
             if (from < 0 || from >= kWeaponCount) continue;
             const int16_t magazine = gWeaponOutfits.magazine[from];
             if (magazine >= 0) AddOutfit(e, magazine, ammo, index);
@@ -185,8 +185,8 @@ void FitDefaultOutfits(ShipClass& c, int16_t index, const uint8_t* data, Equipme
         if (c.defaultOutfitCounts[entry] == 0 || !OutfitExists(o)) continue;
         AddOutfit(e, o, c.defaultOutfitCounts[entry], index);
         for (int m = 0; m < 4; ++m) {
-            if (Outfits[o].modifierKind[m] == 45) c.maximumGuns = Clamp16(c.maximumGuns + Outfits[o].modifierValue[m]);
-            if (Outfits[o].modifierKind[m] == 46) c.maximumTurrets = Clamp16(c.maximumTurrets + Outfits[o].modifierValue[m]);
+            if (Outfits[o].modifierType[m] == 45) c.maxGuns = Clamp16(c.maxGuns + Outfits[o].modifierValue[m]);
+            if (Outfits[o].modifierType[m] == 46) c.maxTurrets = Clamp16(c.maxTurrets + Outfits[o].modifierValue[m]);
         }
     }
 }
@@ -215,14 +215,14 @@ float HyperspaceFactor(uint16_t flags)
 void DeriveEscortType(ShipClass& c, int16_t stored)
 {
     if (stored >= 0 && stored <= 3) {
-        c.escortType = stored;
-    } else if (c.inherentAIType < 3) {
-        c.escortType = 3;
+        c.escortGroup = stored;
+    } else if (c.aiType < 3) {
+        c.escortGroup = 3;
     } else {
-        c.escortType = c.mass < 50 ? int16_t{0} : c.mass > 199 ? int16_t{2} : int16_t{1};
+        c.escortGroup = c.mass < 50 ? int16_t{0} : c.mass > 199 ? int16_t{2} : int16_t{1};
     }
     constexpr int16_t kIntercept[4] = {80, 90, 100, 100};
-    c.interceptValue = kIntercept[c.escortType];
+    c.interceptValue = kIntercept[c.escortGroup];
 }
 
 // An explosion kind of the table, or none.
@@ -236,21 +236,21 @@ int16_t ExplosionKind(int16_t kind, const uint8_t* name, int16_t id)
 void CheckClass(const ShipClass& c, int16_t index, const Equipment& e)
 {
     const int16_t id = RecordID(index);
-    if (c.maximumGuns < 0) RecordWarning(c.name, id, "has a maximum gun count of %d\n", c.maximumGuns);
-    if (c.maximumTurrets < 0) RecordWarning(c.name, id, "has a maximum turret count of %d\n", c.maximumTurrets);
+    if (c.maxGuns < 0) RecordWarning(c.name, id, "has a maximum gun count of %d\n", c.maxGuns);
+    if (c.maxTurrets < 0) RecordWarning(c.name, id, "has a maximum turret count of %d\n", c.maxTurrets);
     // A class without such weapons has none too many; a negative maximum is reported above.
-    if (e.guns > 0 && e.guns > c.maximumGuns) {
+    if (e.guns > 0 && e.guns > c.maxGuns) {
         RecordWarning(c.name, id, "has %d gun-type weapon%s but its maximum is %d\n", e.guns, e.guns > 1 ? "s" : "",
-                      c.maximumGuns);
+                      c.maxGuns);
     }
-    if (e.turrets > 0 && e.turrets > c.maximumTurrets) {
+    if (e.turrets > 0 && e.turrets > c.maxTurrets) {
         RecordWarning(c.name, id, "has %d turreted weapon%s but its maximum is %d\n", e.turrets,
-                      e.turrets > 1 ? "s" : "", c.maximumTurrets);
+                      e.turrets > 1 ? "s" : "", c.maxTurrets);
     }
     if (c.shipyardAvailability != 0) {
-        if (e.tradeIn > c.cost) {
+        if (e.tradeIn > c.price) {
             RecordWarning(c.name, id, "has a trade-in value of %lld but costs only %d\n",
-                          static_cast<long long>(e.tradeIn), c.cost);
+                          static_cast<long long>(e.tradeIn), c.price);
         }
         if (!HasResource(kResTypeDesc, static_cast<int16_t>(13000 + index))) {
             RecordWarning(c.name, id, "lacks purchase description\n");
@@ -271,71 +271,71 @@ void LoadShipClass(int16_t index, const uint8_t* data, const uint8_t* name)
     ShipClass& c = ShipClasses[index];
     const int16_t id = RecordID(index);
     CopyName(c.name, name, kNameLength);
-    const int32_t cargo = RecordS16(data, kCargoSpace);
+    const int32_t cargo = RecordS16(data, kCargo);
     c.cargoToOutfits = cargo >= 0 ? 1 : 0;
     c.cargoSpace = Clamp16(cargo < 0 ? -cargo : cargo);
     const int32_t shield = RecordS16(data, kShield);
-    c.shield = shield < 0 ? shield * -5 : shield;
+    c.maxShield = shield < 0 ? shield * -5 : shield;
     c.acceleration = static_cast<float>(RecordS16(data, kAcceleration)) / 10000.0f;
     c.topSpeed = static_cast<float>(RecordS16(data, kTopSpeed)) / 100.0f;
     c.turnRate = static_cast<float>(RecordS16(data, kTurnRate)) * 0.1f;
-    c.fuelCapacity = RecordS16(data, kFuelCapacity);
-    c.armour = RecordS16(data, kArmour);
+    c.fuelCapacity = RecordS16(data, kFuel);
+    c.maxArmour = RecordS16(data, kArmour);
     const int16_t shieldRecharge = RecordS16(data, kShieldRecharge);
     c.shieldRecharge = shieldRecharge > 0 ? static_cast<float>(shieldRecharge) * 0.001f : 0.0f;
-    c.maximumGuns = RecordS16(data, kMaximumGuns);
-    c.maximumTurrets = RecordS16(data, kMaximumTurrets);
-    c.techLevel = RecordS16(data, kTechLevel);
-    c.cost = RecordS32(data, kCost);
+    c.maxGuns = RecordS16(data, kMaxGuns);
+    c.maxTurrets = RecordS16(data, kMaxTurrets);
+    c.techLevel = RecordS16(data, kTech);
+    c.price = RecordS32(data, kCost);
     c.deathDelay = RecordS16(data, kDeathDelay);
     const int16_t armourRecharge = RecordS16(data, kArmourRecharge);
     c.armourRecharge = armourRecharge > 0 ? static_cast<float>(armourRecharge) * 0.001f : 0.0f;
-    c.smallExplosionType = ExplosionKind(RecordS16(data, kSmallExplosionType), c.name, id);
-    c.finalExplosionType = ExplosionKind(RecordS16(data, kFinalExplosionType), c.name, id);
+    c.smallExplosion = ExplosionKind(RecordS16(data, kSmallExplosion), c.name, id);
+    c.finalExplosion = ExplosionKind(RecordS16(data, kFinalExplosion), c.name, id);
     c.shipyardOrder = RecordS16(data, kShipyardOrder);
     c.mass = RecordS16(data, kMass);
     c.displayedSize = RecordS16(data, kDisplayedSize);
-    c.inherentAIType = RecordS16(data, kInherentAIType);
+    c.aiType = RecordS16(data, kAIType);
     c.crew = std::max<int16_t>(RecordS16(data, kCrew), 0);
     c.strength = std::max<int16_t>(RecordS16(data, kStrength), 1);
-    SetGovernments(c, RecordS16(data, kGovernmentCode));
-    c.firstFlags = RecordU16(data, kFirstFlags);
-    c.deathExplosionCount = RecordS16(data, kDeathExplosionCount);
-    c.fuelRegeneration = RecordS16(data, kFuelRegeneration);
-    c.scaleVariance = std::clamp<int16_t>(RecordS16(data, kScaleVariance), 1, 50);
-    c.secondFlags = RecordU16(data, kSecondFlags);
+    SetGovernments(c, RecordS16(data, kGovernment));
+    c.flags = RecordU16(data, kFlags1);
+    c.deathExplosions = RecordS16(data, kDeathExplosions);
+    c.fuelRegeneration = RecordS16(data, kFuelRegen);
+    c.scaleSpread = std::clamp<int16_t>(RecordS16(data, kScaleVariance), 1, 50);
+    c.flags2 = RecordU16(data, kFlags2);
     for (int w = 0; w < 2; ++w) {
-        c.contributeBits[w] = RecordU32(data, kContributeBits + 4 * w);
-        c.requireBits[w] = RecordU32(data, kRequireBits + 4 * w);
+        c.contributeBits[w] = RecordU32(data, kContribute + 4 * w);
+        c.requireBits[w] = RecordU32(data, kRequire + 4 * w);
     }
-    CopyFieldText(c.availabilityExpression, data, kAvailabilityExpression, kExpressionField);
-    CopyFieldText(c.appearanceExpression, data, kAppearanceExpression, kExpressionField);
-    CopyFieldText(c.purchaseExpression, data, kPurchaseExpression, kExpressionField);
-    CopyFieldText(c.captureExpression, data, kCaptureExpression, kExpressionField);
-    CopyFieldText(c.retireExpression, data, kRetireExpression, kExpressionField);
-    const int16_t decay = RecordS16(data, kChargeDecayRate);
-    c.chargeDecayRate = decay > 0 ? static_cast<float>(decay) / 100.0f : 1.0f;
+    CopyFieldText(c.availabilityTest, data, kAvailabilityTest, kExpressionField);
+    CopyFieldText(c.appearanceTest, data, kAppearance, kExpressionField);
+    CopyFieldText(c.onPurchase, data, kPurchase, kExpressionField);
+    CopyFieldText(c.onCapture, data, kCapture, kExpressionField);
+    CopyFieldText(c.onRetire, data, kRetire, kExpressionField);
+    const int16_t decay = RecordS16(data, kChargeDecay);
+    c.chargeDecay = decay > 0 ? static_cast<float>(decay) / 100.0f : 1.0f;
     c.chargeCapacity = std::max<int16_t>(RecordS16(data, kChargeCapacity), 0);
-    c.bayShipClass = ReferenceIndex(RecordS16(data, kBayShipClass), kShipClassCount, c.name, id, "bay sh\x95p");
+    c.bayShipClass = ReferenceIndex(RecordS16(data, kBayClass), kShipClassCount, c.name, id, "bay sh\x95p");
     c.shipyardAvailability = static_cast<int16_t>(std::min<uint16_t>(RecordU16(data, kShipyardAvailability), 100));
     c.hiringAvailability = static_cast<int16_t>(std::min<uint16_t>(RecordU16(data, kHiringAvailability), 100));
     CopyFieldPString(ShipyardLabels[index], data, kShipyardLabel.offset, kShipyardLabel.size, kLabelSize - 1);
     CopyFieldPString(ShipHailNames[index], data, kHailName.offset, kHailName.size, kShortLabelSize - 1);
     CopyFieldPString(ShipLongNames[index], data, kLongName.offset, kLongName.size, kLongLabelSize - 1);
-    CopyFieldPString(ShipMovieNames[index], data, kShipyardMovie.offset, kShipyardMovie.size, kShortLabelSize - 1);
-    CopyFieldPString(c.targetPanelName, data, kTargetPanelName.offset, kTargetPanelName.size, kTargetPanelName.size - 1);
-    c.thirdFlags = RecordU16(data, kThirdFlags);
+    CopyFieldPString(ShipMovieNames[index], data, kMovie.offset, kMovie.size, kShortLabelSize - 1);
+    CopyFieldPString(c.subtitle, data, kPanelName.offset, kPanelName.size, kPanelName.size - 1);
+    c.flags3 = RecordU16(data, kFlags3);
     c.upgradeClass = ReferenceIndex(RecordS16(data, kUpgradeClass), kShipClassCount, c.name, id, "upgrade sh\x95p");
-    c.upgradeCost = std::max(RecordS32(data, kUpgradeCost), 0);
+    c.upgradePrice = std::max(RecordS32(data, kUpgradeCost), 0);
     const int32_t sale = RecordS32(data, kSaleValue);
-    c.saleValue = sale >= 1 ? sale : static_cast<int32_t>(std::trunc(c.cost * 0.1));
+    c.escortSaleValue = sale >= 1 ? sale : static_cast<int32_t>(std::trunc(c.price * 0.1));
     DeriveEscortType(c, RecordS16(data, kEscortType));
-    c.hyperSpeed = HyperspaceFactor(c.firstFlags);
+    c.hyperSpeed = HyperspaceFactor(c.flags);
     c.available = 1;
-    Equipment e{RecordS16(data, kFreeOutfitSpace), 0, 0, static_cast<int64_t>(std::trunc(c.cost * 0.25))};
+    Equipment e{RecordS16(data, kFreeSpace), 0, 0, static_cast<int64_t>(std::trunc(c.price * 0.25))};
     FitDefaultWeapons(c, index, data, e);
     FitDefaultOutfits(c, index, data, e);
-    c.freeOutfitSpace = Clamp16(e.freeSpace);
+    c.freeSpace = Clamp16(e.freeSpace);
     CheckClass(c, index, e);
 }
 
@@ -343,10 +343,10 @@ void MissingShipClass(int16_t index)
 {
     ShipClass& c = ShipClasses[index];
     c.techLevel = kMissingClassTechLevel;
-    c.shield = 1;
+    c.maxShield = 1;
     c.available = 0;
-    c.name[0] = c.targetPanelName[0] = 0;
-    c.availabilityExpression[0] = c.appearanceExpression[0] = c.purchaseExpression[0] = c.captureExpression[0] = c.retireExpression[0] = 0;
+    c.name[0] = c.subtitle[0] = 0;
+    c.availabilityTest[0] = c.appearanceTest[0] = c.onPurchase[0] = c.onCapture[0] = c.onRetire[0] = 0;
     ShipyardLabels[index][0] = ShipHailNames[index][0] = ShipLongNames[index][0] = ShipMovieNames[index][0] = 0;
 }
 

@@ -22,19 +22,19 @@ constexpr uint16_t kMapLeft = FieldOffset(kNebulaFields, "MapLeft");
 constexpr uint16_t kMapTop = FieldOffset(kNebulaFields, "MapTop");
 constexpr uint16_t kMapWidth = FieldOffset(kNebulaFields, "MapWidth");
 constexpr uint16_t kMapHeight = FieldOffset(kNebulaFields, "MapHeight");
-constexpr uint16_t kActivationExpression = FieldOffset(kNebulaFields, "ActivationExpression");
-constexpr uint16_t kExploreExpression = FieldOffset(kNebulaFields, "ExploreExpression");
+constexpr uint16_t kActivation = FieldOffset(kNebulaFields, "ActivationExpression");
+constexpr uint16_t kExplore = FieldOffset(kNebulaFields, "ExploreExpression");
 
 constexpr uint16_t kFrameAdvance = FieldOffset(kExplosionFields, "FrameAdvance");
-constexpr uint16_t kSound = FieldOffset(kExplosionFields, "Sound");
-constexpr uint16_t kGraphic = FieldOffset(kExplosionFields, "Graphic");
+constexpr uint16_t kExplosionSound = FieldOffset(kExplosionFields, "Sound");
+constexpr uint16_t kExplosionGraphic = FieldOffset(kExplosionFields, "Graphic");
 
 constexpr uint16_t kStrength = FieldOffset(kAsteroidFields, "Strength");
-constexpr uint16_t kSpinFactor = FieldOffset(kAsteroidFields, "SpinFactor");
+constexpr uint16_t kSpin = FieldOffset(kAsteroidFields, "SpinFactor");
 constexpr uint16_t kCargoKind = FieldOffset(kAsteroidFields, "CargoKind");
 constexpr uint16_t kCargoAmount = FieldOffset(kAsteroidFields, "CargoAmount");
 constexpr uint16_t kDebrisCount = FieldOffset(kAsteroidFields, "DebrisCount");
-constexpr uint16_t kDebrisColour = FieldOffset(kAsteroidFields, "DebrisColour");
+constexpr uint16_t kDebrisColor = FieldOffset(kAsteroidFields, "DebrisColour");
 constexpr RecordField kFragmentKinds = FindField(kAsteroidFields, "FragmentKinds");
 constexpr uint16_t kFragmentCount = FieldOffset(kAsteroidFields, "FragmentCount");
 constexpr uint16_t kExplosionKind = FieldOffset(kAsteroidFields, "ExplosionKind");
@@ -48,12 +48,12 @@ constexpr int16_t kSpecialCargo = 1000;
 void LoadNebula(int16_t index, const uint8_t* data, const uint8_t*)
 {
     Nebula& n = Nebulae[index];
-    n.mapLeft = RecordS16(data, kMapLeft);
-    n.mapTop = RecordS16(data, kMapTop);
+    n.mapX = RecordS16(data, kMapLeft);
+    n.mapY = RecordS16(data, kMapTop);
     n.mapWidth = RecordS16(data, kMapWidth);
     n.mapHeight = RecordS16(data, kMapHeight);
-    CopyFieldText(n.activationExpression, data, kActivationExpression, kExpressionField);
-    CopyFieldText(n.exploreExpression, data, kExploreExpression, kExpressionField);
+    CopyFieldText(n.activation, data, kActivation, kExpressionField);
+    CopyFieldText(n.onExplore, data, kExplore, kExpressionField);
     n.defined = 1;
 }
 
@@ -64,8 +64,8 @@ void LoadExplosionType(int16_t index, const uint8_t* data, const uint8_t*)
 {
     ExplosionType& e = ExplosionTypes[index];
     e.frameAdvance = static_cast<int16_t>(Big16(data + kFrameAdvance)) / 100.0f;
-    e.sound = static_cast<int16_t>(Big16(data + kSound));
-    e.graphic = static_cast<int16_t>(Big16(data + kGraphic));
+    e.sound = static_cast<int16_t>(Big16(data + kExplosionSound));
+    e.graphic = static_cast<int16_t>(Big16(data + kExplosionGraphic));
     e.exists = 1;
 }
 
@@ -94,7 +94,7 @@ void LoadAsteroidType(int16_t index, const uint8_t* data, const uint8_t* name)
     AsteroidType& a = AsteroidTypes[index];
     const int16_t id = RecordID(index);
     a.strength = std::max<int16_t>(RecordS16(data, kStrength), 1);
-    a.spinFactor = RecordS16(data, kSpinFactor) / 100.0f;
+    a.spinFactor = RecordS16(data, kSpin) / 100.0f;
     const int16_t cargo = RecordS16(data, kCargoKind);
     a.cargoKind = CheckedKind(cargo,
                               InRange(cargo, 0, kLastCargoBoxKind) ||
@@ -108,7 +108,7 @@ void LoadAsteroidType(int16_t index, const uint8_t* data, const uint8_t* name)
     a.debrisCount = std::max<int16_t>(RecordS16(data, kDebrisCount), 0);
     // RGBTo555 of the byte x 256 channels keeps the top five bits of each
     // byte, the value both depths use.
-    a.debrisColour = static_cast<int16_t>(ColorTo555(ColorFromResource(RecordU32(data, kDebrisColour))));
+    a.debrisColor = static_cast<int16_t>(ColorTo555(ColorFromResource(RecordU32(data, kDebrisColor))));
     for (int k = 0; k < kFragmentKinds.count; ++k) {
         int16_t kind = RecordS16(data, kFragmentKinds.offset + 2 * k);
         if (InRange(kind, kFirstRecordID, kFirstRecordID + kAsteroidTypeCount - 1)) kind -= kFirstRecordID;
@@ -116,7 +116,7 @@ void LoadAsteroidType(int16_t index, const uint8_t* data, const uint8_t* name)
     }
     a.fragmentCount = std::max<int16_t>(RecordS16(data, kFragmentCount), 0);
     const int16_t explosion = RecordS16(data, kExplosionKind);
-    a.explosionKind = CheckedKind(explosion,
+    a.explosionType = CheckedKind(explosion,
                                   InRange(explosion, 0, kExplosionTypeCount - 1) ||
                                       InRange(explosion, 1000, 1000 + kExplosionTypeCount - 1),
                                   name, id, "explosion kind");
@@ -140,9 +140,9 @@ constexpr uint16_t kFontSizeA = FieldOffset(kInterfaceColorFields, "FontSizeA");
 constexpr RecordField kFontNameB = FindField(kInterfaceColorFields, "FontNameB");
 constexpr uint16_t kFontSizeB = FieldOffset(kInterfaceColorFields, "FontSizeB");
 constexpr RecordField kRectangle = FindField(kInterfaceColorFields, "Rectangle");
-constexpr RecordField kTwelveValues = FindField(kInterfaceColorFields, "TwelveValues");
-constexpr RecordField kFourValues = FindField(kInterfaceColorFields, "FourValues");
-constexpr RecordField kSixValues = FindField(kInterfaceColorFields, "SixValues");
+constexpr RecordField kTwelve = FindField(kInterfaceColorFields, "TwelveValues");
+constexpr RecordField kFour = FindField(kInterfaceColorFields, "FourValues");
+constexpr RecordField kSix = FindField(kInterfaceColorFields, "SixValues");
 
 int16_t FontNumber(const uint8_t* data, const RecordField& field)
 {
@@ -162,15 +162,15 @@ void CopyValues(int16_t (&dst)[N], const uint8_t* data, const RecordField& field
 void ReadInterfaceColors(const uint8_t* data)
 {
     InterfaceColorSet& c = InterfaceColors;
-    for (int k = 0; k < kInterfaceColorCount; ++k) c.colours[k] = ColorFromResource(RecordU32(data, kColorOffsets[k]));
+    for (int k = 0; k < kInterfaceColorCount; ++k) c.colors[k] = ColorFromResource(RecordU32(data, kColorOffsets[k]));
     c.fontA = FontNumber(data, kFontNameA);
     c.fontSizeA = RecordS16(data, kFontSizeA);
     c.fontB = FontNumber(data, kFontNameB);
     c.fontSizeB = RecordS16(data, kFontSizeB);
-    CopyValues(c.rectangle, data, kRectangle);
-    CopyValues(c.twelveValues, data, kTwelveValues);
-    CopyValues(c.fourValues, data, kFourValues);
-    CopyValues(c.sixValues, data, kSixValues);
+    CopyValues(c.rect, data, kRectangle);
+    CopyValues(c.values12, data, kTwelve);
+    CopyValues(c.values4, data, kFour);
+    CopyValues(c.values6, data, kSix);
 }
 
 }  // namespace

@@ -20,24 +20,24 @@ constexpr int kMaxAsteroids = 16;
 
 constexpr uint16_t kMapX = FieldOffset(kSystemFields, "MapX");
 constexpr uint16_t kMapY = FieldOffset(kSystemFields, "MapY");
-constexpr uint16_t kHyperlinkIDs = FieldOffset(kSystemFields, "HyperlinkIDs");
+constexpr uint16_t kLinkIDs = FieldOffset(kSystemFields, "HyperlinkIDs");
 constexpr uint16_t kStellarIDs = FieldOffset(kSystemFields, "StellarIDs");
 constexpr uint16_t kTrafficIDs = FieldOffset(kSystemFields, "TrafficIDs");
 constexpr uint16_t kTrafficChances = FieldOffset(kSystemFields, "TrafficChances");
-constexpr uint16_t kInitialShipCount = FieldOffset(kSystemFields, "InitialShipCount");
-constexpr uint16_t kGovernmentID = FieldOffset(kSystemFields, "GovernmentID");
-constexpr uint16_t kArrivalMessage = FieldOffset(kSystemFields, "ArrivalMessage");
-constexpr uint16_t kAsteroidCount = FieldOffset(kSystemFields, "AsteroidCount");
+constexpr uint16_t kInitialShips = FieldOffset(kSystemFields, "InitialShipCount");
+constexpr uint16_t kGovernment = FieldOffset(kSystemFields, "GovernmentID");
+constexpr uint16_t kArrival = FieldOffset(kSystemFields, "ArrivalMessage");
+constexpr uint16_t kAsteroids = FieldOffset(kSystemFields, "AsteroidCount");
 constexpr uint16_t kInterference = FieldOffset(kSystemFields, "Interference");
 constexpr uint16_t kPersonIDs = FieldOffset(kSystemFields, "PersonIDs");
 constexpr uint16_t kPersonChances = FieldOffset(kSystemFields, "PersonChances");
-constexpr uint16_t kBackgroundColour = FieldOffset(kSystemFields, "BackgroundColour");
+constexpr uint16_t kBackground = FieldOffset(kSystemFields, "BackgroundColour");
 constexpr uint16_t kHaze = FieldOffset(kSystemFields, "Haze");
 constexpr uint16_t kAsteroidTypes = FieldOffset(kSystemFields, "AsteroidTypes");
-constexpr RecordField kActivationExpression = FindField(kSystemFields, "ActivationExpression");
-constexpr uint16_t kReinforcementFleetID = FieldOffset(kSystemFields, "ReinforcementFleetID");
-constexpr uint16_t kReinforcementDelay = FieldOffset(kSystemFields, "ReinforcementDelay");
-constexpr uint16_t kReinforcementInterval = FieldOffset(kSystemFields, "ReinforcementInterval");
+constexpr RecordField kActivation = FindField(kSystemFields, "ActivationExpression");
+constexpr uint16_t kFleet = FieldOffset(kSystemFields, "ReinforcementFleetID");
+constexpr uint16_t kDelay = FieldOffset(kSystemFields, "ReinforcementDelay");
+constexpr uint16_t kInterval = FieldOffset(kSystemFields, "ReinforcementInterval");
 
 // An ID of the range first..last as a table index, else none.
 int16_t IndexInRange(int16_t value, int32_t first, int32_t last)
@@ -68,19 +68,19 @@ void LoadTraffic(StarSystem& s, const uint8_t* data)
     for (int i = 0; i < kTraffic; ++i) {
         const int16_t value = RecordS16(data, kTrafficIDs + 2 * i);
         const int16_t chance = RecordS16(data, kTrafficChances + 2 * i);
-        s.traffic[i] = IndexInRange(value, kFirstRecordID, kFirstRecordID + kDudeCount - 1);
-        s.trafficChances[i] = s.traffic[i] >= 0 ? chance : int16_t{0};
+        s.dudes[i] = IndexInRange(value, kFirstRecordID, kFirstRecordID + kDudeCount - 1);
+        s.dudeWeights[i] = s.dudes[i] >= 0 ? chance : int16_t{0};
         if (value >= -(kFirstRecordID + kFleetCount - 1) && value <= -kFirstRecordID && s.fleetCount < kTraffic) {
             s.fleets[s.fleetCount] = static_cast<int16_t>(-kFirstRecordID - value);
             s.fleetWeights[s.fleetCount] = chance;
             ++s.fleetCount;
             s.fleetChanceSum = Clamp16(s.fleetChanceSum + chance, INT16_MIN, INT16_MAX);
         }
-        dudeSum += s.trafficChances[i];
+        dudeSum += s.dudeWeights[i];
     }
     if (dudeSum > 0 && dudeSum != 100) {
         const double scale = 100.0 / dudeSum;
-        for (int16_t& w : s.trafficChances) w = Clamp16(static_cast<int32_t>(w * scale), INT16_MIN, INT16_MAX);
+        for (int16_t& w : s.dudeWeights) w = Clamp16(static_cast<int32_t>(w * scale), INT16_MIN, INT16_MAX);
     }
 }
 
@@ -91,11 +91,11 @@ void LoadSystem(int16_t index, const uint8_t* data, const uint8_t* name)
     CopyName(s.name, name, kShortNameLength);
     s.defined = 1;
     s.active = 1;
-    s.mapX = RecordS16(data, kMapX);
-    s.mapY = RecordS16(data, kMapY);
+    s.x = RecordS16(data, kMapX);
+    s.y = RecordS16(data, kMapY);
     constexpr int32_t kLastStellarID = kFirstRecordID + kStellarCount - 1;
     for (int i = 0; i < kLinks; ++i) {
-        s.hyperlinks[i] = IndexInRange(RecordS16(data, kHyperlinkIDs + 2 * i), kFirstRecordID, kFirstRecordID + kSystemCount - 1);
+        s.links[i] = IndexInRange(RecordS16(data, kLinkIDs + 2 * i), kFirstRecordID, kFirstRecordID + kSystemCount - 1);
     }
     for (int i = 0; i < kSystemStellars; ++i) {
         const int16_t stellarId = RecordS16(data, kStellarIDs + 2 * i);
@@ -109,25 +109,25 @@ void LoadSystem(int16_t index, const uint8_t* data, const uint8_t* name)
     s.fleetCount = 0;
     s.fleetChanceSum = 0;
     LoadTraffic(s, data);
-    s.initialShipCount = RecordS16(data, kInitialShipCount);
-    s.government = IndexInRange(RecordS16(data, kGovernmentID), kFirstRecordID, kFirstRecordID + kGovernmentCount - 1);
-    s.arrivalMessage = RecordS16(data, kArrivalMessage);
-    const int32_t asteroids = RecordS16(data, kAsteroidCount);
-    s.asteroidCount = asteroids > 0 ? Clamp16(asteroids * LoadScreenSize.width / 640, 0, kMaxAsteroids) : int16_t{0};
+    s.initialShips = RecordS16(data, kInitialShips);
+    s.government = IndexInRange(RecordS16(data, kGovernment), kFirstRecordID, kFirstRecordID + kGovernmentCount - 1);
+    s.arrivalMessage = RecordS16(data, kArrival);
+    const int32_t asteroids = RecordS16(data, kAsteroids);
+    s.asteroids = asteroids > 0 ? Clamp16(asteroids * LoadScreenSize.width / 640, 0, kMaxAsteroids) : int16_t{0};
     s.interference = RecordS16(data, kInterference);
     for (int i = 0; i < 8; ++i) {
         s.persons[i] = IndexInRange(RecordS16(data, kPersonIDs + 2 * i), kFirstRecordID, kFirstRecordID + kPersonCount - 2);
         s.personChances[i] = Clamp16(RecordS16(data, kPersonChances + 2 * i), 0, 100);
     }
-    s.backgroundColour = ColorFromResource(RecordU32(data, kBackgroundColour));
-    s.backgroundColour555 = BackgroundTo555(s.backgroundColour);
+    s.backColor = ColorFromResource(RecordU32(data, kBackground));
+    s.backColor555 = BackgroundTo555(s.backColor);
     const int16_t haze = RecordS16(data, kHaze);
-    s.haze = haze > 100 ? int16_t{100} : haze < 0 ? int16_t{-1} : haze < 8 ? int16_t{0} : haze;
+    s.obscurity = haze > 100 ? int16_t{100} : haze < 0 ? int16_t{-1} : haze < 8 ? int16_t{0} : haze;
     s.asteroidTypes = RecordU16(data, kAsteroidTypes);
-    CopyFieldText(s.activationExpression, data, kActivationExpression.offset, kActivationExpression.size - 1);
-    s.reinforcementFleet = ReferenceIndex(RecordS16(data, kReinforcementFleetID), kFleetCount, s.name, id, "fl\x91t");
-    s.reinforcementDelay = RecordS16(data, kReinforcementDelay);
-    s.reinforcementInterval = RecordS16(data, kReinforcementInterval);
+    CopyFieldText(s.visibility, data, kActivation.offset, kActivation.size - 1);
+    s.reinforcementFleet = ReferenceIndex(RecordS16(data, kFleet), kFleetCount, s.name, id, "fl\x91t");
+    s.reinforcementDelay = RecordS16(data, kDelay);
+    s.reinforcementInterval = RecordS16(data, kInterval);
     if (s.reinforcementFleet >= 0 && s.reinforcementInterval < 1) s.reinforcementInterval = 1;
     s.reinforcementCounter = 0;
     s.reinforcementTimer = 0.0f;
@@ -148,7 +148,7 @@ void LinkEquivalentSystems()
         StarSystem& s = Systems[i];
         s.nextEquivalent = -1;
         if (!s.defined) continue;
-        auto [at, fresh] = lastAt.try_emplace({s.mapX, s.mapY}, i);
+        auto [at, fresh] = lastAt.try_emplace({s.x, s.y}, i);
         if (fresh) {
             s.baseSystem = i;
         } else {
@@ -163,7 +163,7 @@ void RepairLinks(int16_t index)
 {
     StarSystem& s = Systems[index];
     for (int i = 0; i < kLinks; ++i) {
-        int16_t& link = s.hyperlinks[i];
+        int16_t& link = s.links[i];
         if (link < 0) continue;
         if (!Systems[link].defined) {
             LoadWarning("ignoring link from %.*s (%d) to nonexistent system %d\n", s.name[0],
@@ -172,7 +172,7 @@ void RepairLinks(int16_t index)
             continue;
         }
         link = Systems[link].baseSystem;
-        if (link == index || std::find(s.hyperlinks, s.hyperlinks + i, link) != s.hyperlinks + i) link = -1;
+        if (link == index || std::find(s.links, s.links + i, link) != s.links + i) link = -1;
     }
 }
 
@@ -180,17 +180,17 @@ void AddReciprocalLinks(int16_t a)
 {
     const StarSystem& from = Systems[a];
     const int16_t base = from.baseSystem;
-    for (int16_t b : from.hyperlinks) {
+    for (int16_t b : from.links) {
         if (b < 0 || b == a) continue;
         StarSystem& to = Systems[b];
-        const bool linked = std::any_of(to.hyperlinks, to.hyperlinks + kLinks,
+        const bool linked = std::any_of(to.links, to.links + kLinks,
                                         [base](int16_t l) { return l >= 0 && Systems[l].baseSystem == base; });
         if (linked) continue;
         LoadWarning("assuming implicit reciprocal link from %.*s (%d) to %.*s (%d)\n", from.name[0],
                     reinterpret_cast<const char*>(from.name + 1), RecordID(a), to.name[0],
                     reinterpret_cast<const char*>(to.name + 1), RecordID(b));
-        int16_t* empty = std::find(to.hyperlinks, to.hyperlinks + kLinks, int16_t{-1});
-        if (empty != to.hyperlinks + kLinks) *empty = base;
+        int16_t* empty = std::find(to.links, to.links + kLinks, int16_t{-1});
+        if (empty != to.links + kLinks) *empty = base;
     }
 }
 
@@ -240,11 +240,11 @@ void CheckSystemTraffic()
         StarSystem& s = Systems[i];
         if (!s.defined) continue;
         for (int t = 0; t < kTraffic; ++t) {
-            if (s.traffic[t] >= 0 && !Dudes[s.traffic[t]].exists) {
+            if (s.dudes[t] >= 0 && !Dudes[s.dudes[t]].exists) {
                 LoadWarning("system %d makes reference to nonexistent d\x9F" "de resource %d\n", RecordID(i),
-                            RecordID(s.traffic[t]));
-                s.traffic[t] = -1;
-                s.trafficChances[t] = 0;
+                            RecordID(s.dudes[t]));
+                s.dudes[t] = -1;
+                s.dudeWeights[t] = 0;
             }
             if (s.persons[t] >= 0 && !Persons[s.persons[t]].exists) {
                 LoadWarning("system %d makes reference to nonexistent p\x91rs resource %d\n", RecordID(i),
@@ -261,15 +261,15 @@ void CheckTradeCenters()
     constexpr uint32_t kPriceLevels = 0x77777700;
     for (int16_t i = 0; i < kStellarCount; ++i) {
         Stellar& s = Stellars[i];
-        if (!s.exists || (s.flags & kTradeCenter) != kTradeCenter || (s.secondFlags & 0x3000) != 0 ||
+        if (!s.exists || (s.flags & kTradeCenter) != kTradeCenter || (s.flags2 & 0x3000) != 0 ||
             (s.flags & kPriceLevels) != 0) {
             continue;
         }
         bool traded = false;
         for (int j = 0; j < kJunkCount && !traded; ++j) {
             const JunkType& junk = JunkTypes[j];
-            traded = junk.exists && (std::find(junk.sellingPlaces, junk.sellingPlaces + 8, i) != junk.sellingPlaces + 8 ||
-                                     std::find(junk.buyingPlaces, junk.buyingPlaces + 8, i) != junk.buyingPlaces + 8);
+            traded = junk.exists && (std::find(junk.soldAt, junk.soldAt + 8, i) != junk.soldAt + 8 ||
+                                     std::find(junk.boughtAt, junk.boughtAt + 8, i) != junk.boughtAt + 8);
         }
         if (traded) continue;
         s.flags &= ~0x2u;

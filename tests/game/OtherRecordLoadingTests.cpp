@@ -33,12 +33,12 @@ const DefectCase kCases[] = {
      {"warning: Rec (129) refers to stellar ID 3000 past its table\n"},
      [] {
          EXPECT_EQ(Disasters[0].commodity, 5);
-         EXPECT_EQ(Disasters[0].stellarID, 130);
-         EXPECT_STREQ(Disasters[0].startExpression, "b1");
+         EXPECT_EQ(Disasters[0].configuredStellar, 130);
+         EXPECT_STREQ(Disasters[0].startTest, "b1");
          EXPECT_EQ(Disasters[1].commodity, -1);
-         EXPECT_EQ(Disasters[1].stellarID, -1);
+         EXPECT_EQ(Disasters[1].configuredStellar, -1);
          EXPECT_EQ(Disasters[2].commodity, 2);
-         EXPECT_EQ(Disasters[2].stellarID, -1);
+         EXPECT_EQ(Disasters[2].configuredStellar, -1);
          EXPECT_TRUE(Disasters[2].active);
      }},
     {"NebulaeEveryID",
@@ -51,9 +51,9 @@ const DefectCase kCases[] = {
      {},
      [] {
          EXPECT_TRUE(Nebulae[31].defined);
-         EXPECT_EQ(Nebulae[31].mapLeft, -40);
+         EXPECT_EQ(Nebulae[31].mapX, -40);
          EXPECT_EQ(Nebulae[31].mapHeight, 90);
-         EXPECT_STREQ(Nebulae[31].exploreExpression, "b7");
+         EXPECT_STREQ(Nebulae[31].onExplore, "b7");
          EXPECT_FALSE(Nebulae[0].defined);
      }},
     // A short bööm is read as if zero-filled, never past its end.
@@ -89,10 +89,10 @@ const DefectCase kCases[] = {
      [] {
          const JunkType& j = JunkTypes[0];
          EXPECT_EQ(j.basePrice, 0);
-         EXPECT_EQ(std::vector<int16_t>(j.sellingPlaces, j.sellingPlaces + 3), (std::vector<int16_t>{2, -1, -1}));
-         EXPECT_EQ(j.buyingPlaces[0], 2047);
-         EXPECT_EQ(std::string(j.textA), std::string(64, 'A'));
-         EXPECT_STREQ(j.expressionB, "b3");
+         EXPECT_EQ(std::vector<int16_t>(j.soldAt, j.soldAt + 3), (std::vector<int16_t>{2, -1, -1}));
+         EXPECT_EQ(j.boughtAt[0], 2047);
+         EXPECT_EQ(std::string(j.messageName), std::string(64, 'A'));
+         EXPECT_STREQ(j.boughtAtTest, "b3");
      }},
     {"CronNewsGovernments",
      [](ResourceWriter* w) {
@@ -109,10 +109,10 @@ const DefectCase kCases[] = {
      [] {
          const Cron& c = Crons[511];
          EXPECT_TRUE(c.defined);
-         EXPECT_EQ(std::vector<int16_t>(c.governments, c.governments + 4), (std::vector<int16_t>{2, -1, -1, 3}));
-         EXPECT_EQ(std::vector<int16_t>(c.pairedValues, c.pairedValues + 4), (std::vector<int16_t>{7, -1, -1, -1}));
-         EXPECT_EQ(c.startDelay, 4);
-         EXPECT_EQ(c.value, 300);
+         EXPECT_EQ(std::vector<int16_t>(c.newsGovernments, c.newsGovernments + 4), (std::vector<int16_t>{2, -1, -1, 3}));
+         EXPECT_EQ(std::vector<int16_t>(c.newsLists, c.newsLists + 4), (std::vector<int16_t>{7, -1, -1, -1}));
+         EXPECT_EQ(c.preHoldoff, 4);
+         EXPECT_EQ(c.independentNews, 300);
          EXPECT_EQ(c.requireBits[1], 0x80000001u);
      }},
     {"RankPriceAndName",
@@ -125,12 +125,12 @@ const DefectCase kCases[] = {
      {},
      [] {
          const Rank& r = Ranks[12];
-         EXPECT_EQ(r.pricePercentage, 100);
+         EXPECT_EQ(r.priceModifier, 100);
          EXPECT_EQ(r.government, 0);
-         EXPECT_EQ(r.dailySalary, -70000);
+         EXPECT_EQ(r.salary, -70000);
          EXPECT_EQ(r.index, 12);
          EXPECT_EQ(std::string(r.name), std::string(127, 'R'));
-         EXPECT_STREQ(r.textB, "Cpt.");
+         EXPECT_STREQ(r.shortTitle, "Cpt.");
      }},
     {"AsteroidKinds",
      [](ResourceWriter* w) {
@@ -155,21 +155,21 @@ const DefectCase kCases[] = {
          EXPECT_EQ(a.cargoKind, -1);
          EXPECT_EQ(a.cargoAmount, 0);
          EXPECT_EQ(a.debrisCount, 0);
-         EXPECT_EQ(a.debrisColour, 0x7E08);
+         EXPECT_EQ(a.debrisColor, 0x7E08);
          EXPECT_EQ(a.fragmentKinds[0], 2);
          EXPECT_EQ(a.fragmentKinds[1], -1);
          EXPECT_EQ(a.fragmentCount, 0);
-         EXPECT_EQ(a.explosionKind, -1);
+         EXPECT_EQ(a.explosionType, -1);
          const AsteroidType& b = AsteroidTypes[1];
          EXPECT_EQ(b.cargoKind, -1);
          EXPECT_EQ(b.cargoAmount, 0);
          EXPECT_EQ(b.fragmentKinds[0], 15);
-         EXPECT_EQ(b.explosionKind, 1063);
+         EXPECT_EQ(b.explosionType, 1063);
          EXPECT_EQ(AsteroidTypes[15].cargoKind, 1127);
-         EXPECT_EQ(AsteroidTypes[15].explosionKind, 63);
+         EXPECT_EQ(AsteroidTypes[15].explosionType, 63);
          // An asteroid kind without a resource keeps its empty values.
          EXPECT_EQ(AsteroidTypes[2].strength, 100);
-         EXPECT_EQ(AsteroidTypes[2].debrisColour, 0x1CE7);
+         EXPECT_EQ(AsteroidTypes[2].debrisColor, 0x1CE7);
      }},
     // Only the first cölr by position counts, whatever its ID.
     {"InterfaceColorsFirstByPosition",
@@ -183,11 +183,11 @@ const DefectCase kCases[] = {
      {},
      [] {
          const InterfaceColorSet& c = InterfaceColors;
-         EXPECT_EQ(c.colours[0].red, 0x1100);
-         EXPECT_EQ(c.colours[0].blue, 0x3300);
-         EXPECT_EQ(c.colours[14].green, 0xFF00);
+         EXPECT_EQ(c.colors[0].red, 0x1100);
+         EXPECT_EQ(c.colors[0].blue, 0x3300);
+         EXPECT_EQ(c.colors[14].green, 0xFF00);
          EXPECT_EQ(c.fontSizeA, 12);
-         EXPECT_EQ(c.sixValues[5], -7);
+         EXPECT_EQ(c.values6[5], -7);
          int16_t geneva = -1;
          GetFNum(reinterpret_cast<const uint8_t*>("\x06" "Geneva"), &geneva);
          EXPECT_EQ(c.fontA, geneva);

@@ -38,16 +38,16 @@ TEST_F(OutfitWeaponLoadingTest, OutfitRules)
         std::vector<std::string> warnings;
     } cases[] = {
         {"a weapon ID becomes an index", [](RecordBytes& r) { r.Set("Modifier1Kind", 1).Set("Modifier1Value", 130); },
-         [](const OutfitType& o) { return o.modifierKind[0] == 1 && o.modifierValue[0] == 2; }, {}},
+         [](const OutfitType& o) { return o.modifierType[0] == 1 && o.modifierValue[0] == 2; }, {}},
         {"a weapon ID past the table is none", [](RecordBytes& r) { r.Set("Modifier3Kind", 21).Set("Modifier3Value", 500); },
          [](const OutfitType& o) { return o.modifierValue[2] == -1; },
          {"warning: Pod (128) refers to w\x91" "ap ID 500 past its table\n"}},
         {"other kinds keep their value", [](RecordBytes& r) { r.Set("Modifier2Kind", 2).Set("Modifier2Value", 500); },
          [](const OutfitType& o) { return o.modifierValue[1] == 500; }, {}},
         {"government code with a condition", [](RecordBytes& r) { r.Set("GovernmentCode", 1200); },
-         [](const OutfitType& o) { return o.governmentCode == 1200; }, {}},
+         [](const OutfitType& o) { return o.govtRule == 1200; }, {}},
         {"government code outside the ranges", [](RecordBytes& r) { r.Set("GovernmentCode", 900); },
-         [](const OutfitType& o) { return o.governmentCode == -1; }, {}},
+         [](const OutfitType& o) { return o.govtRule == -1; }, {}},
         {"kept flag", [](RecordBytes& r) { r.Set("Flags", 0x4); }, [](const OutfitType& o) { return o.keptOnShipChange == 1; }, {}},
         {"availability clamped, and checked for picture and description",
          [](RecordBytes& r) { r.Set("Availability", 150); }, [](const OutfitType& o) { return o.availability == 100; },
@@ -56,7 +56,7 @@ TEST_F(OutfitWeaponLoadingTest, OutfitRules)
          [](const OutfitType& o) { return o.availability == 0; }, {}},
         {"texts read within their fields",
          [](RecordBytes& r) { r.Text("SingularName", std::string(64, 's')).Text("SaleExpression", "b1"); },
-         [](const OutfitType& o) { return OutfitSingularNames[0][0] == 63 && std::string(o.saleExpression) == "b1"; }, {}},
+         [](const OutfitType& o) { return OutfitSingularNames[0][0] == 63 && std::string(o.onSell) == "b1"; }, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,11 +79,11 @@ TEST_F(OutfitWeaponLoadingTest, OutfitsWithOneSingularNameFormAGroup)
     AddRecord(&writer, 131, RecordBytes(kOutfitLayout), "d");
     AddRecord(&writer, 132, RecordBytes(kOutfitLayout), "e");
     Load(writer);
-    EXPECT_EQ(Outfits[0].group, 0);
-    EXPECT_EQ(Outfits[1].group, 1);
-    EXPECT_EQ(Outfits[2].group, 0);
-    EXPECT_EQ(Outfits[3].group, 3);
-    EXPECT_EQ(Outfits[4].group, 4);
+    EXPECT_EQ(Outfits[0].listedAs, 0);
+    EXPECT_EQ(Outfits[1].listedAs, 1);
+    EXPECT_EQ(Outfits[2].listedAs, 0);
+    EXPECT_EQ(Outfits[3].listedAs, 3);
+    EXPECT_EQ(Outfits[4].listedAs, 4);
     EXPECT_EQ(Outfits[5].techLevel, 0x7FFF) << "past the last resource";
 }
 
@@ -95,7 +95,7 @@ TEST_F(OutfitWeaponLoadingTest, WeaponRulesAndRanges)
         std::function<bool(const WeaponType&)> holds;
     } cases[] = {
         {"guidance 2", [](RecordBytes& r) { r.Set("Guidance", 2).Set("SecondFlags", 3); },
-         [](const WeaponType& w) { return w.guidance == 1 && w.secondFlags == 12542; }},
+         [](const WeaponType& w) { return w.guidance == 1 && w.flags2 == 12542; }},
         {"segment density 1", [](RecordBytes& r) { r.Set("SegmentDensity", 1).Set("BeamLength", 100).Set("GlowStep", 5); },
          [](const WeaponType& w) { return w.segmentDensity == 2 && w.glowStep == 0 && w.beamWidth == 1 && w.beamJitter == 1; }},
         {"glow step of a beam", [](RecordBytes& r) { r.Set("BeamLength", 100).Set("GlowStep", -2); },
@@ -103,17 +103,17 @@ TEST_F(OutfitWeaponLoadingTest, WeaponRulesAndRanges)
         {"beam colours at depth 16", [](RecordBytes& r) { r.Set("Guidance", 3).Set("BeamColour", 0xFF8000).Set("GlowColour", 0x0000FF); },
          [](const WeaponType& w) { return w.colors[0] == 0x7E00 && w.colors[1] == 0x001F; }},
         {"colours of shots stay as colours", [](RecordBytes& r) { r.Set("Guidance", 1).Set("BeamColour", 0xFF8000); },
-         [](const WeaponType& w) { return w.colors[0] == 0 && w.beamColour.red == 0xFF00 && w.beamColour.green == 0x8000; }},
+         [](const WeaponType& w) { return w.colors[0] == 0 && w.beamColor.red == 0xFF00 && w.beamColor.green == 0x8000; }},
         {"default charge colour", [](RecordBytes&) {}, [](const WeaponType& w) { return w.colors[3] == 0x001F; }},
         {"smoke above 7", [](RecordBytes& r) { r.Set("SmokeGraphic", 9); }, [](const WeaponType& w) { return w.smokeGraphic == 0; }},
         {"negative smoke", [](RecordBytes& r) { r.Set("SmokeGraphic", -1); }, [](const WeaponType& w) { return w.smokeGraphic == 0; }},
         {"burst count 0", [](RecordBytes&) {}, [](const WeaponType& w) { return w.burstCount == -1; }},
         {"inaccuracy -1 and angle -1", [](RecordBytes& r) { r.Set("Inaccuracy", -1).Set("SubMunitionAngle", -1); },
-         [](const WeaponType& w) { return w.inaccuracy == 0 && w.subMunitionAngle == 0; }},
+         [](const WeaponType& w) { return w.inaccuracy == 0 && w.subAngle == 0; }},
         {"jamming clamped", [](RecordBytes& r) { r.Set("JammingVulnerabilities", 300, 1).Set("JammingVulnerabilities", -5, 2); },
-         [](const WeaponType& w) { return w.jammingVulnerabilities[1] == 100 && w.jammingVulnerabilities[2] == 0; }},
+         [](const WeaponType& w) { return w.jamming[1] == 100 && w.jamming[2] == 0; }},
         {"sub-munition of no weapon", [](RecordBytes& r) { r.Set("SubMunitionCount", 3).Set("SubMunitionTypeID", 100); },
-         [](const WeaponType& w) { return w.subMunitionCount == 0 && w.subMunitionType == -1; }},
+         [](const WeaponType& w) { return w.subCount == 0 && w.subType == -1; }},
         {"a shot's range", [](RecordBytes& r) { r.Set("Guidance", 4).Set("Lifetime", 30).Set("Speed", 500); },
          [](const WeaponType& w) { return w.range == 150.0f; }},
         {"its own sub-munition with a limit of 3",

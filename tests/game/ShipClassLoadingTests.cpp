@@ -40,7 +40,7 @@ TEST_F(ShipClassLoadingTest, RecordRules)
         std::function<bool(const ShipClass&)> holds;
         std::vector<std::string> warnings;
     } cases[] = {
-        {"negative shield", [](RecordBytes& r) { r.Set("Shield", -100); }, [](const ShipClass& c) { return c.shield == 500; }, {}},
+        {"negative shield", [](RecordBytes& r) { r.Set("Shield", -100); }, [](const ShipClass& c) { return c.maxShield == 500; }, {}},
         {"negative cargo space", [](RecordBytes& r) { r.Set("CargoSpace", -20); },
          [](const ShipClass& c) { return c.cargoSpace == 20 && c.cargoToOutfits == 0; }, {}},
         {"cargo space", [](RecordBytes& r) { r.Set("CargoSpace", 20); },
@@ -56,25 +56,25 @@ TEST_F(ShipClassLoadingTest, RecordRules)
         {"no government", [](RecordBytes& r) { r.Set("GovernmentCode", 384); },
          [](const ShipClass& c) { return c.government == -1 && c.commGovernment == -1; }, {}},
         {"escort type from a low AI type", [](RecordBytes& r) { r.Set("EscortType", 7).Set("InherentAIType", 2); },
-         [](const ShipClass& c) { return c.escortType == 3 && c.interceptValue == 100; }, {}},
+         [](const ShipClass& c) { return c.escortGroup == 3 && c.interceptValue == 100; }, {}},
         {"escort type from a heavy mass", [](RecordBytes& r) { r.Set("EscortType", 7).Set("InherentAIType", 4).Set("Mass", 250); },
-         [](const ShipClass& c) { return c.escortType == 2 && c.interceptValue == 100; }, {}},
+         [](const ShipClass& c) { return c.escortGroup == 2 && c.interceptValue == 100; }, {}},
         {"escort type from a light mass", [](RecordBytes& r) { r.Set("EscortType", -1).Set("InherentAIType", 4).Set("Mass", 49); },
-         [](const ShipClass& c) { return c.escortType == 0 && c.interceptValue == 80; }, {}},
+         [](const ShipClass& c) { return c.escortGroup == 0 && c.interceptValue == 80; }, {}},
         {"stored escort type", [](RecordBytes& r) { r.Set("EscortType", 1); },
-         [](const ShipClass& c) { return c.escortType == 1 && c.interceptValue == 90; }, {}},
+         [](const ShipClass& c) { return c.escortGroup == 1 && c.interceptValue == 90; }, {}},
         {"hyperspace factor", [](RecordBytes& r) { r.Set("FirstFlags", 0x5); }, [](const ShipClass& c) { return Near(c.hyperSpeed, 0.91f); }, {}},
         {"plain hyperspace factor", [](RecordBytes&) {}, [](const ShipClass& c) { return Near(c.hyperSpeed, 1.3f); }, {}},
-        {"scale variance 0", [](RecordBytes&) {}, [](const ShipClass& c) { return c.scaleVariance == 1; }, {}},
-        {"scale variance 80", [](RecordBytes& r) { r.Set("ScaleVariance", 80); }, [](const ShipClass& c) { return c.scaleVariance == 50; }, {}},
+        {"scale variance 0", [](RecordBytes&) {}, [](const ShipClass& c) { return c.scaleSpread == 1; }, {}},
+        {"scale variance 80", [](RecordBytes& r) { r.Set("ScaleVariance", 80); }, [](const ShipClass& c) { return c.scaleSpread == 50; }, {}},
         {"sale value from the cost", [](RecordBytes& r) { r.Set("Cost", 5005); },
-         [](const ShipClass& c) { return c.saleValue == 500 && c.cost == 5005; }, {}},
+         [](const ShipClass& c) { return c.escortSaleValue == 500 && c.price == 5005; }, {}},
         {"crew and strength", [](RecordBytes& r) { r.Set("Crew", -5); },
          [](const ShipClass& c) { return c.crew == 0 && c.strength == 1; }, {}},
         {"units", [](RecordBytes& r) { r.Set("Acceleration", 500).Set("TopSpeed", 300).Set("TurnRate", 30).Set("ShieldRecharge", 2000); },
          [](const ShipClass& c) {
              return Near(c.acceleration, 0.05f) && Near(c.topSpeed, 3.0f) && Near(c.turnRate, 3.0f) && Near(c.shieldRecharge, 2.0f) &&
-                    c.armourRecharge == 0.0f && c.chargeDecayRate == 1.0f;
+                    c.armourRecharge == 0.0f && c.chargeDecay == 1.0f;
          },
          {}},
         {"availabilities above 100", [](RecordBytes& r) { r.Set("HiringAvailability", 0xFFFF); },
@@ -84,15 +84,15 @@ TEST_F(ShipClassLoadingTest, RecordRules)
          [](const ShipClass& c) { return c.bayShipClass == -1 && c.upgradeClass == 1; },
          {"warning: Scout (128) refers to bay sh\x95p ID 2000 past its table\n"}},
         {"explosion past its table", [](RecordBytes& r) { r.Set("FinalExplosionType", 64).Set("SmallExplosionType", 3); },
-         [](const ShipClass& c) { return c.finalExplosionType == -1 && c.smallExplosionType == 3; },
+         [](const ShipClass& c) { return c.finalExplosion == -1 && c.smallExplosion == 3; },
          {"warning: Scout (128) has explosion type 64 outside 0..63\n"}},
-        {"negative upgrade cost", [](RecordBytes& r) { r.Set("UpgradeCost", -50); }, [](const ShipClass& c) { return c.upgradeCost == 0; }, {}},
+        {"negative upgrade cost", [](RecordBytes& r) { r.Set("UpgradeCost", -50); }, [](const ShipClass& c) { return c.upgradePrice == 0; }, {}},
         {"negative gun and turret maxima",
          [](RecordBytes& r) { r.Set("MaximumGuns", -1).Set("MaximumTurrets", -2); },
-         [](const ShipClass& c) { return c.maximumGuns == -1; },
+         [](const ShipClass& c) { return c.maxGuns == -1; },
          {"warning: Scout (128) has a maximum gun count of -1\n", "warning: Scout (128) has a maximum turret count of -2\n"}},
         {"texts within their fields", [](RecordBytes& r) { r.Text("HailName", std::string(32, 'h')).Text("TargetPanelName", "Panel"); },
-         [](const ShipClass& c) { return ShipHailNames[0][0] == 31 && c.targetPanelName[0] == 5; }, {}},
+         [](const ShipClass& c) { return ShipHailNames[0][0] == 31 && c.subtitle[0] == 5; }, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,9 +137,9 @@ TEST_F(ShipClassLoadingTest, DefaultEquipment)
 
     const ShipClass& c = ShipClasses[0];
     EXPECT_EQ(c.defaultWeaponCounts[0], 3) << "two entries of one weapon add up";
-    EXPECT_EQ(c.defaultAmmunition[0], 6);
-    EXPECT_EQ(c.freeOutfitSpace, 10 + 3 * 5 + 6 * 1 + 3);
-    EXPECT_EQ(c.maximumGuns, 3) << "the default outfit's kind 45 applies with the log closed";
+    EXPECT_EQ(c.defaultAmmo[0], 6);
+    EXPECT_EQ(c.freeSpace, 10 + 3 * 5 + 6 * 1 + 3);
+    EXPECT_EQ(c.maxGuns, 3) << "the default outfit's kind 45 applies with the log closed";
     EXPECT_EQ(c.defaultOutfits[0], 2);
     EXPECT_EQ(c.defaultOutfits[6], -1);
     EXPECT_EQ(c.defaultOutfitCounts[6], 0);

@@ -69,21 +69,21 @@ TEST_F(StellarLoadingTest, RepairsAndDerivedValues)
         {"defence count 20005: 1000 ships", [](RecordBytes& r) { r.Set("DefenceCount", 20005); },
          [](const Stellar& s) { return s.defenceCount == 1000; }, nullptr},
         {"stellar type outside the graphics", [](RecordBytes& r) { r.Set("StellarType", 300); },
-         [](const Stellar& s) { return s.stellarType == 0; }, "warning: Alpha (128) has stellar type 300 outside 0..255\n"},
+         [](const Stellar& s) { return s.graphic == 0; }, "warning: Alpha (128) has stellar type 300 outside 0..255\n"},
         {"alternate type outside 0..255 is the type", [](RecordBytes& r) { r.Set("StellarType", 7).Set("AlternateType", 256); },
-         [](const Stellar& s) { return s.alternateType == 7; }, nullptr},
+         [](const Stellar& s) { return s.altGraphic == 7; }, nullptr},
         {"negative explosion is none", [](RecordBytes& r) { r.Set("DestructionExplosion", -5); },
-         [](const Stellar& s) { return s.destructionExplosion == -1; }, nullptr},
+         [](const Stellar& s) { return s.explosionType == -1; }, nullptr},
         {"explosion past its table", [](RecordBytes& r) { r.Set("DestructionExplosion", 64); },
-         [](const Stellar& s) { return s.destructionExplosion == -1; },
+         [](const Stellar& s) { return s.explosionType == -1; },
          "warning: Alpha (128) has destruction explosion 64 outside 0..63\n"},
         {"full strength", [](RecordBytes& r) { r.Set("FullStrength", 5000); },
-         [](const Stellar& s) { return s.strength == 5000 && s.fullStrength == 5000; }, nullptr},
+         [](const Stellar& s) { return s.strength == 5000 && s.maxStrength == 5000; }, nullptr},
         {"starts destroyed", [](RecordBytes& r) { r.Set("FullStrength", 5000).Set("SecondFlags", 0x40).Set("RegenerationValue", -3); },
          [](const Stellar& s) { return s.strength == -1 && s.regenCountdown == 1; }, nullptr},
         {"an unterminated expression is read within its field",
          [](RecordBytes& r) { r.Text("DominateExpression", std::string(255, 'b')).Text("ReleaseExpression", "r1"); },
-         [](const Stellar& s) { return std::strlen(s.dominateExpression) == 255 && std::string(s.releaseExpression) == "r1"; }, nullptr},
+         [](const Stellar& s) { return std::strlen(s.onDominate) == 255 && std::string(s.onRelease) == "r1"; }, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,19 +138,19 @@ TEST_F(StellarLoadingTest, SystemRules)
         const char* warning;
     } cases[] = {
         {"asteroids at 1024 pixels", [](RecordBytes& r) { r.Set("AsteroidCount", 10); }, 1024,
-         [](const StarSystem& s) { return s.asteroidCount == 16; }, nullptr},
+         [](const StarSystem& s) { return s.asteroids == 16; }, nullptr},
         {"asteroids at 640 pixels", [](RecordBytes& r) { r.Set("AsteroidCount", 10); }, 640,
-         [](const StarSystem& s) { return s.asteroidCount == 10; }, nullptr},
+         [](const StarSystem& s) { return s.asteroids == 10; }, nullptr},
         {"dude chances scaled to 100",
          [](RecordBytes& r) { r.Set("TrafficIDs", 130, 0).Set("TrafficChances", 20, 0).Set("TrafficIDs", 131, 1).Set("TrafficChances", 30, 1); },
-         640, [](const StarSystem& s) { return s.traffic[0] == 2 && s.trafficChances[0] == 40 && s.trafficChances[1] == 60; }, nullptr},
+         640, [](const StarSystem& s) { return s.dudes[0] == 2 && s.dudeWeights[0] == 40 && s.dudeWeights[1] == 60; }, nullptr},
         {"dude chances above 100 scale down",
          [](RecordBytes& r) { r.Set("TrafficIDs", 130, 0).Set("TrafficChances", 150, 0).Set("TrafficIDs", 131, 1).Set("TrafficChances", 50, 1); },
-         640, [](const StarSystem& s) { return s.trafficChances[0] == 75 && s.trafficChances[1] == 25; }, nullptr},
+         640, [](const StarSystem& s) { return s.dudeWeights[0] == 75 && s.dudeWeights[1] == 25; }, nullptr},
         {"a fleet entry moves to the fleet list",
          [](RecordBytes& r) { r.Set("TrafficIDs", -130, 3).Set("TrafficChances", 40, 3); }, 640,
          [](const StarSystem& s) {
-             return s.traffic[3] == -1 && s.trafficChances[3] == 0 && s.fleetCount == 1 && s.fleets[0] == 2 &&
+             return s.dudes[3] == -1 && s.dudeWeights[3] == 0 && s.fleetCount == 1 && s.fleets[0] == 2 &&
                     s.fleetWeights[0] == 40 && s.fleetChanceSum == 40;
          },
          nullptr},
@@ -159,12 +159,12 @@ TEST_F(StellarLoadingTest, SystemRules)
         {"person chances clamped", [](RecordBytes& r) { r.Set("PersonChances", 150, 0).Set("PersonChances", -4, 1); }, 640,
          [](const StarSystem& s) { return s.personChances[0] == 100 && s.personChances[1] == 0; }, nullptr},
         {"white background stays white", [](RecordBytes& r) { r.Set("BackgroundColour", 0xFFFFFF); }, 640,
-         [](const StarSystem& s) { return s.backgroundColour555 == 0x7FFF && s.backgroundColour.red == 0xFF00; }, nullptr},
+         [](const StarSystem& s) { return s.backColor555 == 0x7FFF && s.backColor.red == 0xFF00; }, nullptr},
         {"a bright blue background does not spill into green", [](RecordBytes& r) { r.Set("BackgroundColour", 0x0000F8); }, 640,
-         [](const StarSystem& s) { return s.backgroundColour555 == 0x043F; }, nullptr},
-        {"haze above 100", [](RecordBytes& r) { r.Set("Haze", 150); }, 640, [](const StarSystem& s) { return s.haze == 100; }, nullptr},
-        {"faint haze is none", [](RecordBytes& r) { r.Set("Haze", 7); }, 640, [](const StarSystem& s) { return s.haze == 0; }, nullptr},
-        {"negative haze", [](RecordBytes& r) { r.Set("Haze", -20); }, 640, [](const StarSystem& s) { return s.haze == -1; }, nullptr},
+         [](const StarSystem& s) { return s.backColor555 == 0x043F; }, nullptr},
+        {"haze above 100", [](RecordBytes& r) { r.Set("Haze", 150); }, 640, [](const StarSystem& s) { return s.obscurity == 100; }, nullptr},
+        {"faint haze is none", [](RecordBytes& r) { r.Set("Haze", 7); }, 640, [](const StarSystem& s) { return s.obscurity == 0; }, nullptr},
+        {"negative haze", [](RecordBytes& r) { r.Set("Haze", -20); }, 640, [](const StarSystem& s) { return s.obscurity == -1; }, nullptr},
         {"reinforcement interval raised for a valid fleet", [](RecordBytes& r) { r.Set("ReinforcementFleetID", 130); }, 640,
          [](const StarSystem& s) { return s.reinforcementFleet == 2 && s.reinforcementInterval == 1; }, nullptr},
         {"reinforcement fleet past its table", [](RecordBytes& r) { r.Set("ReinforcementFleetID", 400); }, 640,
@@ -218,8 +218,8 @@ TEST_F(StellarLoadingTest, LinksAreRepaired)
     EXPECT_EQ(Systems[1].nextEquivalent, 2);
     EXPECT_EQ(Systems[2].nextEquivalent, -1);
     EXPECT_EQ(Systems[3].baseSystem, 3);
-    EXPECT_THAT(std::vector<int16_t>(Systems[0].hyperlinks, Systems[0].hyperlinks + 4), ElementsAre(1, 3, -1, -1));
-    EXPECT_THAT(std::vector<int16_t>(Systems[1].hyperlinks, Systems[1].hyperlinks + 2), ElementsAre(0, 3));
+    EXPECT_THAT(std::vector<int16_t>(Systems[0].links, Systems[0].links + 4), ElementsAre(1, 3, -1, -1));
+    EXPECT_THAT(std::vector<int16_t>(Systems[1].links, Systems[1].links + 2), ElementsAre(0, 3));
     EXPECT_THAT(Warnings(), ElementsAre("warning: ignoring link from A (128) to nonexistent system 140\n",
                                         "warning: assuming implicit reciprocal link from D (131) to B (129)\n",
                                         "warning: stellar Lost (128) does not exist in any system\n",
@@ -248,7 +248,7 @@ TEST_F(StellarLoadingTest, AFullLinkListGetsNoReciprocalLink)
     OpenResources(writer);
     LoadSystems();
     EXPECT_THAT(Warnings(), ElementsAre("warning: assuming implicit reciprocal link from One (129) to Full (128)\n"));
-    EXPECT_EQ(std::count(Systems[0].hyperlinks, Systems[0].hyperlinks + 16, int16_t{1}), 0);
+    EXPECT_EQ(std::count(Systems[0].links, Systems[0].links + 16, int16_t{1}), 0);
 }
 
 TEST_F(StellarLoadingTest, ReferencesToMissingRecordsAreDropped)
@@ -261,8 +261,8 @@ TEST_F(StellarLoadingTest, ReferencesToMissingRecordsAreDropped)
     Persons[13].exists = 1;
     CheckSystemTraffic();
     EXPECT_EQ(Systems[0].stellars[1], -1);
-    EXPECT_EQ(Systems[0].traffic[0], -1);
-    EXPECT_EQ(Systems[0].traffic[1], 3);
+    EXPECT_EQ(Systems[0].dudes[0], -1);
+    EXPECT_EQ(Systems[0].dudes[1], 3);
     EXPECT_EQ(Systems[0].persons[0], -1);
     EXPECT_EQ(Systems[0].persons[1], 13);
     EXPECT_THAT(Warnings(), ElementsAre("warning: ignoring reference to nonexistent stellar ID 131 in system Home (128)\n",
@@ -275,7 +275,7 @@ TEST_F(StellarLoadingTest, ATradeCenterWithoutGoodsLosesItsExchange)
     RecordBytes stellar(kStellarLayout);
     stellar.Set("Flags", 0x3).Set("SecondFlags", 0x3000);  // no landing checks
     LoadOne(stellar, HomeSystem());
-    Stellars[0].secondFlags = 0;
+    Stellars[0].flags2 = 0;
     CheckTradeCenters();
     EXPECT_EQ(Stellars[0].flags, 0x1u);
     EXPECT_THAT(Warnings(), ElementsAre("warning: Alpha (128) has a trade center but trades no goods\n"));
@@ -283,9 +283,9 @@ TEST_F(StellarLoadingTest, ATradeCenterWithoutGoodsLosesItsExchange)
     Warnings().clear();
     Stellars[0].flags = 0x3;
     JunkTypes[0].exists = 1;
-    std::fill(JunkTypes[0].sellingPlaces, JunkTypes[0].sellingPlaces + 8, int16_t{-1});
-    std::fill(JunkTypes[0].buyingPlaces, JunkTypes[0].buyingPlaces + 8, int16_t{-1});
-    JunkTypes[0].buyingPlaces[4] = 0;
+    std::fill(JunkTypes[0].soldAt, JunkTypes[0].soldAt + 8, int16_t{-1});
+    std::fill(JunkTypes[0].boughtAt, JunkTypes[0].boughtAt + 8, int16_t{-1});
+    JunkTypes[0].boughtAt[4] = 0;
     CheckTradeCenters();
     EXPECT_EQ(Stellars[0].flags, 0x3u);
     EXPECT_THAT(Warnings(), IsEmpty());

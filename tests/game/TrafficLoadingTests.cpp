@@ -57,7 +57,7 @@ const DefectCase kCases[] = {
          EXPECT_TRUE(d.exists);
          EXPECT_EQ(d.government, -1);
          EXPECT_EQ(std::vector<int16_t>(d.shipClasses, d.shipClasses + 4), (std::vector<int16_t>{0, -1, -1, -1}));
-         EXPECT_EQ(std::vector<int16_t>(d.chances, d.chances + 4), (std::vector<int16_t>{10, 0, 0, 0}));
+         EXPECT_EQ(std::vector<int16_t>(d.classWeights, d.classWeights + 4), (std::vector<int16_t>{10, 0, 0, 0}));
      }},
     {"GovernmentRepairs",
      [](ResourceWriter* w) {
@@ -75,20 +75,20 @@ const DefectCase kCases[] = {
          const Government& g = Governments[0];
          EXPECT_EQ(g.voice, 3);
          EXPECT_EQ(g.voiceModifier, 1);
-         EXPECT_FLOAT_EQ(g.oddsThreshold, 0.01f);
+         EXPECT_FLOAT_EQ(g.retreatOdds, 0.01f);
          EXPECT_FLOAT_EQ(g.speedFactor, 1.0f);
-         EXPECT_EQ(std::vector<int16_t>(g.jammingValues, g.jammingValues + 4), (std::vector<int16_t>{0, 100, 50, 0}));
-         EXPECT_EQ(g.interfaceID, -1);
-         EXPECT_EQ(g.newsPictureID, 9000);
-         EXPECT_EQ(g.colour1.red, 0xFF00);
-         EXPECT_EQ(g.colour1.green, 0x8000);
-         EXPECT_EQ(g.colour1.blue, 0x4000);
+         EXPECT_EQ(std::vector<int16_t>(g.jamming, g.jamming + 4), (std::vector<int16_t>{0, 100, 50, 0}));
+         EXPECT_EQ(g.interfaceId, -1);
+         EXPECT_EQ(g.newsPicture, 9000);
+         EXPECT_EQ(g.color1.red, 0xFF00);
+         EXPECT_EQ(g.color1.green, 0x8000);
+         EXPECT_EQ(g.color1.blue, 0x4000);
          EXPECT_EQ(g.color[0], 0xFF);
-         EXPECT_EQ(g.shipColour.blue, 0x3000);
+         EXPECT_EQ(g.shipColor.blue, 0x3000);
          const Government& h = Governments[1];
          EXPECT_EQ(h.voice, -1);
          EXPECT_EQ(h.voiceModifier, -1);
-         EXPECT_FLOAT_EQ(h.oddsThreshold, 2.5f);
+         EXPECT_FLOAT_EQ(h.retreatOdds, 2.5f);
          EXPECT_FLOAT_EQ(h.speedFactor, 0.9f);
      }},
     // The panel name is 16 bytes: a full one ends before the require bits.
@@ -153,14 +153,14 @@ const DefectCase kCases[] = {
      [] {
          const Person& p = Persons[0];
          EXPECT_EQ(p.weaponCounts[0], 2);
-         EXPECT_EQ(p.weaponAmmunition[0], 10);
+         EXPECT_EQ(p.weaponAmmo[0], 10);
          EXPECT_EQ(p.weaponCounts[255], 1);
-         EXPECT_EQ(p.weaponAmmunition[255], 3);
+         EXPECT_EQ(p.weaponAmmo[255], 3);
          EXPECT_EQ(std::accumulate(p.weaponCounts, p.weaponCounts + 256, 0), 3);
-         EXPECT_EQ(std::accumulate(p.weaponAmmunition, p.weaponAmmunition + 256, 0), 13);
+         EXPECT_EQ(std::accumulate(p.weaponAmmo, p.weaponAmmo + 256, 0), 13);
          EXPECT_EQ(p.government, -1);
-         EXPECT_EQ(p.linkMission, -1);
-         EXPECT_EQ(p.hailPictureID, -1);
+         EXPECT_EQ(p.linkedMission, -1);
+         EXPECT_EQ(p.commPicture, -1);
          EXPECT_TRUE(Persons[1].exists == 0);
      }},
     {"PersonLootAndColour",
@@ -173,18 +173,18 @@ const DefectCase kCases[] = {
      LoadPersons,
      {},
      [] {
-         EXPECT_EQ(Persons[0].lootKind, -1);
-         EXPECT_EQ(Persons[0].lootCount, 0);
-         EXPECT_EQ(Persons[0].lootChance, 0);
+         EXPECT_EQ(Persons[0].bootyGroup, -1);
+         EXPECT_EQ(Persons[0].bootyCount, 0);
+         EXPECT_EQ(Persons[0].bootyChance, 0);
          const Person& p = Persons[1];
-         EXPECT_EQ(p.lootKind, 2);
-         EXPECT_EQ(p.lootCount, 0);
-         EXPECT_EQ(p.lootChance, 100);
-         EXPECT_EQ(p.shipColour[0], 31);
-         EXPECT_EQ(p.shipColour[1], 16);
-         EXPECT_EQ(p.shipColour[2], 8);
-         EXPECT_FLOAT_EQ(p.strengthMultiplier, 1.5f);
-         EXPECT_EQ(p.linkMission, 2);
+         EXPECT_EQ(p.bootyGroup, 2);
+         EXPECT_EQ(p.bootyCount, 0);
+         EXPECT_EQ(p.bootyChance, 100);
+         EXPECT_EQ(p.shipColor[0], 31);
+         EXPECT_EQ(p.shipColor[1], 16);
+         EXPECT_EQ(p.shipColor[2], 8);
+         EXPECT_FLOAT_EQ(p.multiplier, 1.5f);
+         EXPECT_EQ(p.linkedMission, 2);
          EXPECT_EQ(PascalText(p.shipName), std::string(64, 'S'));
      }},
     // A shorter earlier name is not a match, and only group heads are.
@@ -228,15 +228,15 @@ const DefectCase kCases[] = {
       "warning: Rec (129) refers to government ID 500 past its table\n"},
      [] {
          const Fleet& f = Fleets[0];
-         EXPECT_EQ(f.leadShipClass, 0);
+         EXPECT_EQ(f.leaderClass, 0);
          EXPECT_EQ(std::vector<int16_t>(f.escortClasses, f.escortClasses + 3), (std::vector<int16_t>{1, -1, -1}));
-         EXPECT_EQ(std::vector<int16_t>(f.minimumCounts, f.minimumCounts + 3), (std::vector<int16_t>{1, 0, 0}));
-         EXPECT_EQ(std::vector<int16_t>(f.maximumCounts, f.maximumCounts + 3), (std::vector<int16_t>{3, 0, 0}));
+         EXPECT_EQ(std::vector<int16_t>(f.escortMin, f.escortMin + 3), (std::vector<int16_t>{1, 0, 0}));
+         EXPECT_EQ(std::vector<int16_t>(f.escortMax, f.escortMax + 3), (std::vector<int16_t>{3, 0, 0}));
          EXPECT_EQ(f.government, 172);
          EXPECT_EQ(f.quoteList, 7000);
-         EXPECT_EQ(Fleets[1].leadShipClass, 0);
+         EXPECT_EQ(Fleets[1].leaderClass, 0);
          EXPECT_EQ(Fleets[1].government, -1);
-         EXPECT_EQ(std::string(Fleets[1].expression), std::string(256, 'b'));
+         EXPECT_EQ(std::string(Fleets[1].activation), std::string(256, 'b'));
      }},
 };
 

@@ -86,12 +86,12 @@ TEST_F(UniverseLoadingTest, RecordsPastTheLastResourceKeepTheirEmptyState)
     EXPECT_EQ(untouched.strength, 1000);
     EXPECT_EQ(untouched.gateLinks[7], -1);
     EXPECT_EQ(Systems[1].government, -1);
-    EXPECT_EQ(Systems[1].hyperlinks[15], -1);
+    EXPECT_EQ(Systems[1].links[15], -1);
     EXPECT_EQ(ShipClasses[700].techLevel, -9999);
     EXPECT_EQ(ShipClasses[700].spriteSourceClass, 700);
     EXPECT_EQ(ShipClasses[700].shipyardRoll, 50);
     EXPECT_EQ(Outfits[511].techLevel, 0x7FFF);
-    EXPECT_EQ(Outfits[511].group, 511);
+    EXPECT_EQ(Outfits[511].listedAs, 511);
     EXPECT_EQ(Weapons[255].guidance, -9999);
     EXPECT_EQ(Ships[63].slot, 63);
     EXPECT_EQ(Ships[63].fuel, 100.0f);

@@ -34,6 +34,10 @@ uint32_t RealMilliseconds() {
   return HostClock_Milliseconds() + static_cast<uint32_t>(gRealOffset.load() / unitsPerMs);
 }
 
+PlatformClockSource RealSource() {
+  return PlatformClockSource{RealCounter, HostClock_CounterFrequency(), RealMilliseconds};
+}
+
 uint64_t ManualCounter() { return gManualMicroseconds.load(); }
 
 uint32_t ManualMilliseconds() { return static_cast<uint32_t>(gManualMicroseconds.load() / 1000); }
@@ -152,10 +156,9 @@ void PlatformClock_UseManual() {
 }
 
 void PlatformClock_UseReal() {
-  const uint64_t frequency = HostClock_CounterFrequency();
-  const uint64_t target = ScaleCounter(ReadingMicroseconds(), 1000000, frequency);
+  const uint64_t target = ScaleCounter(ReadingMicroseconds(), 1000000, HostClock_CounterFrequency());
   gRealOffset.store(static_cast<int64_t>(target - HostClock_Counter()));
-  Install(PlatformClockSource{RealCounter, frequency, RealMilliseconds}, ClockKind::kReal);
+  Install(RealSource(), ClockKind::kReal);
 }
 
 bool PlatformClock_IsManual() { return gKind.load() == ClockKind::kManual; }
@@ -179,7 +182,7 @@ uint32_t PlatformClock_WaitSliceMs(uint64_t remainingMs) {
 
 void Platform_SetClockSource(const PlatformClockSource* source) {
   if (source == nullptr) {
-    Install(PlatformClockSource{RealCounter, HostClock_CounterFrequency(), RealMilliseconds}, ClockKind::kReal);
+    Install(RealSource(), ClockKind::kReal);
   } else {
     Install(*source, ClockKind::kTestSource);
   }

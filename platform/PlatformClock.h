@@ -1,6 +1,7 @@
 // The one clock of the program. Every time read outside host/ comes from here:
 // the fine clocks, the system millisecond count, the tick thread, the timers
-// and every wait for a number of milliseconds. Nothing else reads a real clock.
+// and every wait for a number of milliseconds. Nothing else reads a running
+// clock; only the calendar date (Platform_LocalSeconds) comes from the host.
 //
 // It is real by default: the host's monotonic counter. A test (or the test
 // clock setting) can switch it to a manual clock that stands still until it is

@@ -4,7 +4,6 @@
 // the universe builder into a temporary folder.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,6 +15,7 @@
 #include "game/data/UniverseLoading.h"
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
+#include "platform/PlatformCore.h"
 #include "toolbox/RecordFieldsOther.h"
 #include "toolbox/ResourceWriter.h"
 #include "toolbox/Resources.h"
@@ -166,7 +166,7 @@ const Universe& GeneratedUniverse()
         InitPathPrefixes();
         Universe u;
         u.folder = fs::temp_directory_path() /
-                   ("universe-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+                   ("universe-bench-" + std::to_string(Platform_Microseconds()));
         fs::create_directories(u.folder);
         // About 14 MB: gone again when the run ends.
         static const struct FolderRemover {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/PlatformCore.h"
 #include "platform/Forbidden.h"
 
 void NetWake_Signal(NetWake* wake) {
@@ -19,8 +20,14 @@ void NetWake_Sleep(NetWake* wake) {
 }
 
 bool NetWake_SleepFor(NetWake* wake, uint32_t ms) {
+  const uint32_t start = Platform_GetTickCount();
   std::unique_lock<std::mutex> lock(wake->mutex);
-  if (!wake->condition.wait_for(lock, std::chrono::milliseconds(ms), [wake] { return wake->pending; })) return false;
+  while (!wake->pending) {
+    // The millisecond count wraps: the time spent is taken modulo 2^32.
+    const uint32_t spent = Platform_GetTickCount() - start;
+    if (spent >= ms) return false;
+    wake->condition.wait_for(lock, std::chrono::milliseconds(PlatformClock_WaitSliceMs(ms - spent)));
+  }
   wake->pending = false;
   return true;
 }

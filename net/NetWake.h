@@ -16,7 +16,7 @@ struct NetWake {
 void NetWake_Signal(NetWake* wake);
 // The worker: sleeps until signalled and takes the signal.
 void NetWake_Sleep(NetWake* wake);
-// Sleeps at most ms: true when signalled (the signal is taken).
+// Sleeps at most ms of the one clock: true when signalled (the signal is taken).
 bool NetWake_SleepFor(NetWake* wake, uint32_t ms);
 // Drops a signal not taken yet.
 void NetWake_Reset(NetWake* wake);

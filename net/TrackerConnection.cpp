@@ -303,8 +303,9 @@ int32_t TrackerConnection_Established(TrackerConnection* connection, const NetAd
   if (const char* address = Dict_GetValue(reply, "$ADDRESS", nullptr)) {
     Net_ParseDottedAddress(&connection->publicAddress, address);
   }
-  if (const char* time = Dict_GetValue(reply, "$TIME", nullptr)) {
-    connection->timeOffset = static_cast<int32_t>(Platform_LocalSeconds() - static_cast<int64_t>(Platform_StrToUInt(time)));
+  if (const char* serverTime = Dict_GetValue(reply, "$TIME", nullptr)) {
+    connection->timeOffset =
+        static_cast<int32_t>(Platform_LocalSeconds() - static_cast<int64_t>(Platform_StrToUInt(serverTime)));
   }
   if (const char* hostID = Dict_GetValue(reply, "$HOSTID", nullptr)) connection->hostID = Platform_StrToUInt(hostID);
   NetAddress reported;

@@ -6,5 +6,11 @@
 //   system, popen    -> nothing: the game never hands text to a shell
 //   rand, srand      -> RandomInt (one seeded generator, reproducible in tests)
 //   fopen            -> OpenPrefixedFile (paths go through the numbered prefixes)
+//   time, clock, clock_gettime, gettimeofday, steady_clock, system_clock,
+//   high_resolution_clock
+//                    -> the one clock (PlatformClock.h): Platform_Milliseconds,
+//                       Platform_GetTickCount, TickCount; Platform_LocalSeconds
+//                       for the date. Tests set it to a manual clock.
 #pragma once
 #pragma GCC poison exit abort getenv system popen rand srand fopen
+#pragma GCC poison time clock clock_gettime gettimeofday steady_clock system_clock high_resolution_clock

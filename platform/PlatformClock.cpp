@@ -1,11 +1,13 @@
-// The clocks of the platform tool. The fine clocks follow the performance
-// counter but are pulled back to the system millisecond count whenever the two
-// have drifted apart by more than half a second between two reads.
+// The one clock and the clocks of the platform tool. The fine clocks follow
+// the clock's counter but are pulled back to its system millisecond count
+// whenever the two have drifted apart by more than half a second between two
+// reads.
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 
 #include "host/HostClock.h"
+#include "platform/PlatformClock.h"
 #include "platform/PlatformClockTimer.h"
 #include "platform/PlatformCore.h"
 #include "platform/Threads.h"
@@ -17,12 +19,41 @@ constexpr int64_t kDriftLimitMs = 500;
 constexpr int32_t kPlatformTimerMs = 4000;
 constexpr int64_t kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
-PlatformClockSource HostSource() {
-  return PlatformClockSource{HostClock_Counter, HostClock_CounterFrequency(), HostClock_Milliseconds};
+// How often a thread waiting on a clock that is not real looks at it again.
+constexpr uint32_t kManualPollMs = 2;
+
+// The real clock runs this many counter units ahead of the host's, so that it
+// resumes where a manual clock left it.
+std::atomic<int64_t> gRealOffset{0};
+std::atomic<uint64_t> gManualMicroseconds{0};
+
+uint64_t RealCounter() { return HostClock_Counter() + static_cast<uint64_t>(gRealOffset.load()); }
+
+uint32_t RealMilliseconds() {
+  const int64_t unitsPerMs = static_cast<int64_t>(HostClock_CounterFrequency() / 1000);
+  return HostClock_Milliseconds() + static_cast<uint32_t>(gRealOffset.load() / unitsPerMs);
 }
 
-// Replaced only by tests, before the clocks are read.
-PlatformClockSource gSource = HostSource();
+PlatformClockSource RealSource() {
+  return PlatformClockSource{RealCounter, HostClock_CounterFrequency(), RealMilliseconds};
+}
+
+uint64_t ManualCounter() { return gManualMicroseconds.load(); }
+
+uint32_t ManualMilliseconds() { return static_cast<uint32_t>(gManualMicroseconds.load() / 1000); }
+
+// The source in place. Each part is atomic so that a switch while other
+// threads read the clock is no data race; a read during the switch itself may
+// mix the two sources once, which the drift correction's restart absorbs.
+struct SourceSlot {
+  std::atomic<uint64_t (*)()> counter{RealCounter};
+  std::atomic<uint64_t> frequency{HostClock_CounterFrequency()};
+  std::atomic<uint32_t (*)()> milliseconds{RealMilliseconds};
+};
+SourceSlot gSource;
+
+enum class ClockKind { kReal, kManual, kTestSource };
+std::atomic<ClockKind> gKind{ClockKind::kReal};
 
 // Read from any thread without a lock: each value on its own is atomic.
 struct DriftState {
@@ -59,8 +90,25 @@ void RearmPlatformTimer() {
   if (gTimerRuns) PlatformTimer_Set(&gPlatformTimer, kPlatformTimerMs);
 }
 
+PlatformClockSource CurrentSource() {
+  return PlatformClockSource{gSource.counter.load(), gSource.frequency.load(), gSource.milliseconds.load()};
+}
+
+void Install(const PlatformClockSource& source, ClockKind kind) {
+  gSource.counter.store(source.counter);
+  gSource.frequency.store(source.frequency);
+  gSource.milliseconds.store(source.milliseconds);
+  gKind.store(kind);
+  gDrift.started.store(false, std::memory_order_release);
+}
+
+uint64_t ReadingMicroseconds() {
+  const PlatformClockSource source = CurrentSource();
+  return ScaleCounter(source.counter(), source.frequency, 1000000);
+}
+
 void ReadFineClocks(uint64_t* microseconds, uint64_t* milliseconds) {
-  const PlatformClockSource& source = gSource;
+  const PlatformClockSource source = CurrentSource();
   if (!gDrift.started.load(std::memory_order_acquire)) {
     gDrift.lastTicks.store(source.milliseconds(), std::memory_order_relaxed);
     gDrift.lastMs.store(ScaleCounter(source.counter(), source.frequency, 1000), std::memory_order_relaxed);
@@ -102,9 +150,42 @@ int64_t DateToSeconds(const HostDate& date) {
 
 } // namespace
 
+void PlatformClock_UseManual() {
+  gManualMicroseconds.store(ReadingMicroseconds());
+  Install(PlatformClockSource{ManualCounter, 1000000, ManualMilliseconds}, ClockKind::kManual);
+}
+
+void PlatformClock_UseReal() {
+  const uint64_t target = ScaleCounter(ReadingMicroseconds(), 1000000, HostClock_CounterFrequency());
+  gRealOffset.store(static_cast<int64_t>(target - HostClock_Counter()));
+  Install(RealSource(), ClockKind::kReal);
+}
+
+bool PlatformClock_IsManual() { return gKind.load() == ClockKind::kManual; }
+
+void PlatformClock_Set(uint64_t ms) {
+  if (PlatformClock_IsManual()) gManualMicroseconds.store(ms * 1000);
+}
+
+void PlatformClock_Advance(uint64_t ms) {
+  switch (gKind.load()) {
+    case ClockKind::kManual: gManualMicroseconds.fetch_add(ms * 1000); break;
+    case ClockKind::kReal: gRealOffset.fetch_add(static_cast<int64_t>(ms * (HostClock_CounterFrequency() / 1000))); break;
+    case ClockKind::kTestSource: break;
+  }
+}
+
+uint32_t PlatformClock_WaitSliceMs(uint64_t remainingMs) {
+  const uint64_t longest = gKind.load() == ClockKind::kReal ? UINT32_MAX : kManualPollMs;
+  return static_cast<uint32_t>(remainingMs < longest ? remainingMs : longest);
+}
+
 void Platform_SetClockSource(const PlatformClockSource* source) {
-  gSource = source != nullptr ? *source : HostSource();
-  gDrift.started.store(false, std::memory_order_release);
+  if (source == nullptr) {
+    Install(RealSource(), ClockKind::kReal);
+  } else {
+    Install(*source, ClockKind::kTestSource);
+  }
 }
 
 uint64_t Platform_Microseconds() {
@@ -121,7 +202,7 @@ uint64_t Platform_Milliseconds() {
 
 uint32_t Platform_Seconds() { return static_cast<uint32_t>((Platform_Milliseconds() - gClockBase) / 1000); }
 
-uint32_t Platform_GetTickCount() { return HostClock_Milliseconds(); }
+uint32_t Platform_GetTickCount() { return gSource.milliseconds.load()(); }
 
 uint32_t Platform_TicksPerSecond() { return 1000; }
 

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/PlatformClock.h"
+
 // Opens the tool once; a later call returns 0 at once. On failure whatever was
 // opened is closed again and the code is returned.
 int32_t Platform_Open();
@@ -33,13 +35,13 @@ void Platform_RunIdleHooks();
 // Sleeps in slices of at most 50 ms, running the idle hooks before each.
 void Platform_Sleep(uint32_t ms);
 
-// Fine clocks from the performance counter, kept within half a second of the
+// Fine clocks from the one clock's counter, kept within half a second of its
 // system millisecond count between two reads.
 uint64_t Platform_Microseconds();
 uint64_t Platform_Milliseconds();
 // Whole seconds since Platform_Open, counted from 1.
 uint32_t Platform_Seconds();
-// The system millisecond count (wraps at 32 bits) and its rate.
+// The one clock's system millisecond count (wraps at 32 bits) and its rate.
 uint32_t Platform_GetTickCount();
 uint32_t Platform_TicksPerSecond();
 
@@ -55,12 +57,3 @@ int64_t Platform_UTCSeconds();
 // error when no display is up); gives the box's result (1 for OK, 0 on failure).
 int32_t ShowAlert(const char* caption, const char* text);
 
-// Test seam for the fine clocks: a counter with its frequency and a system
-// millisecond source. Setting one (or null for the host's clocks) restarts the
-// drift correction as on a first read.
-struct PlatformClockSource {
-  uint64_t (*counter)();
-  uint64_t frequency;
-  uint32_t (*milliseconds)();
-};
-void Platform_SetClockSource(const PlatformClockSource* source);

@@ -1,9 +1,10 @@
 // PlatformTimer: a re-armable one-shot timer, each with its own thread.
 //
-// The thread sleeps until the armed deadline or a wake-up. Arming from another
-// thread moves the deadline directly and wakes the thread only when the deadline
-// comes earlier, so frequent re-arming does not wake it every time. While the
-// callback runs, requests are kept as pending and taken up when it returns.
+// The thread sleeps until the armed deadline on the one clock or a wake-up.
+// Arming from another thread moves the deadline directly and wakes the thread
+// only when the deadline comes earlier, so frequent re-arming does not wake it
+// every time. While the callback runs, requests are kept as pending and taken
+// up when it returns.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -12,10 +13,9 @@
 #include <vector>
 
 #include "host/HostThreads.h"
+#include "platform/PlatformCore.h"
 #include "platform/Threads.h"
 #include "platform/Forbidden.h"
-
-using TimerClock = std::chrono::steady_clock;
 
 struct PlatformTimerState {
   std::mutex mutex;
@@ -25,7 +25,7 @@ struct PlatformTimerState {
   PlatformTimerProc callback = nullptr;
   void* userData = nullptr;
   int32_t delay = 0;
-  TimerClock::time_point armTime;
+  uint32_t armedAt = 0; // the one clock's millisecond count
   int32_t pending = 0; // 0: none
   bool armed = false;
   bool inCallback = false;
@@ -43,13 +43,16 @@ thread_local PlatformTimerState* tOwnTimer = nullptr;
 // Guarded by the global lock.
 std::vector<PlatformTimerState*> gDisposedTimers;
 
-TimerClock::time_point Deadline(const PlatformTimerState* state) {
-  return state->armTime + std::chrono::milliseconds(state->delay);
+// Milliseconds until the armed deadline; 0 or less once it has come. The
+// millisecond count wraps, so the time since arming is taken modulo 2^32.
+int64_t TimeLeft(const PlatformTimerState* state) {
+  const uint32_t elapsed = Platform_GetTickCount() - state->armedAt;
+  return static_cast<int64_t>(state->delay) - static_cast<int64_t>(elapsed);
 }
 
 void Arm(PlatformTimerState* state, int32_t ms) {
   state->delay = ms;
-  state->armTime = TimerClock::now();
+  state->armedAt = Platform_GetTickCount();
   state->armed = true;
 }
 
@@ -58,8 +61,7 @@ void Arm(PlatformTimerState* state, int32_t ms) {
 int32_t Outstanding(const PlatformTimerState* state) {
   if (state->pending != 0) return state->pending;
   if (!state->armed) return 0;
-  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(TimerClock::now() - state->armTime).count();
-  int64_t left = static_cast<int64_t>(state->delay) - elapsed;
+  const int64_t left = TimeLeft(state);
   return left < 1 ? 1 : static_cast<int32_t>(left);
 }
 
@@ -72,8 +74,9 @@ void TimerThread(void* argument) {
       state->event.wait(lock);
       continue;
     }
-    if (TimerClock::now() < Deadline(state)) {
-      state->event.wait_until(lock, Deadline(state));
+    const int64_t left = TimeLeft(state);
+    if (left > 0) {
+      state->event.wait_for(lock, std::chrono::milliseconds(PlatformClock_WaitSliceMs(static_cast<uint64_t>(left))));
       continue;
     }
     state->armed = false;
@@ -124,12 +127,12 @@ int32_t PlatformTimer_Set(PlatformTimer* timer, int32_t ms) {
     return result;
   }
   bool wake = !state->armed;
-  TimerClock::time_point previous = Deadline(state);
+  const int64_t previousLeft = TimeLeft(state);
   if (ms == 0) {
     state->armed = false;
   } else {
     Arm(state, ms);
-    wake = wake || Deadline(state) < previous;
+    wake = wake || ms < previousLeft;
   }
   if (wake) state->event.notify_one();
   return result;

@@ -1,11 +1,12 @@
 // The tick thread and the wait for ticks.
 #include "platform/Ticks.h"
 
+#include "host/HostThreads.h"
 #include "host/HostWindow.h"
 #include "platform/Events.h"
+#include "platform/PlatformCore.h"
 
 #include <atomic>
-#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -25,15 +26,19 @@ uint32_t gWaitBase = 0;
 // end on time (and the title music keeps being serviced by the pump).
 constexpr uint32_t kLongestSleepMs = 8;
 
+constexpr uint32_t kTickSleepMs = 16;
+
+// Started by the first TickCount, before the thread runs, so that the count
+// starts from that call whenever the thread gets going.
+TickClock gClock;
+
 void TickThreadMain() {
-  TickClock clock;
-  StartTickClock(clock, GetMilliseconds());
   while (!gStopping) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    if (AdvanceTickClock(clock, GetMilliseconds()) == 0) continue;
-    gTicks = clock.ticks;
+    HostThread_Sleep(kTickSleepMs);
+    if (AdvanceTickClock(gClock, GetMilliseconds()) == 0) continue;
+    gTicks = gClock.ticks;
     // The focus flag is false while there is no window.
-    if (gWaiting && HostWindowHasFocus()) HostPostWake(clock.ticks);
+    if (gWaiting && HostWindowHasFocus()) HostPostWake(gClock.ticks);
   }
 }
 
@@ -50,23 +55,26 @@ TickThread gTickThread;
 
 }  // namespace
 
-void StartTickClock(TickClock& clock, uint32_t nowMs) {
-  clock.base = nowMs * 256u;
-  clock.ticks = 0;
+void StartTickClock(TickClock& counter, uint32_t nowMs) {
+  counter.base = nowMs * 256u;
+  counter.ticks = 0;
 }
 
-uint32_t AdvanceTickClock(TickClock& clock, uint32_t nowMs) {
+uint32_t AdvanceTickClock(TickClock& counter, uint32_t nowMs) {
   uint32_t added = 0;
-  while (nowMs * 256u - clock.base >= kTickUnits) {
-    ++clock.ticks;
-    clock.base += kTickUnits;
+  while (nowMs * 256u - counter.base >= kTickUnits) {
+    ++counter.ticks;
+    counter.base += kTickUnits;
     ++added;
   }
   return added;
 }
 
 uint32_t TickCount() {
-  std::call_once(gStarted, [] { gTickThread.thread = std::thread(TickThreadMain); });
+  std::call_once(gStarted, [] {
+    StartTickClock(gClock, GetMilliseconds());
+    gTickThread.thread = std::thread(TickThreadMain);
+  });
   return gTicks;
 }
 
@@ -83,7 +91,4 @@ uint8_t WaitFrameTicks(uint32_t n) {
   return character;
 }
 
-uint32_t GetMilliseconds() {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
+uint32_t GetMilliseconds() { return Platform_GetTickCount(); }

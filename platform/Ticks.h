@@ -12,14 +12,14 @@ struct TickClock {
   uint32_t base = 0;   // milliseconds x 256 at which the next tick is counted from
   uint32_t ticks = 0;
 };
-void StartTickClock(TickClock& clock, uint32_t nowMs);
+void StartTickClock(TickClock& counter, uint32_t nowMs);
 // Adds every whole tick that has passed by nowMs; returns how many were added.
-uint32_t AdvanceTickClock(TickClock& clock, uint32_t nowMs);
+uint32_t AdvanceTickClock(TickClock& counter, uint32_t nowMs);
 
 // The tick count; the first call starts the tick thread.
 uint32_t TickCount();
 // Pumps, then sleeps in the message loop until n ticks have passed since the
 // previous return; returns the character the last pump found waiting.
 uint8_t WaitFrameTicks(uint32_t n);
-// Milliseconds of a steady clock (wraps at 2^32).
+// The one clock's milliseconds (wraps at 2^32).
 uint32_t GetMilliseconds();

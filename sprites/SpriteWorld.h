@@ -43,8 +43,8 @@ struct SpriteWorld {
     void* device;
     int16_t depth;                // always 16
     int16_t frameInterval;        // minimum milliseconds between ticks; 0 = every call
-    uint32_t clock;               // milliseconds
-    uint64_t lastSample;          // microsecond clock value that last advanced clock
+    uint32_t worldMs;             // milliseconds
+    uint64_t lastSample;          // fine-clock microseconds that last advanced worldMs
     uint32_t lastTickTime;
     uint8_t tickDue;              // the last ProcessSpriteWorld was a tick
     RGBColor backColor;

@@ -84,11 +84,11 @@ void SettleSprite(Sprite* sprite)
     sprite->skipErase = 0;
 }
 
-void StepFrame(Sprite* sprite, uint32_t clock)
+void StepFrame(Sprite* sprite, uint32_t worldMs)
 {
     if (sprite->frameInterval < 0 || !sprite->currentFrame->locked) return;
-    if (clock - sprite->lastFrameTime < static_cast<uint32_t>(sprite->frameInterval)) return;
-    sprite->lastFrameTime = clock;
+    if (worldMs - sprite->lastFrameTime < static_cast<uint32_t>(sprite->frameInterval)) return;
+    sprite->lastFrameTime = worldMs;
     int32_t index = static_cast<int32_t>(static_cast<uint32_t>(sprite->frameIndex) +
                                          static_cast<uint32_t>(sprite->frameStep));
     if (index < sprite->firstIndex) {
@@ -107,11 +107,11 @@ void StepFrame(Sprite* sprite, uint32_t clock)
     if (sprite->frames[index] != sprite->currentFrame) SelectSpriteFrame(sprite, index);
 }
 
-void StepMove(Sprite* sprite, uint32_t clock)
+void StepMove(Sprite* sprite, uint32_t worldMs)
 {
     if (sprite->moveInterval < 0) return;
-    if (clock - sprite->lastMoveTime < static_cast<uint32_t>(sprite->moveInterval)) return;
-    sprite->lastMoveTime = clock;
+    if (worldMs - sprite->lastMoveTime < static_cast<uint32_t>(sprite->moveInterval)) return;
+    sprite->lastMoveTime = worldMs;
     if (sprite->moveProc != nullptr) sprite->moveProc(sprite);
 }
 
@@ -253,22 +253,22 @@ void ProcessSpriteWorld(SpriteWorld* world)
     const uint64_t now = Platform_Microseconds();
     const uint64_t elapsed = (now - world->lastSample) / 1000;
     if (elapsed != 0) {
-        world->clock += static_cast<uint32_t>(elapsed);
+        world->worldMs += static_cast<uint32_t>(elapsed);
         world->lastSample = now;
     }
-    if (world->clock - world->lastTickTime < static_cast<uint32_t>(world->frameInterval)) {
+    if (world->worldMs - world->lastTickTime < static_cast<uint32_t>(world->frameInterval)) {
         world->tickDue = 0;
         return;
     }
     world->tickDue = 1;
-    world->lastTickTime = world->clock;
+    world->lastTickTime = world->worldMs;
     for (SpriteLayer* layer = world->firstLayer; layer != nullptr; layer = layer->nextLayer) {
         for (Sprite* sprite = layer->firstSprite; sprite != nullptr;) {
             Sprite* next = sprite->next;
             if (sprite->currentFrame != nullptr) {
                 LockFrame(sprite->currentFrame);
-                StepFrame(sprite, world->clock);
-                StepMove(sprite, world->clock);
+                StepFrame(sprite, world->worldMs);
+                StepMove(sprite, world->worldMs);
             }
             sprite = NextInLayer(sprite, next, layer);
         }

@@ -69,7 +69,7 @@ void SecondsToDate(int64_t seconds, DateTimeRec* date)
 {
     if (date == nullptr) return;
     const int64_t days = FloorDiv(seconds, kSecondsPerDay);
-    const int64_t time = seconds - days * kSecondsPerDay;
+    const int64_t secondOfDay = seconds - days * kSecondsPerDay;
     int64_t year = 0;
     int64_t month = 0;
     int64_t day = 0;
@@ -77,9 +77,9 @@ void SecondsToDate(int64_t seconds, DateTimeRec* date)
     date->year = static_cast<int16_t>(year);
     date->month = static_cast<int16_t>(month);
     date->day = static_cast<int16_t>(day);
-    date->hour = static_cast<int16_t>(time / 3600);
-    date->minute = static_cast<int16_t>(time / 60 % 60);
-    date->second = static_cast<int16_t>(time % 60);
+    date->hour = static_cast<int16_t>(secondOfDay / 3600);
+    date->minute = static_cast<int16_t>(secondOfDay / 60 % 60);
+    date->second = static_cast<int16_t>(secondOfDay % 60);
     // 1 January 1970 was a Thursday (5 counting Sunday as 1).
     date->dayOfWeek = static_cast<int16_t>((days + 4) - FloorDiv(days + 4, 7) * 7 + 1);
 }

@@ -1,6 +1,5 @@
 // Container files come from anyone: opening one and loading every entry must
 // never crash, read outside the file or damage the heap.
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include "platform/MMMemoryManager.h"
 #include "platform/RezFile.h"
 #include "platform/RezFileInternal.h"
+#include "tests/support/UniqueTag.h"
 
 #include "platform/Forbidden.h"
 
@@ -44,7 +44,7 @@ const Input& TheInput() {
         const std::filesystem::path shm = "/dev/shm";
         const bool inMemory = std::filesystem::is_directory(shm);
         made.host = (inMemory ? shm : std::filesystem::temp_directory_path()) /
-                    ("rez-fuzz-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".rez");
+                    ("rez-fuzz-" + UniqueTag() + ".rez");
         { std::ofstream(made.host, std::ios::binary); }  // the conversion wants it to exist
         char* colon = WindowsPathToMac(made.host.c_str());
         if (colon == nullptr) __builtin_trap();

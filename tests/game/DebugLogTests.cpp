@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,6 +7,7 @@
 
 #include "game/flow/DebugLog.h"
 #include "platform/MMMemoryManager.h"
+#include "tests/support/UniqueTag.h"
 
 #include "platform/Forbidden.h"
 
@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         folder_ = fs::temp_directory_path() /
-                  ("debuglog-test-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+                  ("debuglog-test-" + UniqueTag());
         fs::create_directories(folder_);
         previous_ = fs::current_path();
         fs::current_path(folder_);

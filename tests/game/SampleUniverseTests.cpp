@@ -2,7 +2,6 @@
 // universe check reports what a damaged universe makes the loader say.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include "tests/game/UniverseFixture.h"
 #include "tools/checkuniverse/CheckUniverse.h"
 #include "toolbox/RecordFieldsPeople.h"
+#include "tests/support/UniqueTag.h"
 
 #include "platform/Forbidden.h"
 
@@ -72,7 +72,7 @@ std::vector<std::string>& Printed()
 TEST_F(SampleUniverseTest, CheckReportsWarningsOfAPlugIn)
 {
     const fs::path folder = fs::temp_directory_path() /
-                            ("check-test-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+                            ("check-test-" + UniqueTag());
     fs::create_directories(folder / "Halcyra Files");
     fs::create_directories(folder / "Halcyra Plug-Ins");
     ResourceWriter base;

@@ -66,8 +66,8 @@ class FakeTracker {
   // The next message the client sent, waiting (and pumping the client's idle
   // work) up to ten seconds; "" when none came.
   std::string Next() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
+    // Counted in polls, so a loaded machine only waits longer.
+    for (int polls = 0; polls < 5000; ++polls) {
       {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!inbox_.empty()) {

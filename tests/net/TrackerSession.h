@@ -13,10 +13,11 @@
 #include "net/TrackerTransaction.h"
 #include "platform/Dictionary.h"
 #include "platform/Platform.h"
-#include "tests/net/FakeClock.h"
+#include "platform/PlatformClock.h"
 #include "tests/net/FakeTracker.h"
 
-inline void Advance(int seconds) { gClockOffsetMs += int64_t(seconds) * 1000; }
+// The real clock skips on, so that time-outs of many seconds pass at once.
+inline void Advance(int seconds) { PlatformClock_Advance(uint64_t(seconds) * 1000); }
 
 // A message as the server read it, without the leading word.
 struct Message {
@@ -78,9 +79,8 @@ inline bool PumpUntil(const std::function<bool()>& condition) {
   return condition();
 }
 
-// The clocks, the platform and the tracker client, once per test program.
+// The platform and the tracker client, once per test program.
 inline void OpenTrackerClient() {
-  UseFakeClock();
   ASSERT_EQ(Platform_Open(), 0);
   ASSERT_EQ(Tracker_Open(), 0);
 }

@@ -11,7 +11,7 @@
 #include "net/UdpEndpoint.h"
 #include "net/VersionCheck.h"
 #include "platform/Platform.h"
-#include "tests/net/FakeClock.h"
+#include "platform/PlatformClock.h"
 #include "tests/net/LoopbackEndpoint.h"
 #include "platform/Forbidden.h"
 
@@ -50,7 +50,6 @@ std::string PaddedTo(std::string reply, size_t size) {
 class VersionCheck : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    UseFakeClock();
     ASSERT_EQ(Platform_Open(), 0);
     tracker_ = new LoopbackEndpoint(8);
     elsewhere_ = new LoopbackEndpoint(8);
@@ -176,10 +175,10 @@ TEST_F(VersionCheck, TheEndpointClosesTenSecondsAfterTheRequestAndLateRepliesAre
   ASSERT_EQ(Tracker_BeginVersionCheck(nullptr, "Late"), 0);
   NetAddress client;
   AwaitRequest(&client);
-  gClockOffsetMs += 8000;
+  PlatformClock_Advance(8000);
   Tracker_PollVersion(nullptr, "Late");
   EXPECT_NE(VersionEndpoint, nullptr);
-  gClockOffsetMs += 2500;
+  PlatformClock_Advance(2500);
   Tracker_PollVersion(nullptr, "Late");
   EXPECT_EQ(VersionEndpoint, nullptr);
   EXPECT_EQ(VersionRequestTime, 0u);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/Errors.h"
+#include "tests/support/UniqueTag.h"
 
 #include "platform/Forbidden.h"
 
@@ -28,7 +29,7 @@ protected:
         GTEST_FLAG_SET(death_test_style, "fast");
         previous_ = fs::current_path();
         folder_ = fs::temp_directory_path() /
-                  ("errors-test-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+                  ("errors-test-" + UniqueTag());
         fs::create_directory(folder_);
         fs::current_path(folder_);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "tests/support/TestClock.h"
 #include "platform/Forbidden.h"
 
 namespace {
@@ -177,12 +178,8 @@ TEST(QueueThreads, TwoProducersOneConsumerLoseNothingAndKeepEachOrder) {
   Queue_Dispose(&queue);
 }
 
-// --- Waiting, with an injected clock that the idle hook advances.
+// --- Waiting, on the manual clock that the idle hook advances.
 
-uint64_t gCounterMs = 1000;
-uint32_t gTicks = 1000;
-uint64_t Counter() { return gCounterMs; }
-uint32_t Ticks() { return gTicks; }
 std::function<void()> gOnIdle;
 int gIdleCalls = 0;
 void IdleHook() {
@@ -193,8 +190,6 @@ void IdleHook() {
 class QueueWait : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlatformClockSource source{Counter, 1000, Ticks};
-    Platform_SetClockSource(&source);
     ASSERT_GE(Platform_AddIdleHook(IdleHook), 0);
     gIdleCalls = 0;
     gOnIdle = nullptr;
@@ -203,12 +198,9 @@ class QueueWait : public ::testing::Test {
   void TearDown() override {
     gOnIdle = nullptr;
     Queue_Dispose(&queue_);
-    Platform_SetClockSource(nullptr);
   }
-  static void Advance(uint32_t ms) {
-    gCounterMs += ms;
-    gTicks += ms;
-  }
+  static void Advance(uint32_t ms) { PlatformClock_Advance(ms); }
+  ManualClock manual_;
   LockedQueue queue_{};
   QueueLink record_{};
 };
@@ -235,7 +227,7 @@ TEST_F(QueueWait, ReturnsWhatIdleWorkPushed) {
 }
 
 TEST_F(QueueWait, ReturnsARecordPushedByAnotherThread) {
-  Platform_SetClockSource(nullptr);  // real time: the wait must end by the push
+  // The clock stands still: only the push can end the wait.
   std::thread pusher([this] {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     Queue_Push(&queue_, &record_);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/Platform.h"
+#include "tests/support/SystemDate.h"
 #include "platform/Forbidden.h"
 
 namespace {
@@ -156,8 +157,7 @@ TEST(PlatformDates, CalendarDatesGiveSecondsSince1970) {
 }
 
 TEST(PlatformDates, UTCSecondsFollowTheSystemClock) {
-  auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
-  EXPECT_NEAR(static_cast<double>(Platform_UTCSeconds()), static_cast<double>(now.count()), 2.0);
+  EXPECT_NEAR(static_cast<double>(Platform_UTCSeconds()), static_cast<double>(SystemSecondsSince1970()), 2.0);
   // The local zone is at most 14 hours away.
   EXPECT_NEAR(static_cast<double>(GetDateTimeSeconds()), static_cast<double>(Platform_UTCSeconds()), 14 * 3600.0 + 2);
 }

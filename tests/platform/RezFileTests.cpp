@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "platform/MMMemoryManager.h"
 #include "platform/RezFile.h"
 #include "platform/RezFileInternal.h"
+#include "tests/support/UniqueTag.h"
 
 #include "platform/Forbidden.h"
 
@@ -109,7 +109,7 @@ protected:
     void SetUp() override {
         previous_ = fs::current_path();
         folder_ = fs::temp_directory_path() /
-                  ("rez-test-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+                  ("rez-test-" + UniqueTag());
         fs::create_directories(folder_ / "inner");
         fs::current_path(folder_ / "inner");
     }

@@ -10,11 +10,11 @@
 
 #include "host/HostThreads.h"
 #include "platform/Platform.h"
+#include "tests/support/TestClock.h"
 #include "platform/Forbidden.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 void SleepFor(int ms) { std::this_thread::sleep_for(milliseconds(ms)); }
@@ -225,12 +225,11 @@ struct TimerProbe {
   int callbackSleepMs = 0;
   std::atomic<bool> callbackStarted{false};
   std::atomic<bool> callbackDone{false};
-  Clock::time_point start = Clock::now();
+  uint32_t start = Platform_GetTickCount();
 };
 
-int64_t SinceStart(const TimerProbe& probe) {
-  return std::chrono::duration_cast<milliseconds>(Clock::now() - probe.start).count();
-}
+// On the manual clock the timers run on in the tests below.
+int64_t SinceStart(const TimerProbe& probe) { return Platform_GetTickCount() - probe.start; }
 
 void ProbeCallback(PlatformTimer* timer, void* user) {
   auto* probe = static_cast<TimerProbe*>(user);
@@ -248,8 +247,17 @@ void ProbeCallback(PlatformTimer* timer, void* user) {
   probe->callbackDone = true;
 }
 
-void WaitFor(const std::atomic<int>& value, int wanted, int limitMs = 3000) {
-  for (int waited = 0; value < wanted && waited < limitMs; waited += 5) SleepFor(5);
+void WaitFor(const std::atomic<int>& value, int wanted) {
+  WaitUntil([&] { return value >= wanted; });
+}
+
+// The clock moves on a millisecond at a time, each step seen by the timer's
+// thread before the next, so that a firing is recorded when it falls due.
+void StepClock(int ms) {
+  for (int i = 0; i < ms; ++i) {
+    PlatformClock_Advance(1);
+    SleepFor(1);
+  }
 }
 
 class Timer : public ::testing::Test {
@@ -259,19 +267,22 @@ class Timer : public ::testing::Test {
     PlatformTimer_Dispose(&timer_);
     PlatformTimer_JoinDisposed();
   }
+  ManualClock manual_;
   PlatformTimer timer_{};
   TimerProbe probe_;
 };
 
 TEST_F(Timer, ReArmingPushesTheSingleFiringBack) {
   EXPECT_EQ(PlatformTimer_Set(&timer_, 100), 0);
-  SleepFor(50);
+  manual_.Advance(50);
   int64_t secondSet = SinceStart(probe_);
   int32_t left = PlatformTimer_Set(&timer_, 100);
   EXPECT_GE(left, 1);
   EXPECT_LE(left, 50);
+  StepClock(100);
   WaitFor(probe_.fired, 1);
-  SleepFor(150);
+  manual_.Advance(150);
+  LetThreadsRun();
   EXPECT_EQ(probe_.fired, 1);
   EXPECT_GE(probe_.lastFireMs - secondSet, 99);
 }
@@ -281,6 +292,7 @@ TEST_F(Timer, AskingReportsTheTimeLeftAndChangesNothing) {
   int32_t left = PlatformTimer_Set(&timer_, -1);
   EXPECT_GT(left, 200);
   EXPECT_LE(left, 300);
+  StepClock(300);
   WaitFor(probe_.fired, 1);
   EXPECT_EQ(probe_.fired, 1);
   EXPECT_GE(probe_.lastFireMs, 299);
@@ -291,7 +303,8 @@ TEST_F(Timer, CancelledTimerDoesNotFire) {
   PlatformTimer_Set(&timer_, 80);
   EXPECT_GT(PlatformTimer_Set(&timer_, 0), 0);
   EXPECT_EQ(PlatformTimer_Set(&timer_, -1), 0);
-  SleepFor(200);
+  manual_.Advance(200);
+  LetThreadsRun();
   EXPECT_EQ(probe_.fired, 0);
 }
 
@@ -299,8 +312,12 @@ TEST_F(Timer, CallbackReArmsItsOwnTimer) {
   probe_.rearms = 2;
   probe_.rearmMs = 20;
   PlatformTimer_Set(&timer_, 20);
-  WaitFor(probe_.fired, 3);
-  SleepFor(100);
+  {
+    ClockDriver driver;
+    WaitFor(probe_.fired, 3);
+  }
+  manual_.Advance(100);
+  LetThreadsRun();
   EXPECT_EQ(probe_.fired, 3);
 }
 
@@ -310,7 +327,8 @@ TEST_F(Timer, DisposeWhilePendingNeverFires) {
   EXPECT_GT(left, 0);
   EXPECT_LE(left, 50);
   EXPECT_EQ(timer_.state, nullptr);
-  SleepFor(120);
+  manual_.Advance(120);
+  LetThreadsRun();
   EXPECT_EQ(probe_.fired, 0);
   EXPECT_EQ(PlatformTimer_Set(&timer_, 10), 0);  // a disposed timer is inert
 }
@@ -318,6 +336,7 @@ TEST_F(Timer, DisposeWhilePendingNeverFires) {
 TEST_F(Timer, DisposeWaitsForARunningCallback) {
   probe_.callbackSleepMs = 100;
   PlatformTimer_Set(&timer_, 1);
+  manual_.Advance(1);
   while (!probe_.callbackStarted) SleepFor(1);
   PlatformTimer_Dispose(&timer_);
   EXPECT_TRUE(probe_.callbackDone);
@@ -326,6 +345,7 @@ TEST_F(Timer, DisposeWaitsForARunningCallback) {
 TEST_F(Timer, CallbackMayDisposeItsOwnTimer) {
   probe_.disposeInside = true;
   PlatformTimer_Set(&timer_, 10);
+  manual_.Advance(10);
   WaitFor(probe_.fired, 1);
   EXPECT_EQ(probe_.fired, 1);
   EXPECT_EQ(timer_.state, nullptr);

@@ -2,12 +2,10 @@
 
 #include "platform/Events.h"
 #include "tests/platform/SdlTestWindow.h"
+#include "tests/support/TestClock.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -48,35 +46,36 @@ TEST(TickClock, LateReadsCatchUpExactly) {
   EXPECT_EQ(late.base, steady.base);
 }
 
+// The tick count once the tick thread has counted n ticks from `from`.
 uint32_t WaitForTicks(uint32_t from, uint32_t n) {
-  uint32_t now = TickCount();
-  for (int i = 0; i < 2000 && now - from < n; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    now = TickCount();
-  }
-  return now;
+  WaitUntil([&] { return TickCount() - from >= n; });
+  return TickCount();
 }
 
 TEST(TickThread, AdvancesNearSixtyPerSecond) {
+  ManualClock manual;
   const uint32_t first = TickCount();
+  manual.Advance(17);
   const uint32_t start = WaitForTicks(first, 1);
   ASSERT_NE(start, first) << "the tick thread does not run";
-  const auto began = std::chrono::steady_clock::now();
+  manual.Advance(500);
   const uint32_t end = WaitForTicks(start, 30);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  // Generous: the counter follows the wall clock, so only a wrong rate is far off.
-  const double rate = (end - start) / seconds;
+  // The counter follows the clock, so only a wrong rate is far off.
+  const double rate = (end - start) / 0.5;
   EXPECT_GT(rate, 40.0);
   EXPECT_LT(rate, 80.0);
 }
 
 TEST(WaitFrameTicks, LateFramesAreNotMadeUp) {
+  ManualClock manual;
   WaitFrameTicks(0);  // sets the wait base
   const uint32_t base = TickCount();
+  manual.Advance(84);  // 5 ticks
   const uint32_t late = WaitForTicks(base, 5);
   WaitFrameTicks(2);  // 5 ticks after the previous return: one pump, no sleep
   EXPECT_LE(TickCount() - late, 1u);
   const uint32_t start = TickCount();
+  ClockDriver driver;
   WaitFrameTicks(2);
   EXPECT_GE(TickCount() - start, 2u);
 }
@@ -92,8 +91,10 @@ TEST(WaitFrameTicks, EndsWhileTheWindowIsInTheBackground) {
   PumpMessages();
   ASSERT_FALSE(HostWindowHasFocus());
   ASSERT_FALSE(AppActive);
+  ManualClock manual;
   WaitFrameTicks(0);
   const uint32_t start = TickCount();
+  ClockDriver driver;
   WaitFrameTicks(3);
   EXPECT_GE(TickCount() - start, 3u);
 }

@@ -13,6 +13,8 @@
 #include "sound/SoundDevice.h"
 #include "sound/SoundMixer.h"
 #include "tests/sound/SoundTestSamples.h"
+#include "tests/support/TestClock.h"
+#include "tests/support/UniqueTag.h"
 
 #include "platform/Forbidden.h"
 
@@ -26,14 +28,19 @@ std::vector<uint8_t> Codes(size_t n) {
   return codes;
 }
 
-// Waits as the game would for a sound to end, but never for longer than limit.
-bool WaitUntilSilent(milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (Sound_CountPlaying(kSoundAllVoices) != 0) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(milliseconds(10));
-  }
-  return true;
+// Waits as the game would for a sound to end, but never for much longer than
+// the given seconds.
+bool WaitUntilSilent(int seconds) {
+  return WaitUntil([] { return Sound_CountPlaying(kSoundAllVoices) == 0; }, seconds);
+}
+
+// The samples the disk driver has written so far.
+std::vector<int16_t> WrittenFrames(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<int16_t> written(bytes.size() / 2);
+  std::memcpy(written.data(), bytes.data(), written.size() * 2);
+  return written;
 }
 
 // The frames one voice gives, block by block from the start of a pass, until
@@ -57,7 +64,7 @@ TEST(SoundDevice, WithoutAnyDeviceTheMixerStaysClosedAndNothingWaits) {
   EXPECT_FALSE(Sound_IsOpen());
   SoundSample* sample = MakeTestSample(Codes(64), 22050);
   EXPECT_EQ(Sound_Play(sample, 1, 128), 0);
-  EXPECT_TRUE(WaitUntilSilent(milliseconds(0)));
+  EXPECT_TRUE(WaitUntilSilent(0));
   uint16_t left = 1, right = 1, maximum = 1;
   EXPECT_EQ(SoundOut_GetVolume(&left, &right, &maximum), 0);
   EXPECT_EQ(left + right + maximum, 0) << "no device, no volume";
@@ -72,7 +79,7 @@ TEST(SoundDevice, DummyDevicePlaysVoicesToTheirEnd) {
   EXPECT_EQ(Sound_GetDeviceVolume(), 255);
   SoundSample* sample = MakeTestSample(Codes(4400), 22050);  // 0.2 s
   EXPECT_EQ(Sound_Play(sample, 1, 128), 1);
-  EXPECT_TRUE(WaitUntilSilent(milliseconds(5000)));
+  EXPECT_TRUE(WaitUntilSilent(10));
   Sound_Dispose(sample);
 
   // Freed while the output thread is mixing it: its voice goes first.
@@ -89,27 +96,29 @@ TEST(SoundDevice, DummyDevicePlaysVoicesToTheirEnd) {
 TEST(SoundDevice, APlayedSoundAppearsInTheDiskDriversOutput) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() /
-      ("sound-disk-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".raw");
+      ("sound-disk-" + UniqueTag() + ".raw");
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   ASSERT_EQ(Sound_Open(8, 0), 0);
   SoundSample* sample = MakeTestSample(Codes(6000), 22050);
   ASSERT_NE(Sound_Play(sample, 1, 100), 0);
-  EXPECT_TRUE(WaitUntilSilent(milliseconds(5000)));
-  std::this_thread::sleep_for(milliseconds(200));  // the last block reaches the file
-  Sound_Close();
-
+  EXPECT_TRUE(WaitUntilSilent(10));
   const std::vector<int16_t> expected = VoiceFrames(sample, 0x20000, 100);
-  Sound_Dispose(sample);
-  std::ifstream in(file, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::filesystem::remove(file);
-  std::vector<int16_t> written(bytes.size() / 2);
-  std::memcpy(written.data(), bytes.data(), written.size() * 2);
 
   // The voice starts with a block; find that block and compare from there.
+  // The last block reaches the file a little after the voice has ended.
+  std::vector<int16_t> written;
   size_t first = 0;
-  while (first < written.size() && written[first] == 0) ++first;
+  WaitUntil([&] {
+    written = WrittenFrames(file);
+    first = 0;
+    while (first < written.size() && written[first] == 0) ++first;
+    return first < written.size() &&
+           written.size() >= first / (2 * kSoundBlockFrames) * (2 * kSoundBlockFrames) + expected.size();
+  });
+  Sound_Close();
+  Sound_Dispose(sample);
+  std::filesystem::remove(file);
   ASSERT_LT(first, written.size()) << "the output is silent";
   const size_t start = first / (2 * kSoundBlockFrames) * (2 * kSoundBlockFrames);
   ASSERT_GE(written.size(), start + expected.size());

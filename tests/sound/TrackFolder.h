@@ -2,7 +2,6 @@
 // numbered path prefix, and files written into it.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
+#include "tests/support/UniqueTag.h"
 
 struct TrackFolder {
   std::filesystem::path root;
@@ -18,7 +18,7 @@ struct TrackFolder {
   // A fresh folder for the test, set as prefix slot.
   TrackFolder(const std::string& name, int slot) {
     root = std::filesystem::temp_directory_path() /
-           ("halcyra-" + name + "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+           ("halcyra-" + name + "-" + UniqueTag());
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     char* mac = WindowsPathToMac(root.c_str());

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/MMMemoryManager.h"
-#include "platform/PlatformCore.h"
+#include "platform/PlatformClock.h"
 #include "sprites/Blitters.h"
 #include "sprites/EngineErrors.h"
 #include "sprites/Sprite.h"
@@ -102,18 +102,10 @@ inline Sprite* MakeSprite(int16_t width, int16_t height, int32_t frames, const S
     return sprite;
 }
 
-// A clock the test moves: microseconds, read through the platform's fine clock.
-inline uint64_t gMicroseconds = 1'000'000;
-inline uint64_t TestCounter() { return gMicroseconds; }
-inline uint32_t TestMilliseconds() { return static_cast<uint32_t>(gMicroseconds / 1000); }
+// The manual clock: the world's time moves only when the test moves it.
+inline void UseTestClock() { PlatformClock_UseManual(); }
 
-inline void UseTestClock()
-{
-    static const PlatformClockSource source{TestCounter, 1'000'000, TestMilliseconds};
-    Platform_SetClockSource(&source);
-}
-
-inline void AdvanceClock(uint32_t milliseconds) { gMicroseconds += uint64_t{milliseconds} * 1000; }
+inline void AdvanceClock(uint32_t milliseconds) { PlatformClock_Advance(milliseconds); }
 
 // The world's picture redrawn from nothing: background, then every visible
 // sprite of every layer in order, into a frame of the work frame's size.

@@ -222,6 +222,7 @@ TEST_F(DialogEvents, ShorterTextClampsTheSelection)
 
 TEST_F(DialogEvents, ClicksInAnEditField)
 {
+    HoldClock();
     DialogItem* edit = ItemOf(kName);
     // The caret goes before the first character that reaches past the click.
     SetPort(GetDialogPort(dialog_));
@@ -237,17 +238,17 @@ TEST_F(DialogEvents, ClicksInAnEditField)
 
     // A second click within half a second selects the whole text; later it
     // places the caret.
-    FakeMilliseconds() += 400;
+    PlatformClock_Advance(400);
     EXPECT_EQ(ClickAt(dialog_, edit->rect.left + 2, edit->rect.top + 5), kName);
     EXPECT_EQ(edit->minimum, 0);
     EXPECT_EQ(edit->maximum, 11);
-    FakeMilliseconds() += 600;
+    PlatformClock_Advance(600);
     ClickAt(dialog_, edit->rect.right - 3, edit->rect.top + 5);
     EXPECT_EQ(edit->minimum, 11) << "past the end of the text";
     EXPECT_EQ(edit->maximum, 11);
 
     // Typing replaces a selection.
-    FakeMilliseconds() += 100;
+    PlatformClock_Advance(100);
     ClickAt(dialog_, edit->rect.left + 2, edit->rect.top + 5);
     EXPECT_EQ(edit->maximum, 11);
     Key(TypedKey('!'));

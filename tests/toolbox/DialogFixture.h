@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/Display.h"
 #include "platform/Events.h"
 #include "platform/PlatformCore.h"
+#include "tests/support/TestClock.h"
 #include "tests/platform/SdlTestWindow.h"
 #include "tests/toolbox/ResourceFixture.h"
 #include "toolbox/Dialogs.h"
@@ -112,14 +114,6 @@ inline void FeedTrackScript()
     HandleInputMessage(event);
 }
 
-// A fake clock for double clicks: milliseconds that only the test advances.
-inline uint64_t& FakeMilliseconds()
-{
-    static uint64_t now = 100000;
-    return now;
-}
-inline uint64_t FakeCounter() { return FakeMilliseconds() * 1000; }
-inline uint32_t FakeSystemMilliseconds() { return static_cast<uint32_t>(FakeMilliseconds()); }
 
 class DialogTest : public ResourceTest {
 protected:
@@ -136,10 +130,12 @@ protected:
         const Rect window{0, 0, 480, 640};
         NewCWindow(&window);
         DrainEvents();
-        static const PlatformClockSource clock{FakeCounter, 1000000, FakeSystemMilliseconds};
-        Platform_SetClockSource(&clock);
+        // The manual clock, kept running so that tracking the mouse sees its
+        // ticks; a test that times clicks holds it.
+        PlatformClock_UseManual();
+        clockRuns_ = std::make_unique<ClockDriver>();
         TrackScript().clear();
-        FakeMilliseconds() += 10000;  // no double click with an earlier test's click
+        PlatformClock_Advance(10000);  // no double click with an earlier test's click
         DialogHooks hooks{};
         hooks.idleMusic = FeedTrackScript;
         hooks.white = RGBColor{65535, 65535, 65535};
@@ -148,7 +144,8 @@ protected:
     void TearDown() override
     {
         while (CurrentDialog() != nullptr) DisposeDialog(CurrentDialog());
-        Platform_SetClockSource(nullptr);
+        clockRuns_.reset();
+        PlatformClock_UseReal();
         SetDialogHooks(nullptr);
         SetPort(nullptr);
         PresentHold = false;
@@ -200,6 +197,11 @@ protected:
         std::memcpy(&pixel, map.baseAddr + v * map.rowBytes + h * 2, 2);
         return pixel;
     }
+
+    // Stops the clock, so that only the test moves it on.
+    void HoldClock() { clockRuns_.reset(); }
+
+    std::unique_ptr<ClockDriver> clockRuns_;
 };
 
 // Key event words: key code in the high byte, character in the low byte.

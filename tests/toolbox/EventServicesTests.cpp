@@ -4,6 +4,7 @@
 
 #include "platform/PlatformCore.h"
 #include "platform/Ticks.h"
+#include "tests/support/TestClock.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ TEST(EventServices, SecondsBecomeTheLocalDate)
 
 TEST(EventServices, DelayLastsTheTicksItIsGiven)
 {
+    ManualClock manual;
     const uint32_t start = TickCount();
+    ClockDriver driver;
     Delay(3, nullptr);
     EXPECT_GE(TickCount() - start, 3u);
     Delay(0, nullptr);

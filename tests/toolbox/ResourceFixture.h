@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "toolbox/ResourceWriter.h"
 #include "toolbox/Resources.h"
 #include "toolbox/Strings.h"
+#include "tests/support/UniqueTag.h"
 
 class ResourceTest : public testing::Test {
 protected:
@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         folder_ = std::filesystem::temp_directory_path() /
-                  ("toolbox-test-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+                  ("toolbox-test-" + UniqueTag());
         std::filesystem::create_directories(folder_);
         char* mac = WindowsPathToMac(folder_.c_str());
         ASSERT_NE(mac, nullptr);

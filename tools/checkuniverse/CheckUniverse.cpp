@@ -1,6 +1,5 @@
 #include "tools/checkuniverse/CheckUniverse.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include "platform/Files.h"
 #include "platform/MacRomanNames.h"
 #include "platform/MMMemoryManager.h"
+#include "platform/PlatformCore.h"
 #include "platform/Text.h"
 #include "toolbox/RecordFieldsOther.h"
 #include "toolbox/Resources.h"
@@ -88,7 +88,7 @@ fs::path MakeLogFolder()
 {
     const fs::path folder =
         fs::temp_directory_path() /
-        ("checkuniverse-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        ("checkuniverse-" + std::to_string(Platform_Microseconds()));
     fs::create_directories(folder);
     std::ofstream(folder / kLogName).put('\n');
     return folder;

@@ -1,0 +1,43 @@
+// The one clock of the program. Every time read outside host/ comes from here:
+// the fine clocks, the system millisecond count, the tick thread, the timers
+// and every wait for a number of milliseconds. Nothing else reads a running
+// clock; only the calendar date (Platform_LocalSeconds) comes from the host.
+//
+// It is real by default: the host's monotonic counter. A test (or the test
+// clock setting) can switch it to a manual clock that stands still until it is
+// set or advanced. Switching is seamless: the manual clock starts at the
+// reading the clock had, and the real clock resumes from the manual clock's
+// last reading, so the clock never steps back unless it is set back.
+//
+// A thread that waits for a moment on this clock still sleeps on the real host
+// sleep, but never for longer than PlatformClock_WaitSliceMs: on the manual
+// clock (or a test's own source) that is a few milliseconds, so the thread
+// sees an advance soon after it is made and a wait never hangs on a clock that
+// has moved past its end.
+#pragma once
+#include <cstdint>
+
+void PlatformClock_UseManual();
+void PlatformClock_UseReal();
+bool PlatformClock_IsManual();
+// Moves the manual clock to ms (nothing while the clock is real).
+void PlatformClock_Set(uint64_t ms);
+// Moves either clock on by ms; the real clock keeps running from there, so a
+// test can skip a long time-out while real threads go on working.
+void PlatformClock_Advance(uint64_t ms);
+
+// The longest real sleep (ms) of a thread that waits remainingMs more on this
+// clock before it reads the clock again: remainingMs itself while the clock is
+// real.
+uint32_t PlatformClock_WaitSliceMs(uint64_t remainingMs);
+
+// Test seam below the clock: a counter with its frequency and a system
+// millisecond source, read through the fine clocks' drift correction. Setting
+// one (or null for the real clock) restarts the drift correction as on a first
+// read. The source is copied.
+struct PlatformClockSource {
+  uint64_t (*counter)();
+  uint64_t frequency;
+  uint32_t (*milliseconds)();
+};
+void Platform_SetClockSource(const PlatformClockSource* source);

@@ -165,10 +165,10 @@ TEST_F(DescriptionTest, StartupStringsPreferPlainStringsToListEntries)
     EXPECT_EQ(Text(CommodityNames[2]), "");
     EXPECT_EQ(Text(LegalStatusNames[0]), "Clean");
     EXPECT_EQ(Text(TonsLabel), "label 2");
-    EXPECT_STREQ(Label33Text, "label 33");
-    EXPECT_EQ(Text(Labels3To10[7]), "label 10");
-    EXPECT_EQ(Text(Labels16To18[0]), "label 16");
-    EXPECT_EQ(Text(Labels22To31[9]), "label 31");
+    EXPECT_STREQ(CreditsLabelText, "label 33");
+    EXPECT_EQ(Text(StatusLabels[7]), "label 10");
+    EXPECT_EQ(Text(ArmourAndCrewLabels[0]), "label 16");
+    EXPECT_EQ(Text(InfoTabAndJumpLabels[9]), "label 31");
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // every field of the stored (big-endian) record by name, offset, width, count
 // and kind. The same table gives the type's byte-order template
 // (ResourceConversion.cpp), the loaders' offsets, and the names the universe
-// builder's text form uses, so the three cannot disagree.
+// builder's text form uses, so the three cannot disagree. A field is named
+// after the record field the loader fills from it (game/data/Records.h), so a
+// field has one name from the data sources to the game's rules; a field no
+// record keeps (unread, folded into another, only checked) is named in the
+// same camelCase style.
 //
 // A table covers its record exactly: the fields follow one another without
 // gap or overlap from offset 0 to the type's minimum size (FieldsTile).
@@ -12,20 +16,20 @@
 // Writing a table, for example a record of 20 bytes:
 //
 //   constexpr RecordField kThingFields[] = {
-//       {"X", 0, 2, 1, FieldKind::Int16},           // one signed 16-bit value
-//       {"Links", 2, 2, 4, FieldKind::Int16},       // four of them, offsets 2..9
-//       {"Flags", 10, 2, 1, FieldKind::Flags16},    // written in hex by the builder
-//       {"Colour", 12, 4, 1, FieldKind::Color},     // 0x00RRGGBB
-//       {"Name", 16, 4, 1, FieldKind::CString},     // zero-terminated within 4 bytes
+//       {"x", 0, 2, 1, FieldKind::Int16},           // one signed 16-bit value
+//       {"links", 2, 2, 4, FieldKind::Int16},       // four of them, offsets 2..9
+//       {"flags", 10, 2, 1, FieldKind::Flags16},    // written in hex by the builder
+//       {"color", 12, 4, 1, FieldKind::Color},      // 0x00RRGGBB
+//       {"name", 16, 4, 1, FieldKind::CString},     // zero-terminated within 4 bytes
 //   };
 //   constexpr RecordLayout kThingLayout{kResTypeThing, 20, kThingFields};
 //   static_assert(FieldsTile(kThingLayout));
 //
 // and reading a converted (native-order) record:
 //
-//   constexpr RecordField kLinks = FindField(kThingFields, "Links");
+//   constexpr RecordField kLinks = FindField(kThingFields, "links");
 //   int16_t link2 = RecordS16(data, kLinks.offset + 2 * kLinks.size);
-//   int16_t x = RecordS16(data, FieldOffset(kThingFields, "X"));
+//   int16_t x = RecordS16(data, FieldOffset(kThingFields, "x"));
 //
 // FindField and FieldOffset are consteval: a misspelt name does not compile.
 #pragma once

@@ -11,54 +11,54 @@
 
 namespace {
 
-constexpr uint16_t kDisasterStellar = FieldOffset(kDisasterFields, "StellarID");
-constexpr uint16_t kDisasterCommodity = FieldOffset(kDisasterFields, "Commodity");
-constexpr uint16_t kPriceEffect = FieldOffset(kDisasterFields, "PriceEffect");
-constexpr uint16_t kDisasterDuration = FieldOffset(kDisasterFields, "Duration");
-constexpr uint16_t kDisasterChance = FieldOffset(kDisasterFields, "Chance");
-constexpr uint16_t kDisasterStart = FieldOffset(kDisasterFields, "StartExpression");
+constexpr uint16_t kConfiguredStellar = FieldOffset(kDisasterFields, "configuredStellar");
+constexpr uint16_t kCommodity = FieldOffset(kDisasterFields, "commodity");
+constexpr uint16_t kPriceDelta = FieldOffset(kDisasterFields, "priceDelta");
+constexpr uint16_t kDisasterDuration = FieldOffset(kDisasterFields, "duration");
+constexpr uint16_t kDisasterChance = FieldOffset(kDisasterFields, "chance");
+constexpr uint16_t kStartTest = FieldOffset(kDisasterFields, "startTest");
 constexpr int16_t kLastCommodity = 5;
 
-constexpr RecordField kSelling = FindField(kJunkFields, "SellingPlaces");
-constexpr uint16_t kBuying = FieldOffset(kJunkFields, "BuyingPlaces");
-constexpr uint16_t kBasePrice = FieldOffset(kJunkFields, "BasePrice");
-constexpr uint16_t kJunkValue = FieldOffset(kJunkFields, "Value");
-constexpr uint16_t kIllegality = FieldOffset(kJunkFields, "IllegalityBits");
-constexpr RecordField kTextA = FindField(kJunkFields, "TextA");
-constexpr RecordField kTextB = FindField(kJunkFields, "TextB");
-constexpr uint16_t kExpressionA = FieldOffset(kJunkFields, "ExpressionA");
-constexpr uint16_t kExpressionB = FieldOffset(kJunkFields, "ExpressionB");
+constexpr RecordField kSoldAt = FindField(kJunkFields, "soldAt");
+constexpr uint16_t kBoughtAt = FieldOffset(kJunkFields, "boughtAt");
+constexpr uint16_t kBasePrice = FieldOffset(kJunkFields, "basePrice");
+constexpr uint16_t kValue = FieldOffset(kJunkFields, "value");
+constexpr uint16_t kContraband = FieldOffset(kJunkFields, "contraband");
+constexpr RecordField kMessageName = FindField(kJunkFields, "messageName");
+constexpr RecordField kTextB = FindField(kJunkFields, "textB");
+constexpr uint16_t kSoldAtTest = FieldOffset(kJunkFields, "soldAtTest");
+constexpr uint16_t kBoughtAtTest = FieldOffset(kJunkFields, "boughtAtTest");
 constexpr uint8_t kJunkNameLength = 63;
 
-constexpr uint16_t kFirstDay = FieldOffset(kCronFields, "FirstDay");
-constexpr uint16_t kFirstMonth = FieldOffset(kCronFields, "FirstMonth");
-constexpr uint16_t kFirstYear = FieldOffset(kCronFields, "FirstYear");
-constexpr uint16_t kLastDay = FieldOffset(kCronFields, "LastDay");
-constexpr uint16_t kLastMonth = FieldOffset(kCronFields, "LastMonth");
-constexpr uint16_t kLastYear = FieldOffset(kCronFields, "LastYear");
-constexpr uint16_t kCronChance = FieldOffset(kCronFields, "Chance");
-constexpr uint16_t kCronDuration = FieldOffset(kCronFields, "Duration");
-constexpr uint16_t kStartDelay = FieldOffset(kCronFields, "StartDelay");
-constexpr uint16_t kAfterEnd = FieldOffset(kCronFields, "AfterEndDays");
-constexpr uint16_t kCronValue = FieldOffset(kCronFields, "Value");
-constexpr uint16_t kCronFlags = FieldOffset(kCronFields, "Flags");
-constexpr uint16_t kEnable = FieldOffset(kCronFields, "EnableExpression");
-constexpr uint16_t kCronStart = FieldOffset(kCronFields, "StartExpression");
-constexpr uint16_t kCronEnd = FieldOffset(kCronFields, "EndExpression");
-constexpr uint16_t kCronContribute = FieldOffset(kCronFields, "ContributeBits");
-constexpr uint16_t kCronRequire = FieldOffset(kCronFields, "RequireBits");
-constexpr RecordField kCronGovernments = FindField(kCronFields, "GovernmentIDs");
-constexpr uint16_t kPairedValues = FieldOffset(kCronFields, "PairedValues");
+constexpr uint16_t kFirstDay = FieldOffset(kCronFields, "firstDay");
+constexpr uint16_t kFirstMonth = FieldOffset(kCronFields, "firstMonth");
+constexpr uint16_t kFirstYear = FieldOffset(kCronFields, "firstYear");
+constexpr uint16_t kLastDay = FieldOffset(kCronFields, "lastDay");
+constexpr uint16_t kLastMonth = FieldOffset(kCronFields, "lastMonth");
+constexpr uint16_t kLastYear = FieldOffset(kCronFields, "lastYear");
+constexpr uint16_t kCronChance = FieldOffset(kCronFields, "chance");
+constexpr uint16_t kCronDuration = FieldOffset(kCronFields, "duration");
+constexpr uint16_t kPreHoldoff = FieldOffset(kCronFields, "preHoldoff");
+constexpr uint16_t kPostHoldoff = FieldOffset(kCronFields, "postHoldoff");
+constexpr uint16_t kIndependentNews = FieldOffset(kCronFields, "independentNews");
+constexpr uint16_t kCronFlags = FieldOffset(kCronFields, "flags");
+constexpr uint16_t kEnableOn = FieldOffset(kCronFields, "enableOn");
+constexpr uint16_t kOnStart = FieldOffset(kCronFields, "onStart");
+constexpr uint16_t kOnEnd = FieldOffset(kCronFields, "onEnd");
+constexpr uint16_t kCronContributeBits = FieldOffset(kCronFields, "contributeBits");
+constexpr uint16_t kRequireBits = FieldOffset(kCronFields, "requireBits");
+constexpr RecordField kNewsGovernments = FindField(kCronFields, "newsGovernments");
+constexpr uint16_t kNewsLists = FieldOffset(kCronFields, "newsLists");
 
-constexpr uint16_t kRankValue = FieldOffset(kRankFields, "Value");
-constexpr uint16_t kRankGovernment = FieldOffset(kRankFields, "GovernmentID");
-constexpr uint16_t kPricePercentage = FieldOffset(kRankFields, "PricePercentage");
-constexpr uint16_t kSalary = FieldOffset(kRankFields, "DailySalary");
-constexpr uint16_t kSalaryCap = FieldOffset(kRankFields, "SalaryCap");
-constexpr uint16_t kRankContribute = FieldOffset(kRankFields, "ContributeBits");
-constexpr uint16_t kRankFlags = FieldOffset(kRankFields, "Flags");
-constexpr RecordField kRankTextA = FindField(kRankFields, "TextA");
-constexpr RecordField kRankTextB = FindField(kRankFields, "TextB");
+constexpr uint16_t kWeight = FieldOffset(kRankFields, "weight");
+constexpr uint16_t kGovernment = FieldOffset(kRankFields, "government");
+constexpr uint16_t kPriceModifier = FieldOffset(kRankFields, "priceModifier");
+constexpr uint16_t kSalary = FieldOffset(kRankFields, "salary");
+constexpr uint16_t kSalaryCap = FieldOffset(kRankFields, "salaryCap");
+constexpr uint16_t kRankContributeBits = FieldOffset(kRankFields, "contributeBits");
+constexpr uint16_t kRankFlags = FieldOffset(kRankFields, "flags");
+constexpr RecordField kTitle = FindField(kRankFields, "title");
+constexpr RecordField kShortTitle = FindField(kRankFields, "shortTitle");
 constexpr int kRankNameLength = 127;
 
 // The stellar ID stays an ID (the disaster's own way to say "a random
@@ -74,13 +74,13 @@ void LoadDisaster(int16_t index, const uint8_t* data, const uint8_t* name)
     Disaster& d = Disasters[index];
     const int16_t id = RecordID(index);
     CopyName(d.name, name, kRecordNameSize - 1);
-    d.configuredStellar = DisasterStellar(RecordS16(data, kDisasterStellar), name, id);
-    const int16_t commodity = RecordS16(data, kDisasterCommodity);
+    d.configuredStellar = DisasterStellar(RecordS16(data, kConfiguredStellar), name, id);
+    const int16_t commodity = RecordS16(data, kCommodity);
     d.commodity = commodity < 0 ? int16_t{-1} : std::min(commodity, kLastCommodity);
-    d.priceDelta = RecordS16(data, kPriceEffect);
+    d.priceDelta = RecordS16(data, kPriceDelta);
     d.duration = RecordS16(data, kDisasterDuration);
     d.chance = RecordS16(data, kDisasterChance);
-    CopyFieldText(d.startTest, data, kDisasterStart, kExpressionField);
+    CopyFieldText(d.startTest, data, kStartTest, kExpressionField);
     d.remaining = 0;
     d.active = 1;
 }
@@ -96,21 +96,21 @@ void LoadJunk(int16_t index, const uint8_t* data, const uint8_t* name)
     JunkType& j = JunkTypes[index];
     const int16_t id = RecordID(index);
     CopyName(j.name, name, kJunkNameLength);
-    for (int k = 0; k < kSelling.count; ++k) {
-        j.soldAt[k] = ReferenceIndex(RecordS16(data, kSelling.offset + 2 * k), kStellarCount, name, id, "stellar");
-        j.boughtAt[k] = ReferenceIndex(RecordS16(data, kBuying + 2 * k), kStellarCount, name, id, "stellar");
+    for (int k = 0; k < kSoldAt.count; ++k) {
+        j.soldAt[k] = ReferenceIndex(RecordS16(data, kSoldAt.offset + 2 * k), kStellarCount, name, id, "stellar");
+        j.boughtAt[k] = ReferenceIndex(RecordS16(data, kBoughtAt + 2 * k), kStellarCount, name, id, "stellar");
     }
     j.basePrice = RecordS16(data, kBasePrice);
     if (j.basePrice < 0) {
         LoadWarning("junk type %d has invalid base price\n", id);
         j.basePrice = 0;
     }
-    j.value = RecordS16(data, kJunkValue);
-    j.contraband = RecordU16(data, kIllegality);
-    CopyFieldText(j.messageName, data, kTextA.offset, kTextA.size);
+    j.value = RecordS16(data, kValue);
+    j.contraband = RecordU16(data, kContraband);
+    CopyFieldText(j.messageName, data, kMessageName.offset, kMessageName.size);
     CopyFieldText(j.textB, data, kTextB.offset, kTextB.size);
-    CopyFieldText(j.soldAtTest, data, kExpressionA, kExpressionField);
-    CopyFieldText(j.boughtAtTest, data, kExpressionB, kExpressionField);
+    CopyFieldText(j.soldAtTest, data, kSoldAtTest, kExpressionField);
+    CopyFieldText(j.boughtAtTest, data, kBoughtAtTest, kExpressionField);
     j.exists = 1;
 }
 
@@ -128,22 +128,22 @@ void LoadCron(int16_t index, const uint8_t* data, const uint8_t* name)
     c.lastYear = RecordS16(data, kLastYear);
     c.chance = RecordS16(data, kCronChance);
     c.duration = RecordS16(data, kCronDuration);
-    c.preHoldoff = RecordS16(data, kStartDelay);
-    c.postHoldoff = RecordS16(data, kAfterEnd);
-    c.independentNews = RecordS16(data, kCronValue);
+    c.preHoldoff = RecordS16(data, kPreHoldoff);
+    c.postHoldoff = RecordS16(data, kPostHoldoff);
+    c.independentNews = RecordS16(data, kIndependentNews);
     c.flags = RecordU16(data, kCronFlags);
-    CopyFieldText(c.enableOn, data, kEnable, kExpressionField);
-    CopyFieldText(c.onStart, data, kCronStart, kExpressionField);
-    CopyFieldText(c.onEnd, data, kCronEnd, kExpressionField);
+    CopyFieldText(c.enableOn, data, kEnableOn, kExpressionField);
+    CopyFieldText(c.onStart, data, kOnStart, kExpressionField);
+    CopyFieldText(c.onEnd, data, kOnEnd, kExpressionField);
     for (int w = 0; w < 2; ++w) {
-        c.contributeBits[w] = RecordU32(data, kCronContribute + 4 * w);
-        c.requireBits[w] = RecordU32(data, kCronRequire + 4 * w);
+        c.contributeBits[w] = RecordU32(data, kCronContributeBits + 4 * w);
+        c.requireBits[w] = RecordU32(data, kRequireBits + 4 * w);
     }
-    for (int k = 0; k < kCronGovernments.count; ++k) {
-        c.newsGovernments[k] = ReferenceIndex(RecordS16(data, kCronGovernments.offset + 2 * k), kGovernmentCount,
+    for (int k = 0; k < kNewsGovernments.count; ++k) {
+        c.newsGovernments[k] = ReferenceIndex(RecordS16(data, kNewsGovernments.offset + 2 * k), kGovernmentCount,
                                               name, id, "government");
         c.newsLists[k] = c.newsGovernments[k] < 0 ? int16_t{-1}
-                                                  : std::max<int16_t>(RecordS16(data, kPairedValues + 2 * k), -1);
+                                                  : std::max<int16_t>(RecordS16(data, kNewsLists + 2 * k), -1);
     }
     c.defined = 1;
 }
@@ -158,17 +158,17 @@ void LoadRank(int16_t index, const uint8_t* data, const uint8_t* name)
     std::memcpy(r.name, name + 1, n);
     r.name[n] = 0;
     r.index = index;
-    r.weight = RecordS16(data, kRankValue);
-    r.government = ReferenceIndex(RecordS16(data, kRankGovernment), kGovernmentCount, name, id, "government");
-    const int16_t percentage = RecordS16(data, kPricePercentage);
+    r.weight = RecordS16(data, kWeight);
+    r.government = ReferenceIndex(RecordS16(data, kGovernment), kGovernmentCount, name, id, "government");
+    const int16_t percentage = RecordS16(data, kPriceModifier);
     r.priceModifier = percentage < 1 ? int16_t{100} : percentage;
     r.salary = RecordS32(data, kSalary);
     r.salaryCap = RecordS32(data, kSalaryCap);
-    r.contributeBits[0] = RecordU32(data, kRankContribute);
-    r.contributeBits[1] = RecordU32(data, kRankContribute + 4);
+    r.contributeBits[0] = RecordU32(data, kRankContributeBits);
+    r.contributeBits[1] = RecordU32(data, kRankContributeBits + 4);
     r.flags = RecordU16(data, kRankFlags);
-    CopyFieldText(r.title, data, kRankTextA.offset, kRankTextA.size);
-    CopyFieldText(r.shortTitle, data, kRankTextB.offset, kRankTextB.size);
+    CopyFieldText(r.title, data, kTitle.offset, kTitle.size);
+    CopyFieldText(r.shortTitle, data, kShortTitle.offset, kShortTitle.size);
     r.defined = 1;
 }
 

@@ -10,28 +10,28 @@
 
 namespace {
 
-constexpr uint16_t kVoice = FieldOffset(kGovernmentFields, "VoiceCode");
-constexpr uint16_t kFlags = FieldOffset(kGovernmentFields, "Flags");
-constexpr uint16_t kFlags2 = FieldOffset(kGovernmentFields, "SecondFlags");
-constexpr uint16_t kScanFine = FieldOffset(kGovernmentFields, "ScanFine");
-constexpr uint16_t kTolerance = FieldOffset(kGovernmentFields, "Tolerance");
-constexpr RecordField kPenalties = FindField(kGovernmentFields, "CrimePenalties");
-constexpr uint16_t kStanding = FieldOffset(kGovernmentFields, "InitialStanding");
-constexpr uint16_t kOdds = FieldOffset(kGovernmentFields, "OddsThreshold");
-constexpr uint16_t kClasses = FieldOffset(kGovernmentFields, "GovernmentClasses");
-constexpr uint16_t kAllies = FieldOffset(kGovernmentFields, "AllyClasses");
-constexpr uint16_t kEnemies = FieldOffset(kGovernmentFields, "EnemyClasses");
-constexpr uint16_t kSpeed = FieldOffset(kGovernmentFields, "SpeedFactor");
-constexpr uint16_t kMask = FieldOffset(kGovernmentFields, "IllegalCargoMask");
-constexpr RecordField kHailName = FindField(kGovernmentFields, "HailName");
-constexpr RecordField kPanelName = FindField(kGovernmentFields, "PanelName");
-constexpr uint16_t kRequire = FieldOffset(kGovernmentFields, "RequireBits");
-constexpr RecordField kJamming = FindField(kGovernmentFields, "JammingValues");
-constexpr RecordField kLongName = FindField(kGovernmentFields, "LongName");
-constexpr uint16_t kColor1 = FieldOffset(kGovernmentFields, "Colour1");
-constexpr uint16_t kShipColor = FieldOffset(kGovernmentFields, "ShipColour");
-constexpr uint16_t kInterface = FieldOffset(kGovernmentFields, "InterfaceID");
-constexpr uint16_t kNewsPicture = FieldOffset(kGovernmentFields, "NewsPictureID");
+constexpr uint16_t kVoice = FieldOffset(kGovernmentFields, "voice");
+constexpr uint16_t kFlags = FieldOffset(kGovernmentFields, "flags");
+constexpr uint16_t kFlags2 = FieldOffset(kGovernmentFields, "flags2");
+constexpr uint16_t kScanFine = FieldOffset(kGovernmentFields, "scanFine");
+constexpr uint16_t kTolerance = FieldOffset(kGovernmentFields, "tolerance");
+constexpr RecordField kCrimePenalty = FindField(kGovernmentFields, "crimePenalty");
+constexpr uint16_t kInitialRecord = FieldOffset(kGovernmentFields, "initialRecord");
+constexpr uint16_t kRetreatOdds = FieldOffset(kGovernmentFields, "retreatOdds");
+constexpr uint16_t kClasses = FieldOffset(kGovernmentFields, "classes");
+constexpr uint16_t kAllyClasses = FieldOffset(kGovernmentFields, "allyClasses");
+constexpr uint16_t kEnemyClasses = FieldOffset(kGovernmentFields, "enemyClasses");
+constexpr uint16_t kSpeedFactor = FieldOffset(kGovernmentFields, "speedFactor");
+constexpr uint16_t kScanMask = FieldOffset(kGovernmentFields, "scanMask");
+constexpr RecordField kHailName = FindField(kGovernmentFields, "hailName");
+constexpr RecordField kPanelName = FindField(kGovernmentFields, "panelName");
+constexpr uint16_t kRequireBits = FieldOffset(kGovernmentFields, "requireBits");
+constexpr RecordField kJamming = FindField(kGovernmentFields, "jamming");
+constexpr RecordField kLongName = FindField(kGovernmentFields, "longName");
+constexpr uint16_t kColor1 = FieldOffset(kGovernmentFields, "color1");
+constexpr uint16_t kShipColor = FieldOffset(kGovernmentFields, "shipColor");
+constexpr uint16_t kInterfaceId = FieldOffset(kGovernmentFields, "interfaceId");
+constexpr uint16_t kNewsPicture = FieldOffset(kGovernmentFields, "newsPicture");
 
 constexpr int kClassSlots = 4;
 static_assert(kHailName.size + 1 == kGovtHailNameSize && kPanelName.size + 1 == kGovtHailNameSize);
@@ -66,22 +66,22 @@ void LoadGovernment(int16_t index, const uint8_t* data, const uint8_t* name)
     g.flags2 = RecordU16(data, kFlags2);
     g.scanFine = RecordS16(data, kScanFine);
     g.tolerance = RecordS16(data, kTolerance);
-    for (int k = 0; k < kPenalties.count; ++k) g.crimePenalty[k] = RecordS16(data, kPenalties.offset + 2 * k);
-    g.initialRecord = RecordS16(data, kStanding);
-    g.retreatOdds = std::max(RecordS16(data, kOdds) / 100.0f, 0.01f);
+    for (int k = 0; k < kCrimePenalty.count; ++k) g.crimePenalty[k] = RecordS16(data, kCrimePenalty.offset + 2 * k);
+    g.initialRecord = RecordS16(data, kInitialRecord);
+    g.retreatOdds = std::max(RecordS16(data, kRetreatOdds) / 100.0f, 0.01f);
     for (int k = 0; k < kClassSlots; ++k) {
         g.classes[k] = RecordS16(data, kClasses + 2 * k);
-        g.allyClasses[k] = RecordS16(data, kAllies + 2 * k);
-        g.enemyClasses[k] = RecordS16(data, kEnemies + 2 * k);
+        g.allyClasses[k] = RecordS16(data, kAllyClasses + 2 * k);
+        g.enemyClasses[k] = RecordS16(data, kEnemyClasses + 2 * k);
     }
-    const int16_t speed = RecordS16(data, kSpeed);
+    const int16_t speed = RecordS16(data, kSpeedFactor);
     g.speedFactor = speed < 1 ? 1.0f : speed / 100.0f;
-    g.scanMask = RecordU16(data, kMask);
+    g.scanMask = RecordU16(data, kScanMask);
     CopyFieldPString(g.hailName, data, kHailName.offset, kHailName.size, kHailName.size);
     CopyFieldPString(g.panelName, data, kPanelName.offset, kPanelName.size, kPanelName.size);
     CopyFieldPString(g.longName, data, kLongName.offset, kLongName.size, kLongName.size);
-    g.requireBits[0] = RecordU32(data, kRequire);
-    g.requireBits[1] = RecordU32(data, kRequire + 4);
+    g.requireBits[0] = RecordU32(data, kRequireBits);
+    g.requireBits[1] = RecordU32(data, kRequireBits + 4);
     for (int k = 0; k < kJamming.count; ++k) {
         g.jamming[k] = std::clamp<int16_t>(RecordS16(data, kJamming.offset + 2 * k), 0, 100);
     }
@@ -91,7 +91,7 @@ void LoadGovernment(int16_t index, const uint8_t* data, const uint8_t* name)
     g.color[1] = static_cast<uint8_t>(color1 >> 8);
     g.color[2] = static_cast<uint8_t>(color1);
     g.shipColor = ColorFromResource(RecordU32(data, kShipColor));
-    g.interfaceId = OptionalID(RecordS16(data, kInterface));
+    g.interfaceId = OptionalID(RecordS16(data, kInterfaceId));
     g.newsPicture = OptionalID(RecordS16(data, kNewsPicture));
     g.exists = 1;
 }

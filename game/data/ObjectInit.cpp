@@ -49,11 +49,11 @@ void InitShipClass(ShipClass& c, int16_t index)
     std::memset(&c, 0, sizeof c);
     c.techLevel = kMissingClassTechLevel;
     c.maxShield = c.maxArmour = 1;
-    c.strength = c.shipyardOrder = 1;
-    c.upgradeClass = c.bayShipClass = c.government = c.commGovernment = -1;
+    c.strength = c.sortKey = 1;
+    c.upgradeTo = c.bayShipClass = c.government = c.commGovernment = -1;
     c.mass = -1;
-    c.shipyardAvailability = c.hiringAvailability = 100;
-    c.shipyardRoll = c.hiringRoll = 50;
+    c.shipyardAvailability = c.hireAvailability = 100;
+    c.shipyardRoll = c.hireRoll = 50;
     FillNone(c.defaultOutfits);
     c.spriteSourceClass = index;
     const float spinScales[4] = {1.0f, 0.71f, 1.0f, 0.71f};

@@ -18,30 +18,30 @@ namespace {
 
 constexpr int16_t kMissingTechLevel = 0x7FFF;
 
-constexpr uint16_t kOrder = FieldOffset(kOutfitFields, "OutfitterOrder");
-constexpr uint16_t kMass = FieldOffset(kOutfitFields, "Mass");
-constexpr uint16_t kTech = FieldOffset(kOutfitFields, "TechLevel");
+constexpr uint16_t kSortKey = FieldOffset(kOutfitFields, "sortKey");
+constexpr uint16_t kMass = FieldOffset(kOutfitFields, "mass");
+constexpr uint16_t kTechLevel = FieldOffset(kOutfitFields, "techLevel");
 constexpr uint16_t kModifierKinds[4] = {
-    FieldOffset(kOutfitFields, "Modifier1Kind"), FieldOffset(kOutfitFields, "Modifier2Kind"),
-    FieldOffset(kOutfitFields, "Modifier3Kind"), FieldOffset(kOutfitFields, "Modifier4Kind")};
+    FieldOffset(kOutfitFields, "modifierType1"), FieldOffset(kOutfitFields, "modifierType2"),
+    FieldOffset(kOutfitFields, "modifierType3"), FieldOffset(kOutfitFields, "modifierType4")};
 constexpr uint16_t kModifierValues[4] = {
-    FieldOffset(kOutfitFields, "Modifier1Value"), FieldOffset(kOutfitFields, "Modifier2Value"),
-    FieldOffset(kOutfitFields, "Modifier3Value"), FieldOffset(kOutfitFields, "Modifier4Value")};
-constexpr uint16_t kMaximum = FieldOffset(kOutfitFields, "MaximumCount");
-constexpr uint16_t kFlags = FieldOffset(kOutfitFields, "Flags");
-constexpr uint16_t kPrice = FieldOffset(kOutfitFields, "Price");
-constexpr uint16_t kContribute = FieldOffset(kOutfitFields, "ContributeBits");
-constexpr uint16_t kRequire = FieldOffset(kOutfitFields, "RequireBits");
-constexpr uint16_t kAvailabilityTest = FieldOffset(kOutfitFields, "AvailabilityExpression");
-constexpr uint16_t kPurchase = FieldOffset(kOutfitFields, "PurchaseExpression");
-constexpr uint16_t kSale = FieldOffset(kOutfitFields, "SaleExpression");
-constexpr RecordField kLabel = FindField(kOutfitFields, "OutfitterLabel");
-constexpr RecordField kSingular = FindField(kOutfitFields, "SingularName");
-constexpr RecordField kPlural = FindField(kOutfitFields, "PluralName");
-constexpr uint16_t kLootKind = FieldOffset(kOutfitFields, "LootKind");
-constexpr uint16_t kIllegality = FieldOffset(kOutfitFields, "IllegalityBits");
-constexpr uint16_t kAvailability = FieldOffset(kOutfitFields, "Availability");
-constexpr uint16_t kGovernment = FieldOffset(kOutfitFields, "GovernmentCode");
+    FieldOffset(kOutfitFields, "modifierValue1"), FieldOffset(kOutfitFields, "modifierValue2"),
+    FieldOffset(kOutfitFields, "modifierValue3"), FieldOffset(kOutfitFields, "modifierValue4")};
+constexpr uint16_t kMaximum = FieldOffset(kOutfitFields, "maximum");
+constexpr uint16_t kFlags = FieldOffset(kOutfitFields, "flags");
+constexpr uint16_t kPrice = FieldOffset(kOutfitFields, "price");
+constexpr uint16_t kContributeBits = FieldOffset(kOutfitFields, "contributeBits");
+constexpr uint16_t kRequireBits = FieldOffset(kOutfitFields, "requireBits");
+constexpr uint16_t kAvailabilityTest = FieldOffset(kOutfitFields, "availabilityTest");
+constexpr uint16_t kOnPurchase = FieldOffset(kOutfitFields, "onPurchase");
+constexpr uint16_t kOnSell = FieldOffset(kOutfitFields, "onSell");
+constexpr RecordField kOutfitterLabel = FindField(kOutfitFields, "outfitterLabel");
+constexpr RecordField kSingularName = FindField(kOutfitFields, "singularName");
+constexpr RecordField kPluralName = FindField(kOutfitFields, "pluralName");
+constexpr uint16_t kGroup = FieldOffset(kOutfitFields, "group");
+constexpr uint16_t kContraband = FieldOffset(kOutfitFields, "contraband");
+constexpr uint16_t kAvailability = FieldOffset(kOutfitFields, "availability");
+constexpr uint16_t kGovtRule = FieldOffset(kOutfitFields, "govtRule");
 
 // Modifier kinds whose value names a weapon.
 bool NamesWeapon(int16_t kind) { return kind == 1 || kind == 3 || kind == 21; }
@@ -60,9 +60,9 @@ void LoadOutfit(int16_t index, const uint8_t* data, const uint8_t* name)
     OutfitType& o = Outfits[index];
     const int16_t id = RecordID(index);
     CopyName(o.name, name, kNameLength);
-    o.sortKey = RecordS16(data, kOrder);
+    o.sortKey = RecordS16(data, kSortKey);
     o.mass = RecordS16(data, kMass);
-    o.techLevel = RecordS16(data, kTech);
+    o.techLevel = RecordS16(data, kTechLevel);
     for (int m = 0; m < 4; ++m) {
         o.modifierType[m] = RecordS16(data, kModifierKinds[m]);
         int16_t value = RecordS16(data, kModifierValues[m]);
@@ -76,19 +76,19 @@ void LoadOutfit(int16_t index, const uint8_t* data, const uint8_t* name)
     o.keptOnShipChange = (o.flags & kKeptFlag) != 0 ? 1 : 0;
     o.price = RecordS32(data, kPrice);
     for (int w = 0; w < 2; ++w) {
-        o.contributeBits[w] = RecordU32(data, kContribute + 4 * w);
-        o.requireBits[w] = RecordU32(data, kRequire + 4 * w);
+        o.contributeBits[w] = RecordU32(data, kContributeBits + 4 * w);
+        o.requireBits[w] = RecordU32(data, kRequireBits + 4 * w);
     }
     CopyFieldText(o.availabilityTest, data, kAvailabilityTest, kExpressionField);
-    CopyFieldText(o.onPurchase, data, kPurchase, kExpressionField);
-    CopyFieldText(o.onSell, data, kSale, kExpressionField);
-    CopyFieldPString(OutfitLabels[index], data, kLabel.offset, kLabel.size, kLabelSize - 1);
-    CopyFieldPString(OutfitSingularNames[index], data, kSingular.offset, kSingular.size, kLabelSize - 1);
-    CopyFieldPString(OutfitPluralNames[index], data, kPlural.offset, kPlural.size, kLabelSize - 1);
-    o.group = RecordS16(data, kLootKind);
-    o.contraband = RecordS16(data, kIllegality);
+    CopyFieldText(o.onPurchase, data, kOnPurchase, kExpressionField);
+    CopyFieldText(o.onSell, data, kOnSell, kExpressionField);
+    CopyFieldPString(OutfitLabels[index], data, kOutfitterLabel.offset, kOutfitterLabel.size, kLabelSize - 1);
+    CopyFieldPString(OutfitSingularNames[index], data, kSingularName.offset, kSingularName.size, kLabelSize - 1);
+    CopyFieldPString(OutfitPluralNames[index], data, kPluralName.offset, kPluralName.size, kLabelSize - 1);
+    o.group = RecordS16(data, kGroup);
+    o.contraband = RecordS16(data, kContraband);
     o.availability = std::clamp<int16_t>(RecordS16(data, kAvailability), 0, 100);
-    o.govtRule = GovernmentCode(RecordS16(data, kGovernment));
+    o.govtRule = GovernmentCode(RecordS16(data, kGovtRule));
     o.listedAs = index;
     if (o.availability > 0) {
         if (!HasResource(kResTypePict, static_cast<int16_t>(6000 + index))) RecordWarning(o.name, id, "lacks outfit picture\n");

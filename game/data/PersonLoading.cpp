@@ -14,29 +14,29 @@
 
 namespace {
 
-constexpr uint16_t kSystemCode = FieldOffset(kPersonFields, "SystemCode");
-constexpr uint16_t kGovernment = FieldOffset(kPersonFields, "GovernmentID");
-constexpr uint16_t kAIType = FieldOffset(kPersonFields, "AIType");
-constexpr uint16_t kTemperament = FieldOffset(kPersonFields, "Temperament");
-constexpr uint16_t kValue = FieldOffset(kPersonFields, "Value");
-constexpr uint16_t kShipClass = FieldOffset(kPersonFields, "ShipClassID");
-constexpr RecordField kWeaponIDs = FindField(kPersonFields, "WeaponIDs");
-constexpr uint16_t kWeaponCounts = FieldOffset(kPersonFields, "WeaponCounts");
-constexpr uint16_t kWeaponAmmo = FieldOffset(kPersonFields, "WeaponAmmunition");
-constexpr uint16_t kBoardingValue = FieldOffset(kPersonFields, "BoardingValue");
-constexpr uint16_t kMultiplier = FieldOffset(kPersonFields, "StrengthMultiplier");
-constexpr uint16_t kHailPicture = FieldOffset(kPersonFields, "HailPictureID");
-constexpr uint16_t kDialogText = FieldOffset(kPersonFields, "DialogTextNumber");
-constexpr uint16_t kHailQuote = FieldOffset(kPersonFields, "HailQuote");
-constexpr uint16_t kLinkMission = FieldOffset(kPersonFields, "LinkMissionID");
-constexpr uint16_t kFlags = FieldOffset(kPersonFields, "Flags");
-constexpr RecordField kActivation = FindField(kPersonFields, "ActivationExpression");
-constexpr uint16_t kLootKind = FieldOffset(kPersonFields, "LootKind");
-constexpr uint16_t kLootCount = FieldOffset(kPersonFields, "LootCount");
-constexpr uint16_t kLootChance = FieldOffset(kPersonFields, "LootChance");
-constexpr RecordField kShipName = FindField(kPersonFields, "ShipName");
-constexpr uint16_t kShipColor = FieldOffset(kPersonFields, "ShipColour");
-constexpr uint16_t kFlags2 = FieldOffset(kPersonFields, "SecondFlags");
+constexpr uint16_t kSystemCode = FieldOffset(kPersonFields, "systemCode");
+constexpr uint16_t kGovernment = FieldOffset(kPersonFields, "government");
+constexpr uint16_t kAiType = FieldOffset(kPersonFields, "aiType");
+constexpr uint16_t kAggression = FieldOffset(kPersonFields, "aggression");
+constexpr uint16_t kFleeShield = FieldOffset(kPersonFields, "fleeShield");
+constexpr uint16_t kShipClass = FieldOffset(kPersonFields, "shipClass");
+constexpr RecordField kWeapons = FindField(kPersonFields, "weapons");
+constexpr uint16_t kWeaponCounts = FieldOffset(kPersonFields, "weaponCounts");
+constexpr uint16_t kWeaponAmmo = FieldOffset(kPersonFields, "weaponAmmo");
+constexpr uint16_t kMoney = FieldOffset(kPersonFields, "money");
+constexpr uint16_t kMultiplier = FieldOffset(kPersonFields, "multiplier");
+constexpr uint16_t kCommPicture = FieldOffset(kPersonFields, "commPicture");
+constexpr uint16_t kCommText = FieldOffset(kPersonFields, "commText");
+constexpr uint16_t kHailText = FieldOffset(kPersonFields, "hailText");
+constexpr uint16_t kLinkedMission = FieldOffset(kPersonFields, "linkedMission");
+constexpr uint16_t kFlags = FieldOffset(kPersonFields, "flags");
+constexpr RecordField kActivation = FindField(kPersonFields, "activation");
+constexpr uint16_t kBootyGroup = FieldOffset(kPersonFields, "bootyGroup");
+constexpr uint16_t kBootyCount = FieldOffset(kPersonFields, "bootyCount");
+constexpr uint16_t kBootyChance = FieldOffset(kPersonFields, "bootyChance");
+constexpr RecordField kShipName = FindField(kPersonFields, "shipName");
+constexpr uint16_t kShipColor = FieldOffset(kPersonFields, "shipColor");
+constexpr uint16_t kFlags2 = FieldOffset(kPersonFields, "flags2");
 
 constexpr uint8_t kPersonNameLength = 30;
 constexpr int kMissionDefinitionCount = 1000;
@@ -62,8 +62,8 @@ void SetWeapons(Person& p, const uint8_t* data, const uint8_t* name, int16_t id)
 {
     std::fill(std::begin(p.weaponCounts), std::end(p.weaponCounts), 0);
     std::fill(std::begin(p.weaponAmmo), std::end(p.weaponAmmo), 0);
-    for (int k = 0; k < kWeaponIDs.count; ++k) {
-        const int16_t weapon = ReferenceIndex(RecordS16(data, kWeaponIDs.offset + 2 * k), kWeaponCount, name, id, "weapon");
+    for (int k = 0; k < kWeapons.count; ++k) {
+        const int16_t weapon = ReferenceIndex(RecordS16(data, kWeapons.offset + 2 * k), kWeaponCount, name, id, "weapon");
         if (weapon < 0) continue;
         p.weaponCounts[weapon] = RecordS16(data, kWeaponCounts + 2 * k);
         p.weaponAmmo[weapon] = RecordS16(data, kWeaponAmmo + 2 * k);
@@ -73,15 +73,15 @@ void SetWeapons(Person& p, const uint8_t* data, const uint8_t* name, int16_t id)
 // Loot kind L below 1 gives no loot at all.
 void SetLoot(Person& p, const uint8_t* data)
 {
-    p.bootyGroup = RecordS16(data, kLootKind);
+    p.bootyGroup = RecordS16(data, kBootyGroup);
     if (p.bootyGroup < 1) {
         p.bootyGroup = -1;
         p.bootyCount = 0;
         p.bootyChance = 0;
         return;
     }
-    p.bootyCount = std::max<int16_t>(RecordS16(data, kLootCount), 0);
-    p.bootyChance = std::clamp<int16_t>(RecordS16(data, kLootChance), 0, 100);
+    p.bootyCount = std::max<int16_t>(RecordS16(data, kBootyCount), 0);
+    p.bootyChance = std::clamp<int16_t>(RecordS16(data, kBootyChance), 0, 100);
 }
 
 void LoadPerson(int16_t index, const uint8_t* data, const uint8_t* name)
@@ -91,18 +91,18 @@ void LoadPerson(int16_t index, const uint8_t* data, const uint8_t* name)
     CopyName(p.name, name, kPersonNameLength);
     p.systemCode = RecordS16(data, kSystemCode);
     p.government = ReferenceIndex(RecordS16(data, kGovernment), kGovernmentCount, p.name, id, "government");
-    p.aiType = RecordS16(data, kAIType);
-    p.aggression = RecordS16(data, kTemperament);
-    p.fleeShield = RecordS16(data, kValue);
+    p.aiType = RecordS16(data, kAiType);
+    p.aggression = RecordS16(data, kAggression);
+    p.fleeShield = RecordS16(data, kFleeShield);
     p.shipClass = PersonShipClass(RecordS16(data, kShipClass), p.name, id);
     SetWeapons(p, data, p.name, id);
-    p.money = RecordS32(data, kBoardingValue);
+    p.money = RecordS32(data, kMoney);
     p.multiplier = RecordS16(data, kMultiplier) / 100.0f;
-    const int16_t picture = RecordS16(data, kHailPicture);
+    const int16_t picture = RecordS16(data, kCommPicture);
     p.commPicture = picture < kFirstRecordID ? int16_t{-1} : picture;
-    p.commText = RecordS16(data, kDialogText);
-    p.hailText = RecordS16(data, kHailQuote);
-    p.linkedMission = ReferenceIndex(RecordS16(data, kLinkMission), kMissionDefinitionCount, p.name, id, "mission");
+    p.commText = RecordS16(data, kCommText);
+    p.hailText = RecordS16(data, kHailText);
+    p.linkedMission = ReferenceIndex(RecordS16(data, kLinkedMission), kMissionDefinitionCount, p.name, id, "mission");
     p.flags = RecordU16(data, kFlags);
     CopyFieldText(p.activation, data, kActivation.offset, kActivation.size);
     SetLoot(p, data);

@@ -4,8 +4,9 @@
 // stores a copy of these structures, the loaders and the pilot file read and
 // write them field by field.
 //
-// Each record holds the fields its loader and the game's rules use; names and
-// widths follow the resource layouts.
+// Each record holds the fields its loader and the game's rules use; widths
+// follow the resource layouts, and a field filled from a resource shares its
+// name with the field table entry it comes from (toolbox/RecordFields*.h).
 #pragma once
 
 #include <cstdint>
@@ -120,13 +121,13 @@ struct ShipClass {
     int32_t maxShield;
     int32_t maxArmour;
     int16_t strength;
-    int16_t shipyardOrder;
-    int16_t upgradeClass;
+    int16_t sortKey;
+    int16_t upgradeTo;
     int16_t bayShipClass;
     int16_t shipyardAvailability;
-    int16_t hiringAvailability;
+    int16_t hireAvailability;
     int16_t shipyardRoll;
-    int16_t hiringRoll;
+    int16_t hireRoll;
     int32_t price;
     int32_t upgradePrice;
     int32_t escortSaleValue;
@@ -138,7 +139,7 @@ struct ShipClass {
     int16_t escortGroup;     // the escort type 0..3 (0 fighter)
     int16_t interceptValue;  // 80, 90 or 100 by escort type
     uint8_t cargoToOutfits;
-    uint8_t available;       // the last result of the appearance expression; 0 while missing
+    uint8_t mayAppear;       // the last result of the appearance expression; 0 while missing
     float hyperSpeed;
     float acceleration;
     float topSpeed;
@@ -147,11 +148,11 @@ struct ShipClass {
     float armourRecharge;
     float chargeDecay;
     int16_t chargeCapacity;
-    int16_t fuelCapacity;
+    int16_t fuel;
     int16_t fuelRegeneration;
-    int16_t freeSpace;  // with the mass of the default equipment added
-    int16_t maxGuns;
-    int16_t maxTurrets;
+    int16_t outfitSpace;  // with the mass of the default equipment added
+    int16_t slotLimit1;  // guns
+    int16_t slotLimit2;  // turrets
     int16_t deathDelay;
     int16_t smallExplosion;
     int16_t finalExplosion;

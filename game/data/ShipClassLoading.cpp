@@ -22,69 +22,69 @@ namespace {
 constexpr uint16_t kGunMount = 0x1;
 constexpr uint16_t kTurretMount = 0x2;
 
-constexpr uint16_t kCargo = FieldOffset(kShipClassFields, "CargoSpace");
-constexpr uint16_t kShield = FieldOffset(kShipClassFields, "Shield");
-constexpr uint16_t kAcceleration = FieldOffset(kShipClassFields, "Acceleration");
-constexpr uint16_t kTopSpeed = FieldOffset(kShipClassFields, "TopSpeed");
-constexpr uint16_t kTurnRate = FieldOffset(kShipClassFields, "TurnRate");
-constexpr uint16_t kFuel = FieldOffset(kShipClassFields, "FuelCapacity");
-constexpr uint16_t kFreeSpace = FieldOffset(kShipClassFields, "FreeOutfitSpace");
-constexpr uint16_t kArmour = FieldOffset(kShipClassFields, "Armour");
-constexpr uint16_t kShieldRecharge = FieldOffset(kShipClassFields, "ShieldRecharge");
-constexpr uint16_t kMaxGuns = FieldOffset(kShipClassFields, "MaximumGuns");
-constexpr uint16_t kMaxTurrets = FieldOffset(kShipClassFields, "MaximumTurrets");
-constexpr uint16_t kTech = FieldOffset(kShipClassFields, "TechLevel");
-constexpr uint16_t kCost = FieldOffset(kShipClassFields, "Cost");
-constexpr uint16_t kDeathDelay = FieldOffset(kShipClassFields, "DeathDelay");
-constexpr uint16_t kArmourRecharge = FieldOffset(kShipClassFields, "ArmourRecharge");
-constexpr uint16_t kSmallExplosion = FieldOffset(kShipClassFields, "SmallExplosionType");
-constexpr uint16_t kFinalExplosion = FieldOffset(kShipClassFields, "FinalExplosionType");
-constexpr uint16_t kShipyardOrder = FieldOffset(kShipClassFields, "ShipyardOrder");
-constexpr uint16_t kMass = FieldOffset(kShipClassFields, "Mass");
-constexpr uint16_t kDisplayedSize = FieldOffset(kShipClassFields, "DisplayedSize");
-constexpr uint16_t kAIType = FieldOffset(kShipClassFields, "InherentAIType");
-constexpr uint16_t kCrew = FieldOffset(kShipClassFields, "Crew");
-constexpr uint16_t kStrength = FieldOffset(kShipClassFields, "Strength");
-constexpr uint16_t kGovernment = FieldOffset(kShipClassFields, "GovernmentCode");
-constexpr uint16_t kFlags1 = FieldOffset(kShipClassFields, "FirstFlags");
-constexpr uint16_t kDeathExplosions = FieldOffset(kShipClassFields, "DeathExplosionCount");
-constexpr uint16_t kFuelRegen = FieldOffset(kShipClassFields, "FuelRegeneration");
-constexpr uint16_t kScaleVariance = FieldOffset(kShipClassFields, "ScaleVariance");
-constexpr uint16_t kFlags2 = FieldOffset(kShipClassFields, "SecondFlags");
-constexpr uint16_t kContribute = FieldOffset(kShipClassFields, "ContributeBits");
-constexpr uint16_t kAvailabilityTest = FieldOffset(kShipClassFields, "AvailabilityExpression");
-constexpr uint16_t kAppearance = FieldOffset(kShipClassFields, "AppearanceExpression");
-constexpr uint16_t kPurchase = FieldOffset(kShipClassFields, "PurchaseExpression");
-constexpr uint16_t kChargeDecay = FieldOffset(kShipClassFields, "ChargeDecayRate");
-constexpr uint16_t kChargeCapacity = FieldOffset(kShipClassFields, "ChargeCapacity");
-constexpr uint16_t kBayClass = FieldOffset(kShipClassFields, "BayShipClass");
-constexpr uint16_t kRequire = FieldOffset(kShipClassFields, "RequireBits");
-constexpr uint16_t kShipyardAvailability = FieldOffset(kShipClassFields, "ShipyardAvailability");
-constexpr uint16_t kHiringAvailability = FieldOffset(kShipClassFields, "HiringAvailability");
-constexpr uint16_t kCapture = FieldOffset(kShipClassFields, "CaptureExpression");
-constexpr uint16_t kRetire = FieldOffset(kShipClassFields, "RetireExpression");
-constexpr RecordField kShipyardLabel = FindField(kShipClassFields, "ShipyardLabel");
-constexpr RecordField kHailName = FindField(kShipClassFields, "HailName");
-constexpr RecordField kLongName = FindField(kShipClassFields, "LongName");
-constexpr RecordField kMovie = FindField(kShipClassFields, "ShipyardMovie");
-constexpr RecordField kPanelName = FindField(kShipClassFields, "TargetPanelName");
-constexpr uint16_t kFlags3 = FieldOffset(kShipClassFields, "ThirdFlags");
-constexpr uint16_t kUpgradeClass = FieldOffset(kShipClassFields, "UpgradeClass");
-constexpr uint16_t kUpgradeCost = FieldOffset(kShipClassFields, "UpgradeCost");
-constexpr uint16_t kSaleValue = FieldOffset(kShipClassFields, "SaleValue");
-constexpr uint16_t kEscortType = FieldOffset(kShipClassFields, "EscortType");
+constexpr uint16_t kCargoSpace = FieldOffset(kShipClassFields, "cargoSpace");
+constexpr uint16_t kMaxShield = FieldOffset(kShipClassFields, "maxShield");
+constexpr uint16_t kAcceleration = FieldOffset(kShipClassFields, "acceleration");
+constexpr uint16_t kTopSpeed = FieldOffset(kShipClassFields, "topSpeed");
+constexpr uint16_t kTurnRate = FieldOffset(kShipClassFields, "turnRate");
+constexpr uint16_t kFuel = FieldOffset(kShipClassFields, "fuel");
+constexpr uint16_t kOutfitSpace = FieldOffset(kShipClassFields, "outfitSpace");
+constexpr uint16_t kMaxArmour = FieldOffset(kShipClassFields, "maxArmour");
+constexpr uint16_t kShieldRecharge = FieldOffset(kShipClassFields, "shieldRecharge");
+constexpr uint16_t kSlotLimit1 = FieldOffset(kShipClassFields, "slotLimit1");
+constexpr uint16_t kSlotLimit2 = FieldOffset(kShipClassFields, "slotLimit2");
+constexpr uint16_t kTechLevel = FieldOffset(kShipClassFields, "techLevel");
+constexpr uint16_t kPrice = FieldOffset(kShipClassFields, "price");
+constexpr uint16_t kDeathDelay = FieldOffset(kShipClassFields, "deathDelay");
+constexpr uint16_t kArmourRecharge = FieldOffset(kShipClassFields, "armourRecharge");
+constexpr uint16_t kSmallExplosion = FieldOffset(kShipClassFields, "smallExplosion");
+constexpr uint16_t kFinalExplosion = FieldOffset(kShipClassFields, "finalExplosion");
+constexpr uint16_t kSortKey = FieldOffset(kShipClassFields, "sortKey");
+constexpr uint16_t kMass = FieldOffset(kShipClassFields, "mass");
+constexpr uint16_t kDisplayedSize = FieldOffset(kShipClassFields, "displayedSize");
+constexpr uint16_t kAiType = FieldOffset(kShipClassFields, "aiType");
+constexpr uint16_t kCrew = FieldOffset(kShipClassFields, "crew");
+constexpr uint16_t kStrength = FieldOffset(kShipClassFields, "strength");
+constexpr uint16_t kGovernment = FieldOffset(kShipClassFields, "government");
+constexpr uint16_t kFlags = FieldOffset(kShipClassFields, "flags");
+constexpr uint16_t kDeathExplosions = FieldOffset(kShipClassFields, "deathExplosions");
+constexpr uint16_t kFuelRegeneration = FieldOffset(kShipClassFields, "fuelRegeneration");
+constexpr uint16_t kScaleSpread = FieldOffset(kShipClassFields, "scaleSpread");
+constexpr uint16_t kFlags2 = FieldOffset(kShipClassFields, "flags2");
+constexpr uint16_t kContributeBits = FieldOffset(kShipClassFields, "contributeBits");
+constexpr uint16_t kAvailabilityTest = FieldOffset(kShipClassFields, "availabilityTest");
+constexpr uint16_t kAppearanceTest = FieldOffset(kShipClassFields, "appearanceTest");
+constexpr uint16_t kOnPurchase = FieldOffset(kShipClassFields, "onPurchase");
+constexpr uint16_t kChargeDecay = FieldOffset(kShipClassFields, "chargeDecay");
+constexpr uint16_t kChargeCapacity = FieldOffset(kShipClassFields, "chargeCapacity");
+constexpr uint16_t kBayShipClass = FieldOffset(kShipClassFields, "bayShipClass");
+constexpr uint16_t kRequireBits = FieldOffset(kShipClassFields, "requireBits");
+constexpr uint16_t kShipyardAvailability = FieldOffset(kShipClassFields, "shipyardAvailability");
+constexpr uint16_t kHireAvailability = FieldOffset(kShipClassFields, "hireAvailability");
+constexpr uint16_t kOnCapture = FieldOffset(kShipClassFields, "onCapture");
+constexpr uint16_t kOnRetire = FieldOffset(kShipClassFields, "onRetire");
+constexpr RecordField kShipyardLabel = FindField(kShipClassFields, "shipyardLabel");
+constexpr RecordField kHailName = FindField(kShipClassFields, "hailName");
+constexpr RecordField kLongName = FindField(kShipClassFields, "longName");
+constexpr RecordField kShipyardMovie = FindField(kShipClassFields, "shipyardMovie");
+constexpr RecordField kSubtitle = FindField(kShipClassFields, "subtitle");
+constexpr uint16_t kFlags3 = FieldOffset(kShipClassFields, "flags3");
+constexpr uint16_t kUpgradeTo = FieldOffset(kShipClassFields, "upgradeTo");
+constexpr uint16_t kUpgradePrice = FieldOffset(kShipClassFields, "upgradePrice");
+constexpr uint16_t kEscortSaleValue = FieldOffset(kShipClassFields, "escortSaleValue");
+constexpr uint16_t kEscortGroup = FieldOffset(kShipClassFields, "escortGroup");
 
 // The eight default weapon entries stand in two blocks of four, as do the outfits.
-constexpr uint16_t kWeaponIDs[2] = {FieldOffset(kShipClassFields, "DefaultWeaponIDs1To4"),
-                                    FieldOffset(kShipClassFields, "DefaultWeaponIDs5To8")};
-constexpr uint16_t kWeaponCounts[2] = {FieldOffset(kShipClassFields, "DefaultWeaponCounts1To4"),
-                                       FieldOffset(kShipClassFields, "DefaultWeaponCounts5To8")};
-constexpr uint16_t kWeaponAmmo[2] = {FieldOffset(kShipClassFields, "DefaultAmmunition1To4"),
-                                     FieldOffset(kShipClassFields, "DefaultAmmunition5To8")};
-constexpr uint16_t kOutfitIDs[2] = {FieldOffset(kShipClassFields, "DefaultOutfitIDs1To4"),
-                                    FieldOffset(kShipClassFields, "DefaultOutfitIDs5To8")};
-constexpr uint16_t kOutfitCounts[2] = {FieldOffset(kShipClassFields, "DefaultOutfitCounts1To4"),
-                                       FieldOffset(kShipClassFields, "DefaultOutfitCounts5To8")};
+constexpr uint16_t kWeaponIDs[2] = {FieldOffset(kShipClassFields, "defaultWeapons"),
+                                    FieldOffset(kShipClassFields, "defaultWeapons5To8")};
+constexpr uint16_t kWeaponCounts[2] = {FieldOffset(kShipClassFields, "defaultWeaponCounts"),
+                                       FieldOffset(kShipClassFields, "defaultWeaponCounts5To8")};
+constexpr uint16_t kWeaponAmmo[2] = {FieldOffset(kShipClassFields, "defaultAmmo"),
+                                     FieldOffset(kShipClassFields, "defaultAmmo5To8")};
+constexpr uint16_t kOutfitIDs[2] = {FieldOffset(kShipClassFields, "defaultOutfits"),
+                                    FieldOffset(kShipClassFields, "defaultOutfits5To8")};
+constexpr uint16_t kOutfitCounts[2] = {FieldOffset(kShipClassFields, "defaultOutfitCounts"),
+                                       FieldOffset(kShipClassFields, "defaultOutfitCounts5To8")};
 constexpr uint16_t EntryOffset(const uint16_t (&blocks)[2], int entry)
 {
     return static_cast<uint16_t>(blocks[entry / 4] + 2 * (entry % 4));
@@ -185,8 +185,8 @@ void FitDefaultOutfits(ShipClass& c, int16_t index, const uint8_t* data, Equipme
         if (c.defaultOutfitCounts[entry] == 0 || !OutfitExists(o)) continue;
         AddOutfit(e, o, c.defaultOutfitCounts[entry], index);
         for (int m = 0; m < 4; ++m) {
-            if (Outfits[o].modifierType[m] == 45) c.maxGuns = Clamp16(c.maxGuns + Outfits[o].modifierValue[m]);
-            if (Outfits[o].modifierType[m] == 46) c.maxTurrets = Clamp16(c.maxTurrets + Outfits[o].modifierValue[m]);
+            if (Outfits[o].modifierType[m] == 45) c.slotLimit1 = Clamp16(c.slotLimit1 + Outfits[o].modifierValue[m]);
+            if (Outfits[o].modifierType[m] == 46) c.slotLimit2 = Clamp16(c.slotLimit2 + Outfits[o].modifierValue[m]);
         }
     }
 }
@@ -236,16 +236,16 @@ int16_t ExplosionKind(int16_t kind, const uint8_t* name, int16_t id)
 void CheckClass(const ShipClass& c, int16_t index, const Equipment& e)
 {
     const int16_t id = RecordID(index);
-    if (c.maxGuns < 0) RecordWarning(c.name, id, "has a maximum gun count of %d\n", c.maxGuns);
-    if (c.maxTurrets < 0) RecordWarning(c.name, id, "has a maximum turret count of %d\n", c.maxTurrets);
+    if (c.slotLimit1 < 0) RecordWarning(c.name, id, "has a maximum gun count of %d\n", c.slotLimit1);
+    if (c.slotLimit2 < 0) RecordWarning(c.name, id, "has a maximum turret count of %d\n", c.slotLimit2);
     // A class without such weapons has none too many; a negative maximum is reported above.
-    if (e.guns > 0 && e.guns > c.maxGuns) {
+    if (e.guns > 0 && e.guns > c.slotLimit1) {
         RecordWarning(c.name, id, "has %d gun-type weapon%s but its maximum is %d\n", e.guns, e.guns > 1 ? "s" : "",
-                      c.maxGuns);
+                      c.slotLimit1);
     }
-    if (e.turrets > 0 && e.turrets > c.maxTurrets) {
+    if (e.turrets > 0 && e.turrets > c.slotLimit2) {
         RecordWarning(c.name, id, "has %d turreted weapon%s but its maximum is %d\n", e.turrets,
-                      e.turrets > 1 ? "s" : "", c.maxTurrets);
+                      e.turrets > 1 ? "s" : "", c.slotLimit2);
     }
     if (c.shipyardAvailability != 0) {
         if (e.tradeIn > c.price) {
@@ -261,7 +261,7 @@ void CheckClass(const ShipClass& c, int16_t index, const Equipment& e)
             }
         }
     }
-    if (c.hiringAvailability != 0 && !HasResource(kResTypeDesc, static_cast<int16_t>(14000 + index))) {
+    if (c.hireAvailability != 0 && !HasResource(kResTypeDesc, static_cast<int16_t>(14000 + index))) {
         RecordWarning(c.name, id, "lacks hiring description\n");
     }
 }
@@ -271,71 +271,71 @@ void LoadShipClass(int16_t index, const uint8_t* data, const uint8_t* name)
     ShipClass& c = ShipClasses[index];
     const int16_t id = RecordID(index);
     CopyName(c.name, name, kNameLength);
-    const int32_t cargo = RecordS16(data, kCargo);
+    const int32_t cargo = RecordS16(data, kCargoSpace);
     c.cargoToOutfits = cargo >= 0 ? 1 : 0;
     c.cargoSpace = Clamp16(cargo < 0 ? -cargo : cargo);
-    const int32_t shield = RecordS16(data, kShield);
+    const int32_t shield = RecordS16(data, kMaxShield);
     c.maxShield = shield < 0 ? shield * -5 : shield;
     c.acceleration = static_cast<float>(RecordS16(data, kAcceleration)) / 10000.0f;
     c.topSpeed = static_cast<float>(RecordS16(data, kTopSpeed)) / 100.0f;
     c.turnRate = static_cast<float>(RecordS16(data, kTurnRate)) * 0.1f;
-    c.fuelCapacity = RecordS16(data, kFuel);
-    c.maxArmour = RecordS16(data, kArmour);
+    c.fuel = RecordS16(data, kFuel);
+    c.maxArmour = RecordS16(data, kMaxArmour);
     const int16_t shieldRecharge = RecordS16(data, kShieldRecharge);
     c.shieldRecharge = shieldRecharge > 0 ? static_cast<float>(shieldRecharge) * 0.001f : 0.0f;
-    c.maxGuns = RecordS16(data, kMaxGuns);
-    c.maxTurrets = RecordS16(data, kMaxTurrets);
-    c.techLevel = RecordS16(data, kTech);
-    c.price = RecordS32(data, kCost);
+    c.slotLimit1 = RecordS16(data, kSlotLimit1);
+    c.slotLimit2 = RecordS16(data, kSlotLimit2);
+    c.techLevel = RecordS16(data, kTechLevel);
+    c.price = RecordS32(data, kPrice);
     c.deathDelay = RecordS16(data, kDeathDelay);
     const int16_t armourRecharge = RecordS16(data, kArmourRecharge);
     c.armourRecharge = armourRecharge > 0 ? static_cast<float>(armourRecharge) * 0.001f : 0.0f;
     c.smallExplosion = ExplosionKind(RecordS16(data, kSmallExplosion), c.name, id);
     c.finalExplosion = ExplosionKind(RecordS16(data, kFinalExplosion), c.name, id);
-    c.shipyardOrder = RecordS16(data, kShipyardOrder);
+    c.sortKey = RecordS16(data, kSortKey);
     c.mass = RecordS16(data, kMass);
     c.displayedSize = RecordS16(data, kDisplayedSize);
-    c.aiType = RecordS16(data, kAIType);
+    c.aiType = RecordS16(data, kAiType);
     c.crew = std::max<int16_t>(RecordS16(data, kCrew), 0);
     c.strength = std::max<int16_t>(RecordS16(data, kStrength), 1);
     SetGovernments(c, RecordS16(data, kGovernment));
-    c.flags = RecordU16(data, kFlags1);
+    c.flags = RecordU16(data, kFlags);
     c.deathExplosions = RecordS16(data, kDeathExplosions);
-    c.fuelRegeneration = RecordS16(data, kFuelRegen);
-    c.scaleSpread = std::clamp<int16_t>(RecordS16(data, kScaleVariance), 1, 50);
+    c.fuelRegeneration = RecordS16(data, kFuelRegeneration);
+    c.scaleSpread = std::clamp<int16_t>(RecordS16(data, kScaleSpread), 1, 50);
     c.flags2 = RecordU16(data, kFlags2);
     for (int w = 0; w < 2; ++w) {
-        c.contributeBits[w] = RecordU32(data, kContribute + 4 * w);
-        c.requireBits[w] = RecordU32(data, kRequire + 4 * w);
+        c.contributeBits[w] = RecordU32(data, kContributeBits + 4 * w);
+        c.requireBits[w] = RecordU32(data, kRequireBits + 4 * w);
     }
     CopyFieldText(c.availabilityTest, data, kAvailabilityTest, kExpressionField);
-    CopyFieldText(c.appearanceTest, data, kAppearance, kExpressionField);
-    CopyFieldText(c.onPurchase, data, kPurchase, kExpressionField);
-    CopyFieldText(c.onCapture, data, kCapture, kExpressionField);
-    CopyFieldText(c.onRetire, data, kRetire, kExpressionField);
+    CopyFieldText(c.appearanceTest, data, kAppearanceTest, kExpressionField);
+    CopyFieldText(c.onPurchase, data, kOnPurchase, kExpressionField);
+    CopyFieldText(c.onCapture, data, kOnCapture, kExpressionField);
+    CopyFieldText(c.onRetire, data, kOnRetire, kExpressionField);
     const int16_t decay = RecordS16(data, kChargeDecay);
     c.chargeDecay = decay > 0 ? static_cast<float>(decay) / 100.0f : 1.0f;
     c.chargeCapacity = std::max<int16_t>(RecordS16(data, kChargeCapacity), 0);
-    c.bayShipClass = ReferenceIndex(RecordS16(data, kBayClass), kShipClassCount, c.name, id, "bay sh\x95p");
+    c.bayShipClass = ReferenceIndex(RecordS16(data, kBayShipClass), kShipClassCount, c.name, id, "bay sh\x95p");
     c.shipyardAvailability = static_cast<int16_t>(std::min<uint16_t>(RecordU16(data, kShipyardAvailability), 100));
-    c.hiringAvailability = static_cast<int16_t>(std::min<uint16_t>(RecordU16(data, kHiringAvailability), 100));
+    c.hireAvailability = static_cast<int16_t>(std::min<uint16_t>(RecordU16(data, kHireAvailability), 100));
     CopyFieldPString(ShipyardLabels[index], data, kShipyardLabel.offset, kShipyardLabel.size, kLabelSize - 1);
     CopyFieldPString(ShipHailNames[index], data, kHailName.offset, kHailName.size, kShortLabelSize - 1);
     CopyFieldPString(ShipLongNames[index], data, kLongName.offset, kLongName.size, kLongLabelSize - 1);
-    CopyFieldPString(ShipMovieNames[index], data, kMovie.offset, kMovie.size, kShortLabelSize - 1);
-    CopyFieldPString(c.subtitle, data, kPanelName.offset, kPanelName.size, kPanelName.size - 1);
+    CopyFieldPString(ShipMovieNames[index], data, kShipyardMovie.offset, kShipyardMovie.size, kShortLabelSize - 1);
+    CopyFieldPString(c.subtitle, data, kSubtitle.offset, kSubtitle.size, kSubtitle.size - 1);
     c.flags3 = RecordU16(data, kFlags3);
-    c.upgradeClass = ReferenceIndex(RecordS16(data, kUpgradeClass), kShipClassCount, c.name, id, "upgrade sh\x95p");
-    c.upgradePrice = std::max(RecordS32(data, kUpgradeCost), 0);
-    const int32_t sale = RecordS32(data, kSaleValue);
+    c.upgradeTo = ReferenceIndex(RecordS16(data, kUpgradeTo), kShipClassCount, c.name, id, "upgrade sh\x95p");
+    c.upgradePrice = std::max(RecordS32(data, kUpgradePrice), 0);
+    const int32_t sale = RecordS32(data, kEscortSaleValue);
     c.escortSaleValue = sale >= 1 ? sale : static_cast<int32_t>(std::trunc(c.price * 0.1));
-    DeriveEscortType(c, RecordS16(data, kEscortType));
+    DeriveEscortType(c, RecordS16(data, kEscortGroup));
     c.hyperSpeed = HyperspaceFactor(c.flags);
-    c.available = 1;
-    Equipment e{RecordS16(data, kFreeSpace), 0, 0, static_cast<int64_t>(std::trunc(c.price * 0.25))};
+    c.mayAppear = 1;
+    Equipment e{RecordS16(data, kOutfitSpace), 0, 0, static_cast<int64_t>(std::trunc(c.price * 0.25))};
     FitDefaultWeapons(c, index, data, e);
     FitDefaultOutfits(c, index, data, e);
-    c.freeSpace = Clamp16(e.freeSpace);
+    c.outfitSpace = Clamp16(e.freeSpace);
     CheckClass(c, index, e);
 }
 
@@ -344,7 +344,7 @@ void MissingShipClass(int16_t index)
     ShipClass& c = ShipClasses[index];
     c.techLevel = kMissingClassTechLevel;
     c.maxShield = 1;
-    c.available = 0;
+    c.mayAppear = 0;
     c.name[0] = c.subtitle[0] = 0;
     c.availabilityTest[0] = c.appearanceTest[0] = c.onPurchase[0] = c.onCapture[0] = c.onRetire[0] = 0;
     ShipyardLabels[index][0] = ShipHailNames[index][0] = ShipLongNames[index][0] = ShipMovieNames[index][0] = 0;

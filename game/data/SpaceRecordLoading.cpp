@@ -18,27 +18,27 @@ InterfaceColorSet InterfaceColors;
 
 namespace {
 
-constexpr uint16_t kMapLeft = FieldOffset(kNebulaFields, "MapLeft");
-constexpr uint16_t kMapTop = FieldOffset(kNebulaFields, "MapTop");
-constexpr uint16_t kMapWidth = FieldOffset(kNebulaFields, "MapWidth");
-constexpr uint16_t kMapHeight = FieldOffset(kNebulaFields, "MapHeight");
-constexpr uint16_t kActivation = FieldOffset(kNebulaFields, "ActivationExpression");
-constexpr uint16_t kExplore = FieldOffset(kNebulaFields, "ExploreExpression");
+constexpr uint16_t kMapX = FieldOffset(kNebulaFields, "mapX");
+constexpr uint16_t kMapY = FieldOffset(kNebulaFields, "mapY");
+constexpr uint16_t kMapWidth = FieldOffset(kNebulaFields, "mapWidth");
+constexpr uint16_t kMapHeight = FieldOffset(kNebulaFields, "mapHeight");
+constexpr uint16_t kActivation = FieldOffset(kNebulaFields, "activation");
+constexpr uint16_t kOnExplore = FieldOffset(kNebulaFields, "onExplore");
 
-constexpr uint16_t kFrameAdvance = FieldOffset(kExplosionFields, "FrameAdvance");
-constexpr uint16_t kExplosionSound = FieldOffset(kExplosionFields, "Sound");
-constexpr uint16_t kExplosionGraphic = FieldOffset(kExplosionFields, "Graphic");
+constexpr uint16_t kFrameAdvance = FieldOffset(kExplosionFields, "frameAdvance");
+constexpr uint16_t kSound = FieldOffset(kExplosionFields, "sound");
+constexpr uint16_t kGraphic = FieldOffset(kExplosionFields, "graphic");
 
-constexpr uint16_t kStrength = FieldOffset(kAsteroidFields, "Strength");
-constexpr uint16_t kSpin = FieldOffset(kAsteroidFields, "SpinFactor");
-constexpr uint16_t kCargoKind = FieldOffset(kAsteroidFields, "CargoKind");
-constexpr uint16_t kCargoAmount = FieldOffset(kAsteroidFields, "CargoAmount");
-constexpr uint16_t kDebrisCount = FieldOffset(kAsteroidFields, "DebrisCount");
-constexpr uint16_t kDebrisColor = FieldOffset(kAsteroidFields, "DebrisColour");
-constexpr RecordField kFragmentKinds = FindField(kAsteroidFields, "FragmentKinds");
-constexpr uint16_t kFragmentCount = FieldOffset(kAsteroidFields, "FragmentCount");
-constexpr uint16_t kExplosionKind = FieldOffset(kAsteroidFields, "ExplosionKind");
-constexpr uint16_t kMass = FieldOffset(kAsteroidFields, "Mass");
+constexpr uint16_t kStrength = FieldOffset(kAsteroidFields, "strength");
+constexpr uint16_t kSpinFactor = FieldOffset(kAsteroidFields, "spinFactor");
+constexpr uint16_t kCargoKind = FieldOffset(kAsteroidFields, "cargoKind");
+constexpr uint16_t kCargoAmount = FieldOffset(kAsteroidFields, "cargoAmount");
+constexpr uint16_t kDebrisCount = FieldOffset(kAsteroidFields, "debrisCount");
+constexpr uint16_t kDebrisColor = FieldOffset(kAsteroidFields, "debrisColor");
+constexpr RecordField kFragmentKinds = FindField(kAsteroidFields, "fragmentKinds");
+constexpr uint16_t kFragmentCount = FieldOffset(kAsteroidFields, "fragmentCount");
+constexpr uint16_t kExplosionType = FieldOffset(kAsteroidFields, "explosionType");
+constexpr uint16_t kMass = FieldOffset(kAsteroidFields, "mass");
 
 // Cargo kinds: the six commodities and the cargo-box kind 6, or 1000 + a
 // special commodity. Explosion kinds: an explosion type, or 1000 + one.
@@ -48,12 +48,12 @@ constexpr int16_t kSpecialCargo = 1000;
 void LoadNebula(int16_t index, const uint8_t* data, const uint8_t*)
 {
     Nebula& n = Nebulae[index];
-    n.mapX = RecordS16(data, kMapLeft);
-    n.mapY = RecordS16(data, kMapTop);
+    n.mapX = RecordS16(data, kMapX);
+    n.mapY = RecordS16(data, kMapY);
     n.mapWidth = RecordS16(data, kMapWidth);
     n.mapHeight = RecordS16(data, kMapHeight);
     CopyFieldText(n.activation, data, kActivation, kExpressionField);
-    CopyFieldText(n.onExplore, data, kExplore, kExpressionField);
+    CopyFieldText(n.onExplore, data, kOnExplore, kExpressionField);
     n.defined = 1;
 }
 
@@ -64,8 +64,8 @@ void LoadExplosionType(int16_t index, const uint8_t* data, const uint8_t*)
 {
     ExplosionType& e = ExplosionTypes[index];
     e.frameAdvance = static_cast<int16_t>(Big16(data + kFrameAdvance)) / 100.0f;
-    e.sound = static_cast<int16_t>(Big16(data + kExplosionSound));
-    e.graphic = static_cast<int16_t>(Big16(data + kExplosionGraphic));
+    e.sound = static_cast<int16_t>(Big16(data + kSound));
+    e.graphic = static_cast<int16_t>(Big16(data + kGraphic));
     e.exists = 1;
 }
 
@@ -94,7 +94,7 @@ void LoadAsteroidType(int16_t index, const uint8_t* data, const uint8_t* name)
     AsteroidType& a = AsteroidTypes[index];
     const int16_t id = RecordID(index);
     a.strength = std::max<int16_t>(RecordS16(data, kStrength), 1);
-    a.spinFactor = RecordS16(data, kSpin) / 100.0f;
+    a.spinFactor = RecordS16(data, kSpinFactor) / 100.0f;
     const int16_t cargo = RecordS16(data, kCargoKind);
     a.cargoKind = CheckedKind(cargo,
                               InRange(cargo, 0, kLastCargoBoxKind) ||
@@ -115,7 +115,7 @@ void LoadAsteroidType(int16_t index, const uint8_t* data, const uint8_t* name)
         a.fragmentKinds[k] = CheckedKind(kind, InRange(kind, 0, kAsteroidTypeCount - 1), name, id, "fragment kind");
     }
     a.fragmentCount = std::max<int16_t>(RecordS16(data, kFragmentCount), 0);
-    const int16_t explosion = RecordS16(data, kExplosionKind);
+    const int16_t explosion = RecordS16(data, kExplosionType);
     a.explosionType = CheckedKind(explosion,
                                   InRange(explosion, 0, kExplosionTypeCount - 1) ||
                                       InRange(explosion, 1000, 1000 + kExplosionTypeCount - 1),
@@ -126,23 +126,23 @@ void LoadAsteroidType(int16_t index, const uint8_t* data, const uint8_t* name)
 void MissingAsteroidType(int16_t index) { EmptyAsteroidType(AsteroidTypes[index]); }
 
 constexpr uint16_t kColorOffsets[kInterfaceColorCount] = {
-    FieldOffset(kInterfaceColorFields, "Colour1"),  FieldOffset(kInterfaceColorFields, "Colour2"),
-    FieldOffset(kInterfaceColorFields, "Colour3"),  FieldOffset(kInterfaceColorFields, "Colour4"),
-    FieldOffset(kInterfaceColorFields, "Colour5"),  FieldOffset(kInterfaceColorFields, "Colour6"),
-    FieldOffset(kInterfaceColorFields, "Colour7"),  FieldOffset(kInterfaceColorFields, "Colour8"),
-    FieldOffset(kInterfaceColorFields, "Colour9"),  FieldOffset(kInterfaceColorFields, "Colour10"),
-    FieldOffset(kInterfaceColorFields, "Colour11"), FieldOffset(kInterfaceColorFields, "Colour12"),
-    FieldOffset(kInterfaceColorFields, "Colour13"), FieldOffset(kInterfaceColorFields, "Colour14"),
-    FieldOffset(kInterfaceColorFields, "Colour15"),
+    FieldOffset(kInterfaceColorFields, "color1"),  FieldOffset(kInterfaceColorFields, "color2"),
+    FieldOffset(kInterfaceColorFields, "color3"),  FieldOffset(kInterfaceColorFields, "color4"),
+    FieldOffset(kInterfaceColorFields, "color5"),  FieldOffset(kInterfaceColorFields, "color6"),
+    FieldOffset(kInterfaceColorFields, "color7"),  FieldOffset(kInterfaceColorFields, "color8"),
+    FieldOffset(kInterfaceColorFields, "color9"),  FieldOffset(kInterfaceColorFields, "color10"),
+    FieldOffset(kInterfaceColorFields, "color11"), FieldOffset(kInterfaceColorFields, "color12"),
+    FieldOffset(kInterfaceColorFields, "color13"), FieldOffset(kInterfaceColorFields, "color14"),
+    FieldOffset(kInterfaceColorFields, "color15"),
 };
-constexpr RecordField kFontNameA = FindField(kInterfaceColorFields, "FontNameA");
-constexpr uint16_t kFontSizeA = FieldOffset(kInterfaceColorFields, "FontSizeA");
-constexpr RecordField kFontNameB = FindField(kInterfaceColorFields, "FontNameB");
-constexpr uint16_t kFontSizeB = FieldOffset(kInterfaceColorFields, "FontSizeB");
-constexpr RecordField kRectangle = FindField(kInterfaceColorFields, "Rectangle");
-constexpr RecordField kTwelve = FindField(kInterfaceColorFields, "TwelveValues");
-constexpr RecordField kFour = FindField(kInterfaceColorFields, "FourValues");
-constexpr RecordField kSix = FindField(kInterfaceColorFields, "SixValues");
+constexpr RecordField kFontA = FindField(kInterfaceColorFields, "fontA");
+constexpr uint16_t kFontSizeA = FieldOffset(kInterfaceColorFields, "fontSizeA");
+constexpr RecordField kFontB = FindField(kInterfaceColorFields, "fontB");
+constexpr uint16_t kFontSizeB = FieldOffset(kInterfaceColorFields, "fontSizeB");
+constexpr RecordField kRect = FindField(kInterfaceColorFields, "rect");
+constexpr RecordField kValues12 = FindField(kInterfaceColorFields, "values12");
+constexpr RecordField kValues4 = FindField(kInterfaceColorFields, "values4");
+constexpr RecordField kValues6 = FindField(kInterfaceColorFields, "values6");
 
 int16_t FontNumber(const uint8_t* data, const RecordField& field)
 {
@@ -163,14 +163,14 @@ void ReadInterfaceColors(const uint8_t* data)
 {
     InterfaceColorSet& c = InterfaceColors;
     for (int k = 0; k < kInterfaceColorCount; ++k) c.colors[k] = ColorFromResource(RecordU32(data, kColorOffsets[k]));
-    c.fontA = FontNumber(data, kFontNameA);
+    c.fontA = FontNumber(data, kFontA);
     c.fontSizeA = RecordS16(data, kFontSizeA);
-    c.fontB = FontNumber(data, kFontNameB);
+    c.fontB = FontNumber(data, kFontB);
     c.fontSizeB = RecordS16(data, kFontSizeB);
-    CopyValues(c.rect, data, kRectangle);
-    CopyValues(c.values12, data, kTwelve);
-    CopyValues(c.values4, data, kFour);
-    CopyValues(c.values6, data, kSix);
+    CopyValues(c.rect, data, kRect);
+    CopyValues(c.values12, data, kValues12);
+    CopyValues(c.values4, data, kValues4);
+    CopyValues(c.values6, data, kValues6);
 }
 
 }  // namespace

@@ -13,35 +13,35 @@ namespace {
 constexpr int kStellarTypeCount = 256;  // the per-type graphics table
 constexpr uint8_t kShortNameLength = kShortNameSize - 1;
 
-constexpr uint16_t kX = FieldOffset(kStellarFields, "XPosition");
-constexpr uint16_t kY = FieldOffset(kStellarFields, "YPosition");
-constexpr uint16_t kType = FieldOffset(kStellarFields, "StellarType");
-constexpr uint16_t kFlags = FieldOffset(kStellarFields, "Flags");
-constexpr uint16_t kTribute = FieldOffset(kStellarFields, "Tribute");
-constexpr uint16_t kTech = FieldOffset(kStellarFields, "TechLevel");
-constexpr uint16_t kExtra1 = FieldOffset(kStellarFields, "ExtraValues1To3");
-constexpr uint16_t kGovernment = FieldOffset(kStellarFields, "GovernmentID");
-constexpr uint16_t kStanding = FieldOffset(kStellarFields, "LandingStanding");
-constexpr uint16_t kPicture = FieldOffset(kStellarFields, "LandingPictureID");
-constexpr uint16_t kLaunchAngle = FieldOffset(kStellarFields, "LaunchAngle");
-constexpr uint16_t kDefenceDude = FieldOffset(kStellarFields, "DefenceDudeID");
-constexpr uint16_t kDefenceCount = FieldOffset(kStellarFields, "DefenceCount");
-constexpr uint16_t kFlags2 = FieldOffset(kStellarFields, "SecondFlags");
-constexpr uint16_t kAnimDelay = FieldOffset(kStellarFields, "AnimationDelay");
-constexpr uint16_t kFrame0Bias = FieldOffset(kStellarFields, "Frame0Bias");
-constexpr uint16_t kDefenceIDs = FieldOffset(kStellarFields, "DefenceIDs");
-constexpr uint16_t kDominate = FieldOffset(kStellarFields, "DominateExpression");
-constexpr uint16_t kRelease = FieldOffset(kStellarFields, "ReleaseExpression");
-constexpr uint16_t kFee = FieldOffset(kStellarFields, "LandingFee");
-constexpr uint16_t kGravity = FieldOffset(kStellarFields, "GravityStrength");
-constexpr uint16_t kWeapon = FieldOffset(kStellarFields, "WeaponID");
-constexpr uint16_t kStrength = FieldOffset(kStellarFields, "FullStrength");
-constexpr uint16_t kAltType = FieldOffset(kStellarFields, "AlternateType");
-constexpr uint16_t kRegen = FieldOffset(kStellarFields, "RegenerationValue");
-constexpr uint16_t kExplosion = FieldOffset(kStellarFields, "DestructionExplosion");
-constexpr uint16_t kDestroy = FieldOffset(kStellarFields, "DestroyExpression");
-constexpr uint16_t kRegenerate = FieldOffset(kStellarFields, "RegenerateExpression");
-constexpr uint16_t kExtra4 = FieldOffset(kStellarFields, "ExtraValues4To8");
+constexpr uint16_t kX = FieldOffset(kStellarFields, "x");
+constexpr uint16_t kY = FieldOffset(kStellarFields, "y");
+constexpr uint16_t kGraphic = FieldOffset(kStellarFields, "graphic");
+constexpr uint16_t kFlags = FieldOffset(kStellarFields, "flags");
+constexpr uint16_t kTribute = FieldOffset(kStellarFields, "tribute");
+constexpr uint16_t kTechLevel = FieldOffset(kStellarFields, "techLevel");
+constexpr uint16_t kSpecialTech = FieldOffset(kStellarFields, "specialTech");
+constexpr uint16_t kGovernment = FieldOffset(kStellarFields, "government");
+constexpr uint16_t kMinLegal = FieldOffset(kStellarFields, "minLegal");
+constexpr uint16_t kLandscapePicture = FieldOffset(kStellarFields, "landscapePicture");
+constexpr uint16_t kLaunchAngle = FieldOffset(kStellarFields, "launchAngle");
+constexpr uint16_t kDefenceDude = FieldOffset(kStellarFields, "defenceDude");
+constexpr uint16_t kDefenceSetting = FieldOffset(kStellarFields, "defenceSetting");
+constexpr uint16_t kFlags2 = FieldOffset(kStellarFields, "flags2");
+constexpr uint16_t kAnimDelay = FieldOffset(kStellarFields, "animDelay");
+constexpr uint16_t kFrame0Bias = FieldOffset(kStellarFields, "frame0Bias");
+constexpr uint16_t kGateLinks = FieldOffset(kStellarFields, "gateLinks");
+constexpr uint16_t kOnDominate = FieldOffset(kStellarFields, "onDominate");
+constexpr uint16_t kOnRelease = FieldOffset(kStellarFields, "onRelease");
+constexpr uint16_t kLandingFee = FieldOffset(kStellarFields, "landingFee");
+constexpr uint16_t kGravity = FieldOffset(kStellarFields, "gravity");
+constexpr uint16_t kWeapon = FieldOffset(kStellarFields, "weapon");
+constexpr uint16_t kMaxStrength = FieldOffset(kStellarFields, "maxStrength");
+constexpr uint16_t kAltGraphic = FieldOffset(kStellarFields, "altGraphic");
+constexpr uint16_t kRegenDays = FieldOffset(kStellarFields, "regenDays");
+constexpr uint16_t kExplosionType = FieldOffset(kStellarFields, "explosionType");
+constexpr uint16_t kOnDestroy = FieldOffset(kStellarFields, "onDestroy");
+constexpr uint16_t kOnRegenerate = FieldOffset(kStellarFields, "onRegenerate");
+constexpr uint16_t kSpecialTech4To8 = FieldOffset(kStellarFields, "specialTech4To8");
 
 constexpr uint32_t kCanLand = 0x1;
 constexpr uint32_t kHasBar = 0x40;
@@ -82,45 +82,45 @@ void LoadStellar(int16_t index, const uint8_t* data, const uint8_t* name)
     s.active = 1;
     s.x = RecordS16(data, kX);
     s.y = RecordS16(data, kY);
-    s.graphic = RecordS16(data, kType);
+    s.graphic = RecordS16(data, kGraphic);
     if (s.graphic < 0 || s.graphic >= kStellarTypeCount) {
         RecordWarning(s.name, id, "has stellar type %d outside 0..255\n", s.graphic);
         s.graphic = 0;
     }
     s.flags = RecordU32(data, kFlags);
-    s.techLevel = RecordS16(data, kTech);
+    s.techLevel = RecordS16(data, kTechLevel);
     if (s.techLevel < 0) s.techLevel = 0;
     // Tribute is collected as a 16-bit value: a high tech level saturates it.
     const int32_t tribute = RecordS16(data, kTribute);
     s.tribute = static_cast<int16_t>(tribute >= 1 ? tribute : std::min<int32_t>(s.techLevel * 1000, INT16_MAX));
-    for (int i = 0; i < 3; ++i) s.specialTech[i] = RecordS16(data, kExtra1 + 2 * i);
-    for (int i = 0; i < 5; ++i) s.specialTech[3 + i] = RecordS16(data, kExtra4 + 2 * i);
+    for (int i = 0; i < 3; ++i) s.specialTech[i] = RecordS16(data, kSpecialTech + 2 * i);
+    for (int i = 0; i < 5; ++i) s.specialTech[3 + i] = RecordS16(data, kSpecialTech4To8 + 2 * i);
     s.government = ReferenceIndex(RecordS16(data, kGovernment), kGovernmentCount, s.name, id, "government");
-    s.minLegal = RecordS16(data, kStanding);
-    s.landscapePicture = RecordS16(data, kPicture);
+    s.minLegal = RecordS16(data, kMinLegal);
+    s.landscapePicture = RecordS16(data, kLandscapePicture);
     s.launchAngle = RecordS16(data, kLaunchAngle);
     s.sound = s.launchAngle;
     s.defenceDude = ReferenceIndex(RecordS16(data, kDefenceDude), kDudeCount, s.name, id, "d\x9F" "de");
-    s.defenceSetting = RecordS16(data, kDefenceCount);
+    s.defenceSetting = RecordS16(data, kDefenceSetting);
     s.defenceCount = StartingDefenders(s.defenceSetting);
     s.flags2 = RecordU16(data, kFlags2);
     s.animDelay = RecordS16(data, kAnimDelay);
     s.frame0Bias = RecordS16(data, kFrame0Bias);
     for (int i = 0; i < 8; ++i) {
-        s.gateLinks[i] = ReferenceIndex(RecordS16(data, kDefenceIDs + 2 * i), kStellarCount, s.name, id, "sp\x9A" "b");
+        s.gateLinks[i] = ReferenceIndex(RecordS16(data, kGateLinks + 2 * i), kStellarCount, s.name, id, "sp\x9A" "b");
     }
-    CopyFieldText(s.onDominate, data, kDominate, kExpressionField);
-    CopyFieldText(s.onRelease, data, kRelease, kExpressionField);
-    CopyFieldText(s.onDestroy, data, kDestroy, kExpressionField);
-    CopyFieldText(s.onRegenerate, data, kRegenerate, kExpressionField);
-    s.landingFee = RecordS32(data, kFee);
+    CopyFieldText(s.onDominate, data, kOnDominate, kExpressionField);
+    CopyFieldText(s.onRelease, data, kOnRelease, kExpressionField);
+    CopyFieldText(s.onDestroy, data, kOnDestroy, kExpressionField);
+    CopyFieldText(s.onRegenerate, data, kOnRegenerate, kExpressionField);
+    s.landingFee = RecordS32(data, kLandingFee);
     s.gravity = RecordS16(data, kGravity);
     s.weapon = ReferenceIndex(RecordS16(data, kWeapon), kWeaponCount, s.name, id, "w\x91" "ap");
-    s.maxStrength = RecordS32(data, kStrength);
-    s.altGraphic = RecordS16(data, kAltType);
+    s.maxStrength = RecordS32(data, kMaxStrength);
+    s.altGraphic = RecordS16(data, kAltGraphic);
     if (s.altGraphic < 0 || s.altGraphic >= kStellarTypeCount) s.altGraphic = s.graphic;
-    s.regenDays = RecordS16(data, kRegen);
-    s.explosionType = RecordS16(data, kExplosion);
+    s.regenDays = RecordS16(data, kRegenDays);
+    s.explosionType = RecordS16(data, kExplosionType);
     if (s.explosionType < 0) {
         s.explosionType = -1;
     } else if (s.explosionType >= kExplosionTypeCount) {

@@ -13,31 +13,31 @@
 namespace {
 
 constexpr uint8_t kShortNameLength = kShortNameSize - 1;
-constexpr int kLinks = 16;
+constexpr int kLinkCount = 16;
 constexpr int kSystemStellars = 16;
 constexpr int kTraffic = 8;
 constexpr int kMaxAsteroids = 16;
 
-constexpr uint16_t kMapX = FieldOffset(kSystemFields, "MapX");
-constexpr uint16_t kMapY = FieldOffset(kSystemFields, "MapY");
-constexpr uint16_t kLinkIDs = FieldOffset(kSystemFields, "HyperlinkIDs");
-constexpr uint16_t kStellarIDs = FieldOffset(kSystemFields, "StellarIDs");
-constexpr uint16_t kTrafficIDs = FieldOffset(kSystemFields, "TrafficIDs");
-constexpr uint16_t kTrafficChances = FieldOffset(kSystemFields, "TrafficChances");
-constexpr uint16_t kInitialShips = FieldOffset(kSystemFields, "InitialShipCount");
-constexpr uint16_t kGovernment = FieldOffset(kSystemFields, "GovernmentID");
-constexpr uint16_t kArrival = FieldOffset(kSystemFields, "ArrivalMessage");
-constexpr uint16_t kAsteroids = FieldOffset(kSystemFields, "AsteroidCount");
-constexpr uint16_t kInterference = FieldOffset(kSystemFields, "Interference");
-constexpr uint16_t kPersonIDs = FieldOffset(kSystemFields, "PersonIDs");
-constexpr uint16_t kPersonChances = FieldOffset(kSystemFields, "PersonChances");
-constexpr uint16_t kBackground = FieldOffset(kSystemFields, "BackgroundColour");
-constexpr uint16_t kHaze = FieldOffset(kSystemFields, "Haze");
-constexpr uint16_t kAsteroidTypes = FieldOffset(kSystemFields, "AsteroidTypes");
-constexpr RecordField kActivation = FindField(kSystemFields, "ActivationExpression");
-constexpr uint16_t kFleet = FieldOffset(kSystemFields, "ReinforcementFleetID");
-constexpr uint16_t kDelay = FieldOffset(kSystemFields, "ReinforcementDelay");
-constexpr uint16_t kInterval = FieldOffset(kSystemFields, "ReinforcementInterval");
+constexpr uint16_t kX = FieldOffset(kSystemFields, "x");
+constexpr uint16_t kY = FieldOffset(kSystemFields, "y");
+constexpr uint16_t kLinks = FieldOffset(kSystemFields, "links");
+constexpr uint16_t kStellars = FieldOffset(kSystemFields, "stellars");
+constexpr uint16_t kDudes = FieldOffset(kSystemFields, "dudes");
+constexpr uint16_t kDudeWeights = FieldOffset(kSystemFields, "dudeWeights");
+constexpr uint16_t kInitialShips = FieldOffset(kSystemFields, "initialShips");
+constexpr uint16_t kGovernment = FieldOffset(kSystemFields, "government");
+constexpr uint16_t kArrivalMessage = FieldOffset(kSystemFields, "arrivalMessage");
+constexpr uint16_t kAsteroids = FieldOffset(kSystemFields, "asteroids");
+constexpr uint16_t kInterference = FieldOffset(kSystemFields, "interference");
+constexpr uint16_t kPersons = FieldOffset(kSystemFields, "persons");
+constexpr uint16_t kPersonChances = FieldOffset(kSystemFields, "personChances");
+constexpr uint16_t kBackColor = FieldOffset(kSystemFields, "backColor");
+constexpr uint16_t kObscurity = FieldOffset(kSystemFields, "obscurity");
+constexpr uint16_t kAsteroidTypes = FieldOffset(kSystemFields, "asteroidTypes");
+constexpr RecordField kVisibility = FindField(kSystemFields, "visibility");
+constexpr uint16_t kReinforcementFleet = FieldOffset(kSystemFields, "reinforcementFleet");
+constexpr uint16_t kReinforcementDelay = FieldOffset(kSystemFields, "reinforcementDelay");
+constexpr uint16_t kReinforcementInterval = FieldOffset(kSystemFields, "reinforcementInterval");
 
 // An ID of the range first..last as a table index, else none.
 int16_t IndexInRange(int16_t value, int32_t first, int32_t last)
@@ -66,8 +66,8 @@ void LoadTraffic(StarSystem& s, const uint8_t* data)
 {
     int32_t dudeSum = 0;
     for (int i = 0; i < kTraffic; ++i) {
-        const int16_t value = RecordS16(data, kTrafficIDs + 2 * i);
-        const int16_t chance = RecordS16(data, kTrafficChances + 2 * i);
+        const int16_t value = RecordS16(data, kDudes + 2 * i);
+        const int16_t chance = RecordS16(data, kDudeWeights + 2 * i);
         s.dudes[i] = IndexInRange(value, kFirstRecordID, kFirstRecordID + kDudeCount - 1);
         s.dudeWeights[i] = s.dudes[i] >= 0 ? chance : int16_t{0};
         if (value >= -(kFirstRecordID + kFleetCount - 1) && value <= -kFirstRecordID && s.fleetCount < kTraffic) {
@@ -91,14 +91,14 @@ void LoadSystem(int16_t index, const uint8_t* data, const uint8_t* name)
     CopyName(s.name, name, kShortNameLength);
     s.defined = 1;
     s.active = 1;
-    s.x = RecordS16(data, kMapX);
-    s.y = RecordS16(data, kMapY);
+    s.x = RecordS16(data, kX);
+    s.y = RecordS16(data, kY);
     constexpr int32_t kLastStellarID = kFirstRecordID + kStellarCount - 1;
-    for (int i = 0; i < kLinks; ++i) {
-        s.links[i] = IndexInRange(RecordS16(data, kLinkIDs + 2 * i), kFirstRecordID, kFirstRecordID + kSystemCount - 1);
+    for (int i = 0; i < kLinkCount; ++i) {
+        s.links[i] = IndexInRange(RecordS16(data, kLinks + 2 * i), kFirstRecordID, kFirstRecordID + kSystemCount - 1);
     }
     for (int i = 0; i < kSystemStellars; ++i) {
-        const int16_t stellarId = RecordS16(data, kStellarIDs + 2 * i);
+        const int16_t stellarId = RecordS16(data, kStellars + 2 * i);
         s.stellars[i] = IndexInRange(stellarId, kFirstRecordID, kLastStellarID);
         if (s.stellars[i] >= 0 && !Stellars[s.stellars[i]].exists) {
             LoadWarning("ignoring reference to nonexistent stellar ID %d in system %.*s (%d)\n", stellarId, s.name[0],
@@ -111,23 +111,23 @@ void LoadSystem(int16_t index, const uint8_t* data, const uint8_t* name)
     LoadTraffic(s, data);
     s.initialShips = RecordS16(data, kInitialShips);
     s.government = IndexInRange(RecordS16(data, kGovernment), kFirstRecordID, kFirstRecordID + kGovernmentCount - 1);
-    s.arrivalMessage = RecordS16(data, kArrival);
+    s.arrivalMessage = RecordS16(data, kArrivalMessage);
     const int32_t asteroids = RecordS16(data, kAsteroids);
     s.asteroids = asteroids > 0 ? Clamp16(asteroids * LoadScreenSize.width / 640, 0, kMaxAsteroids) : int16_t{0};
     s.interference = RecordS16(data, kInterference);
     for (int i = 0; i < 8; ++i) {
-        s.persons[i] = IndexInRange(RecordS16(data, kPersonIDs + 2 * i), kFirstRecordID, kFirstRecordID + kPersonCount - 2);
+        s.persons[i] = IndexInRange(RecordS16(data, kPersons + 2 * i), kFirstRecordID, kFirstRecordID + kPersonCount - 2);
         s.personChances[i] = Clamp16(RecordS16(data, kPersonChances + 2 * i), 0, 100);
     }
-    s.backColor = ColorFromResource(RecordU32(data, kBackground));
+    s.backColor = ColorFromResource(RecordU32(data, kBackColor));
     s.backColor555 = BackgroundTo555(s.backColor);
-    const int16_t haze = RecordS16(data, kHaze);
+    const int16_t haze = RecordS16(data, kObscurity);
     s.obscurity = haze > 100 ? int16_t{100} : haze < 0 ? int16_t{-1} : haze < 8 ? int16_t{0} : haze;
     s.asteroidTypes = RecordU16(data, kAsteroidTypes);
-    CopyFieldText(s.visibility, data, kActivation.offset, kActivation.size - 1);
-    s.reinforcementFleet = ReferenceIndex(RecordS16(data, kFleet), kFleetCount, s.name, id, "fl\x91t");
-    s.reinforcementDelay = RecordS16(data, kDelay);
-    s.reinforcementInterval = RecordS16(data, kInterval);
+    CopyFieldText(s.visibility, data, kVisibility.offset, kVisibility.size - 1);
+    s.reinforcementFleet = ReferenceIndex(RecordS16(data, kReinforcementFleet), kFleetCount, s.name, id, "fl\x91t");
+    s.reinforcementDelay = RecordS16(data, kReinforcementDelay);
+    s.reinforcementInterval = RecordS16(data, kReinforcementInterval);
     if (s.reinforcementFleet >= 0 && s.reinforcementInterval < 1) s.reinforcementInterval = 1;
     s.reinforcementCounter = 0;
     s.reinforcementTimer = 0.0f;
@@ -162,7 +162,7 @@ void LinkEquivalentSystems()
 void RepairLinks(int16_t index)
 {
     StarSystem& s = Systems[index];
-    for (int i = 0; i < kLinks; ++i) {
+    for (int i = 0; i < kLinkCount; ++i) {
         int16_t& link = s.links[i];
         if (link < 0) continue;
         if (!Systems[link].defined) {
@@ -183,14 +183,14 @@ void AddReciprocalLinks(int16_t a)
     for (int16_t b : from.links) {
         if (b < 0 || b == a) continue;
         StarSystem& to = Systems[b];
-        const bool linked = std::any_of(to.links, to.links + kLinks,
+        const bool linked = std::any_of(to.links, to.links + kLinkCount,
                                         [base](int16_t l) { return l >= 0 && Systems[l].baseSystem == base; });
         if (linked) continue;
         LoadWarning("assuming implicit reciprocal link from %.*s (%d) to %.*s (%d)\n", from.name[0],
                     reinterpret_cast<const char*>(from.name + 1), RecordID(a), to.name[0],
                     reinterpret_cast<const char*>(to.name + 1), RecordID(b));
-        int16_t* empty = std::find(to.links, to.links + kLinks, int16_t{-1});
-        if (empty != to.links + kLinks) *empty = base;
+        int16_t* empty = std::find(to.links, to.links + kLinkCount, int16_t{-1});
+        if (empty != to.links + kLinkCount) *empty = base;
     }
 }
 

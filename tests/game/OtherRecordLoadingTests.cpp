@@ -25,9 +25,9 @@ void AddExplosion(ResourceWriter* w, int16_t id, const std::string& bytes) { Add
 const DefectCase kCases[] = {
     {"DisasterCommodityAndStellar",
      [](ResourceWriter* w) {
-         AddOne(w, RecordBytes(kDisasterLayout).Set("Commodity", 9).Set("StellarID", 130).Text("StartExpression", "b1"));
-         AddOne(w, RecordBytes(kDisasterLayout).Set("Commodity", -3).Set("StellarID", 3000), 129);
-         AddOne(w, RecordBytes(kDisasterLayout).Set("Commodity", 2).Set("StellarID", -1), 130);
+         AddOne(w, RecordBytes(kDisasterLayout).Set("commodity", 9).Set("configuredStellar", 130).Text("startTest", "b1"));
+         AddOne(w, RecordBytes(kDisasterLayout).Set("commodity", -3).Set("configuredStellar", 3000), 129);
+         AddOne(w, RecordBytes(kDisasterLayout).Set("commodity", 2).Set("configuredStellar", -1), 130);
      },
      LoadDisasters,
      {"warning: Rec (129) refers to stellar ID 3000 past its table\n"},
@@ -43,9 +43,9 @@ const DefectCase kCases[] = {
      }},
     {"NebulaeEveryID",
      [](ResourceWriter* w) {
-         AddOne(w, RecordBytes(kNebulaLayout).Set("MapLeft", -40).Set("MapHeight", 90).Text("ExploreExpression", "b7"),
+         AddOne(w, RecordBytes(kNebulaLayout).Set("mapX", -40).Set("mapHeight", 90).Text("onExplore", "b7"),
                 159);
-         AddOne(w, RecordBytes(kNebulaLayout).Set("MapWidth", 5), 160);
+         AddOne(w, RecordBytes(kNebulaLayout).Set("mapWidth", 5), 160);
      },
      LoadNebulae,
      {},
@@ -78,10 +78,10 @@ const DefectCase kCases[] = {
     {"JunkPriceAndPlaces",
      [](ResourceWriter* w) {
          AddOne(w, RecordBytes(kJunkLayout)
-                       .Set("BasePrice", -5)
-                       .Set("SellingPlaces", 130, 0).Set("SellingPlaces", 5000, 1).Set("SellingPlaces", 0, 2)
-                       .Set("BuyingPlaces", 2175, 0)
-                       .Text("TextA", std::string(64, 'A')).Text("ExpressionB", "b3"));
+                       .Set("basePrice", -5)
+                       .Set("soldAt", 130, 0).Set("soldAt", 5000, 1).Set("soldAt", 0, 2)
+                       .Set("boughtAt", 2175, 0)
+                       .Text("messageName", std::string(64, 'A')).Text("boughtAtTest", "b3"));
      },
      LoadJunkTypes,
      {"warning: Rec (128) refers to stellar ID 5000 past its table\n",
@@ -97,11 +97,11 @@ const DefectCase kCases[] = {
     {"CronNewsGovernments",
      [](ResourceWriter* w) {
          AddOne(w, RecordBytes(kCronLayout)
-                       .Set("GovernmentIDs", 130, 0).Set("GovernmentIDs", 0, 1).Set("GovernmentIDs", 999, 2)
-                       .Set("GovernmentIDs", 131, 3)
-                       .Set("PairedValues", 7, 0).Set("PairedValues", 8, 1).Set("PairedValues", 9, 2)
-                       .Set("PairedValues", -5, 3)
-                       .Set("StartDelay", 4).Set("Value", 300).Set("RequireBits", 0x80000001, 1),
+                       .Set("newsGovernments", 130, 0).Set("newsGovernments", 0, 1).Set("newsGovernments", 999, 2)
+                       .Set("newsGovernments", 131, 3)
+                       .Set("newsLists", 7, 0).Set("newsLists", 8, 1).Set("newsLists", 9, 2)
+                       .Set("newsLists", -5, 3)
+                       .Set("preHoldoff", 4).Set("independentNews", 300).Set("requireBits", 0x80000001, 1),
                 639);
      },
      LoadCrons,
@@ -117,8 +117,8 @@ const DefectCase kCases[] = {
      }},
     {"RankPriceAndName",
      [](ResourceWriter* w) {
-         AddOne(w, RecordBytes(kRankLayout).Set("PricePercentage", 0).Set("GovernmentID", 128).Set("DailySalary", -70000)
-                       .Text("TextB", "Cpt."),
+         AddOne(w, RecordBytes(kRankLayout).Set("priceModifier", 0).Set("government", 128).Set("salary", -70000)
+                       .Text("shortTitle", "Cpt."),
                 140, std::string(200, 'R').c_str());
      },
      LoadRanks,
@@ -135,15 +135,15 @@ const DefectCase kCases[] = {
     {"AsteroidKinds",
      [](ResourceWriter* w) {
          AddOne(w, RecordBytes(kAsteroidLayout)
-                       .Set("Strength", 0).Set("SpinFactor", 250).Set("CargoKind", 500).Set("CargoAmount", 4)
-                       .Set("DebrisCount", -4).Set("DebrisColour", 0x00FF8040)
-                       .Set("FragmentKinds", 130, 0).Set("FragmentKinds", 20, 1)
-                       .Set("FragmentCount", -1).Set("ExplosionKind", 1064));
+                       .Set("strength", 0).Set("spinFactor", 250).Set("cargoKind", 500).Set("cargoAmount", 4)
+                       .Set("debrisCount", -4).Set("debrisColor", 0x00FF8040)
+                       .Set("fragmentKinds", 130, 0).Set("fragmentKinds", 20, 1)
+                       .Set("fragmentCount", -1).Set("explosionType", 1064));
          AddOne(w, RecordBytes(kAsteroidLayout)
-                       .Set("Strength", 30).Set("CargoKind", 3).Set("CargoAmount", -2)
-                       .Set("FragmentKinds", 15, 0).Set("FragmentKinds", -1, 1).Set("ExplosionKind", 1063),
+                       .Set("strength", 30).Set("cargoKind", 3).Set("cargoAmount", -2)
+                       .Set("fragmentKinds", 15, 0).Set("fragmentKinds", -1, 1).Set("explosionType", 1063),
                 129);
-         AddOne(w, RecordBytes(kAsteroidLayout).Set("CargoKind", 1127).Set("CargoAmount", 2).Set("ExplosionKind", 63), 143);
+         AddOne(w, RecordBytes(kAsteroidLayout).Set("cargoKind", 1127).Set("cargoAmount", 2).Set("explosionType", 63), 143);
      },
      LoadAsteroidTypes,
      {"warning: Rec (128) has invalid cargo kind 500\n", "warning: Rec (128) has invalid fragment kind 20\n",
@@ -174,10 +174,10 @@ const DefectCase kCases[] = {
     // Only the first cölr by position counts, whatever its ID.
     {"InterfaceColorsFirstByPosition",
      [](ResourceWriter* w) {
-         AddOne(w, RecordBytes(kInterfaceColorLayout).Set("Colour1", 0x00112233).Set("FontSizeA", 12)
-                       .Text("FontNameA", "Geneva").Set("Colour15", 0x00FFFFFF).Set("SixValues", -7, 5),
+         AddOne(w, RecordBytes(kInterfaceColorLayout).Set("color1", 0x00112233).Set("fontSizeA", 12)
+                       .Text("fontA", "Geneva").Set("color15", 0x00FFFFFF).Set("values6", -7, 5),
                 200);
-         AddOne(w, RecordBytes(kInterfaceColorLayout).Set("Colour1", 0x00445566), 128);
+         AddOne(w, RecordBytes(kInterfaceColorLayout).Set("color1", 0x00445566), 128);
      },
      LoadInterfaceColors,
      {},

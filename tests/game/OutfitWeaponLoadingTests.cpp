@@ -37,25 +37,25 @@ TEST_F(OutfitWeaponLoadingTest, OutfitRules)
         std::function<bool(const OutfitType&)> holds;
         std::vector<std::string> warnings;
     } cases[] = {
-        {"a weapon ID becomes an index", [](RecordBytes& r) { r.Set("Modifier1Kind", 1).Set("Modifier1Value", 130); },
+        {"a weapon ID becomes an index", [](RecordBytes& r) { r.Set("modifierType1", 1).Set("modifierValue1", 130); },
          [](const OutfitType& o) { return o.modifierType[0] == 1 && o.modifierValue[0] == 2; }, {}},
-        {"a weapon ID past the table is none", [](RecordBytes& r) { r.Set("Modifier3Kind", 21).Set("Modifier3Value", 500); },
+        {"a weapon ID past the table is none", [](RecordBytes& r) { r.Set("modifierType3", 21).Set("modifierValue3", 500); },
          [](const OutfitType& o) { return o.modifierValue[2] == -1; },
          {"warning: Pod (128) refers to w\x91" "ap ID 500 past its table\n"}},
-        {"other kinds keep their value", [](RecordBytes& r) { r.Set("Modifier2Kind", 2).Set("Modifier2Value", 500); },
+        {"other kinds keep their value", [](RecordBytes& r) { r.Set("modifierType2", 2).Set("modifierValue2", 500); },
          [](const OutfitType& o) { return o.modifierValue[1] == 500; }, {}},
-        {"government code with a condition", [](RecordBytes& r) { r.Set("GovernmentCode", 1200); },
+        {"government code with a condition", [](RecordBytes& r) { r.Set("govtRule", 1200); },
          [](const OutfitType& o) { return o.govtRule == 1200; }, {}},
-        {"government code outside the ranges", [](RecordBytes& r) { r.Set("GovernmentCode", 900); },
+        {"government code outside the ranges", [](RecordBytes& r) { r.Set("govtRule", 900); },
          [](const OutfitType& o) { return o.govtRule == -1; }, {}},
-        {"kept flag", [](RecordBytes& r) { r.Set("Flags", 0x4); }, [](const OutfitType& o) { return o.keptOnShipChange == 1; }, {}},
+        {"kept flag", [](RecordBytes& r) { r.Set("flags", 0x4); }, [](const OutfitType& o) { return o.keptOnShipChange == 1; }, {}},
         {"availability clamped, and checked for picture and description",
-         [](RecordBytes& r) { r.Set("Availability", 150); }, [](const OutfitType& o) { return o.availability == 100; },
+         [](RecordBytes& r) { r.Set("availability", 150); }, [](const OutfitType& o) { return o.availability == 100; },
          {"warning: Pod (128) lacks outfit picture\n", "warning: Pod (128) lacks description\n"}},
-        {"negative availability", [](RecordBytes& r) { r.Set("Availability", -3); },
+        {"negative availability", [](RecordBytes& r) { r.Set("availability", -3); },
          [](const OutfitType& o) { return o.availability == 0; }, {}},
         {"texts read within their fields",
-         [](RecordBytes& r) { r.Text("SingularName", std::string(64, 's')).Text("SaleExpression", "b1"); },
+         [](RecordBytes& r) { r.Text("singularName", std::string(64, 's')).Text("onSell", "b1"); },
          [](const OutfitType& o) { return OutfitSingularNames[0][0] == 63 && std::string(o.onSell) == "b1"; }, {}},
     };
     for (const auto& c : cases) {
@@ -73,9 +73,9 @@ TEST_F(OutfitWeaponLoadingTest, OutfitRules)
 TEST_F(OutfitWeaponLoadingTest, OutfitsWithOneSingularNameFormAGroup)
 {
     ResourceWriter writer;
-    AddRecord(&writer, 128, RecordBytes(kOutfitLayout).Text("SingularName", "X"), "a");
-    AddRecord(&writer, 129, RecordBytes(kOutfitLayout).Text("SingularName", "Y"), "b");
-    AddRecord(&writer, 130, RecordBytes(kOutfitLayout).Text("SingularName", "X"), "c");
+    AddRecord(&writer, 128, RecordBytes(kOutfitLayout).Text("singularName", "X"), "a");
+    AddRecord(&writer, 129, RecordBytes(kOutfitLayout).Text("singularName", "Y"), "b");
+    AddRecord(&writer, 130, RecordBytes(kOutfitLayout).Text("singularName", "X"), "c");
     AddRecord(&writer, 131, RecordBytes(kOutfitLayout), "d");
     AddRecord(&writer, 132, RecordBytes(kOutfitLayout), "e");
     Load(writer);
@@ -94,37 +94,37 @@ TEST_F(OutfitWeaponLoadingTest, WeaponRulesAndRanges)
         std::function<void(RecordBytes&)> set;
         std::function<bool(const WeaponType&)> holds;
     } cases[] = {
-        {"guidance 2", [](RecordBytes& r) { r.Set("Guidance", 2).Set("SecondFlags", 3); },
+        {"guidance 2", [](RecordBytes& r) { r.Set("guidance", 2).Set("flags2", 3); },
          [](const WeaponType& w) { return w.guidance == 1 && w.flags2 == 12542; }},
-        {"segment density 1", [](RecordBytes& r) { r.Set("SegmentDensity", 1).Set("BeamLength", 100).Set("GlowStep", 5); },
+        {"segment density 1", [](RecordBytes& r) { r.Set("segmentDensity", 1).Set("beamLength", 100).Set("glowStep", 5); },
          [](const WeaponType& w) { return w.segmentDensity == 2 && w.glowStep == 0 && w.beamWidth == 1 && w.beamJitter == 1; }},
-        {"glow step of a beam", [](RecordBytes& r) { r.Set("BeamLength", 100).Set("GlowStep", -2); },
+        {"glow step of a beam", [](RecordBytes& r) { r.Set("beamLength", 100).Set("glowStep", -2); },
          [](const WeaponType& w) { return w.glowStep == 16 && w.range == 100.0f; }},
-        {"beam colours at depth 16", [](RecordBytes& r) { r.Set("Guidance", 3).Set("BeamColour", 0xFF8000).Set("GlowColour", 0x0000FF); },
+        {"beam colours at depth 16", [](RecordBytes& r) { r.Set("guidance", 3).Set("beamColor", 0xFF8000).Set("glowColor", 0x0000FF); },
          [](const WeaponType& w) { return w.colors[0] == 0x7E00 && w.colors[1] == 0x001F; }},
-        {"colours of shots stay as colours", [](RecordBytes& r) { r.Set("Guidance", 1).Set("BeamColour", 0xFF8000); },
+        {"colours of shots stay as colours", [](RecordBytes& r) { r.Set("guidance", 1).Set("beamColor", 0xFF8000); },
          [](const WeaponType& w) { return w.colors[0] == 0 && w.beamColor.red == 0xFF00 && w.beamColor.green == 0x8000; }},
         {"default charge colour", [](RecordBytes&) {}, [](const WeaponType& w) { return w.colors[3] == 0x001F; }},
-        {"smoke above 7", [](RecordBytes& r) { r.Set("SmokeGraphic", 9); }, [](const WeaponType& w) { return w.smokeGraphic == 0; }},
-        {"negative smoke", [](RecordBytes& r) { r.Set("SmokeGraphic", -1); }, [](const WeaponType& w) { return w.smokeGraphic == 0; }},
+        {"smoke above 7", [](RecordBytes& r) { r.Set("smokeGraphic", 9); }, [](const WeaponType& w) { return w.smokeGraphic == 0; }},
+        {"negative smoke", [](RecordBytes& r) { r.Set("smokeGraphic", -1); }, [](const WeaponType& w) { return w.smokeGraphic == 0; }},
         {"burst count 0", [](RecordBytes&) {}, [](const WeaponType& w) { return w.burstCount == -1; }},
-        {"inaccuracy -1 and angle -1", [](RecordBytes& r) { r.Set("Inaccuracy", -1).Set("SubMunitionAngle", -1); },
+        {"inaccuracy -1 and angle -1", [](RecordBytes& r) { r.Set("inaccuracy", -1).Set("subAngle", -1); },
          [](const WeaponType& w) { return w.inaccuracy == 0 && w.subAngle == 0; }},
-        {"jamming clamped", [](RecordBytes& r) { r.Set("JammingVulnerabilities", 300, 1).Set("JammingVulnerabilities", -5, 2); },
+        {"jamming clamped", [](RecordBytes& r) { r.Set("jamming", 300, 1).Set("jamming", -5, 2); },
          [](const WeaponType& w) { return w.jamming[1] == 100 && w.jamming[2] == 0; }},
-        {"sub-munition of no weapon", [](RecordBytes& r) { r.Set("SubMunitionCount", 3).Set("SubMunitionTypeID", 100); },
+        {"sub-munition of no weapon", [](RecordBytes& r) { r.Set("subCount", 3).Set("subType", 100); },
          [](const WeaponType& w) { return w.subCount == 0 && w.subType == -1; }},
-        {"a shot's range", [](RecordBytes& r) { r.Set("Guidance", 4).Set("Lifetime", 30).Set("Speed", 500); },
+        {"a shot's range", [](RecordBytes& r) { r.Set("guidance", 4).Set("lifetime", 30).Set("speed", 500); },
          [](const WeaponType& w) { return w.range == 150.0f; }},
         {"its own sub-munition with a limit of 3",
          [](RecordBytes& r) {
-             r.Set("Guidance", 1).Set("Lifetime", 30).Set("Speed", 500).Set("SubMunitionCount", 1);
-             r.Set("SubMunitionTypeID", 128).Set("SubMunitionLimit", 3);
+             r.Set("guidance", 1).Set("lifetime", 30).Set("speed", 500).Set("subCount", 1);
+             r.Set("subType", 128).Set("subLimit", 3);
          },
          [](const WeaponType& w) { return w.range == 600.0f; }},
-        {"range of other guidances", [](RecordBytes& r) { r.Set("Guidance", 5).Set("Lifetime", 30).Set("Speed", 500); },
+        {"range of other guidances", [](RecordBytes& r) { r.Set("guidance", 5).Set("lifetime", 30).Set("speed", 500); },
          [](const WeaponType& w) { return w.range == 0.0f; }},
-        {"hit sparks", [](RecordBytes& r) { r.Set("HitSparkLife", 9).Set("HitSparkSpeed", 250); },
+        {"hit sparks", [](RecordBytes& r) { r.Set("hitSparkLife", 9).Set("hitSparkSpeed", 250); },
          [](const WeaponType& w) { return w.hitSparkLife == 9 && std::abs(w.hitSparkSpeed - 2.5f) < 1e-5f; }},
     };
     for (const auto& c : cases) {
@@ -144,7 +144,7 @@ TEST_F(OutfitWeaponLoadingTest, ASubMunitionCycleEnds)
 {
     auto chained = [](int16_t next) {
         RecordBytes r(kWeaponLayout);
-        r.Set("Guidance", 1).Set("Lifetime", 10).Set("Speed", 100).Set("SubMunitionCount", 1).Set("SubMunitionTypeID", next);
+        r.Set("guidance", 1).Set("lifetime", 10).Set("speed", 100).Set("subCount", 1).Set("subType", next);
         return r;
     };
     ResourceWriter writer;
@@ -160,7 +160,7 @@ TEST_F(OutfitWeaponLoadingTest, ParticleShadesStayInTheirChannel)
 {
     RandomSeed = 12345;
     ResourceWriter writer;
-    AddRecord(&writer, 128, RecordBytes(kWeaponLayout).Set("ParticleColour", 0x0000FF).Set("ParticleSpeed", 200), "Blue");
+    AddRecord(&writer, 128, RecordBytes(kWeaponLayout).Set("particleColor", 0x0000FF).Set("particleSpeed", 200), "Blue");
     Load(writer);
     for (const auto& shade : Weapons[0].particleShades) {
         EXPECT_EQ(shade.color & 0x7FE0, 0) << "blue spilled into green: " << shade.color;
@@ -175,14 +175,14 @@ TEST_F(OutfitWeaponLoadingTest, AmmunitionChecks)
     ResourceWriter writer;
     // 128 draws from 129, which uses its own; 130 draws from 131, which does not;
     // 132 is a fighter bay that 133 draws from.
-    AddRecord(&writer, 128, RecordBytes(kWeaponLayout).Set("Guidance", 1).Set("AmmunitionCode", 1), "w0");
-    AddRecord(&writer, 129, RecordBytes(kWeaponLayout).Set("Guidance", 1).Set("AmmunitionCode", 1), "w1");
-    AddRecord(&writer, 130, RecordBytes(kWeaponLayout).Set("Guidance", 1).Set("AmmunitionCode", 3), "w2");
-    AddRecord(&writer, 131, RecordBytes(kWeaponLayout).Set("Guidance", 1).Set("AmmunitionCode", -1), "w3");
-    AddRecord(&writer, 132, RecordBytes(kWeaponLayout).Set("Guidance", 99).Set("AmmunitionCode", 4), "w4");
-    AddRecord(&writer, 133, RecordBytes(kWeaponLayout).Set("Guidance", 1).Set("AmmunitionCode", 4), "w5");
+    AddRecord(&writer, 128, RecordBytes(kWeaponLayout).Set("guidance", 1).Set("ammoType", 1), "w0");
+    AddRecord(&writer, 129, RecordBytes(kWeaponLayout).Set("guidance", 1).Set("ammoType", 1), "w1");
+    AddRecord(&writer, 130, RecordBytes(kWeaponLayout).Set("guidance", 1).Set("ammoType", 3), "w2");
+    AddRecord(&writer, 131, RecordBytes(kWeaponLayout).Set("guidance", 1).Set("ammoType", -1), "w3");
+    AddRecord(&writer, 132, RecordBytes(kWeaponLayout).Set("guidance", 99).Set("ammoType", 4), "w4");
+    AddRecord(&writer, 133, RecordBytes(kWeaponLayout).Set("guidance", 1).Set("ammoType", 4), "w5");
     // Outfits granting ammunition to: weapon 1 (fine), 3 (uses none), 2 (not its own), 200 (none).
-    auto ammo = [](int16_t weapon) { return RecordBytes(kOutfitLayout).Set("Modifier1Kind", 3).Set("Modifier1Value", weapon); };
+    auto ammo = [](int16_t weapon) { return RecordBytes(kOutfitLayout).Set("modifierType1", 3).Set("modifierValue1", weapon); };
     AddRecord(&writer, 128, ammo(129), "o0");
     AddRecord(&writer, 129, ammo(131), "o1");
     AddRecord(&writer, 130, ammo(130), "o2");

@@ -77,7 +77,7 @@ TEST_F(SampleUniverseTest, CheckReportsWarningsOfAPlugIn)
     fs::create_directories(folder / "Halcyra Plug-Ins");
     ResourceWriter base;
     ResourceWriter plugIn;
-    Add(&plugIn, kResTypePers, 130, RecordBytes(kPersonLayout).Set("GovernmentID", 600).FileOrder(), "Drifter");
+    Add(&plugIn, kResTypePers, 130, RecordBytes(kPersonLayout).Set("government", 600).FileOrder(), "Drifter");
     std::vector<uint8_t> image;
     ASSERT_EQ(ResourceWriter_Build(&plugIn, &image), 0);
     std::ofstream(folder / "Halcyra Plug-Ins" / "Bad.rez", std::ios::binary)

@@ -19,8 +19,8 @@ protected:
     static RecordBytes HomeSystem()
     {
         RecordBytes starSystem(kSystemLayout);
-        starSystem.Set("StellarIDs", 128);
-        for (int i = 1; i < 16; ++i) starSystem.Set("StellarIDs", -1, i);
+        starSystem.Set("stellars", 128);
+        for (int i = 1; i < 16; ++i) starSystem.Set("stellars", -1, i);
         return starSystem;
     }
 
@@ -43,46 +43,46 @@ TEST_F(StellarLoadingTest, RepairsAndDerivedValues)
         std::function<bool(const Stellar&)> holds;
         const char* warning;  // null: none
     } cases[] = {
-        {"negative tech level becomes 0", [](RecordBytes& r) { r.Set("TechLevel", -5); },
+        {"negative tech level becomes 0", [](RecordBytes& r) { r.Set("techLevel", -5); },
          [](const Stellar& s) { return s.techLevel == 0 && s.tribute == 0; }, nullptr},
-        {"tribute from the tech level", [](RecordBytes& r) { r.Set("TechLevel", 3); },
+        {"tribute from the tech level", [](RecordBytes& r) { r.Set("techLevel", 3); },
          [](const Stellar& s) { return s.tribute == 3000; }, nullptr},
-        {"tribute of a high tech level stays in 16 bits", [](RecordBytes& r) { r.Set("TechLevel", 40); },
+        {"tribute of a high tech level stays in 16 bits", [](RecordBytes& r) { r.Set("techLevel", 40); },
          [](const Stellar& s) { return s.tribute == 32767; }, nullptr},
-        {"government below 128 is none", [](RecordBytes& r) { r.Set("GovernmentID", 100); },
+        {"government below 128 is none", [](RecordBytes& r) { r.Set("government", 100); },
          [](const Stellar& s) { return s.government == -1; }, nullptr},
-        {"government past its table", [](RecordBytes& r) { r.Set("GovernmentID", 500); },
+        {"government past its table", [](RecordBytes& r) { r.Set("government", 500); },
          [](const Stellar& s) { return s.government == -1; },
          "warning: Alpha (128) refers to government ID 500 past its table\n"},
-        {"government in range", [](RecordBytes& r) { r.Set("GovernmentID", 130); },
+        {"government in range", [](RecordBytes& r) { r.Set("government", 130); },
          [](const Stellar& s) { return s.government == 2; }, nullptr},
-        {"defence dude past its table", [](RecordBytes& r) { r.Set("DefenceDudeID", 700); },
+        {"defence dude past its table", [](RecordBytes& r) { r.Set("defenceDude", 700); },
          [](const Stellar& s) { return s.defenceDude == -1; },
          "warning: Alpha (128) refers to d\x9F" "de ID 700 past its table\n"},
-        {"defence link past the stellars", [](RecordBytes& r) { r.Set("DefenceIDs", 3000, 2); },
+        {"defence link past the stellars", [](RecordBytes& r) { r.Set("gateLinks", 3000, 2); },
          [](const Stellar& s) { return s.gateLinks[2] == -1; },
          "warning: Alpha (128) refers to sp\x9A" "b ID 3000 past its table\n"},
-        {"defence weapon past its table", [](RecordBytes& r) { r.Set("WeaponID", 400); },
+        {"defence weapon past its table", [](RecordBytes& r) { r.Set("weapon", 400); },
          [](const Stellar& s) { return s.weapon == -1; }, "warning: Alpha (128) refers to w\x91" "ap ID 400 past its table\n"},
-        {"defence count 1053: 5 ships", [](RecordBytes& r) { r.Set("DefenceCount", 1053); },
+        {"defence count 1053: 5 ships", [](RecordBytes& r) { r.Set("defenceSetting", 1053); },
          [](const Stellar& s) { return s.defenceCount == 5 && s.defenceSetting == 1053; }, nullptr},
-        {"defence count 20005: 1000 ships", [](RecordBytes& r) { r.Set("DefenceCount", 20005); },
+        {"defence count 20005: 1000 ships", [](RecordBytes& r) { r.Set("defenceSetting", 20005); },
          [](const Stellar& s) { return s.defenceCount == 1000; }, nullptr},
-        {"stellar type outside the graphics", [](RecordBytes& r) { r.Set("StellarType", 300); },
+        {"stellar type outside the graphics", [](RecordBytes& r) { r.Set("graphic", 300); },
          [](const Stellar& s) { return s.graphic == 0; }, "warning: Alpha (128) has stellar type 300 outside 0..255\n"},
-        {"alternate type outside 0..255 is the type", [](RecordBytes& r) { r.Set("StellarType", 7).Set("AlternateType", 256); },
+        {"alternate type outside 0..255 is the type", [](RecordBytes& r) { r.Set("graphic", 7).Set("altGraphic", 256); },
          [](const Stellar& s) { return s.altGraphic == 7; }, nullptr},
-        {"negative explosion is none", [](RecordBytes& r) { r.Set("DestructionExplosion", -5); },
+        {"negative explosion is none", [](RecordBytes& r) { r.Set("explosionType", -5); },
          [](const Stellar& s) { return s.explosionType == -1; }, nullptr},
-        {"explosion past its table", [](RecordBytes& r) { r.Set("DestructionExplosion", 64); },
+        {"explosion past its table", [](RecordBytes& r) { r.Set("explosionType", 64); },
          [](const Stellar& s) { return s.explosionType == -1; },
          "warning: Alpha (128) has destruction explosion 64 outside 0..63\n"},
-        {"full strength", [](RecordBytes& r) { r.Set("FullStrength", 5000); },
+        {"full strength", [](RecordBytes& r) { r.Set("maxStrength", 5000); },
          [](const Stellar& s) { return s.strength == 5000 && s.maxStrength == 5000; }, nullptr},
-        {"starts destroyed", [](RecordBytes& r) { r.Set("FullStrength", 5000).Set("SecondFlags", 0x40).Set("RegenerationValue", -3); },
+        {"starts destroyed", [](RecordBytes& r) { r.Set("maxStrength", 5000).Set("flags2", 0x40).Set("regenDays", -3); },
          [](const Stellar& s) { return s.strength == -1 && s.regenCountdown == 1; }, nullptr},
         {"an unterminated expression is read within its field",
-         [](RecordBytes& r) { r.Text("DominateExpression", std::string(255, 'b')).Text("ReleaseExpression", "r1"); },
+         [](RecordBytes& r) { r.Text("onDominate", std::string(255, 'b')).Text("onRelease", "r1"); },
          [](const Stellar& s) { return std::strlen(s.onDominate) == 255 && std::string(s.onRelease) == "r1"; }, nullptr},
     };
     for (const auto& c : cases) {
@@ -105,9 +105,9 @@ TEST_F(StellarLoadingTest, LandableStellarsNeedTheirPicturesAndDescriptions)
 {
     ResourceWriter writer;
     // 128: custom picture missing, bar without description; 129: type picture present, descriptions present.
-    AddRecord(&writer, 128, RecordBytes(kStellarLayout).Set("Flags", 0x41).Set("LandingPictureID", 200), "Alpha");
-    AddRecord(&writer, 129, RecordBytes(kStellarLayout).Set("Flags", 0x41).Set("StellarType", 3), "Beta");
-    AddRecord(&writer, 130, RecordBytes(kStellarLayout).Set("Flags", 0x1).Set("SecondFlags", 0x1000), "Gate");
+    AddRecord(&writer, 128, RecordBytes(kStellarLayout).Set("flags", 0x41).Set("landscapePicture", 200), "Alpha");
+    AddRecord(&writer, 129, RecordBytes(kStellarLayout).Set("flags", 0x41).Set("graphic", 3), "Beta");
+    AddRecord(&writer, 130, RecordBytes(kStellarLayout).Set("flags", 0x1).Set("flags2", 0x1000), "Gate");
     Add(&writer, kResTypePict, 10003, "p");
     Add(&writer, kResTypeDesc, 129, "d");
     Add(&writer, kResTypeDesc, 10001, "bar");
@@ -137,40 +137,40 @@ TEST_F(StellarLoadingTest, SystemRules)
         std::function<bool(const StarSystem&)> holds;
         const char* warning;
     } cases[] = {
-        {"asteroids at 1024 pixels", [](RecordBytes& r) { r.Set("AsteroidCount", 10); }, 1024,
+        {"asteroids at 1024 pixels", [](RecordBytes& r) { r.Set("asteroids", 10); }, 1024,
          [](const StarSystem& s) { return s.asteroids == 16; }, nullptr},
-        {"asteroids at 640 pixels", [](RecordBytes& r) { r.Set("AsteroidCount", 10); }, 640,
+        {"asteroids at 640 pixels", [](RecordBytes& r) { r.Set("asteroids", 10); }, 640,
          [](const StarSystem& s) { return s.asteroids == 10; }, nullptr},
         {"dude chances scaled to 100",
-         [](RecordBytes& r) { r.Set("TrafficIDs", 130, 0).Set("TrafficChances", 20, 0).Set("TrafficIDs", 131, 1).Set("TrafficChances", 30, 1); },
+         [](RecordBytes& r) { r.Set("dudes", 130, 0).Set("dudeWeights", 20, 0).Set("dudes", 131, 1).Set("dudeWeights", 30, 1); },
          640, [](const StarSystem& s) { return s.dudes[0] == 2 && s.dudeWeights[0] == 40 && s.dudeWeights[1] == 60; }, nullptr},
         {"dude chances above 100 scale down",
-         [](RecordBytes& r) { r.Set("TrafficIDs", 130, 0).Set("TrafficChances", 150, 0).Set("TrafficIDs", 131, 1).Set("TrafficChances", 50, 1); },
+         [](RecordBytes& r) { r.Set("dudes", 130, 0).Set("dudeWeights", 150, 0).Set("dudes", 131, 1).Set("dudeWeights", 50, 1); },
          640, [](const StarSystem& s) { return s.dudeWeights[0] == 75 && s.dudeWeights[1] == 25; }, nullptr},
         {"a fleet entry moves to the fleet list",
-         [](RecordBytes& r) { r.Set("TrafficIDs", -130, 3).Set("TrafficChances", 40, 3); }, 640,
+         [](RecordBytes& r) { r.Set("dudes", -130, 3).Set("dudeWeights", 40, 3); }, 640,
          [](const StarSystem& s) {
              return s.dudes[3] == -1 && s.dudeWeights[3] == 0 && s.fleetCount == 1 && s.fleets[0] == 2 &&
                     s.fleetWeights[0] == 40 && s.fleetChanceSum == 40;
          },
          nullptr},
-        {"the last person slot is refused", [](RecordBytes& r) { r.Set("PersonIDs", 1151, 0).Set("PersonIDs", 1150, 1); }, 640,
+        {"the last person slot is refused", [](RecordBytes& r) { r.Set("persons", 1151, 0).Set("persons", 1150, 1); }, 640,
          [](const StarSystem& s) { return s.persons[0] == -1 && s.persons[1] == 1022; }, nullptr},
-        {"person chances clamped", [](RecordBytes& r) { r.Set("PersonChances", 150, 0).Set("PersonChances", -4, 1); }, 640,
+        {"person chances clamped", [](RecordBytes& r) { r.Set("personChances", 150, 0).Set("personChances", -4, 1); }, 640,
          [](const StarSystem& s) { return s.personChances[0] == 100 && s.personChances[1] == 0; }, nullptr},
-        {"white background stays white", [](RecordBytes& r) { r.Set("BackgroundColour", 0xFFFFFF); }, 640,
+        {"white background stays white", [](RecordBytes& r) { r.Set("backColor", 0xFFFFFF); }, 640,
          [](const StarSystem& s) { return s.backColor555 == 0x7FFF && s.backColor.red == 0xFF00; }, nullptr},
-        {"a bright blue background does not spill into green", [](RecordBytes& r) { r.Set("BackgroundColour", 0x0000F8); }, 640,
+        {"a bright blue background does not spill into green", [](RecordBytes& r) { r.Set("backColor", 0x0000F8); }, 640,
          [](const StarSystem& s) { return s.backColor555 == 0x043F; }, nullptr},
-        {"haze above 100", [](RecordBytes& r) { r.Set("Haze", 150); }, 640, [](const StarSystem& s) { return s.obscurity == 100; }, nullptr},
-        {"faint haze is none", [](RecordBytes& r) { r.Set("Haze", 7); }, 640, [](const StarSystem& s) { return s.obscurity == 0; }, nullptr},
-        {"negative haze", [](RecordBytes& r) { r.Set("Haze", -20); }, 640, [](const StarSystem& s) { return s.obscurity == -1; }, nullptr},
-        {"reinforcement interval raised for a valid fleet", [](RecordBytes& r) { r.Set("ReinforcementFleetID", 130); }, 640,
+        {"haze above 100", [](RecordBytes& r) { r.Set("obscurity", 150); }, 640, [](const StarSystem& s) { return s.obscurity == 100; }, nullptr},
+        {"faint haze is none", [](RecordBytes& r) { r.Set("obscurity", 7); }, 640, [](const StarSystem& s) { return s.obscurity == 0; }, nullptr},
+        {"negative haze", [](RecordBytes& r) { r.Set("obscurity", -20); }, 640, [](const StarSystem& s) { return s.obscurity == -1; }, nullptr},
+        {"reinforcement interval raised for a valid fleet", [](RecordBytes& r) { r.Set("reinforcementFleet", 130); }, 640,
          [](const StarSystem& s) { return s.reinforcementFleet == 2 && s.reinforcementInterval == 1; }, nullptr},
-        {"reinforcement fleet past its table", [](RecordBytes& r) { r.Set("ReinforcementFleetID", 400); }, 640,
+        {"reinforcement fleet past its table", [](RecordBytes& r) { r.Set("reinforcementFleet", 400); }, 640,
          [](const StarSystem& s) { return s.reinforcementFleet == -1 && s.reinforcementInterval == 0; },
          "warning: Home (128) refers to fl\x91t ID 400 past its table\n"},
-        {"government outside 128..383", [](RecordBytes& r) { r.Set("GovernmentID", 384); }, 640,
+        {"government outside 128..383", [](RecordBytes& r) { r.Set("government", 384); }, 640,
          [](const StarSystem& s) { return s.government == -1; }, nullptr},
     };
     for (const auto& c : cases) {
@@ -196,9 +196,9 @@ TEST_F(StellarLoadingTest, LinksAreRepaired)
 {
     auto starSystem = [](int16_t x, int16_t y, std::vector<int16_t> links) {
         RecordBytes r(kSystemLayout);
-        r.Set("MapX", x).Set("MapY", y);
-        for (int i = 0; i < 16; ++i) r.Set("HyperlinkIDs", i < static_cast<int>(links.size()) ? links[i] : -1, i);
-        for (int i = 0; i < 16; ++i) r.Set("StellarIDs", -1, i);
+        r.Set("x", x).Set("y", y);
+        for (int i = 0; i < 16; ++i) r.Set("links", i < static_cast<int>(links.size()) ? links[i] : -1, i);
+        for (int i = 0; i < 16; ++i) r.Set("stellars", -1, i);
         return r;
     };
     ResourceWriter writer;
@@ -232,17 +232,17 @@ TEST_F(StellarLoadingTest, AFullLinkListGetsNoReciprocalLink)
 {
     RecordBytes full(kSystemLayout), oneWay(kSystemLayout);
     for (int i = 0; i < 16; ++i) {
-        full.Set("HyperlinkIDs", 130 + i, i).Set("StellarIDs", -1, i);
-        oneWay.Set("HyperlinkIDs", i == 0 ? 128 : -1, i).Set("StellarIDs", -1, i);
+        full.Set("links", 130 + i, i).Set("stellars", -1, i);
+        oneWay.Set("links", i == 0 ? 128 : -1, i).Set("stellars", -1, i);
     }
-    full.Set("MapX", 1);
+    full.Set("x", 1);
     ResourceWriter writer;
     AddRecord(&writer, 128, full, "Full");
     AddRecord(&writer, 129, oneWay, "One");
     for (int16_t i = 0; i < 16; ++i) {
         RecordBytes r(kSystemLayout);
-        r.Set("MapX", static_cast<int16_t>(10 + i)).Set("HyperlinkIDs", 128);
-        for (int k = 0; k < 16; ++k) r.Set("StellarIDs", -1, k);
+        r.Set("x", static_cast<int16_t>(10 + i)).Set("links", 128);
+        for (int k = 0; k < 16; ++k) r.Set("stellars", -1, k);
         AddRecord(&writer, static_cast<int16_t>(130 + i), r, "N");
     }
     OpenResources(writer);
@@ -254,8 +254,8 @@ TEST_F(StellarLoadingTest, AFullLinkListGetsNoReciprocalLink)
 TEST_F(StellarLoadingTest, ReferencesToMissingRecordsAreDropped)
 {
     RecordBytes starSystem = HomeSystem();
-    starSystem.Set("StellarIDs", 131, 1).Set("TrafficIDs", 130, 0).Set("TrafficChances", 100, 0);
-    starSystem.Set("TrafficIDs", 131, 1).Set("PersonIDs", 140, 0).Set("PersonIDs", 141, 1);
+    starSystem.Set("stellars", 131, 1).Set("dudes", 130, 0).Set("dudeWeights", 100, 0);
+    starSystem.Set("dudes", 131, 1).Set("persons", 140, 0).Set("persons", 141, 1);
     LoadOne(RecordBytes(kStellarLayout), starSystem);
     Dudes[3].exists = 1;
     Persons[13].exists = 1;
@@ -273,7 +273,7 @@ TEST_F(StellarLoadingTest, ReferencesToMissingRecordsAreDropped)
 TEST_F(StellarLoadingTest, ATradeCenterWithoutGoodsLosesItsExchange)
 {
     RecordBytes stellar(kStellarLayout);
-    stellar.Set("Flags", 0x3).Set("SecondFlags", 0x3000);  // no landing checks
+    stellar.Set("flags", 0x3).Set("flags2", 0x3000);  // no landing checks
     LoadOne(stellar, HomeSystem());
     Stellars[0].flags2 = 0;
     CheckTradeCenters();

@@ -33,7 +33,7 @@ RecordBytes Dude() { return RecordBytes(kDudeLayout); }
 RecordBytes Govt()
 {
     RecordBytes r(kGovernmentLayout);
-    for (int k = 0; k < 4; ++k) r.Set("GovernmentClasses", -1, k).Set("AllyClasses", -1, k).Set("EnemyClasses", -1, k);
+    for (int k = 0; k < 4; ++k) r.Set("classes", -1, k).Set("allyClasses", -1, k).Set("enemyClasses", -1, k);
     return r;
 }
 RecordBytes Pers() { return RecordBytes(kPersonLayout); }
@@ -43,10 +43,10 @@ const DefectCase kCases[] = {
     {"DudeClassesAndGovernment",
      [](ResourceWriter* w) {
          AddOne(w, Dude()
-                       .Set("GovernmentID", 999)
-                       .Set("ShipClassIDs", 128, 0).Set("ShipClassIDs", 900, 1)
-                       .Set("ShipClassIDs", 131, 2).Set("ShipClassIDs", -1, 3)
-                       .Set("Chances", 10, 0).Set("Chances", 20, 1).Set("Chances", 30, 2).Set("Chances", 40, 3));
+                       .Set("government", 999)
+                       .Set("shipClasses", 128, 0).Set("shipClasses", 900, 1)
+                       .Set("shipClasses", 131, 2).Set("shipClasses", -1, 3)
+                       .Set("classWeights", 10, 0).Set("classWeights", 20, 1).Set("classWeights", 30, 2).Set("classWeights", 40, 3));
      },
      LoadDudes,
      {"warning: Rec (128) refers to government ID 999 past its table\n",
@@ -62,12 +62,12 @@ const DefectCase kCases[] = {
     {"GovernmentRepairs",
      [](ResourceWriter* w) {
          AddOne(w, Govt()
-                       .Set("VoiceCode", 1003)
-                       .Set("OddsThreshold", 0).Set("SpeedFactor", 0)
-                       .Set("JammingValues", -5, 0).Set("JammingValues", 150, 1).Set("JammingValues", 50, 2)
-                       .Set("InterfaceID", 100).Set("NewsPictureID", 9000)
-                       .Set("Colour1", 0x00FF8040).Set("ShipColour", 0x00102030));
-         AddOne(w, Govt().Set("VoiceCode", 8).Set("OddsThreshold", 250).Set("SpeedFactor", 90), 129);
+                       .Set("voice", 1003)
+                       .Set("retreatOdds", 0).Set("speedFactor", 0)
+                       .Set("jamming", -5, 0).Set("jamming", 150, 1).Set("jamming", 50, 2)
+                       .Set("interfaceId", 100).Set("newsPicture", 9000)
+                       .Set("color1", 0x00FF8040).Set("shipColor", 0x00102030));
+         AddOne(w, Govt().Set("voice", 8).Set("retreatOdds", 250).Set("speedFactor", 90), 129);
      },
      LoadGovernments,
      {},
@@ -95,10 +95,10 @@ const DefectCase kCases[] = {
     {"GovernmentNamesStayInTheirFields",
      [](ResourceWriter* w) {
          AddOne(w, Govt()
-                       .Text("HailName", "Hail name fills!")
-                       .Text("PanelName", "Panel name fills")
-                       .Set("RequireBits", 0x41424344, 0)
-                       .Text("LongName", std::string(64, 'L')));
+                       .Text("hailName", "Hail name fills!")
+                       .Text("panelName", "Panel name fills")
+                       .Set("requireBits", 0x41424344, 0)
+                       .Text("longName", std::string(64, 'L')));
      },
      LoadGovernments,
      {},
@@ -111,8 +111,8 @@ const DefectCase kCases[] = {
      }},
     {"GovernmentsBothAlliesAndEnemies",
      [](ResourceWriter* w) {
-         AddOne(w, Govt().Set("GovernmentClasses", 7, 0));
-         AddOne(w, Govt().Set("AllyClasses", 7, 2).Set("EnemyClasses", 7, 3), 129);
+         AddOne(w, Govt().Set("classes", 7, 0));
+         AddOne(w, Govt().Set("allyClasses", 7, 2).Set("enemyClasses", 7, 3), 129);
          // Unused slots match nothing: no warning for this one.
          AddOne(w, Govt(), 130);
      },
@@ -121,10 +121,10 @@ const DefectCase kCases[] = {
      [] { EXPECT_TRUE(Governments[2].exists); }},
     {"PersonShipClasses",
      [](ResourceWriter* w) {
-         AddOne(w, Pers().Set("ShipClassID", 50), 128, "Low");
-         AddOne(w, Pers().Set("ShipClassID", 1000), 129, "Past");
-         AddOne(w, Pers().Set("ShipClassID", 131), 130, "Missing");
-         AddOne(w, Pers().Set("ShipClassID", 130), 131, "Good");
+         AddOne(w, Pers().Set("shipClass", 50), 128, "Low");
+         AddOne(w, Pers().Set("shipClass", 1000), 129, "Past");
+         AddOne(w, Pers().Set("shipClass", 131), 130, "Missing");
+         AddOne(w, Pers().Set("shipClass", 130), 131, "Good");
      },
      LoadPersons,
      {"warning: Past (129) refers to ship class ID 1000 past its table\n",
@@ -139,12 +139,12 @@ const DefectCase kCases[] = {
     {"PersonWeaponsAndReferences",
      [](ResourceWriter* w) {
          AddOne(w, Pers()
-                       .Set("ShipClassID", 128)
-                       .Set("WeaponIDs", 128, 0).Set("WeaponIDs", 1000, 1).Set("WeaponIDs", 0, 2).Set("WeaponIDs", 383, 3)
-                       .Set("WeaponCounts", 2, 0).Set("WeaponCounts", 5, 1).Set("WeaponCounts", 7, 2).Set("WeaponCounts", 1, 3)
-                       .Set("WeaponAmmunition", 10, 0).Set("WeaponAmmunition", 6, 1).Set("WeaponAmmunition", 8, 2)
-                       .Set("WeaponAmmunition", 3, 3)
-                       .Set("GovernmentID", 400).Set("LinkMissionID", 2000).Set("HailPictureID", 5));
+                       .Set("shipClass", 128)
+                       .Set("weapons", 128, 0).Set("weapons", 1000, 1).Set("weapons", 0, 2).Set("weapons", 383, 3)
+                       .Set("weaponCounts", 2, 0).Set("weaponCounts", 5, 1).Set("weaponCounts", 7, 2).Set("weaponCounts", 1, 3)
+                       .Set("weaponAmmo", 10, 0).Set("weaponAmmo", 6, 1).Set("weaponAmmo", 8, 2)
+                       .Set("weaponAmmo", 3, 3)
+                       .Set("government", 400).Set("linkedMission", 2000).Set("commPicture", 5));
      },
      LoadPersons,
      {"warning: Rec (128) refers to government ID 400 past its table\n",
@@ -165,10 +165,10 @@ const DefectCase kCases[] = {
      }},
     {"PersonLootAndColour",
      [](ResourceWriter* w) {
-         AddOne(w, Pers().Set("ShipClassID", 128).Set("LootKind", 0).Set("LootCount", 5).Set("LootChance", 50));
-         AddOne(w, Pers().Set("ShipClassID", 128).Set("LootKind", 2).Set("LootCount", -3).Set("LootChance", 150)
-                       .Set("ShipColour", 0x00FF8040).Set("StrengthMultiplier", 150).Set("LinkMissionID", 130)
-                       .Text("ShipName", std::string(64, 'S')), 129);
+         AddOne(w, Pers().Set("shipClass", 128).Set("bootyGroup", 0).Set("bootyCount", 5).Set("bootyChance", 50));
+         AddOne(w, Pers().Set("shipClass", 128).Set("bootyGroup", 2).Set("bootyCount", -3).Set("bootyChance", 150)
+                       .Set("shipColor", 0x00FF8040).Set("multiplier", 150).Set("linkedMission", 130)
+                       .Text("shipName", std::string(64, 'S')), 129);
      },
      LoadPersons,
      {},
@@ -190,7 +190,7 @@ const DefectCase kCases[] = {
     // A shorter earlier name is not a match, and only group heads are.
     {"PersonNameGroups",
      [](ResourceWriter* w) {
-         const RecordBytes p = Pers().Set("ShipClassID", 128);
+         const RecordBytes p = Pers().Set("shipClass", 128);
          AddOne(w, p, 128, "Ke");
          AddOne(w, p, 130, "Kestrel Vane");
          AddOne(w, p, 131, "Kesa");
@@ -214,13 +214,13 @@ const DefectCase kCases[] = {
     {"FleetClassesAndGovernment",
      [](ResourceWriter* w) {
          AddOne(w, Fleet_()
-                       .Set("LeadShipClassID", 0)
-                       .Set("EscortClassIDs", 129, 0).Set("MinimumCounts", 1, 0).Set("MaximumCounts", 3, 0)
-                       .Set("EscortClassIDs", 50, 1).Set("MinimumCounts", 2, 1).Set("MaximumCounts", 4, 1)
-                       .Set("EscortClassIDs", 900, 2).Set("MinimumCounts", 2, 2).Set("MaximumCounts", 4, 2)
-                       .Set("GovernmentID", 300).Set("QuoteList", 7000).Set("Flags", 1));
-         AddOne(w, Fleet_().Set("LeadShipClassID", 1000).Set("GovernmentID", 500)
-                       .Text("Expression", std::string(256, 'b')), 129);
+                       .Set("leaderClass", 0)
+                       .Set("escortClasses", 129, 0).Set("escortMin", 1, 0).Set("escortMax", 3, 0)
+                       .Set("escortClasses", 50, 1).Set("escortMin", 2, 1).Set("escortMax", 4, 1)
+                       .Set("escortClasses", 900, 2).Set("escortMin", 2, 2).Set("escortMax", 4, 2)
+                       .Set("government", 300).Set("quoteList", 7000).Set("flags", 1));
+         AddOne(w, Fleet_().Set("leaderClass", 1000).Set("government", 500)
+                       .Text("activation", std::string(256, 'b')), 129);
      },
      LoadFleets,
      {"warning: Rec (128) refers to escort ship class ID 900 past its table\n",
@@ -250,11 +250,11 @@ INSTANTIATE_TEST_SUITE_P(Records, TrafficLoadingTest, testing::ValuesIn(kCases),
 TEST_F(UniverseTest, PlugInReplacesBaseGovernment)
 {
     ResourceWriter base;
-    AddRecord(&base, 128, Govt().Set("Tolerance", 10), "Old Order");
-    AddRecord(&base, 129, Govt().Set("Tolerance", 20), "Kept");
+    AddRecord(&base, 128, Govt().Set("tolerance", 10), "Old Order");
+    AddRecord(&base, 129, Govt().Set("tolerance", 20), "Kept");
     OpenResources(base);
     ResourceWriter plugIn;
-    AddRecord(&plugIn, 128, Govt().Set("Tolerance", 30), "New Order; from a plug-in");
+    AddRecord(&plugIn, 128, Govt().Set("tolerance", 30), "New Order; from a plug-in");
     OpenResources(plugIn);
     LoadGovernments();
     EXPECT_EQ(PascalText(Governments[0].name), "New Order");

@@ -21,7 +21,7 @@ class UniverseLoadingTest : public UniverseTest {};
 RecordBytes SystemOfStellars()
 {
     RecordBytes r(kSystemLayout);
-    for (int i = 0; i < 16; ++i) r.Set("StellarIDs", i < 3 ? 128 + i : -1, i);
+    for (int i = 0; i < 16; ++i) r.Set("stellars", i < 3 ? 128 + i : -1, i);
     return r;
 }
 
@@ -52,10 +52,10 @@ TEST(StripNameCommentTest, CutsTheLastComment)
 TEST_F(UniverseLoadingTest, APlugInReplacesABaseRecord)
 {
     ResourceWriter base, plugIn;
-    AddRecord(&base, 128, RecordBytes(kStellarLayout).Set("TechLevel", 1), "Base");
-    AddRecord(&base, 129, RecordBytes(kStellarLayout).Set("TechLevel", 2), "Other ; base only");
+    AddRecord(&base, 128, RecordBytes(kStellarLayout).Set("techLevel", 1), "Base");
+    AddRecord(&base, 129, RecordBytes(kStellarLayout).Set("techLevel", 2), "Other ; base only");
     AddRecord(&base, 128, SystemOfStellars(), "Home");
-    AddRecord(&plugIn, 128, RecordBytes(kStellarLayout).Set("TechLevel", 9), "Plug-in");
+    AddRecord(&plugIn, 128, RecordBytes(kStellarLayout).Set("techLevel", 9), "Plug-in");
     OpenFile("base.rez", base);
     OpenFile("plug.rez", plugIn);
     LoadStellars();
@@ -163,7 +163,7 @@ TEST_F(UniverseLoadingTest, WarningsGoToTheOpenDebugLog)
     std::ofstream("debuglog.txt").put('x');
     OpenDebugLog("debuglog.txt");
     ResourceWriter writer;
-    AddRecord(&writer, 128, RecordBytes(kStellarLayout).Set("GovernmentID", 999), "Alpha");
+    AddRecord(&writer, 128, RecordBytes(kStellarLayout).Set("government", 999), "Alpha");
     OpenResources(writer);
     LoadStellars();
     LoadSystems();

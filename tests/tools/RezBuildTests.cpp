@@ -31,8 +31,8 @@ static_assert(SameSwapEffect(DeriveSwapTemplate({0, 614, kLong}).data(),
 static_assert(!SameSwapEffect(DeriveSwapTemplate({0, 614, kLong}).data(),
                               MakeSwapTemplate({S(255), S(44), Skip(12), L()}).data(), 614));
 
-static_assert(FieldOffset(kStellarFields, "LandingFee") == 564);
-static_assert(FindField(kSystemFields, "HyperlinkIDs").count == 16);
+static_assert(FieldOffset(kStellarFields, "landingFee") == 564);
+static_assert(FindField(kSystemFields, "links").count == 16);
 
 TEST(RecordFields, EveryLayoutTilesItsRecordAndGivesItsTypesConversion)
 {
@@ -66,15 +66,15 @@ TEST(RezBuildText, ReportsEachProblemWithItsFileAndLine)
     };
     const Case cases[] = {
         {"spöb 128\n    Nonsense = 1\n", "src.txt:2: unknown field Nonsense"},
-        {"spöb 128\n    Tribute = 40000\n", "src.txt:2: 40000 does not fit Tribute"},
-        {"sÿst 128\n    BackgroundColour = 0x1000000\n", "src.txt:2: 16777216 does not fit BackgroundColour"},
-        {"sÿst 128\n    PersonIDs = 1 2 3 4 5 6 7 8 9\n", "src.txt:2: PersonIDs has only 8 values"},
-        {"spöb 128\n    DominateExpression = 5\n", "src.txt:2: DominateExpression takes text, not a number"},
-        {"spöb 128\n    Tribute = \"x\"\n", "src.txt:2: Tribute takes numbers, not text"},
-        {"gövt 128\n    HailName = \"sixteen letters!\"\n", "src.txt:2: HailName holds at most 15 characters"},
-        {"spöb 128\n    Tribute = 1\n    Tribute = 2\n", "src.txt:3: Tribute is given twice"},
-        {"spöb 128\n    Tribute = 12x\n", "src.txt:2: bad number 12x"},
-        {"spöb 128\n    Tribute = 1 two\n", "src.txt:2: expected a number, not two"},
+        {"spöb 128\n    tribute = 40000\n", "src.txt:2: 40000 does not fit tribute"},
+        {"sÿst 128\n    backColor = 0x1000000\n", "src.txt:2: 16777216 does not fit backColor"},
+        {"sÿst 128\n    persons = 1 2 3 4 5 6 7 8 9\n", "src.txt:2: persons has only 8 values"},
+        {"spöb 128\n    onDominate = 5\n", "src.txt:2: onDominate takes text, not a number"},
+        {"spöb 128\n    tribute = \"x\"\n", "src.txt:2: tribute takes numbers, not text"},
+        {"gövt 128\n    hailName = \"sixteen letters!\"\n", "src.txt:2: hailName holds at most 15 characters"},
+        {"spöb 128\n    tribute = 1\n    tribute = 2\n", "src.txt:3: tribute is given twice"},
+        {"spöb 128\n    tribute = 12x\n", "src.txt:2: bad number 12x"},
+        {"spöb 128\n    tribute = 1 two\n", "src.txt:2: expected a number, not two"},
         {"STR# 128\n    \"open\n", "src.txt:2: unterminated string"},
         {"STR# 128\n    \"\\q\"\n", "src.txt:2: unknown escape \\q"},
         {"STR# 128\n    Key = \"x\"\n", "src.txt:2: expected one quoted string"},
@@ -110,18 +110,18 @@ TEST(RezBuildRecords, SetRecordValueWritesBigEndianAndRefusesWhatDoesNotFit)
     RecordImage record = MakeRecord(kResTypeSyst);
     ASSERT_EQ(record.bytes.size(), 428u);
     std::string error;
-    const RecordField links = FindField(kSystemFields, "HyperlinkIDs");
-    EXPECT_TRUE(SetRecordValue(&record, "HyperlinkIDs", 15, -2, &error));
+    const RecordField links = FindField(kSystemFields, "links");
+    EXPECT_TRUE(SetRecordValue(&record, "links", 15, -2, &error));
     EXPECT_EQ(record.bytes[links.offset + 30], 0xFF);
     EXPECT_EQ(record.bytes[links.offset + 31], 0xFE);
-    EXPECT_TRUE(SetRecordValue(&record, "BackgroundColour", 0, 0x123456, &error));
+    EXPECT_TRUE(SetRecordValue(&record, "backColor", 0, 0x123456, &error));
     EXPECT_EQ(record.bytes[142], 0x00);
     EXPECT_EQ(record.bytes[143], 0x12);
     EXPECT_EQ(record.bytes[145], 0x56);
     const std::vector<uint8_t> before = record.bytes;
-    EXPECT_FALSE(SetRecordValue(&record, "HyperlinkIDs", 16, 1, &error));
-    EXPECT_FALSE(SetRecordValue(&record, "AsteroidTypes", 0, -1, &error));
-    EXPECT_FALSE(SetRecordText(&record, "ActivationExpression", std::string(256, 'x'), &error));
+    EXPECT_FALSE(SetRecordValue(&record, "links", 16, 1, &error));
+    EXPECT_FALSE(SetRecordValue(&record, "asteroidTypes", 0, -1, &error));
+    EXPECT_FALSE(SetRecordText(&record, "visibility", std::string(256, 'x'), &error));
     EXPECT_EQ(record.bytes, before);
     EXPECT_EQ(MakeRecord(kResTypeStrList).layout, nullptr);
 }
@@ -288,7 +288,7 @@ TEST_F(RezBuildRoundTrip, TheProgramWritesNothingAndFailsOnABadSource)
     const std::string good = (folder_ / "good.txt").string(), bad = (folder_ / "bad.txt").string();
     const std::string out = (folder_ / "out.rez").string();
     std::ofstream(good) << "STR 128\n    \"fine\"\n";
-    std::ofstream(bad) << "STR 129\n    \"fine\"\n\nspöb 128\n    Tribute = many\n";
+    std::ofstream(bad) << "STR 129\n    \"fine\"\n\nspöb 128\n    tribute = many\n";
     std::vector<std::string> args = {"rezbuild", out, good, bad};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

@@ -5,10 +5,10 @@
 //
 //   # a comment, to the end of the line
 //   spöb 128 "Verity Station"     a resource: type, ID and an optional name,
-//       X = -120                   starting in the first column; the lines
-//       Links = 129 130            below it, indented, are its body
-//       Flags = 0x00000047
-//       DominateExpression = "b12"
+//       x = -120                   starting in the first column; the lines
+//       gateLinks = 129 130        below it, indented, are its body
+//       flags = 0x00000047
+//       onDominate = "b12"
 //
 // Record types (those with a field table, RecordFields.h) take one line per
 // field: the field's name, "=" and its values (numbers in decimal or 0x hex,

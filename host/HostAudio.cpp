@@ -32,13 +32,13 @@ void AudioCallback(void*, Uint8* stream, int len) {
 
 }  // namespace
 
-bool HostAudioAvailable() {
+bool HostAudio_Available() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return true;
 }
 
-bool HostAudioOpen(uint32_t rate, uint32_t blockFrames, HostAudioProc proc) {
+bool HostAudio_Open(uint32_t rate, uint32_t blockFrames, HostAudioProc proc) {
   if (device != 0 || proc == nullptr || rate == 0 || rate > INT32_MAX || blockFrames == 0 || blockFrames > 0xFFFF)
     return false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -61,7 +61,7 @@ bool HostAudioOpen(uint32_t rate, uint32_t blockFrames, HostAudioProc proc) {
   return true;
 }
 
-void HostAudioClose() {
+void HostAudio_Close() {
   if (device == 0) return;
   SDL_PauseAudioDevice(device, 1);
   SDL_CloseAudioDevice(device);
@@ -70,15 +70,15 @@ void HostAudioClose() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool HostAudioIsOpen() { return device != 0; }
+bool HostAudio_IsOpen() { return device != 0; }
 
-void HostAudioGetVolume(uint16_t* left, uint16_t* right) {
+void HostAudio_GetVolume(uint16_t* left, uint16_t* right) {
   const uint32_t both = volume.load(std::memory_order_relaxed);
   *left = static_cast<uint16_t>(both & 0xFFFF);
   *right = static_cast<uint16_t>(both >> 16);
 }
 
-void HostAudioSetVolume(uint16_t left, uint16_t right) {
+void HostAudio_SetVolume(uint16_t left, uint16_t right) {
   const uint32_t l = left > kHostAudioMaxVolume ? kHostAudioMaxVolume : left;
   const uint32_t r = right > kHostAudioMaxVolume ? kHostAudioMaxVolume : right;
   volume.store(l | r << 16, std::memory_order_relaxed);

@@ -9,14 +9,14 @@
 using HostAudioProc = void (*)(int16_t* frames, uint32_t frameCount);
 
 // True when the audio layer can start (some output driver exists).
-bool HostAudioAvailable();
+bool HostAudio_Available();
 // Opens and starts the device with blocks of blockFrames frames; false when
 // the audio layer or the device cannot be had (nothing is left open).
-bool HostAudioOpen(uint32_t rate, uint32_t blockFrames, HostAudioProc proc);
-void HostAudioClose();
-bool HostAudioIsOpen();
+bool HostAudio_Open(uint32_t rate, uint32_t blockFrames, HostAudioProc proc);
+void HostAudio_Close();
+bool HostAudio_IsOpen();
 
 constexpr uint16_t kHostAudioMaxVolume = 255;
-void HostAudioGetVolume(uint16_t* left, uint16_t* right);
+void HostAudio_GetVolume(uint16_t* left, uint16_t* right);
 // Each side is cut to kHostAudioMaxVolume; any thread.
-void HostAudioSetVolume(uint16_t left, uint16_t right);
+void HostAudio_SetVolume(uint16_t left, uint16_t right);

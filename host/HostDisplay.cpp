@@ -88,19 +88,19 @@ void PlaceWindow(SDL_Window* window, const HostDisplaySettings& settings) {
 
 }  // namespace
 
-int32_t HostDisplayOpen(const HostDisplaySettings& settings) {
-  SDL_Window* window = HostSdlWindow();
-  if (window == nullptr) return HostSdlFail("no window", 1);
-  HostDisplayClose();
+int32_t HostDisplay_Open(const HostDisplaySettings& settings) {
+  SDL_Window* window = HostSdl_Window();
+  if (window == nullptr) return HostSdl_Fail("no window", 1);
+  HostDisplay_Close();
   if (!settings.keepWindow) PlaceWindow(window, settings);
   gRenderer = SDL_CreateRenderer(window, -1, 0);
   if (gRenderer == nullptr) gRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (gRenderer == nullptr) return HostSdlFail("SDL renderer", 1);
+  if (gRenderer == nullptr) return HostSdl_Fail("SDL renderer", 1);
   gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, settings.width,
                                settings.height);
   if (gTexture == nullptr) {
-    HostSdlFail("SDL texture", 1);
-    HostDisplayClose();
+    HostSdl_Fail("SDL texture", 1);
+    HostDisplay_Close();
     return 1;
   }
   SDL_SetTextureScaleMode(gTexture, SDL_ScaleModeNearest);
@@ -113,7 +113,7 @@ int32_t HostDisplayOpen(const HostDisplaySettings& settings) {
   return 0;
 }
 
-void HostDisplayClose() {
+void HostDisplay_Close() {
   if (gTexture != nullptr) SDL_DestroyTexture(gTexture);
   if (gRenderer != nullptr) SDL_DestroyRenderer(gRenderer);
   gTexture = nullptr;
@@ -123,20 +123,20 @@ void HostDisplayClose() {
   gConverted.shrink_to_fit();
 }
 
-int32_t HostDisplayCount() {
-  if (HostSdlWindow() == nullptr) return 0;
+int32_t HostDisplay_Count() {
+  if (HostSdl_Window() == nullptr) return 0;
   const int count = SDL_GetNumVideoDisplays();
   return count < 0 ? 0 : count;
 }
 
-bool HostWindowPosition(int32_t& left, int32_t& top) {
-  SDL_Window* window = HostSdlWindow();
+bool HostDisplay_WindowPosition(int32_t& left, int32_t& top) {
+  SDL_Window* window = HostSdl_Window();
   if (window == nullptr) return false;
   SDL_GetWindowPosition(window, &left, &top);
   return true;
 }
 
-void HostConvertFrame(const HostFrame& frame, uint32_t* out) {
+void HostDisplay_ConvertFrame(const HostFrame& frame, uint32_t* out) {
   const int32_t bytes = BytesPerPixel(frame.depth);
   for (int32_t y = 0; y < frame.height; ++y) {
     const uint8_t* row = frame.pixels + static_cast<ptrdiff_t>(y) * frame.rowBytes;
@@ -152,7 +152,7 @@ void DrawTexture() {
   int32_t outWidth = 0;
   int32_t outHeight = 0;
   SDL_GetRendererOutputSize(gRenderer, &outWidth, &outHeight);
-  const HostRect box = HostLetterbox(outWidth, outHeight, gWidth, gHeight);
+  const HostRect box = HostDisplay_Letterbox(outWidth, outHeight, gWidth, gHeight);
   const SDL_Rect dest{box.x, box.y, box.width, box.height};
   SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
   SDL_RenderClear(gRenderer);
@@ -161,20 +161,20 @@ void DrawTexture() {
 
 }  // namespace
 
-void HostPresentFrame(const HostFrame& frame) {
+void HostDisplay_PresentFrame(const HostFrame& frame) {
   if (gTexture == nullptr || frame.pixels == nullptr || frame.width != gWidth || frame.height != gHeight) return;
-  HostConvertFrame(frame, gConverted.data());
-  HostDumpFrame(gConverted.data(), gWidth, gHeight);
+  HostDisplay_ConvertFrame(frame, gConverted.data());
+  HostTestFacility_DumpFrame(gConverted.data(), gWidth, gHeight);
   SDL_UpdateTexture(gTexture, nullptr, gConverted.data(), gWidth * 4);
   DrawTexture();
   SDL_RenderPresent(gRenderer);
 }
 
-bool HostRendererOutputSize(int32_t& width, int32_t& height) {
+bool HostDisplay_RendererOutputSize(int32_t& width, int32_t& height) {
   return gRenderer != nullptr && SDL_GetRendererOutputSize(gRenderer, &width, &height) == 0;
 }
 
-bool HostReadPresentedPixels(uint32_t* out, int32_t width, int32_t height) {
+bool HostDisplay_ReadPresentedPixels(uint32_t* out, int32_t width, int32_t height) {
   if (gTexture == nullptr) return false;
   // What a renderer holds after presenting is undefined: draw the last frame
   // again, unpresented, and read that.
@@ -183,7 +183,7 @@ bool HostReadPresentedPixels(uint32_t* out, int32_t width, int32_t height) {
   return SDL_RenderReadPixels(gRenderer, &all, SDL_PIXELFORMAT_RGB888, out, width * 4) == 0;
 }
 
-HostRect HostLetterbox(int32_t outWidth, int32_t outHeight, int32_t gameWidth, int32_t gameHeight) {
+HostRect HostDisplay_Letterbox(int32_t outWidth, int32_t outHeight, int32_t gameWidth, int32_t gameHeight) {
   HostRect box;
   if (outWidth <= 0 || outHeight <= 0 || gameWidth <= 0 || gameHeight <= 0) return box;
   // The largest picture of the game's shape that fits; the bars share the rest.
@@ -201,12 +201,12 @@ HostRect HostLetterbox(int32_t outWidth, int32_t outHeight, int32_t gameWidth, i
   return box;
 }
 
-void HostWindowToGame(int32_t windowX, int32_t windowY, int32_t& gameX, int32_t& gameY) {
-  SDL_Window* window = HostSdlWindow();
+void HostDisplay_WindowToGame(int32_t windowX, int32_t windowY, int32_t& gameX, int32_t& gameY) {
+  SDL_Window* window = HostSdl_Window();
   int32_t winWidth = 0;
   int32_t winHeight = 0;
   if (window != nullptr) SDL_GetWindowSize(window, &winWidth, &winHeight);
-  const HostRect box = HostLetterbox(winWidth, winHeight, gWidth, gHeight);
+  const HostRect box = HostDisplay_Letterbox(winWidth, winHeight, gWidth, gHeight);
   if (box.width <= 0 || box.height <= 0) {
     gameX = windowX;
     gameY = windowY;

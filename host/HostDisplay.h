@@ -36,24 +36,24 @@ struct HostDisplaySettings {
   int32_t top = 0;
 };
 
-// Needs the window (HostWindowOpen). Sizes and styles the window as asked and
-// makes the renderer and the texture. Returns 0, or 1 with HostWindowError()
+// Needs the window (HostWindow_Open). Sizes and styles the window as asked and
+// makes the renderer and the texture. Returns 0, or 1 with HostWindow_Error()
 // naming the failure.
-int32_t HostDisplayOpen(const HostDisplaySettings& settings);
-void HostDisplayClose();
-int32_t HostDisplayCount();
+int32_t HostDisplay_Open(const HostDisplaySettings& settings);
+void HostDisplay_Close();
+int32_t HostDisplay_Count();
 // The window's top-left corner on the desktop; false without a window.
-bool HostWindowPosition(int32_t& left, int32_t& top);
+bool HostDisplay_WindowPosition(int32_t& left, int32_t& top);
 
 // Converts, uploads and shows one frame; nothing while the display is closed.
-void HostPresentFrame(const HostFrame& frame);
+void HostDisplay_PresentFrame(const HostFrame& frame);
 // Reads back what the last present showed in the window, as
 // 0x00RRGGBB words of the renderer's output size. False when it cannot.
-bool HostReadPresentedPixels(uint32_t* out, int32_t width, int32_t height);
-bool HostRendererOutputSize(int32_t& width, int32_t& height);
+bool HostDisplay_ReadPresentedPixels(uint32_t* out, int32_t width, int32_t height);
+bool HostDisplay_RendererOutputSize(int32_t& width, int32_t& height);
 
 // Pure helpers, used by presenting and the mouse mapping.
-void HostConvertFrame(const HostFrame& frame, uint32_t* out);
-HostRect HostLetterbox(int32_t outWidth, int32_t outHeight, int32_t gameWidth, int32_t gameHeight);
+void HostDisplay_ConvertFrame(const HostFrame& frame, uint32_t* out);
+HostRect HostDisplay_Letterbox(int32_t outWidth, int32_t outHeight, int32_t gameWidth, int32_t gameHeight);
 // A window position -> the game's pixels (may lie outside the picture).
-void HostWindowToGame(int32_t windowX, int32_t windowY, int32_t& gameX, int32_t& gameY);
+void HostDisplay_WindowToGame(int32_t windowX, int32_t windowY, int32_t& gameX, int32_t& gameY);

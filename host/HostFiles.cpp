@@ -71,7 +71,7 @@ HostDateTime ToLocal(time_t seconds)
 
 }  // namespace
 
-bool HostGetCurrentFolder(char* out, size_t cap)
+bool HostFiles_GetCurrentFolder(char* out, size_t cap)
 {
     if (cap == 0) return false;
     if (getcwd(out, cap) == nullptr) {
@@ -81,12 +81,12 @@ bool HostGetCurrentFolder(char* out, size_t cap)
     return true;
 }
 
-bool HostMakeAbsolute(const char* path, char* out, size_t cap)
+bool HostFiles_MakeAbsolute(const char* path, char* out, size_t cap)
 {
     std::string whole;
     if (path[0] != '/') {
         char cwd[8192];
-        if (!HostGetCurrentFolder(cwd, sizeof cwd)) return Fail(out, cap);
+        if (!HostFiles_GetCurrentFolder(cwd, sizeof cwd)) return Fail(out, cap);
         whole = cwd;
         whole += '/';
     }
@@ -111,11 +111,11 @@ bool HostMakeAbsolute(const char* path, char* out, size_t cap)
     return CopyText(result, out, cap);
 }
 
-bool HostGetDataFolder(char* out, size_t cap)
+bool HostFiles_GetDataFolder(char* out, size_t cap)
 {
-    const char* xdg = HostGetEnvironment("XDG_DATA_HOME");
+    const char* xdg = HostProcess_GetEnvironment("XDG_DATA_HOME");
     if (xdg != nullptr && xdg[0] == '/') return CopyText(xdg, out, cap);  // relative values are to be ignored
-    const char* home = HostGetEnvironment("HOME");
+    const char* home = HostProcess_GetEnvironment("HOME");
     if (home == nullptr || home[0] != '/') {
         const passwd* pw = getpwuid(getuid());
         home = pw != nullptr ? pw->pw_dir : nullptr;
@@ -126,12 +126,12 @@ bool HostGetDataFolder(char* out, size_t cap)
     return CopyText(folder + ".local/share", out, cap);
 }
 
-bool HostGetSystemFolder(char* out, size_t cap)
+bool HostFiles_GetSystemFolder(char* out, size_t cap)
 {
     return CopyText("/etc", out, cap);
 }
 
-bool HostResolvePath(const char* path, char* out, size_t cap)
+bool HostFiles_ResolvePath(const char* path, char* out, size_t cap)
 {
     std::string result;
     const char* p = path;
@@ -165,7 +165,7 @@ bool HostResolvePath(const char* path, char* out, size_t cap)
     return CopyText(result, out, cap);
 }
 
-HostPathKind HostGetPathKind(const char* path)
+HostPathKind HostFiles_GetPathKind(const char* path)
 {
     struct stat st;
     if (stat(path, &st) != 0) return HostPathKind::Missing;
@@ -174,32 +174,32 @@ HostPathKind HostGetPathKind(const char* path)
     return HostPathKind::Other;
 }
 
-bool HostMakeFolder(const char* path)
+bool HostFiles_MakeFolder(const char* path)
 {
     return mkdir(path, 0777) == 0;
 }
 
-bool HostDeleteFile(const char* path)
+bool HostFiles_DeleteFile(const char* path)
 {
     return unlink(path) == 0;
 }
 
-bool HostDeleteEmptyFolder(const char* path)
+bool HostFiles_DeleteEmptyFolder(const char* path)
 {
     return rmdir(path) == 0;
 }
 
-bool HostRenameFile(const char* from, const char* to)
+bool HostFiles_RenameFile(const char* from, const char* to)
 {
     return rename(from, to) == 0;
 }
 
-std::FILE* HostOpenFile(const char* path, const char* mode)
+std::FILE* HostFiles_OpenFile(const char* path, const char* mode)
 {
     return std::fopen(path, mode);
 }
 
-std::FILE* HostCreateTempFileBeside(const char* target, char* tempPath, size_t cap)
+std::FILE* HostFiles_CreateTempFileBeside(const char* target, char* tempPath, size_t cap)
 {
     std::string pattern = std::string(target) + ".XXXXXX";
     if (pattern.size() >= cap) return nullptr;
@@ -216,12 +216,12 @@ std::FILE* HostCreateTempFileBeside(const char* target, char* tempPath, size_t c
     return stream;
 }
 
-bool HostSyncFile(std::FILE* stream)
+bool HostFiles_SyncFile(std::FILE* stream)
 {
     return std::fflush(stream) == 0 && fsync(fileno(stream)) == 0;
 }
 
-bool HostListFolder(const char* path, std::vector<HostFolderEntry>& entries)
+bool HostFiles_ListFolder(const char* path, std::vector<HostFolderEntry>& entries)
 {
     entries.clear();
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path), closedir);

@@ -1,6 +1,6 @@
 // Files and folders of the host (POSIX). Paths are UTF-8 host paths. A host
 // path whose component is missing under its exact name is resolved first with
-// HostResolvePath, which finds the component without regard to ASCII case.
+// HostFiles_ResolvePath, which finds the component without regard to ASCII case.
 #pragma once
 
 #include <cstddef>
@@ -25,41 +25,41 @@ struct HostFolderEntry {
 };
 
 // The current folder. False when it does not fit in cap bytes or is gone.
-bool HostGetCurrentFolder(char* out, size_t cap);
+bool HostFiles_GetCurrentFolder(char* out, size_t cap);
 
 // path made absolute against the current folder, with "." and ".." components
 // and repeated '/' removed by its text alone (no links are followed, the path
 // need not exist). An empty path is the current folder.
-bool HostMakeAbsolute(const char* path, char* out, size_t cap);
+bool HostFiles_MakeAbsolute(const char* path, char* out, size_t cap);
 
 // The per-user data folder: $XDG_DATA_HOME, else $HOME/.local/share.
-bool HostGetDataFolder(char* out, size_t cap);
+bool HostFiles_GetDataFolder(char* out, size_t cap);
 // The system folder: "/etc".
-bool HostGetSystemFolder(char* out, size_t cap);
+bool HostFiles_GetSystemFolder(char* out, size_t cap);
 
 // Copies path to out, replacing each component that does not exist under its
 // exact name by the first (bytewise) entry of its folder whose name is equal
 // ignoring ASCII case. Components with no such entry are kept as given, so the
 // result also serves to create a file or folder. False when out is too small.
-bool HostResolvePath(const char* path, char* out, size_t cap);
+bool HostFiles_ResolvePath(const char* path, char* out, size_t cap);
 
-HostPathKind HostGetPathKind(const char* path);
+HostPathKind HostFiles_GetPathKind(const char* path);
 
 // Each returns true on success.
-bool HostMakeFolder(const char* path);  // mode 0777 before the umask
-bool HostDeleteFile(const char* path);
-bool HostDeleteEmptyFolder(const char* path);
-bool HostRenameFile(const char* from, const char* to);  // replaces to
+bool HostFiles_MakeFolder(const char* path);  // mode 0777 before the umask
+bool HostFiles_DeleteFile(const char* path);
+bool HostFiles_DeleteEmptyFolder(const char* path);
+bool HostFiles_RenameFile(const char* from, const char* to);  // replaces to
 
-std::FILE* HostOpenFile(const char* path, const char* mode);
+std::FILE* HostFiles_OpenFile(const char* path, const char* mode);
 
 // A new, empty file with a unique name in the folder of target, opened "wb";
 // its path goes to tempPath. It gets target's permissions when target exists.
 // Null when it cannot be made or tempPath is too small.
-std::FILE* HostCreateTempFileBeside(const char* target, char* tempPath, size_t cap);
+std::FILE* HostFiles_CreateTempFileBeside(const char* target, char* tempPath, size_t cap);
 // Flushes the stream and the file's data to the disk.
-bool HostSyncFile(std::FILE* stream);
+bool HostFiles_SyncFile(std::FILE* stream);
 
 // Every entry of the folder but "." and "..", in no particular order. False
 // when the folder cannot be read.
-bool HostListFolder(const char* path, std::vector<HostFolderEntry>& entries);
+bool HostFiles_ListFolder(const char* path, std::vector<HostFolderEntry>& entries);

@@ -43,7 +43,7 @@ void PutChunk(std::vector<uint8_t>& out, const char type[5], const std::vector<u
 
 }  // namespace
 
-std::vector<uint8_t> HostEncodePng(const uint32_t* xrgb, int32_t width, int32_t height) {
+std::vector<uint8_t> HostTestFacility_EncodePng(const uint32_t* xrgb, int32_t width, int32_t height) {
   // Rows of filter byte 0 and red, green, blue.
   std::vector<uint8_t> raw;
   raw.reserve(static_cast<size_t>(height) * (1 + 3 * static_cast<size_t>(width)));
@@ -88,13 +88,13 @@ std::vector<uint8_t> HostEncodePng(const uint32_t* xrgb, int32_t width, int32_t 
   return png;
 }
 
-void HostDumpFrame(const uint32_t* xrgb, int32_t width, int32_t height) {
-  const char* folder = HostGetEnvironment("HALCYRA_FRAME_DUMP");
+void HostTestFacility_DumpFrame(const uint32_t* xrgb, int32_t width, int32_t height) {
+  const char* folder = HostProcess_GetEnvironment("HALCYRA_FRAME_DUMP");
   if (folder == nullptr || *folder == '\0') return;
   char name[32];
   std::snprintf(name, sizeof name, "/frame-%05u.png", static_cast<unsigned>(++gFrameNumber));
   const std::string path = std::string(folder) + name;
-  const std::vector<uint8_t> png = HostEncodePng(xrgb, width, height);
+  const std::vector<uint8_t> png = HostTestFacility_EncodePng(xrgb, width, height);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
     std::fprintf(stderr, "frame dump %s cannot be written\n", path.c_str());

@@ -89,7 +89,7 @@ bool ParseLine(const std::string& line, uint16_t& modifiers, HostScriptEvent& ou
 // system's pointer, which would otherwise drag the press away from the place
 // the script chose.
 void MovePointer(const SDL_Event& event) {
-  SDL_Window* window = HostSdlWindow();
+  SDL_Window* window = HostSdl_Window();
   if (window == nullptr) return;
   if (event.type == SDL_MOUSEMOTION) {
     SDL_WarpMouseInWindow(window, event.motion.x, event.motion.y);
@@ -100,7 +100,7 @@ void MovePointer(const SDL_Event& event) {
 
 }  // namespace
 
-std::vector<HostScriptEvent> HostParseInputScript(const std::string& text, std::vector<std::string>& errors) {
+std::vector<HostScriptEvent> HostTestFacility_ParseInputScript(const std::string& text, std::vector<std::string>& errors) {
   std::vector<HostScriptEvent> script;
   std::istringstream lines(text);
   std::string line;
@@ -119,11 +119,11 @@ std::vector<HostScriptEvent> HostParseInputScript(const std::string& text, std::
   return script;
 }
 
-void HostLoadInputScript() {
+void HostTestFacility_LoadInputScript() {
   gScript.clear();
   gNext = 0;
   gStartMs = SDL_GetTicks64();
-  const char* path = HostGetEnvironment("HALCYRA_INPUT_SCRIPT");
+  const char* path = HostProcess_GetEnvironment("HALCYRA_INPUT_SCRIPT");
   if (path == nullptr || *path == '\0') return;
   std::ifstream file(path, std::ios::binary);
   if (!file) {
@@ -133,11 +133,11 @@ void HostLoadInputScript() {
   std::ostringstream text;
   text << file.rdbuf();
   std::vector<std::string> errors;
-  gScript = HostParseInputScript(text.str(), errors);
+  gScript = HostTestFacility_ParseInputScript(text.str(), errors);
   for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
 }
 
-void HostFeedInputScript() {
+void HostTestFacility_FeedInputScript() {
   const uint64_t now = SDL_GetTicks64() - gStartMs;
   while (gNext < gScript.size() && gScript[gNext].atMs <= now) {
     SDL_Event event = gScript[gNext++].event;

@@ -169,7 +169,7 @@ uint32_t NextCodePoint(const unsigned char* text, size_t& i) {
 
 }  // namespace
 
-bool HostTranslateKey(int32_t sdlScancode, uint8_t& scanCode, bool& extended, uint8_t& virtualKey) {
+bool HostWindow_TranslateKey(int32_t sdlScancode, uint8_t& scanCode, bool& extended, uint8_t& virtualKey) {
   for (const KeyRow& row : kKeyRows) {
     if (row.sdl == sdlScancode) {
       scanCode = row.scanCode;
@@ -181,7 +181,7 @@ bool HostTranslateKey(int32_t sdlScancode, uint8_t& scanCode, bool& extended, ui
   return false;
 }
 
-size_t HostUtf8ToCp1252(const char* text, uint8_t* out, size_t capacity) {
+size_t HostWindow_Utf8ToCp1252(const char* text, uint8_t* out, size_t capacity) {
   if (text == nullptr) return 0;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   size_t written = 0;

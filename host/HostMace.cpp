@@ -13,7 +13,7 @@ struct HostMaceDecoder {
   uint32_t channels;
 };
 
-HostMaceDecoder* HostMaceOpen(bool mace6, uint32_t channels) {
+HostMaceDecoder* HostMace_Open(bool mace6, uint32_t channels) {
   if (channels != 1 && channels != 2) return nullptr;
   const AVCodec* codec = avcodec_find_decoder(mace6 ? AV_CODEC_ID_MACE6 : AV_CODEC_ID_MACE3);
   if (codec == nullptr) return nullptr;
@@ -24,13 +24,13 @@ HostMaceDecoder* HostMaceOpen(bool mace6, uint32_t channels) {
   }
   if (decoder->context == nullptr || decoder->packet == nullptr || decoder->frame == nullptr ||
       avcodec_open2(decoder->context, codec, nullptr) < 0) {
-    HostMaceClose(decoder);
+    HostMace_Close(decoder);
     return nullptr;
   }
   return decoder;
 }
 
-void HostMaceClose(HostMaceDecoder* decoder) {
+void HostMace_Close(HostMaceDecoder* decoder) {
   if (decoder == nullptr) return;
   av_frame_free(&decoder->frame);
   av_packet_free(&decoder->packet);
@@ -44,7 +44,7 @@ uint8_t ToUnsigned8(int16_t sample) { return static_cast<uint8_t>((sample >> 8) 
 
 }  // namespace
 
-int32_t HostMaceDecode(HostMaceDecoder* decoder, const uint8_t* source, uint32_t groups,
+int32_t HostMace_Decode(HostMaceDecoder* decoder, const uint8_t* source, uint32_t groups,
                        uint8_t* out) {
   const uint32_t groupBytes =
       (decoder->context->codec_id == AV_CODEC_ID_MACE6 ? 1 : 2) * decoder->channels;

@@ -11,10 +11,10 @@ struct HostMaceDecoder;
 constexpr uint32_t kMaceGroupFrames = 6;
 
 // A decoder for 1 or 2 channels; null when the codec cannot be had.
-HostMaceDecoder* HostMaceOpen(bool mace6, uint32_t channels);
-void HostMaceClose(HostMaceDecoder* decoder);
+HostMaceDecoder* HostMace_Open(bool mace6, uint32_t channels);
+void HostMace_Close(HostMaceDecoder* decoder);
 // Decodes groups whole groups from source into out as 8-bit unsigned samples
 // interleaved by channel (groups x 6 x channels bytes). The frames written, or
 // -1 when the codec refuses the data.
-int32_t HostMaceDecode(HostMaceDecoder* decoder, const uint8_t* source, uint32_t groups,
+int32_t HostMace_Decode(HostMaceDecoder* decoder, const uint8_t* source, uint32_t groups,
                        uint8_t* out);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-bool HostGetProgramPath(char* out, size_t cap)
+bool HostProcess_GetProgramPath(char* out, size_t cap)
 {
     if (cap == 0) return false;
     ssize_t n = readlink("/proc/self/exe", out, cap);
@@ -18,22 +18,22 @@ bool HostGetProgramPath(char* out, size_t cap)
     return true;
 }
 
-const char* HostGetEnvironment(const char* name)
+const char* HostProcess_GetEnvironment(const char* name)
 {
     return std::getenv(name);
 }
 
-void HostExit(int code)
+void HostProcess_Exit(int code)
 {
     std::exit(code);
 }
 
-void HostQuickExit(int code)
+void HostProcess_QuickExit(int code)
 {
     std::_Exit(code);
 }
 
-void HostDebugOutput(const char* text)
+void HostProcess_DebugOutput(const char* text)
 {
     std::fputs(text, stderr);
 }

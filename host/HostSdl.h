@@ -2,6 +2,6 @@
 #pragma once
 #include <SDL.h>
 
-SDL_Window* HostSdlWindow();
-// Records the failure text for HostWindowError() and returns code.
-int32_t HostSdlFail(const char* what, int32_t code);
+SDL_Window* HostSdl_Window();
+// Records the failure text for HostWindow_Error() and returns code.
+int32_t HostSdl_Fail(const char* what, int32_t code);

@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-int32_t HostSpawnDetached(const char* program, const char* argument) {
+int32_t HostSpawn_Detached(const char* program, const char* argument) {
   char* const arguments[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
   pid_t child = 0;
   // posix_spawnp reports a program it cannot find or start as its result.

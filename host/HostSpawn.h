@@ -6,4 +6,4 @@
 // Starts program (looked up on PATH) with the single argument and does not wait
 // for it to end (it is reaped in the background). 0, or the system's error
 // number (ENOENT when the program is not found).
-int32_t HostSpawnDetached(const char* program, const char* argument);
+int32_t HostSpawn_Detached(const char* program, const char* argument);

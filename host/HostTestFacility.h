@@ -16,13 +16,13 @@ struct HostScriptEvent {
 };
 
 // Parses a script; a line it cannot read is reported in errors and skipped.
-std::vector<HostScriptEvent> HostParseInputScript(const std::string& text, std::vector<std::string>& errors);
+std::vector<HostScriptEvent> HostTestFacility_ParseInputScript(const std::string& text, std::vector<std::string>& errors);
 // Reads the script named by the environment, if any (at window opening).
-void HostLoadInputScript();
+void HostTestFacility_LoadInputScript();
 // Pushes every scripted event that is due into SDL's queue.
-void HostFeedInputScript();
+void HostTestFacility_FeedInputScript();
 
 // Writes one frame of 0x00RRGGBB pixels when frame dumping is on.
-void HostDumpFrame(const uint32_t* xrgb, int32_t width, int32_t height);
+void HostTestFacility_DumpFrame(const uint32_t* xrgb, int32_t width, int32_t height);
 // The PNG file of an image of 0x00RRGGBB pixels (stored without compression).
-std::vector<uint8_t> HostEncodePng(const uint32_t* xrgb, int32_t width, int32_t height);
+std::vector<uint8_t> HostTestFacility_EncodePng(const uint32_t* xrgb, int32_t width, int32_t height);

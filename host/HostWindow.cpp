@@ -67,7 +67,7 @@ void TranslateKey(const SDL_KeyboardEvent& key) {
   uint8_t scan = 0;
   bool extended = false;
   uint8_t vk = 0;
-  if (!HostTranslateKey(key.keysym.scancode, scan, extended, vk)) return;
+  if (!HostWindow_TranslateKey(key.keysym.scancode, scan, extended, vk)) return;
   // Windows makes system-key messages while Alt is held, and for Alt and F10.
   const bool system = (key.keysym.mod & KMOD_ALT) != 0 || vk == 0x12 || vk == 0x79;
   if (key.type == SDL_KEYUP) {
@@ -86,7 +86,7 @@ void TranslateKey(const SDL_KeyboardEvent& key) {
 
 void TranslateText(const char* text) {
   uint8_t bytes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
-  const size_t n = HostUtf8ToCp1252(text, bytes, sizeof bytes);
+  const size_t n = HostWindow_Utf8ToCp1252(text, bytes, sizeof bytes);
   for (size_t i = 0; i < n; ++i) {
     HostEvent e = KeyEvent(HostMessage::Char, gLastScan, gLastExtended, 0);
     e.character = bytes[i];
@@ -97,7 +97,7 @@ void TranslateText(const char* text) {
 void QueueMouseMove(int32_t windowX, int32_t windowY) {
   int32_t x = 0;
   int32_t y = 0;
-  HostWindowToGame(windowX, windowY, x, y);
+  HostDisplay_WindowToGame(windowX, windowY, x, y);
   if (x == gMouseX && y == gMouseY) return;
   gMouseX = x;
   gMouseY = y;
@@ -195,23 +195,23 @@ void PushUserEvent(uint32_t offset, int32_t code) {
 
 }  // namespace
 
-SDL_Window* HostSdlWindow() { return gWindow; }
+SDL_Window* HostSdl_Window() { return gWindow; }
 
-int32_t HostSdlFail(const char* what, int32_t code) {
+int32_t HostSdl_Fail(const char* what, int32_t code) {
   std::snprintf(gError, sizeof gError, "%s: %s", what, SDL_GetError());
   return code;
 }
 
-const char* HostWindowError() { return gError; }
+const char* HostWindow_Error() { return gError; }
 
-int32_t HostWindowOpen(const char* title, int32_t width, int32_t height) {
+int32_t HostWindow_Open(const char* title, int32_t width, int32_t height) {
   if (gWindow != nullptr) return 0;
   // Interrupts and terminations are the program's business, not window events.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return HostSdlFail("SDL video", 1);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return HostSdl_Fail("SDL video", 1);
   gWindow = SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
   if (gWindow == nullptr) {
-    HostSdlFail("SDL window", 2);
+    HostSdl_Fail("SDL window", 2);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 2;
   }
@@ -221,7 +221,7 @@ int32_t HostWindowOpen(const char* title, int32_t width, int32_t height) {
   gFocus = (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_INPUT_FOCUS) != 0;
   gMouseX = gMouseY = -1;
   gPending.clear();
-  HostLoadInputScript();
+  HostTestFacility_LoadInputScript();
   {
     std::lock_guard<std::mutex> hold(gPostLock);
     gOpen = gUserEvent != 0;
@@ -229,13 +229,13 @@ int32_t HostWindowOpen(const char* title, int32_t width, int32_t height) {
   return 0;
 }
 
-void HostWindowClose() {
+void HostWindow_Close() {
   if (gWindow == nullptr) return;
   {
     std::lock_guard<std::mutex> hold(gPostLock);
     gOpen = false;
   }
-  HostDisplayClose();
+  HostDisplay_Close();
   if (gArrow != nullptr) {
     SDL_FreeCursor(gArrow);
     gArrow = nullptr;
@@ -248,10 +248,10 @@ void HostWindowClose() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool HostWindowExists() { return gWindow != nullptr; }
+bool HostWindow_Exists() { return gWindow != nullptr; }
 
-bool HostPollEvent(HostEvent& event) {
-  if (gWindow != nullptr) HostFeedInputScript();
+bool HostWindow_PollEvent(HostEvent& event) {
+  if (gWindow != nullptr) HostTestFacility_FeedInputScript();
   while (gPending.empty()) {
     if (gWindow == nullptr) return false;
     SDL_Event sdl;
@@ -263,7 +263,7 @@ bool HostPollEvent(HostEvent& event) {
   return true;
 }
 
-bool HostWaitEvent(uint32_t timeoutMs) {
+bool HostWindow_WaitEvent(uint32_t timeoutMs) {
   if (!gPending.empty()) return true;
   if (gWindow == nullptr) {
     std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
@@ -272,21 +272,21 @@ bool HostWaitEvent(uint32_t timeoutMs) {
   return SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs)) != 0;
 }
 
-void HostPostWake(uint32_t tick) { PushUserEvent(0, static_cast<int32_t>(tick)); }
+void HostWindow_PostWake(uint32_t tick) { PushUserEvent(0, static_cast<int32_t>(tick)); }
 
-void HostInvalidateWindow() { PushUserEvent(1, 0); }
+void HostWindow_Invalidate() { PushUserEvent(1, 0); }
 
-bool HostWindowHasFocus() { return gFocus; }
+bool HostWindow_HasFocus() { return gFocus; }
 
-void HostCaptureMouse(bool capture) {
+void HostWindow_CaptureMouse(bool capture) {
   if (gWindow != nullptr) SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);  // unsupported drivers refuse: harmless
 }
 
-void HostConfineMouse(bool confine) {
+void HostWindow_ConfineMouse(bool confine) {
   if (gWindow != nullptr) SDL_SetWindowMouseGrab(gWindow, confine ? SDL_TRUE : SDL_FALSE);
 }
 
-bool HostSetArrowCursor() {
+bool HostWindow_SetArrowCursor() {
   if (gWindow == nullptr) return false;
   if (gArrow == nullptr) gArrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   if (gArrow == nullptr) return false;
@@ -294,6 +294,6 @@ bool HostSetArrowCursor() {
   return true;
 }
 
-void HostShowCursor(bool show) {
+void HostWindow_ShowCursor(bool show) {
   if (gWindow != nullptr) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }

@@ -41,36 +41,36 @@ struct HostEvent {
 
 // Opens the video subsystem and a shown, borderless window of width x height
 // client pixels at 0,0. Returns 0, or 1 when video cannot start, 2 when the
-// window cannot be made (the text of the failure is in HostWindowError()).
-int32_t HostWindowOpen(const char* title, int32_t width, int32_t height);
+// window cannot be made (the text of the failure is in HostWindow_Error()).
+int32_t HostWindow_Open(const char* title, int32_t width, int32_t height);
 // Destroys the window (and the display on it) and stops the video subsystem.
-void HostWindowClose();
-bool HostWindowExists();
-const char* HostWindowError();
+void HostWindow_Close();
+bool HostWindow_Exists();
+const char* HostWindow_Error();
 
 // Takes the next message; false when none is waiting. Keys are translated
 // through the scan-code and virtual-key tables, typed text is paired with the
 // key that produced it, and mouse positions are mapped into the game's pixels.
-bool HostPollEvent(HostEvent& event);
+bool HostWindow_PollEvent(HostEvent& event);
 // Sleeps until a message is waiting or timeoutMs have passed; true when one is.
-bool HostWaitEvent(uint32_t timeoutMs);
-// Any thread: wakes a thread sleeping in HostWaitEvent with a Wake message.
-void HostPostWake(uint32_t tick);
+bool HostWindow_WaitEvent(uint32_t timeoutMs);
+// Any thread: wakes a thread sleeping in HostWindow_WaitEvent with a Wake message.
+void HostWindow_PostWake(uint32_t tick);
 // Asks for a Paint message, as when the system finds the window's content stale.
-void HostInvalidateWindow();
+void HostWindow_Invalidate();
 // Any thread: true while the window has the keyboard focus.
-bool HostWindowHasFocus();
+bool HostWindow_HasFocus();
 
-void HostCaptureMouse(bool capture);
+void HostWindow_CaptureMouse(bool capture);
 // Confines the pointer to the window (full screen) or frees it.
-void HostConfineMouse(bool confine);
+void HostWindow_ConfineMouse(bool confine);
 // Sets the system arrow cursor; false when there is none to set.
-bool HostSetArrowCursor();
-void HostShowCursor(bool show);
+bool HostWindow_SetArrowCursor();
+void HostWindow_ShowCursor(bool show);
 
 // The key tables: an SDL scan code -> the PC set-1 scan code with its extended
 // flag, and the Windows virtual-key number. False for keys the tables lack.
-bool HostTranslateKey(int32_t sdlScancode, uint8_t& scanCode, bool& extended, uint8_t& virtualKey);
+bool HostWindow_TranslateKey(int32_t sdlScancode, uint8_t& scanCode, bool& extended, uint8_t& virtualKey);
 // UTF-8 text -> CP1252 bytes as Windows would deliver them as characters;
 // characters CP1252 cannot show are dropped. Returns the number of bytes written.
-size_t HostUtf8ToCp1252(const char* text, uint8_t* out, size_t capacity);
+size_t HostWindow_Utf8ToCp1252(const char* text, uint8_t* out, size_t capacity);

@@ -13,20 +13,20 @@ bool gArrowSet = false;
 
 void InitCursor() {
   // The program file carries no cursor of its own here: the system arrow.
-  if (!gArrowSet) gArrowSet = HostSetArrowCursor();
-  HostShowCursor(true);
+  if (!gArrowSet) gArrowSet = HostWindow_SetArrowCursor();
+  HostWindow_ShowCursor(true);
   gCursorShown = true;
 }
 
 void ShowMouseCursor() {
   if (gCursorShown) return;
-  HostShowCursor(true);
+  HostWindow_ShowCursor(true);
   gCursorShown = true;
 }
 
 void HideMouseCursor() {
   if (!gCursorShown) return;
-  HostShowCursor(false);
+  HostWindow_ShowCursor(false);
   gCursorShown = false;
 }
 

@@ -57,7 +57,7 @@ int BeginDirectoryScan(DirectoryScan* scan, const char* path)
     char host[kPathBufferSize];
     if (MacPathToWindows(host, path) == kPathUnusable) return 1;
     std::vector<HostFolderEntry> found;
-    if (!HostListFolder(host[0] != 0 ? host : ".", found)) return 1;
+    if (!HostFiles_ListFolder(host[0] != 0 ? host : ".", found)) return 1;
 
     auto* listing = new DirectoryListing;
     listing->entries.reserve(found.size());

@@ -40,7 +40,7 @@ void Present() {
   frame.depth = gDisplay.reportedDepth;
   frame.palette = &gDisplay.palette[0][0];
   frame.brightness = gBrightness < 256 ? gBrightnessTable : nullptr;
-  HostPresentFrame(frame);
+  HostDisplay_PresentFrame(frame);
 }
 
 int32_t Fail() {
@@ -61,7 +61,7 @@ int32_t SetDisplayMode(int32_t width, int32_t height, uint32_t depthWord, uint32
     reported = 15;
   }
 
-  if (!gDisplay.fullScreen && HostWindowPosition(gDisplay.savedLeft, gDisplay.savedTop)) gDisplay.savedValid = true;
+  if (!gDisplay.fullScreen && HostDisplay_WindowPosition(gDisplay.savedLeft, gDisplay.savedTop)) gDisplay.savedValid = true;
 
   CloseDisplay();
   const int32_t device = static_cast<int32_t>(flags >> 16);
@@ -71,7 +71,7 @@ int32_t SetDisplayMode(int32_t width, int32_t height, uint32_t depthWord, uint32
                 static_cast<int>(depthWord & 0xFFFF));
     return Fail();
   }
-  if (device >= 1 && device > HostDisplayCount()) {
+  if (device >= 1 && device > HostDisplay_Count()) {
     ReportError("Device number #%d is too high\n", static_cast<int>(device));
     return Fail();
   }
@@ -89,7 +89,7 @@ int32_t SetDisplayMode(int32_t width, int32_t height, uint32_t depthWord, uint32
   settings.placed = gDisplay.savedValid;
   settings.left = gDisplay.savedLeft;
   settings.top = gDisplay.savedTop;
-  if (HostDisplayOpen(settings) != 0) {
+  if (HostDisplay_Open(settings) != 0) {
     ReportError("Couldn't create the direct draw buffer\n");
     return Fail();
   }
@@ -111,7 +111,7 @@ int32_t SetDisplayMode(int32_t width, int32_t height, uint32_t depthWord, uint32
 
 void CloseDisplay() {
   UnlockBackBuffer();
-  HostDisplayClose();
+  HostDisplay_Close();
   gDisplay.buffer.clear();
   gDisplay.buffer.shrink_to_fit();
   gDisplay.target = nullptr;
@@ -194,7 +194,7 @@ void SetScreenPalette(int32_t first, int32_t count, const uint8_t* rgbTriples) {
   count = std::min(count, 255 - first);
   if (count <= 0) return;
   std::memcpy(gDisplay.palette[first], rgbTriples, static_cast<size_t>(count) * 3);
-  if (gDisplay.width != 0 && gDisplay.depth == 8) HostInvalidateWindow();
+  if (gDisplay.width != 0 && gDisplay.depth == 8) HostWindow_Invalidate();
 }
 
 int32_t FindNearestColor(const uint8_t* rgbTriples, uint8_t r, uint8_t g, uint8_t b, int32_t count) {
@@ -225,12 +225,12 @@ void ConfineCursor([[maybe_unused]] int32_t width, [[maybe_unused]] int32_t heig
   // confining to the picture. The drawing target never moves with the window,
   // so the client origin is recorded for those who ask, nothing more.
   if (gDisplay.fullScreen) {
-    HostConfineMouse(true);
+    HostWindow_ConfineMouse(true);
     gDisplay.originX = gDisplay.originY = 0;
     return;
   }
-  HostConfineMouse(false);
-  if (!HostWindowPosition(gDisplay.originX, gDisplay.originY)) gDisplay.originX = gDisplay.originY = 0;
+  HostWindow_ConfineMouse(false);
+  if (!HostDisplay_WindowPosition(gDisplay.originX, gDisplay.originY)) gDisplay.originX = gDisplay.originY = 0;
 }
 
 void SetScreenBrightness(int32_t level) {

@@ -41,7 +41,7 @@ std::recursive_mutex& LogLock()
 [[noreturn]] void WaitForProcessEnd()
 {
     std::this_thread::sleep_for(kFatalExitGrace);
-    HostQuickExit(kFatalExitCode);
+    HostProcess_QuickExit(kFatalExitCode);
 }
 
 // text is null when there is nothing to log.
@@ -53,7 +53,7 @@ void EndWithFatalError(const char* text)
         WaitForProcessEnd();
     }
     if (text != nullptr) WriteLogFile(text);
-    HostExit(kFatalExitCode);
+    HostProcess_Exit(kFatalExitCode);
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ void WriteLogFile(const char* text)
             std::fclose(log);
         }
     }
-    HostDebugOutput(text);
+    HostProcess_DebugOutput(text);
 }
 
 void WriteLogNumber(int64_t n)

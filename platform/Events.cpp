@@ -116,11 +116,11 @@ bool HandleInputMessage(const HostEvent& event) {
     case HostMessage::ButtonDown:
       gButtons |= event.button;
       MouseClickBits |= event.button;
-      HostCaptureMouse(true);
+      HostWindow_CaptureMouse(true);
       return false;
     case HostMessage::ButtonUp:
       gButtons &= static_cast<uint8_t>(~event.button);
-      HostCaptureMouse(false);
+      HostWindow_CaptureMouse(false);
       return false;
     default: return false;
   }
@@ -133,7 +133,7 @@ void PumpMessages() {
   if (gPumping) return;
   gPumping = true;
   HostEvent event;
-  while (HostPollEvent(event)) {
+  while (HostWindow_PollEvent(event)) {
     if (!HandleInputMessage(event)) GameWindowProc(event);
   }
   gPumping = false;
@@ -166,7 +166,7 @@ uint8_t WaitKeyChar() {
       const uint16_t word = TakeKeyEvent();
       if ((word & kKeyUpFlag) == 0) return static_cast<uint8_t>(word & 0xFF);
     }
-    while (PeekKeyDown() == 0) HostWaitEvent(10);
+    while (PeekKeyDown() == 0) HostWindow_WaitEvent(10);
   }
 }
 

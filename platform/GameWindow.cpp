@@ -27,18 +27,18 @@ int32_t DefaultProcessing() {
 void SetGameWindowHooks(const GameWindowHooks& hooks) { gHooks = hooks; }
 
 void CreateGameWindow() {
-  switch (HostWindowOpen("Halcyra", 640, 480)) {
+  switch (HostWindow_Open("Halcyra", 640, 480)) {
     case 0: break;
     case 1: FatalError("Can't register my game class"); return;
     default: FatalError("Can't allocate my window"); return;
   }
-  AppActive = HostWindowHasFocus();
+  AppActive = HostWindow_HasFocus();
   // The Windows keys and the task-switch keys reach the system on their own
   // here: there is nothing to suppress, so no keyboard hook and no
   // screen-saver flag.
 }
 
-bool GameWindowExists() { return HostWindowExists(); }
+bool GameWindowExists() { return HostWindow_Exists(); }
 
 int32_t GameWindowProc(const HostEvent& event) {
   switch (event.message) {

@@ -18,7 +18,7 @@ bool ErrorsAreFatal() {
 // Before the manager starts every handle is its own system block, with the
 // record at its start and the data right behind it.
 Handle NewOSBlockHandle(size_t size, uint32_t flags) {
-  void* block = size <= SIZE_MAX - sizeof(MMHandle) ? HostAllocateFixed(sizeof(MMHandle) + size) : nullptr;
+  void* block = size <= SIZE_MAX - sizeof(MMHandle) ? HostMemory_AllocateFixed(sizeof(MMHandle) + size) : nullptr;
   if (block == nullptr) {
     ReportError("Out of memory, I need %ld bytes\n", static_cast<long>(size));
     return nullptr;
@@ -83,7 +83,7 @@ void DisposeHandle(Handle h) {
   MMHandle* record = MMRecord(h);
   if (record->flags == kMMPooledRecord) return;  // disposed already
   if (record->flags & kMMOSBlock) {
-    HostFreeFixed(record, sizeof(MMHandle) + record->size);
+    HostMemory_FreeFixed(record, sizeof(MMHandle) + record->size);
     return;
   }
   MMPurgeUnlink(record);

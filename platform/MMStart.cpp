@@ -44,7 +44,7 @@ void ExitStep() {
   while (gMM.recordBlocks != nullptr) {
     void* block = gMM.recordBlocks;
     gMM.recordBlocks = *static_cast<void**>(block);
-    HostFreeFixed(block, block == gMM.superChunk ? gMM.superChunkSize : kBatchBytes);
+    HostMemory_FreeFixed(block, block == gMM.superChunk ? gMM.superChunkSize : kBatchBytes);
   }
   gMM.superChunk = nullptr;
   gMM.started = false;
@@ -56,8 +56,8 @@ size_t LargestAvailable(size_t budget) {
   size_t hi = budget;
   while ((hi - lo) / 2 >= 1024) {
     const size_t trial = lo + (hi - lo) / 2;
-    if (void* block = HostAllocateFixed(trial)) {
-      HostFreeFixed(block, trial);
+    if (void* block = HostMemory_AllocateFixed(trial)) {
+      HostMemory_FreeFixed(block, trial);
       lo = trial;
     } else {
       hi = trial;
@@ -77,18 +77,18 @@ void MM_Start() {
     ReportError("Memory Manager already started!\n");
     return;
   }
-  void* minimum = HostAllocateFixed(kMinimumOSChunk);
+  void* minimum = HostMemory_AllocateFixed(kMinimumOSChunk);
   if (minimum == nullptr) {
     FatalError("Can't allocate minimum OS memory chunk\n");
     return;
   }
   size_t size = gMM.budget;
-  void* chunk = HostAllocateFixed(size);
+  void* chunk = HostMemory_AllocateFixed(size);
   if (chunk == nullptr) {
     size = LargestAvailable(size);
-    chunk = HostAllocateFixed(size);
+    chunk = HostMemory_AllocateFixed(size);
   }
-  HostFreeFixed(minimum, kMinimumOSChunk);
+  HostMemory_FreeFixed(minimum, kMinimumOSChunk);
   if (chunk == nullptr) {
     FatalError("Can't allocate super chunk\n");
     return;
@@ -120,7 +120,7 @@ void MM_Start() {
 
 MMHandle* MMTakeRecord() {
   if (gMM.pool == nullptr) {
-    void* block = HostAllocateFixed(kBatchBytes);
+    void* block = HostMemory_AllocateFixed(kBatchBytes);
     if (block == nullptr) {
       FatalError("Out of malloc memory for Handles!\n");
       return nullptr;

@@ -73,14 +73,14 @@ int MacPathToWindows(char* dst, const char* path)
         if (end > p && !AppendHostComponent(host, p, end)) return Unusable(dst);
         p = *end == ':' ? end + 1 : end;
     }
-    if (!HostResolvePath(host.c_str(), dst, kPathBufferSize)) return Unusable(dst);
+    if (!HostFiles_ResolvePath(host.c_str(), dst, kPathBufferSize)) return Unusable(dst);
     return drive;
 }
 
 char* WindowsPathToMac(const char* path)
 {
     char absolute[kHostAbsoluteBuffer];
-    if (!HostMakeAbsolute(path != nullptr ? path : "", absolute, sizeof absolute)) return nullptr;
+    if (!HostFiles_MakeAbsolute(path != nullptr ? path : "", absolute, sizeof absolute)) return nullptr;
 
     std::string mac = ".D2:";
     const char* p = absolute + 1;  // past the leading '/'

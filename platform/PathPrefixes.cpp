@@ -76,13 +76,13 @@ void InitPathPrefixes()
     char host[kPathBufferSize];
     SetPrefixFromHostPath(kPrefixCurrentFolder, "");
 
-    if (HostGetProgramPath(host, sizeof host)) {
+    if (HostProcess_GetProgramPath(host, sizeof host)) {
         SetPrefixFromHostPath(kPrefixProgramFolder, host);
         SetPathPrefixToParent(kPrefixProgramFolder);
     }
 
     char systemFolder[kPathBufferSize] = "";
-    HostGetSystemFolder(systemFolder, sizeof systemFolder);
+    HostFiles_GetSystemFolder(systemFolder, sizeof systemFolder);
     SetPrefixFromHostPath(kPrefixSystemFolder, systemFolder);
 
     // The root of the system folder's drive: its ".Dn" part.
@@ -91,7 +91,7 @@ void InitPathPrefixes()
     if (char* colon = std::strchr(root, ':')) *colon = 0;
     SetPathPrefix(kPrefixSystemRoot, root);
 
-    SetPrefixFromHostPath(kPrefixApplicationData, HostGetDataFolder(host, sizeof host) ? host : systemFolder);
+    SetPrefixFromHostPath(kPrefixApplicationData, HostFiles_GetDataFolder(host, sizeof host) ? host : systemFolder);
 }
 
 int SetPathPrefix(int n, const char* path)

@@ -15,7 +15,7 @@ bool ToHost(char* host, const char* path)
 
 bool IsFolder(const char* host)
 {
-    return HostGetPathKind(host) == HostPathKind::Folder;
+    return HostFiles_GetPathKind(host) == HostPathKind::Folder;
 }
 
 // Opens the file for reading; reports a missing file. Sets length to its
@@ -46,21 +46,21 @@ std::FILE* OpenForLoad(const char* path, int32_t* length)
 bool PrefixedFileExists(const char* path)
 {
     char host[kPathBufferSize];
-    return ToHost(host, path) && HostGetPathKind(host) == HostPathKind::File;
+    return ToHost(host, path) && HostFiles_GetPathKind(host) == HostPathKind::File;
 }
 
 int CreatePrefixedFolder(const char* path)
 {
     char host[kPathBufferSize];
     if (!ToHost(host, path) || host[0] == 0) return 1;
-    if (!HostMakeFolder(host) && HostGetPathKind(host) == HostPathKind::Missing) {
+    if (!HostFiles_MakeFolder(host) && HostFiles_GetPathKind(host) == HostPathKind::Missing) {
         // Missing parents: create every folder from the top down.
         for (char* p = std::strchr(host + 1, '/'); p != nullptr; p = std::strchr(p + 1, '/')) {
             *p = 0;
-            HostMakeFolder(host);
+            HostFiles_MakeFolder(host);
             *p = '/';
         }
-        HostMakeFolder(host);
+        HostFiles_MakeFolder(host);
     }
     // Something of that name that is not a folder (a file, say) is a failure:
     // the caller means to put files into it.
@@ -71,14 +71,14 @@ int DeletePrefixedFile(const char* path)
 {
     char host[kPathBufferSize];
     if (!ToHost(host, path) || host[0] == 0) return 1;
-    return HostDeleteFile(host) || HostDeleteEmptyFolder(host) ? 0 : 1;
+    return HostFiles_DeleteFile(host) || HostFiles_DeleteEmptyFolder(host) ? 0 : 1;
 }
 
 std::FILE* OpenPrefixedFile(const char* path, const char* mode)
 {
     char host[kPathBufferSize];
     if (!ToHost(host, path) || host[0] == 0) return nullptr;
-    return HostOpenFile(host, mode);
+    return HostFiles_OpenFile(host, mode);
 }
 
 int SaveFile(const char* path, const void* data, int32_t size)
@@ -87,17 +87,17 @@ int SaveFile(const char* path, const void* data, int32_t size)
     char temp[kPathBufferSize + 16];  // the target's name and a unique ending
     std::FILE* stream = nullptr;
     if (ToHost(host, path) && host[0] != 0 && !IsFolder(host))
-        stream = HostCreateTempFileBeside(host, temp, sizeof temp);
+        stream = HostFiles_CreateTempFileBeside(host, temp, sizeof temp);
     if (stream == nullptr) {
         ReportError("Can't open the file to save to\n");
         return 0;
     }
     bool written = size >= 0 && (size == 0 || (data != nullptr &&
                    std::fwrite(data, 1, static_cast<size_t>(size), stream) == static_cast<size_t>(size)));
-    written = HostSyncFile(stream) && written;
+    written = HostFiles_SyncFile(stream) && written;
     written = std::fclose(stream) == 0 && written;
-    if (!written || !HostRenameFile(temp, host)) {
-        HostDeleteFile(temp);
+    if (!written || !HostFiles_RenameFile(temp, host)) {
+        HostFiles_DeleteFile(temp);
         ReportError("Error in saving file contents\n");
         return 0;
     }

@@ -5,11 +5,11 @@
 
 #include "platform/Forbidden.h"
 
-void Platform_Exit(int code) { HostExit(code); }
+void Platform_Exit(int code) { HostProcess_Exit(code); }
 
-const char* Platform_GetEnvironment(const char* name) { return HostGetEnvironment(name); }
+const char* Platform_GetEnvironment(const char* name) { return HostProcess_GetEnvironment(name); }
 
 int32_t Platform_SpawnDetached(const char* program, const char* argument)
 {
-    return HostSpawnDetached(program, argument);
+    return HostSpawn_Detached(program, argument);
 }

@@ -38,7 +38,7 @@ void TickThreadMain() {
     if (AdvanceTickClock(gClock, GetMilliseconds()) == 0) continue;
     gTicks = gClock.ticks;
     // The focus flag is false while there is no window.
-    if (gWaiting && HostWindowHasFocus()) HostPostWake(gClock.ticks);
+    if (gWaiting && HostWindow_HasFocus()) HostWindow_PostWake(gClock.ticks);
   }
 }
 
@@ -83,7 +83,7 @@ uint8_t WaitFrameTicks(uint32_t n) {
   uint8_t character = PeekKeyDown();
   while (TickCount() - gWaitBase < n) {
     gWaiting = true;
-    HostWaitEvent(kLongestSleepMs);
+    HostWindow_WaitEvent(kLongestSleepMs);
     gWaiting = false;
     character = PeekKeyDown();
   }

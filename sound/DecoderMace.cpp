@@ -52,7 +52,7 @@ uint32_t DecodeGroups(DecoderStream* stream, MaceState* state, uint32_t groups, 
   const uint32_t available = state->sourceFill / GroupSourceBytes(stream);
   if (groups > available) groups = available;
   if (groups == 0) return 0;
-  if (HostMaceDecode(state->decoder, state->source, groups, out) < 0) {
+  if (HostMace_Decode(state->decoder, state->source, groups, out) < 0) {
     state->sourceEnded = true;
     state->sourceFill = 0;
     return 0;
@@ -100,7 +100,7 @@ int32_t Read(DecoderStream* stream, uint8_t* buffer, int32_t count) {
 void CloseState(DecoderStream* stream) {
   MaceState* state = StateOf(stream);
   if (state == nullptr) return;
-  HostMaceClose(state->decoder);
+  HostMace_Close(state->decoder);
   delete state;
   stream->handlerState = nullptr;
 }
@@ -109,7 +109,7 @@ int32_t Open(DecoderStream* stream) {
   auto* state = new (std::nothrow) MaceState{};
   if (state == nullptr) return -1;
   stream->handlerState = state;
-  state->decoder = HostMaceOpen(IsMace6(stream), SoundFileChannels(stream->format));
+  state->decoder = HostMace_Open(IsMace6(stream), SoundFileChannels(stream->format));
   if (state->decoder == nullptr) {
     CloseState(stream);
     return -1;

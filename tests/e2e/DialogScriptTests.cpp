@@ -182,10 +182,10 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("HALCYRA_INPUT_SCRIPT", (folder_ / "input.txt").c_str(), 1);
         setenv("HALCYRA_FRAME_DUMP", frames_.c_str(), 1);
-        HostWindowClose();
+        HostWindow_Close();
         openedAt_ = GetMilliseconds();
         CreateGameWindow();
-        ASSERT_TRUE(HostWindowExists()) << HostWindowError();
+        ASSERT_TRUE(HostWindow_Exists()) << HostWindow_Error();
         ASSERT_EQ(SetDisplayMode(640, 480, 16, kDisplayNotStored), 0);
         const Rect window{0, 0, 480, 640};
         NewCWindow(&window);
@@ -195,7 +195,7 @@ protected:
         while (CurrentDialog() != nullptr) DisposeDialog(CurrentDialog());
         SetPort(nullptr);
         CloseDisplay();
-        HostWindowClose();
+        HostWindow_Close();
         unsetenv("HALCYRA_INPUT_SCRIPT");
         unsetenv("HALCYRA_FRAME_DUMP");
         ResourceTest::TearDown();

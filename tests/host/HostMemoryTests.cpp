@@ -19,8 +19,8 @@ TEST(HostMemory, BudgetIsHalfThePhysicalMemoryWithinItsBounds) {
       {24576 * kMiB, 1024 * kMiB},   // would not fit 32 bits: capped
       {UINT64_MAX, 1024 * kMiB},
   };
-  for (const Case& c : cases) EXPECT_EQ(HostBudgetForPhysicalMemory(c.physical), c.budget) << c.physical;
-  EXPECT_GE(HostMemoryBudget(), 128 * kMiB);
+  for (const Case& c : cases) EXPECT_EQ(HostMemory_BudgetForPhysicalMemory(c.physical), c.budget) << c.physical;
+  EXPECT_GE(HostMemory_Budget(), 128 * kMiB);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class WebAddress : public ::testing::Test {
                         << ".part'\n"
                         << "mv '" << output_.string() << ".part' '" << output_.string() << "'\n";
     fs::permissions(stub, fs::perms::owner_all);
-    const char* path = HostGetEnvironment("PATH");
+    const char* path = HostProcess_GetEnvironment("PATH");
     oldPath_ = path != nullptr ? path : "";
     UsePath((folder_ / "bin").string() + ":" + oldPath_);
   }

@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(HostConvertFrame, EveryDepthBecomesXrgb) {
+TEST(HostDisplay_ConvertFrame, EveryDepthBecomesXrgb) {
   uint8_t palette[256][3] = {};
   palette[5][0] = 10;
   palette[5][1] = 20;
@@ -63,14 +63,14 @@ TEST(HostConvertFrame, EveryDepthBecomesXrgb) {
     f.palette = &palette[0][0];
     f.brightness = c.brightness;
     std::vector<uint32_t> out(static_cast<size_t>(width) * 2);
-    HostConvertFrame(f, out.data());
+    HostDisplay_ConvertFrame(f, out.data());
     std::vector<uint32_t> expected = c.xrgb;
     expected.insert(expected.end(), c.xrgb.begin(), c.xrgb.end());
     EXPECT_EQ(out, expected) << c.what;
   }
 }
 
-TEST(HostLetterbox, LargestPictureOfTheGamesShapeCentred) {
+TEST(HostDisplay_Letterbox, LargestPictureOfTheGamesShapeCentred) {
   struct Case {
     int32_t outW, outH, gameW, gameH;
     int32_t x, y, w, h;
@@ -81,7 +81,7 @@ TEST(HostLetterbox, LargestPictureOfTheGamesShapeCentred) {
       {1024, 768, 640, 400, 0, 64, 1024, 640},   {0, 768, 640, 480, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    const HostRect r = HostLetterbox(c.outW, c.outH, c.gameW, c.gameH);
+    const HostRect r = HostDisplay_Letterbox(c.outW, c.outH, c.gameW, c.gameH);
     EXPECT_EQ((std::vector<int32_t>{r.x, r.y, r.width, r.height}), (std::vector<int32_t>{c.x, c.y, c.w, c.h}))
         << c.outW << "x" << c.outH << " for " << c.gameW << "x" << c.gameH;
   }
@@ -144,9 +144,9 @@ class DisplayModeTest : public ::testing::Test {
     LockBackBuffer();
     draw();
     UseGDIPresentation();
-    EXPECT_TRUE(HostRendererOutputSize(width, height));
+    EXPECT_TRUE(HostDisplay_RendererOutputSize(width, height));
     std::vector<uint32_t> shown(static_cast<size_t>(width) * static_cast<size_t>(height));
-    EXPECT_TRUE(HostReadPresentedPixels(shown.data(), width, height)) << SDL_GetError();
+    EXPECT_TRUE(HostDisplay_ReadPresentedPixels(shown.data(), width, height)) << SDL_GetError();
     return shown;
   }
 };
@@ -295,7 +295,7 @@ TEST_F(DisplayModeTest, FullScreenIsLetterBoxedAndFaded) {
   int32_t w = 0;
   int32_t h = 0;
   const std::vector<uint32_t> shown = PresentAndRead([] { FillScreenRect(0, 0, 640, 400, 0x7FFF); }, w, h);
-  const HostRect box = HostLetterbox(w, h, 640, 400);
+  const HostRect box = HostDisplay_Letterbox(w, h, 640, 400);
   ASSERT_GT(box.y, 0) << "the desktop is not wider than 16:10: " << w << "x" << h;
   EXPECT_EQ(shown[static_cast<size_t>(box.y / 2 * w + w / 2)] & 0xFFFFFF, 0u) << "bar";
   EXPECT_EQ(shown[static_cast<size_t>((h / 2) * w + w / 2)] & 0xFFFFFF, 0x7F7F7Fu) << "picture at half brightness";
@@ -306,7 +306,7 @@ TEST_F(DisplayModeTest, MousePositionsAreInTheGamesPixels) {
   int winW = 0;
   int winH = 0;
   SDL_GetWindowSize(SDL_GetWindowFromID(1), &winW, &winH);
-  const HostRect box = HostLetterbox(winW, winH, 640, 400);
+  const HostRect box = HostDisplay_Letterbox(winW, winH, 640, 400);
   struct Case {
     int32_t x, y;
     int32_t h, v;

@@ -64,7 +64,7 @@ TEST_F(GameWindowTest, WindowEventsReachTheGameAsTheProcedureHandlesThem) {
     EXPECT_EQ(gCalls, c.calls) << c.what;
     EXPECT_EQ(AppActive, c.appActive) << c.what;
   }
-  EXPECT_TRUE(HostWindowExists()) << "closing is the game's decision";
+  EXPECT_TRUE(HostWindow_Exists()) << "closing is the game's decision";
 }
 
 TEST_F(GameWindowTest, ActivationFlushesTheKeys) {
@@ -94,11 +94,11 @@ TEST_F(GameWindowTest, AltNeverReachesTheSystemMenu) {
 }
 
 TEST_F(GameWindowTest, WakeUpsAndPaletteChangesArriveAsMessages) {
-  HostPostWake(42);
+  HostWindow_PostWake(42);
   PumpMessages();
   EXPECT_EQ(gCalls, "idle ");
   gCalls.clear();
-  HostInvalidateWindow();
+  HostWindow_Invalidate();
   PumpMessages();
   EXPECT_EQ(gCalls, "paint ");
 }

@@ -141,7 +141,7 @@ TEST(KeyCodes, EveryNamedKeyComesFromSomeSdlKey) {
     uint8_t scan = 0;
     bool extended = false;
     uint8_t vk = 0;
-    if (!HostTranslateKey(sc, scan, extended, vk)) continue;
+    if (!HostWindow_TranslateKey(sc, scan, extended, vk)) continue;
     reachable[KeyCodeFromScanCode(scan, extended)] = true;
     reachable[SpecialKeyWord(vk, scan, extended) >> 8] = true;
   }
@@ -231,11 +231,11 @@ TEST(HostText, Utf8BecomesCp1252) {
   };
   for (const Case& c : cases) {
     uint8_t out[16];
-    const size_t n = HostUtf8ToCp1252(c.utf8, out, sizeof out);
+    const size_t n = HostWindow_Utf8ToCp1252(c.utf8, out, sizeof out);
     EXPECT_EQ(std::vector<uint8_t>(out, out + n), c.bytes) << c.utf8;
   }
   uint8_t small[2];
-  EXPECT_EQ(HostUtf8ToCp1252("abc", small, sizeof small), 2u);
+  EXPECT_EQ(HostWindow_Utf8ToCp1252("abc", small, sizeof small), 2u);
 }
 
 }  // namespace

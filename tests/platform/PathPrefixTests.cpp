@@ -219,7 +219,7 @@ TEST_F(PathPrefixTest, ConvertsHostPathsToColonPaths)
     for (const Case& c : cases) EXPECT_EQ(ToMac(c.host), c.mac) << c.host;
 
     char cwd[kPathBufferSize];
-    ASSERT_TRUE(HostGetCurrentFolder(cwd, sizeof cwd));
+    ASSERT_TRUE(HostFiles_GetCurrentFolder(cwd, sizeof cwd));
     std::string mac = ToMac("");
     char back[kPathBufferSize];
     EXPECT_EQ(MacPathToWindows(back, mac.c_str()), 2);
@@ -235,7 +235,7 @@ TEST_F(PathPrefixTest, NoVolumeLabels)
 
 TEST_F(PathPrefixTest, StartUpSlots)
 {
-    const char* saved = HostGetEnvironment("XDG_DATA_HOME");
+    const char* saved = HostProcess_GetEnvironment("XDG_DATA_HOME");
     std::string old = saved != nullptr ? saved : "";
     setenv("XDG_DATA_HOME", "/tmp/xdg data", 1);
     InitPathPrefixes();
@@ -245,11 +245,11 @@ TEST_F(PathPrefixTest, StartUpSlots)
         unsetenv("XDG_DATA_HOME");
 
     char cwd[kPathBufferSize];
-    ASSERT_TRUE(HostGetCurrentFolder(cwd, sizeof cwd));
+    ASSERT_TRUE(HostFiles_GetCurrentFolder(cwd, sizeof cwd));
     EXPECT_EQ(Prefix(8), ToMac(cwd));
 
     char program[kPathBufferSize];
-    ASSERT_TRUE(HostGetProgramPath(program, sizeof program));
+    ASSERT_TRUE(HostProcess_GetProgramPath(program, sizeof program));
     std::string folder = program;
     folder.resize(folder.rfind('/'));
     EXPECT_EQ(Prefix(9), ToMac(folder.c_str()));

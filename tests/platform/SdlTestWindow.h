@@ -10,10 +10,10 @@
 #include <cstdlib>
 
 inline void OpenTestWindow() {
-  if (HostWindowExists()) return;
+  if (HostWindow_Exists()) return;
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   CreateGameWindow();
-  ASSERT_TRUE(HostWindowExists()) << HostWindowError();
+  ASSERT_TRUE(HostWindow_Exists()) << HostWindow_Error();
 }
 
 // Handles whatever the driver queued on its own (shown, exposed, focus) and

@@ -89,7 +89,7 @@ TEST(WaitFrameTicks, EndsWhileTheWindowIsInTheBackground) {
   e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   SDL_PushEvent(&e);
   PumpMessages();
-  ASSERT_FALSE(HostWindowHasFocus());
+  ASSERT_FALSE(HostWindow_HasFocus());
   ASSERT_FALSE(AppActive);
   ManualClock manual;
   WaitFrameTicks(0);

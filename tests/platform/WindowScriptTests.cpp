@@ -26,7 +26,7 @@ namespace {
 
 TEST(InputScript, LinesBecomeSdlEvents) {
   std::vector<std::string> errors;
-  const std::vector<HostScriptEvent> script = HostParseInputScript(
+  const std::vector<HostScriptEvent> script = HostTestFacility_ParseInputScript(
       "# comment\n"
       "0 down Left Shift\n"
       "10 down A\n"
@@ -57,7 +57,7 @@ TEST(InputScript, LinesBecomeSdlEvents) {
 
 TEST(FrameDump, PngDecodesToThePixels) {
   const uint32_t pixels[6] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x123456};
-  const std::vector<uint8_t> png = HostEncodePng(pixels, 3, 2);
+  const std::vector<uint8_t> png = HostTestFacility_EncodePng(pixels, 3, 2);
   ASSERT_GT(png.size(), 8u + 25u + 12u + 12u);
   EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + 8),
             (std::vector<uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
@@ -91,9 +91,9 @@ TEST(WindowEndToEnd, ScriptedKeysAndADumpedTestPattern) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("HALCYRA_INPUT_SCRIPT", script.c_str(), 1);
   setenv("HALCYRA_FRAME_DUMP", dir.c_str(), 1);
-  HostWindowClose();
+  HostWindow_Close();
   CreateGameWindow();
-  ASSERT_TRUE(HostWindowExists()) << HostWindowError();
+  ASSERT_TRUE(HostWindow_Exists()) << HostWindow_Error();
   InitEvents();
 
   std::vector<uint16_t> words;
@@ -123,7 +123,7 @@ TEST(WindowEndToEnd, ScriptedKeysAndADumpedTestPattern) {
   std::vector<uint32_t> expected(640 * 480);
   const uint32_t colours[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
   for (size_t i = 0; i < expected.size(); ++i) expected[i] = colours[(i % 640) / 160];
-  EXPECT_EQ(png, HostEncodePng(expected.data(), 640, 480));
+  EXPECT_EQ(png, HostTestFacility_EncodePng(expected.data(), 640, 480));
   std::filesystem::remove_all(dir);
 }
 

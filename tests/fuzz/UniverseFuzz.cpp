@@ -112,6 +112,7 @@ public:
     Input(const uint8_t* data, size_t size) : at_(data), end_(data + size) {}
     bool Empty() const { return at_ >= end_; }
     uint32_t Byte() { return at_ < end_ ? *at_++ : 0; }
+    // High byte first; in one expression the two reads would come in either order.
     uint32_t Word()
     {
         const uint32_t high = Byte();

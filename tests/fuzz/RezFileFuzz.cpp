@@ -4,14 +4,12 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <string>
 
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
 #include "platform/RezFile.h"
 #include "platform/RezFileInternal.h"
-#include "tests/support/UniqueTag.h"
+#include "tests/fuzz/ScratchFile.h"
 
 #include "platform/Forbidden.h"
 
@@ -29,8 +27,7 @@ int32_t CopyCodec(void* data, const void* chunk, uint32_t decodedSize, uint32_t 
 }
 
 struct Input {
-    std::filesystem::path host;
-    std::string colonPath;
+    ScratchFile file;
     size_t freeBytes;  // of the empty heap
 };
 
@@ -40,16 +37,7 @@ const Input& TheInput() {
         MM_Start();
         Input made;
         made.freeBytes = FreeMemWithPurging();
-        // Rewriting a file on every run is far cheaper in memory than on a disk.
-        const std::filesystem::path shm = "/dev/shm";
-        const bool inMemory = std::filesystem::is_directory(shm);
-        made.host = (inMemory ? shm : std::filesystem::temp_directory_path()) /
-                    ("rez-fuzz-" + UniqueTag() + ".rez");
-        { std::ofstream(made.host, std::ios::binary); }  // the conversion wants it to exist
-        char* colon = WindowsPathToMac(made.host.c_str());
-        if (colon == nullptr) __builtin_trap();
-        made.colonPath = colon;
-        DisposePtr(colon);
+        made.file = MakeScratchFile("rez-fuzz-");
         return made;
     }();
     return input;
@@ -59,14 +47,10 @@ const Input& TheInput() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Input& input = TheInput();
-    {
-        std::ofstream out(input.host, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    WriteScratchFile(input.file, data, size);
     RezFile rez;
-    const int32_t opened = Rez_Open(&rez, input.colonPath.c_str(), 0);
-    // The open stream keeps the data; nothing is left behind when the fuzzer stops.
-    std::filesystem::remove(input.host);
+    const int32_t opened = Rez_Open(&rez, input.file.colonPath.c_str(), 0);
+    std::filesystem::remove(input.file.host);
     if (opened != 0) return 0;
     // Names would otherwise reach whatever lies in the fuzzer's current folder.
     rez.flags &= ~kRezDiskOverride;

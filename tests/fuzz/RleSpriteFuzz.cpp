@@ -4,10 +4,9 @@
 // touching a pixel outside the destination frame.
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <filesystem>
 #include <vector>
 
-#include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
 #include "sprites/Blitters.h"
 #include "sprites/Sprite.h"
@@ -16,6 +15,7 @@
 #include "toolbox/ResType.h"
 #include "toolbox/ResourceWriter.h"
 #include "toolbox/Resources.h"
+#include "tests/fuzz/ScratchFile.h"
 
 #include "platform/Forbidden.h"
 
@@ -93,10 +93,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool started = Started();
     (void)started;
     if (size < 1) return 0;
-    static const std::string path = "8:fuzz-rle-" + std::to_string(reinterpret_cast<uintptr_t>(&path)) + ".rez";
+    static const ScratchFile scratch = MakeScratchFile("rle-fuzz-");
     ResourceWriter writer;
     ResourceWriter_Add(&writer, kResTypeRleD, 128, nullptr, data + 1, static_cast<uint32_t>(size - 1));
-    if (ResourceWriter_Save(&writer, path.c_str()) != 0 || OpenResFile(path.c_str()) != 0) return 0;
+    std::vector<uint8_t> image;
+    if (ResourceWriter_Build(&writer, &image) != 0) return 0;
+    WriteScratchFile(scratch, image.data(), image.size());
+    const bool opened = OpenResFile(scratch.colonPath.c_str()) == 0;
+    std::filesystem::remove(scratch.host);
+    if (!opened) return 0;
 
     Sprite* sprite = nullptr;
     if (CreateSpriteFromRLE(&sprite, 128, data[0] & 3, 0) == 0) {
@@ -111,6 +116,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         DisposeSprite(&sprite);
     }
     CloseAllResFiles();
-    DeletePrefixedFile(path.c_str());
     return 0;
 }

@@ -1,43 +1,110 @@
-// A resource file of records of every universe type, made from the input,
-// loaded by LoadObjectData. Input: records one after the other, each a type
-// selector byte, a 16-bit ID selector (spread over the type's IDs and a few
-// past both ends), a name length byte and the name, a 16-bit data length and
-// the data (cut at the end of the input).
+// Records of one universe type, made from the input, through that type's
+// loader. Input: a type selector byte, then records one after the other, each
+// a 16-bit ID selector (spread over the type's IDs and a few past both ends),
+// a name length byte and the name, a 16-bit data length and the data (cut at
+// the end of the input).
+//
+// The tables are set up once and their empty state is kept in memory: each run
+// puts back only the tables its loader writes and runs only that loader and
+// the cross-check that repairs its type, so that a run costs little more than
+// its own records and still starts from the same state as every other.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "game/data/InterfaceColors.h"
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
+#include "game/data/RecordTexts.h"
 #include "game/data/UniverseLoading.h"
-#include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/RecordFieldsOther.h"
 #include "toolbox/ResourceWriter.h"
 #include "toolbox/Resources.h"
+#include "tests/fuzz/ScratchFile.h"
 
 #include "platform/Forbidden.h"
 
 namespace {
 
-constexpr ResType kTypes[] = {
-    kResTypeSpob, kResTypeSyst, kResTypeOutf, kResTypeWeap, kResTypeShip, kResTypeDude,
-    kResTypeGovt, kResTypePers, kResTypeOops, kResTypeNebu, kResTypeBoom, kResTypeFlet,
-    kResTypeJunk, kResTypeCron, kResTypeRank, kResTypeRoid, kResTypeColr, kResTypeLeet,
-};
-constexpr int kTypeCount = sizeof kTypes / sizeof kTypes[0];
 constexpr int32_t kIDsPastEnds = 4;
+constexpr int kMostTables = 5;
 
-bool Started()
+// Memory a loader writes: its empty state is copied out once and put back
+// before every run that loads the type.
+struct Region {
+    void* at;
+    size_t bytes;
+    std::vector<uint8_t> empty;
+};
+
+template <typename T>
+Region Table(T* table, int count)
+{
+    return {table, sizeof(T) * static_cast<size_t>(count), {}};
+}
+
+template <typename T>
+Region Whole(T& object)
+{
+    return {&object, sizeof object, {}};
+}
+
+// One record type: its loader, the cross-check the whole load makes on it
+// later, and the regions the two write.
+struct TypeRun {
+    ResType type;
+    void (*load)();
+    void (*check)();
+    Region regions[kMostTables];
+};
+
+std::vector<TypeRun>& Types()
+{
+    static std::vector<TypeRun> types = {
+        {kResTypeSpob, LoadStellars, CheckTradeCenters, {Table(Stellars, kStellarCount)}},
+        {kResTypeSyst, LoadSystems, CheckSystemTraffic, {Table(Systems, kSystemCount), Table(Stellars, kStellarCount)}},
+        {kResTypeOutf, LoadOutfits, nullptr,
+         {Table(Outfits, kOutfitCount), Whole(OutfitLabels), Whole(OutfitSingularNames), Whole(OutfitPluralNames)}},
+        {kResTypeWeap, LoadWeapons, nullptr, {Table(Weapons, kWeaponCount), Whole(WeaponNames)}},
+        {kResTypeShip, LoadShipClasses, nullptr,
+         {Table(ShipClasses, kShipClassCount), Whole(ShipyardLabels), Whole(ShipHailNames), Whole(ShipLongNames),
+          Whole(ShipMovieNames)}},
+        {kResTypeDude, LoadDudes, nullptr, {Table(Dudes, kDudeCount)}},
+        {kResTypeGovt, LoadGovernments, nullptr, {Table(Governments, kGovernmentCount)}},
+        {kResTypePers, LoadPersons, nullptr, {Table(Persons, kPersonCount)}},
+        {kResTypeOops, LoadDisasters, nullptr, {Table(Disasters, kDisasterCount)}},
+        {kResTypeNebu, LoadNebulae, nullptr, {Table(Nebulae, kNebulaCount)}},
+        {kResTypeBoom, LoadExplosionTypes, nullptr, {Table(ExplosionTypes, kExplosionTypeCount)}},
+        {kResTypeFlet, LoadFleets, nullptr, {Table(Fleets, kFleetCount)}},
+        {kResTypeJunk, LoadJunkTypes, nullptr, {Table(JunkTypes, kJunkCount)}},
+        {kResTypeCron, LoadCrons, nullptr, {Table(Crons, kCronCount)}},
+        {kResTypeRank, LoadRanks, nullptr, {Table(Ranks, kRankCount)}},
+        {kResTypeRoid, LoadAsteroidTypes, nullptr, {Table(AsteroidTypes, kAsteroidTypeCount)}},
+        {kResTypeColr, LoadInterfaceColors, nullptr, {Whole(InterfaceColors)}},
+    };
+    return types;
+}
+
+ScratchFile Start()
 {
     MM_SetBudget(256u << 20);
     MM_Start();
     InitArrays();
     LoadScreenSize = {1024, 16};
-    return true;
+    InitFonts();
+    InitObjects();
+    for (TypeRun& t : Types()) {
+        for (Region& r : t.regions) {
+            const auto* bytes = static_cast<const uint8_t*>(r.at);
+            if (bytes != nullptr) r.empty.assign(bytes, bytes + r.bytes);
+        }
+    }
+    return MakeScratchFile("universe-fuzz-");
 }
 
 class Input {
@@ -45,7 +112,12 @@ public:
     Input(const uint8_t* data, size_t size) : at_(data), end_(data + size) {}
     bool Empty() const { return at_ >= end_; }
     uint32_t Byte() { return at_ < end_ ? *at_++ : 0; }
-    uint32_t Word() { return (Byte() << 8) | Byte(); }
+    // High byte first; in one expression the two reads would come in either order.
+    uint32_t Word()
+    {
+        const uint32_t high = Byte();
+        return (high << 8) | Byte();
+    }
     std::string Bytes(size_t n)
     {
         const size_t take = n < static_cast<size_t>(end_ - at_) ? n : static_cast<size_t>(end_ - at_);
@@ -59,12 +131,11 @@ private:
     const uint8_t* end_;
 };
 
-void AddRecords(ResourceWriter* writer, Input* in)
+void AddRecords(ResourceWriter* writer, ResType type, Input* in)
 {
+    const int32_t capacity = RecordCapacity(type) > 0 ? RecordCapacity(type) : 1;
+    const int32_t span = capacity + 2 * kIDsPastEnds;
     while (!in->Empty()) {
-        const ResType type = kTypes[in->Byte() % kTypeCount];
-        const int32_t capacity = RecordCapacity(type) > 0 ? RecordCapacity(type) : 1;
-        const int32_t span = capacity + 2 * kIDsPastEnds;
         const auto id = static_cast<int16_t>(kFirstRecordID - kIDsPastEnds + static_cast<int32_t>(in->Word()) % span);
         const std::string name = in->Bytes(in->Byte() % 64);
         const std::string data = in->Bytes(in->Word() % 4096);
@@ -76,19 +147,23 @@ void AddRecords(ResourceWriter* writer, Input* in)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool started = Started();
-    (void)started;
-    static const std::string path = "8:fuzz-universe-" + std::to_string(reinterpret_cast<uintptr_t>(&path)) + ".rez";
-    ResourceWriter writer;
+    static const ScratchFile scratch = Start();
     Input in(data, size);
-    AddRecords(&writer, &in);
-    if (ResourceWriter_Save(&writer, path.c_str()) != 0) return 0;
-    if (OpenResFile(path.c_str()) == 0) {
-        InitFonts();
-        InitObjects();
-        LoadObjectData();
+    TypeRun& run = Types()[in.Byte() % Types().size()];
+    ResourceWriter writer;
+    AddRecords(&writer, run.type, &in);
+    std::vector<uint8_t> image;
+    if (ResourceWriter_Build(&writer, &image) != 0) return 0;
+    WriteScratchFile(scratch, image.data(), image.size());
+    const bool opened = OpenResFile(scratch.colonPath.c_str()) == 0;
+    std::filesystem::remove(scratch.host);
+    if (opened) {
+        for (const Region& r : run.regions) {
+            if (r.at != nullptr) std::memcpy(r.at, r.empty.data(), r.bytes);
+        }
+        run.load();
+        if (run.check != nullptr) run.check();
     }
     CloseAllResFiles();
-    DeletePrefixedFile(path.c_str());
     return 0;
 }

@@ -18,15 +18,6 @@
 
 namespace {
 
-class FontsEnvironment : public ::testing::Environment {
-   public:
-    void SetUp() override {
-        MM_SetBudget(32u << 20);
-        MM_Start();
-    }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new FontsEnvironment);
-
 std::vector<uint8_t> Pascal(const std::string& text) {
     std::vector<uint8_t> out(text.size() + 1);
     out[0] = static_cast<uint8_t>(text.size());
@@ -42,6 +33,10 @@ int16_t FontNumber(const std::string& name) {
 
 class Fonts : public ::testing::Test {
    protected:
+    static void SetUpTestSuite() {
+        MM_SetBudget(32u << 20);
+        MM_Start();
+    }
     void SetUp() override { InitFonts(); }
     void TearDown() override {
         SetPort(nullptr);

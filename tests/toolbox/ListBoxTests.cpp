@@ -14,16 +14,6 @@
 
 namespace {
 
-class ListEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        MM_SetBudget(32u << 20);
-        MM_Start();
-    }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ListEnvironment);
-
 // Five rows of 20 pixels are visible; the scroll bar takes columns 110-124.
 constexpr Rect kView{10, 10, 110, 110};
 constexpr Point kCell{20, 100};
@@ -47,6 +37,11 @@ void RecordRow(int16_t message, bool selected, const Rect* cellRect, Point cell,
 
 class ListBox : public ::testing::Test {
 protected:
+    static void SetUpTestSuite()
+    {
+        MM_SetBudget(32u << 20);
+        MM_Start();
+    }
     void TearDown() override
     {
         for (ListRecord* list : lists_) LDispose(list);

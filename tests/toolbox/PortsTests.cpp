@@ -18,17 +18,12 @@
 
 namespace {
 
-class PortsEnvironment : public ::testing::Environment {
-   public:
-    void SetUp() override {
+class Ports : public ::testing::Test {
+   protected:
+    static void SetUpTestSuite() {
         MM_SetBudget(32u << 20);
         MM_Start();
     }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new PortsEnvironment);
-
-class Ports : public ::testing::Test {
-   protected:
     void TearDown() override { SetPort(nullptr); }
 };
 

@@ -150,7 +150,7 @@ void InitObjects()
     InitPools();
     for (int i = 0; i < kCommodityCount; ++i) CommodityValues[i] = CommodityValue(i);
     LeetSpeakOn = false;
-    static const uint8_t kGeneva[] = "\x06" "Geneva";
+    static const uint8_t kGeneva[] = "\006Geneva";
     GetFNum(kGeneva, &DefaultFontNumber);
     DefaultTextSize = 9;
 }

@@ -67,7 +67,7 @@ void LoadOutfit(int16_t index, const uint8_t* data, const uint8_t* name)
         o.modifierType[m] = RecordS16(data, kModifierKinds[m]);
         int16_t value = RecordS16(data, kModifierValues[m]);
         if (NamesWeapon(o.modifierType[m]) && value >= kFirstRecordID) {
-            value = ReferenceIndex(value, kWeaponCount, o.name, id, "w\x91" "ap");
+            value = ReferenceIndex(value, kWeaponCount, o.name, id, "w\221ap");
         }
         o.modifierValue[m] = value;
     }

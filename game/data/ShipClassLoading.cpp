@@ -257,7 +257,7 @@ void CheckClass(const ShipClass& c, int16_t index, const Equipment& e)
         }
         for (int16_t w = 0; w < kWeaponCount; ++w) {
             if (c.defaultWeaponCounts[w] > 0 && !gWeaponOutfits.granted[w]) {
-                LoadWarning("weapon ID %d on ship type %d lacks corresponding o\x9F" "tf resource\n", RecordID(w), id);
+                LoadWarning("weapon ID %d on ship type %d lacks corresponding o\237tf resource\n", RecordID(w), id);
             }
         }
     }

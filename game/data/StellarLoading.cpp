@@ -100,14 +100,14 @@ void LoadStellar(int16_t index, const uint8_t* data, const uint8_t* name)
     s.landscapePicture = RecordS16(data, kLandscapePicture);
     s.launchAngle = RecordS16(data, kLaunchAngle);
     s.sound = s.launchAngle;
-    s.defenceDude = ReferenceIndex(RecordS16(data, kDefenceDude), kDudeCount, s.name, id, "d\x9F" "de");
+    s.defenceDude = ReferenceIndex(RecordS16(data, kDefenceDude), kDudeCount, s.name, id, "d\237de");
     s.defenceSetting = RecordS16(data, kDefenceSetting);
     s.defenceCount = StartingDefenders(s.defenceSetting);
     s.flags2 = RecordU16(data, kFlags2);
     s.animDelay = RecordS16(data, kAnimDelay);
     s.frame0Bias = RecordS16(data, kFrame0Bias);
     for (int i = 0; i < 8; ++i) {
-        s.gateLinks[i] = ReferenceIndex(RecordS16(data, kGateLinks + 2 * i), kStellarCount, s.name, id, "sp\x9A" "b");
+        s.gateLinks[i] = ReferenceIndex(RecordS16(data, kGateLinks + 2 * i), kStellarCount, s.name, id, "sp\232b");
     }
     CopyFieldText(s.onDominate, data, kOnDominate, kExpressionField);
     CopyFieldText(s.onRelease, data, kOnRelease, kExpressionField);
@@ -115,7 +115,7 @@ void LoadStellar(int16_t index, const uint8_t* data, const uint8_t* name)
     CopyFieldText(s.onRegenerate, data, kOnRegenerate, kExpressionField);
     s.landingFee = RecordS32(data, kLandingFee);
     s.gravity = RecordS16(data, kGravity);
-    s.weapon = ReferenceIndex(RecordS16(data, kWeapon), kWeaponCount, s.name, id, "w\x91" "ap");
+    s.weapon = ReferenceIndex(RecordS16(data, kWeapon), kWeaponCount, s.name, id, "w\221ap");
     s.maxStrength = RecordS32(data, kMaxStrength);
     s.altGraphic = RecordS16(data, kAltGraphic);
     if (s.altGraphic < 0 || s.altGraphic >= kStellarTypeCount) s.altGraphic = s.graphic;
@@ -149,6 +149,6 @@ void MissingStellar(int16_t index)
 
 void LoadStellars()
 {
-    LoadRecordsOfType({kResTypeSpob, kStellarCount, kStellarLayout.size, true, "warning: no sp\x9A" "b resources found\n",
+    LoadRecordsOfType({kResTypeSpob, kStellarCount, kStellarLayout.size, true, "warning: no sp\232b resources found\n",
                        LoadStellar, MissingStellar});
 }

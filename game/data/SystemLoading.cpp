@@ -241,7 +241,7 @@ void CheckSystemTraffic()
         if (!s.defined) continue;
         for (int t = 0; t < kTraffic; ++t) {
             if (s.dudes[t] >= 0 && !Dudes[s.dudes[t]].exists) {
-                LoadWarning("system %d makes reference to nonexistent d\x9F" "de resource %d\n", RecordID(i),
+                LoadWarning("system %d makes reference to nonexistent d\237de resource %d\n", RecordID(i),
                             RecordID(s.dudes[t]));
                 s.dudes[t] = -1;
                 s.dudeWeights[t] = 0;

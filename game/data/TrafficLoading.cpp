@@ -36,7 +36,7 @@ void SetDudeClass(DudeType& d, int k, const uint8_t* data, const uint8_t* name, 
     const int16_t classId = RecordS16(data, kShipClasses.offset + 2 * k);
     int16_t index = ReferenceIndex(classId, kShipClassCount, name, id, "ship class");
     if (index >= 0 && !ShipClassLoaded(index)) {
-        LoadWarning("d\x9F" "de resource %d refers to nonexistent ship type %d\n", id, classId);
+        LoadWarning("d\237de resource %d refers to nonexistent ship type %d\n", id, classId);
         index = -1;
     }
     d.shipClasses[k] = index;

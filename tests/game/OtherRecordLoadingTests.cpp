@@ -189,7 +189,7 @@ const DefectCase kCases[] = {
          EXPECT_EQ(c.fontSizeA, 12);
          EXPECT_EQ(c.values6[5], -7);
          int16_t geneva = -1;
-         GetFNum(reinterpret_cast<const uint8_t*>("\x06" "Geneva"), &geneva);
+         GetFNum(reinterpret_cast<const uint8_t*>("\006Geneva"), &geneva);
          EXPECT_EQ(c.fontA, geneva);
      }},
 };

@@ -41,7 +41,7 @@ TEST_F(OutfitWeaponLoadingTest, OutfitRules)
          [](const OutfitType& o) { return o.modifierType[0] == 1 && o.modifierValue[0] == 2; }, {}},
         {"a weapon ID past the table is none", [](RecordBytes& r) { r.Set("modifierType3", 21).Set("modifierValue3", 500); },
          [](const OutfitType& o) { return o.modifierValue[2] == -1; },
-         {"warning: Pod (128) refers to w\x91" "ap ID 500 past its table\n"}},
+         {"warning: Pod (128) refers to w\221ap ID 500 past its table\n"}},
         {"other kinds keep their value", [](RecordBytes& r) { r.Set("modifierType2", 2).Set("modifierValue2", 500); },
          [](const OutfitType& o) { return o.modifierValue[1] == 500; }, {}},
         {"government code with a condition", [](RecordBytes& r) { r.Set("govtRule", 1200); },

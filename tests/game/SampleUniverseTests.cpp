@@ -93,8 +93,8 @@ TEST_F(SampleUniverseTest, CheckReportsWarningsOfAPlugIn)
     std::string out;
     for (const std::string& line : Printed()) out += line + "\n";
     EXPECT_NE(out.find("warning: Drifter (130) refers to government ID 600 past its table"), std::string::npos) << out;
-    EXPECT_NE(out.find("warning: no sp\xC3\xB6" "b resources found"), std::string::npos) << out;
-    EXPECT_NE(out.find("p\xC3\xAB" "rs           1       1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("warning: no sp\xC3\266b resources found"), std::string::npos) << out;
+    EXPECT_NE(out.find("p\xC3\253rs           1       1\n"), std::string::npos) << out;
     EXPECT_NE(out.find("5 warnings\n"), std::string::npos) << out;
 }
 

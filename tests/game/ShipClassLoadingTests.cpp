@@ -164,7 +164,7 @@ TEST_F(ShipClassLoadingTest, MountAndDescriptionChecks)
     Load(writer);
     EXPECT_THAT(Warnings(), ElementsAre("warning: Cruiser (128) has 2 turreted weapons but its maximum is 1\n",
                                         "warning: Cruiser (128) lacks purchase description\n",
-                                        "warning: weapon ID 128 on ship type 128 lacks corresponding o\x9F" "tf resource\n"));
+                                        "warning: weapon ID 128 on ship type 128 lacks corresponding o\237tf resource\n"));
 }
 
 TEST_F(ShipClassLoadingTest, EveryIDIsTriedAndNoneFoundIsWarned)

@@ -58,12 +58,12 @@ TEST_F(StellarLoadingTest, RepairsAndDerivedValues)
          [](const Stellar& s) { return s.government == 2; }, nullptr},
         {"defence dude past its table", [](RecordBytes& r) { r.Set("defenceDude", 700); },
          [](const Stellar& s) { return s.defenceDude == -1; },
-         "warning: Alpha (128) refers to d\x9F" "de ID 700 past its table\n"},
+         "warning: Alpha (128) refers to d\237de ID 700 past its table\n"},
         {"defence link past the stellars", [](RecordBytes& r) { r.Set("gateLinks", 3000, 2); },
          [](const Stellar& s) { return s.gateLinks[2] == -1; },
-         "warning: Alpha (128) refers to sp\x9A" "b ID 3000 past its table\n"},
+         "warning: Alpha (128) refers to sp\232b ID 3000 past its table\n"},
         {"defence weapon past its table", [](RecordBytes& r) { r.Set("weapon", 400); },
-         [](const Stellar& s) { return s.weapon == -1; }, "warning: Alpha (128) refers to w\x91" "ap ID 400 past its table\n"},
+         [](const Stellar& s) { return s.weapon == -1; }, "warning: Alpha (128) refers to w\221ap ID 400 past its table\n"},
         {"defence count 1053: 5 ships", [](RecordBytes& r) { r.Set("defenceSetting", 1053); },
          [](const Stellar& s) { return s.defenceCount == 5 && s.defenceSetting == 1053; }, nullptr},
         {"defence count 20005: 1000 ships", [](RecordBytes& r) { r.Set("defenceSetting", 20005); },
@@ -124,7 +124,7 @@ TEST_F(StellarLoadingTest, NoStellarsAtAll)
     Add(&writer, kResTypePict, 128, "p");
     OpenResources(writer);
     LoadStellars();
-    EXPECT_THAT(Warnings(), ElementsAre("warning: no sp\x9A" "b resources found\n"));
+    EXPECT_THAT(Warnings(), ElementsAre("warning: no sp\232b resources found\n"));
     EXPECT_FALSE(Stellars[0].exists);
 }
 
@@ -266,7 +266,7 @@ TEST_F(StellarLoadingTest, ReferencesToMissingRecordsAreDropped)
     EXPECT_EQ(Systems[0].persons[0], -1);
     EXPECT_EQ(Systems[0].persons[1], 13);
     EXPECT_THAT(Warnings(), ElementsAre("warning: ignoring reference to nonexistent stellar ID 131 in system Home (128)\n",
-                                        "warning: system 128 makes reference to nonexistent d\x9F" "de resource 130\n",
+                                        "warning: system 128 makes reference to nonexistent d\237de resource 130\n",
                                         "warning: system 128 makes reference to nonexistent p\x91rs resource 140\n"));
 }
 

@@ -51,7 +51,7 @@ const DefectCase kCases[] = {
      LoadDudes,
      {"warning: Rec (128) refers to government ID 999 past its table\n",
       "warning: Rec (128) refers to ship class ID 900 past its table\n",
-      "warning: d\x9F" "de resource 128 refers to nonexistent ship type 131\n"},
+      "warning: d\237de resource 128 refers to nonexistent ship type 131\n"},
      [] {
          const DudeType& d = Dudes[0];
          EXPECT_TRUE(d.exists);

@@ -244,7 +244,7 @@ TEST_F(EncodingsTest, UnicodeSignatures) {
   } cases[] = {
       {"\xEF\xBB\xBFx", "UTF-8", kEncodingUTF8, 0xEFBBBFFF},
       {std::string("\xFE\xFF\0A", 4), "UTF-16", kEncodingUTF16, 0xFEFFFFFF},
-      {std::string("\xFF\xFE" "A\0", 4), "UTF-16", kEncodingUTF16, 0xFFFEFFFF},
+      {std::string("\xFF\376A\0", 4), "UTF-16", kEncodingUTF16, 0xFFFEFFFF},
       {"\xFF\xFE", "UTF-16", kEncodingUTF16, 0xFFFEFFFF},
       {std::string("\0\0\xFE\xFF", 4), "UTF-32", kEncodingUTF32, 0x0000FEFF},
       {std::string("\xFF\xFE\0\0", 4), "UTF-32", kEncodingUTF32, 0xFFFE0000},
@@ -298,8 +298,8 @@ TEST_F(EncodingsTest, DetectEncodingFromSignatureDeclarationOrBytes) {
       {"first line\nencoding=MacRoman", true, "US-ASCII", kEncodingASCII, 0},  // not line 1
       {"hello world", true, "US-ASCII", kEncodingASCII, 0},
       {"caf\xE9", true, "Unknown", kEncodingUnknown, 1},   // é in all three pages
-      {"\x81" "abc", true, "MacRoman", kEncodingMacRoman, 2},  // undefined in CP1252
-      {"\x80" "abc", true, "Unknown", kEncodingUnknown, 2},    // Windows or MacRoman
+      {"\201abc", true, "MacRoman", kEncodingMacRoman, 2},  // undefined in CP1252
+      {"\200abc", true, "Unknown", kEncodingUnknown, 2},    // Windows or MacRoman
       {std::string("ab\0\xE9", 4), true, "Unknown", kEncodingUnknown, 2},  // not text
       {"caf\xE9", false, "Unknown", kEncodingUnknown, -1},
       {"hello", false, "Unknown", kEncodingUnknown, -1},
@@ -326,10 +326,10 @@ TEST_F(EncodingsTest, Latin1CompatibleTexts) {
       {"plain", true},
       {"encoding=windows-1252\n\xE9", true},
       {"encoding=latin1\n\xE9", true},
-      {std::string("\xFF\xFE" "a\0", 4), true},
+      {std::string("\xFF\376a\0", 4), true},
       {std::string("\xFE\xFF\0a", 4), false},
       {"\x81\xB0", false},  // MacRoman
-      {"\xEF\xBB\xBF" "a", false},
+      {"\xEF\xBB\277a", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsLatin1Compatible(Text(c.bytes)), c.compatible) << testing::PrintToString(c.bytes);
@@ -342,12 +342,12 @@ TEST_F(EncodingsTest, StripUTF16SignatureRemovesOnlyAByteOrderMark) {
     int32_t result;
     std::string after;
   } cases[] = {
-      {std::string("\xFF\xFE" "A\0", 4), 0, std::string("A\0", 2)},
+      {std::string("\xFF\376A\0", 4), 0, std::string("A\0", 2)},
       {std::string("\xFE\xFF\0A", 4), 0, std::string("\0A", 2)},
       // A text known by its leading "<" keeps it.
       {std::string("<\0a\0", 4), 0, std::string("<\0a\0", 4)},
       {"abc", kErrNotConvertible, "abc"},
-      {"\xEF\xBB\xBF" "a", kErrNotConvertible, "\xEF\xBB\xBF" "a"},
+      {"\xEF\xBB\277a", kErrNotConvertible, "\xEF\xBB\277a"},
       {std::string("\xFF\xFE\0\0", 4), kErrNotConvertible, std::string("\xFF\xFE\0\0", 4)},
   };
   for (const auto& c : cases) {
@@ -371,9 +371,9 @@ TEST_F(EncodingsTest, MacRomanToCP1252SubstitutesInsteadOfWritingZeros) {
     const int64_t win = c < 0 ? -1 : IconvEncode(kIconvWindows, static_cast<uint32_t>(c));
     EXPECT_EQ(h->data[b], win < 0 ? kSubstitutionChar : win) << "MacRoman byte " << b;
   }
-  PlatformHandle infinity = Text("1\xB0" "2");  // MacRoman infinity sign
+  PlatformHandle infinity = Text("1\2602");  // MacRoman infinity sign
   ASSERT_EQ(ConvertToCP1252InPlace(infinity, "macroman"), 0);
-  EXPECT_EQ(Bytes(infinity), "1\x1A" "2");
+  EXPECT_EQ(Bytes(infinity), "1\0322");
 }
 
 TEST_F(EncodingsTest, ConvertToCP1252ByNameOrDetection) {
@@ -394,8 +394,8 @@ TEST_F(EncodingsTest, ConvertToCP1252ByNameOrDetection) {
       {"hello", nullptr, 0, "hello"},
       {"caf\xE9", nullptr, kErrNotConvertible, "caf\xE9"},
       {"encoding=MacRoman\n\x8E", nullptr, 0, "encoding=MacRoman\n\xE9"},
-      {"\xEF\xBB\xBF" "a", nullptr, kErrNotConvertible, "\xEF\xBB\xBF" "a"},
-      {std::string("\xFF\xFE" "a\0", 4), nullptr, kErrNotConvertible, std::string("\xFF\xFE" "a\0", 4)},
+      {"\xEF\xBB\277a", nullptr, kErrNotConvertible, "\xEF\xBB\277a"},
+      {std::string("\xFF\376a\0", 4), nullptr, kErrNotConvertible, std::string("\xFF\376a\0", 4)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));

@@ -222,8 +222,8 @@ TEST(UnicodeConvert, UTF8ToUTF16) {
       {"\xF5\x80\x80\x80", strict, -1, 8, kConvertIllegal, u"", 0},
       {"\x80", strict, -1, 8, kConvertIllegal, u"", 0},
       {"A\xE2\x82", strict, -1, 8, kConvertSourceExhausted, u"A", 1},
-      {"\xC0" "A", 0, -1, 8, kConvertComplete, u"\uFFFDA", 2},
-      {"\xE2\x82" "A", 0, -1, 8, kConvertComplete, u"\uFFFDA", 3},  // one damaged unit
+      {"\300A", 0, -1, 8, kConvertComplete, u"\uFFFDA", 2},
+      {"\xE2\202A", 0, -1, 8, kConvertComplete, u"\uFFFDA", 3},  // one damaged unit
       {std::string("AB\0C", 4), strict, -1, 8, kConvertStoppedAtZero, u"AB", 2},
       {std::string("AB\0C", 4), strict | kConvertZeros, -1, 8, kConvertComplete,
        U16(u"AB\0C", 4), 4},
@@ -271,7 +271,7 @@ TEST(UnicodeConvert, UTF16ToUTF8) {
       {U16{u'A', 0xD83D}, kConvertStrict, -1, 16, kConvertSourceExhausted, "A", 1},
       {U16{0xD83D, u'A'}, kConvertStrict, -1, 16, kConvertIllegal, "", 0},
       {U16{u'A', 0xDE00}, kConvertStrict, -1, 16, kConvertIllegal, "A", 1},
-      {U16{0xD83D, u'A'}, 0, -1, 16, kConvertComplete, "\xEF\xBF\xBD" "A", 2},
+      {U16{0xD83D, u'A'}, 0, -1, 16, kConvertComplete, "\xEF\xBF\275A", 2},
       {U16{0xDE00}, 0, -1, 16, kConvertComplete, "\xEF\xBF\xBD", 1},
       {u"A\u20AC", kConvertStrict, -1, 3, kConvertTargetFull, "A", 1},
       {U16(u"A\0B", 3), kConvertStrict, -1, 16, kConvertStoppedAtZero, "A", 1},
@@ -366,7 +366,7 @@ TEST(UnicodeConvert, WholeStringsMarkEachIllegalUnitWith19) {
     bool terminate;
     U16 output;
   } cases[] = {
-      {"a\xC0" "b", 8, true, u"a\x13" "b"},
+      {"a\300b", 8, true, u"a\023b"},
       {"a\xE2\x82", 8, true, u"a\x13\x13"},      // a truncated sequence: each unit
       {"a\xF0\x9F\x98\x80", 8, true, U16{u'a', 0xD83D, 0xDE00}},
       {"abc", 3, true, u"ab"},                    // one unit kept for the terminator
@@ -390,7 +390,7 @@ TEST(UnicodeConvert, WholeStringsMarkEachIllegalUnitWith19) {
   const char16_t damaged[] = {u'a', 0xDC00, u'b', 0xD83D, 0xDE00, 0};
   char narrow[16];
   const int32_t bytes = UTF16ToUTF8String(narrow, damaged, sizeof narrow, -1, true);
-  EXPECT_EQ(std::string(narrow), "a\x13" "b\xF0\x9F\x98\x80");
+  EXPECT_EQ(std::string(narrow), "a\023b\xF0\x9F\x98\x80");
   EXPECT_EQ(bytes, 7);
   EXPECT_EQ(UTF16ToUTF8Length(damaged), 7);
   EXPECT_EQ(UTF16ToUTF8String(narrow, damaged, sizeof narrow, 2, true), 2);

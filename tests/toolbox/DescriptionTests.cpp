@@ -133,7 +133,7 @@ TEST_F(DescriptionTest, PlainStringsAreReadWithinTheResource)
 {
     ResourceWriter writer;
     Add(&writer, kResTypeStr, 1, "\x05hello");
-    Add(&writer, kResTypeStr, 2, "\x0A" "abc");
+    Add(&writer, kResTypeStr, 2, "\012abc");
     Add(&writer, kResTypeStr, 3, "");  // no data: the container has nothing to give
     OpenResources(writer);
     const struct {
@@ -154,7 +154,7 @@ TEST_F(DescriptionTest, StartupStringsPreferPlainStringsToListEntries)
     std::vector<std::string> labels;
     for (int i = 1; i <= 33; ++i) labels.push_back("label " + std::to_string(i));
     ResourceWriter writer;
-    Add(&writer, kResTypeStr, 9000, "\x04" "Food");
+    Add(&writer, kResTypeStr, 9000, "\004Food");
     Add(&writer, kResTypeStrList, 4000, StringList({"list food", "Metal"}));
     Add(&writer, kResTypeStrList, 134, StringList({"Clean"}));
     Add(&writer, kResTypeStrList, 2002, StringList(labels));

@@ -204,7 +204,7 @@ TEST_F(DialogEvents, ShorterTextClampsTheSelection)
     DialogItem* edit = ItemOf(kName);
     edit->minimum = 6;
     edit->maximum = 11;
-    SetItemTextKeepSelection(edit, reinterpret_cast<const uint8_t*>("\x02" "Hi"));
+    SetItemTextKeepSelection(edit, reinterpret_cast<const uint8_t*>("\002Hi"));
     EXPECT_EQ(edit->minimum, 2);
     EXPECT_EQ(edit->maximum, 2);
     dialog_->focusItem = kName;

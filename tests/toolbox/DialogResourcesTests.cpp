@@ -43,7 +43,7 @@ std::string EveryFormItemList()
     });
     // A kind-2 item with three bytes of data and padding, then a user item.
     ditl[1] = 5;
-    ditl += std::string(4, '\0') + RectBytes({17, 18, 19, 20}) + std::string("\x02\x03" "abc\0", 6);
+    ditl += std::string(4, '\0') + RectBytes({17, 18, 19, 20}) + std::string("\x02\003abc\0", 6);
     ditl += std::string(4, '\0') + RectBytes({21, 22, 23, 24}) + '\0' + '\0';
     return ditl;
 }

@@ -212,7 +212,7 @@ TEST_F(Dialogs, ValuesTextsAndSelections)
     }
     EXPECT_EQ(GetControlValue(nullptr), 0);
 
-    SetDialogItemText(edit, reinterpret_cast<const uint8_t*>("\x07" "Captain"));
+    SetDialogItemText(edit, reinterpret_cast<const uint8_t*>("\007Captain"));
     EXPECT_EQ(edit->minimum, 0);
     EXPECT_EQ(edit->maximum, 7) << "a new text is selected whole";
     uint8_t text[256];
@@ -229,9 +229,9 @@ TEST_F(Dialogs, ValuesTextsAndSelections)
     EXPECT_EQ(dialog->focusItem, 3);
     EXPECT_EQ(popup->minimum, 0) << "an item without text gets 0, 0";
 
-    SetControlTitle(check, reinterpret_cast<const uint8_t*>("\x05" "Music"));
+    SetControlTitle(check, reinterpret_cast<const uint8_t*>("\005Music"));
     EXPECT_STREQ(check->text, "Music");
-    SetControlTitle(edit, reinterpret_cast<const uint8_t*>("\x01" "x"));
+    SetControlTitle(edit, reinterpret_cast<const uint8_t*>("\001x"));
     EXPECT_STREQ(edit->text, "Captain") << "titles are for buttons and check boxes";
     SetDialogItemText(edit, reinterpret_cast<const uint8_t*>("\x00"));
     EXPECT_EQ(edit->text, nullptr);

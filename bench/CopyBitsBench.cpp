@@ -17,7 +17,8 @@ constexpr int16_t kHeight = 480;
 struct Screen {
     std::vector<uint8_t> bytes;
     PixMap pixmap{};
-    explicit Screen(int32_t depth) : bytes(static_cast<size_t>(kWidth) * kHeight * depth / 8, 0x21) {
+    explicit Screen(int32_t depth) : bytes(static_cast<size_t>(kWidth) * kHeight * depth / 8, 0x21)
+    {
         pixmap.bounds = Rect{0, 0, kHeight, kWidth};
         pixmap.depth = depth;
         pixmap.baseAddr = bytes.data();
@@ -29,7 +30,8 @@ struct Screen {
 
 constexpr size_t kScreenBytes = static_cast<size_t>(kWidth) * kHeight * 2;
 
-void BM_CopyBits16(benchmark::State& state) {
+void BM_CopyBits16(benchmark::State& state)
+{
     Screen source(16), destination(16);
     const Rect all{0, 0, kHeight, kWidth};
     for (auto _ : state) {
@@ -40,7 +42,8 @@ void BM_CopyBits16(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyBits16);
 
-void BM_Memcpy(benchmark::State& state) {
+void BM_Memcpy(benchmark::State& state)
+{
     std::vector<uint8_t> source(kScreenBytes, 0x21), destination(kScreenBytes);
     for (auto _ : state) {
         std::memcpy(destination.data(), source.data(), kScreenBytes);
@@ -50,7 +53,8 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy);
 
-void BM_CopyBits8To16(benchmark::State& state) {
+void BM_CopyBits8To16(benchmark::State& state)
+{
     Screen source(8), destination(16);
     std::vector<uint8_t> table(768, 0x80);
     source.pixmap.colorTable = table.data();
@@ -63,7 +67,8 @@ void BM_CopyBits8To16(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyBits8To16);
 
-void BM_CopyBitsStretched16(benchmark::State& state) {
+void BM_CopyBitsStretched16(benchmark::State& state)
+{
     Screen source(16), destination(16);
     const Rect half{0, 0, kHeight / 2, kWidth / 2}, all{0, 0, kHeight, kWidth};
     for (auto _ : state) {

@@ -63,16 +63,10 @@ void DecodeBench(benchmark::State& state, int32_t pixelSize)
     state.counters["packed_bytes"] = static_cast<double>(picture.size());
 }
 
-void BM_DecodePict8(benchmark::State& state)
-{
-    DecodeBench(state, 8);
-}
+void BM_DecodePict8(benchmark::State& state) { DecodeBench(state, 8); }
 BENCHMARK(BM_DecodePict8);
 
-void BM_DecodePict16(benchmark::State& state)
-{
-    DecodeBench(state, 16);
-}
+void BM_DecodePict16(benchmark::State& state) { DecodeBench(state, 16); }
 BENCHMARK(BM_DecodePict16);
 
 // The same number of bytes as each decoded picture, copied.

@@ -30,7 +30,8 @@ struct Container {
     size_t directoryBytes;  // header and directory
 };
 
-Container Save(const RezWriter& writer, const char* name) {
+Container Save(const RezWriter& writer, const char* name)
+{
     std::vector<uint8_t> image;
     if (RezWriter_Build(&writer, &image) != 0) std::abort();
     Container made;
@@ -51,7 +52,8 @@ struct Containers {
     Container named;
 };
 
-const Containers& TheContainers() {
+const Containers& TheContainers()
+{
     static const Containers made = [] {
         MM_SetBudget(size_t{256} << 20);
         MM_Start();
@@ -74,7 +76,8 @@ const Containers& TheContainers() {
     return made;
 }
 
-void PlainRead(benchmark::State& state, const Container& container, size_t bytes) {
+void PlainRead(benchmark::State& state, const Container& container, size_t bytes)
+{
     std::vector<uint8_t> buffer(bytes);
     for (auto _ : state) {
         std::FILE* in = std::fopen(container.host.c_str(), "rb");
@@ -85,13 +88,15 @@ void PlainRead(benchmark::State& state, const Container& container, size_t bytes
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-void BM_PlainReadWholeFile(benchmark::State& state) {
+void BM_PlainReadWholeFile(benchmark::State& state)
+{
     const Container& container = TheContainers().unnamed;
     PlainRead(state, container, container.fileSize);
 }
 BENCHMARK(BM_PlainReadWholeFile)->Unit(benchmark::kMillisecond);
 
-void BM_ContainerLoadEveryEntry(benchmark::State& state) {
+void BM_ContainerLoadEveryEntry(benchmark::State& state)
+{
     const Container& container = TheContainers().unnamed;
     for (auto _ : state) {
         RezFile rez;
@@ -105,13 +110,15 @@ void BM_ContainerLoadEveryEntry(benchmark::State& state) {
 }
 BENCHMARK(BM_ContainerLoadEveryEntry)->Unit(benchmark::kMillisecond);
 
-void BM_PlainReadDirectory(benchmark::State& state) {
+void BM_PlainReadDirectory(benchmark::State& state)
+{
     const Container& container = TheContainers().named;
     PlainRead(state, container, container.directoryBytes);
 }
 BENCHMARK(BM_PlainReadDirectory)->Unit(benchmark::kMicrosecond);
 
-void BM_ContainerOpenWithNameIndex(benchmark::State& state) {
+void BM_ContainerOpenWithNameIndex(benchmark::State& state)
+{
     const Container& container = TheContainers().named;
     for (auto _ : state) {
         RezFile rez;
@@ -125,7 +132,8 @@ BENCHMARK(BM_ContainerOpenWithNameIndex)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     benchmark::Initialize(&argc, argv);
     TheContainers();
     benchmark::RunSpecifiedBenchmarks();

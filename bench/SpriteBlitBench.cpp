@@ -40,8 +40,8 @@ Shape MakeShape(int16_t size, uint32_t seed)
         for (int32_t x = 0; x < size; ++x) {
             const float dx = (x - c) / (c + 0.5f);
             const float dy = (y - c) / (c * 0.8f + 0.5f);
-            const bool inside = dx * dx + dy * dy <= 1.0f && !(y > size * 3 / 4 && x > size * 2 / 5 && x < size * 3 / 5) &&
-                                rng() % 29 != 0;
+            const bool inside = dx * dx + dy * dy <= 1.0f &&
+                                !(y > size * 3 / 4 && x > size * 2 / 5 && x < size * 3 / 5) && rng() % 29 != 0;
             auto pixel = static_cast<uint16_t>(rng() & 0x7FFF);
             if (pixel == kColorKey) pixel ^= 1;
             shape.pixels.push_back(pixel);
@@ -112,8 +112,8 @@ struct EngineSide {
             frame->maskPort = mask;
             frame->maskPixMap = GetGWorldPixMap(mask);
             for (int32_t y = 0; y < s.size; ++y) {
-                std::memcpy(frame->pixMap->baseAddr + y * frame->pixMap->rowBytes, &s.pixels[static_cast<size_t>(y * s.size)],
-                            static_cast<size_t>(s.size) * 2);
+                std::memcpy(frame->pixMap->baseAddr + y * frame->pixMap->rowBytes,
+                            &s.pixels[static_cast<size_t>(y * s.size)], static_cast<size_t>(s.size) * 2);
                 std::memcpy(frame->maskPixMap->baseAddr + y * frame->maskPixMap->rowBytes,
                             &s.mask[static_cast<size_t>(y * s.size)], static_cast<size_t>(s.size) * 2);
             }
@@ -138,7 +138,8 @@ struct EngineSide {
         for (const Placement& p : TheScene().placements) {
             Sprite* sprite = sprites[p.ship ? 0 : 1];
             const Rect& f = sprite->currentFrame->frameRect;
-            const Rect dest{p.v, p.h, static_cast<int16_t>(p.v + RectHeight(f)), static_cast<int16_t>(p.h + RectWidth(f))};
+            const Rect dest{p.v, p.h, static_cast<int16_t>(p.v + RectHeight(f)),
+                            static_cast<int16_t>(p.h + RectWidth(f))};
             CurrentSprite = sprite;
             blitter(sprite->currentFrame, work, &f, &dest);
         }

@@ -126,7 +126,8 @@ struct Scene {
         for (int32_t v = 0; v < kHeight; ++v) {
             for (int32_t h = 0; h < kWidth; ++h) PutPixel(world->backFrame->port, h, v, 0x0421);
         }
-        for (int32_t i = 0; i < 400; ++i) PutPixel(world->backFrame->port, Pick(0, kWidth - 1), Pick(0, kHeight - 1), 0x7FFF);
+        for (int32_t i = 0; i < 400; ++i)
+            PutPixel(world->backFrame->port, Pick(0, kWidth - 1), Pick(0, kHeight - 1), 0x7FFF);
         for (int32_t i = 0; i < 3; ++i) {
             SpriteLayer* layer = nullptr;
             CreateSpriteLayer(&layer);

@@ -56,20 +56,26 @@ void AddRecords(ResourceWriter* w, ResType type, int count, void (*fill)(RecordI
 // Systems in a ring, each holding its own stellar.
 void BuildSpace(ResourceWriter* w)
 {
-    AddRecords(w, kResTypeSpob, kStellarCount, [](RecordImage* r, int i) {
-        Set(r, "x", i % 400 - 200);
-        Set(r, "y", i % 300 - 150);
-        Set(r, "graphic", i % 8);
-        Set(r, "government", 128 + i % kGovernmentCount);
-    }, "Stellar");
-    AddRecords(w, kResTypeSyst, kSystemCount, [](RecordImage* r, int i) {
-        Set(r, "x", i % 64 * 20);
-        Set(r, "y", i / 64 * 20);
-        Set(r, "links", RecordID((i + 1) % kSystemCount), 0);
-        Set(r, "links", RecordID((i + kSystemCount - 1) % kSystemCount), 1);
-        Set(r, "stellars", RecordID(i), 0);
-        Set(r, "government", 128 + i % kGovernmentCount);
-    }, "System");
+    AddRecords(
+        w, kResTypeSpob, kStellarCount,
+        [](RecordImage* r, int i) {
+            Set(r, "x", i % 400 - 200);
+            Set(r, "y", i % 300 - 150);
+            Set(r, "graphic", i % 8);
+            Set(r, "government", 128 + i % kGovernmentCount);
+        },
+        "Stellar");
+    AddRecords(
+        w, kResTypeSyst, kSystemCount,
+        [](RecordImage* r, int i) {
+            Set(r, "x", i % 64 * 20);
+            Set(r, "y", i / 64 * 20);
+            Set(r, "links", RecordID((i + 1) % kSystemCount), 0);
+            Set(r, "links", RecordID((i + kSystemCount - 1) % kSystemCount), 1);
+            Set(r, "stellars", RecordID(i), 0);
+            Set(r, "government", 128 + i % kGovernmentCount);
+        },
+        "System");
     for (int i = 0; i < kStellarCount; ++i) {
         const std::vector<uint8_t> text = EncodeDescription("The landing field of stellar " + std::to_string(i) +
                                                             " lies under a sky of slow grey weather.");
@@ -79,75 +85,103 @@ void BuildSpace(ResourceWriter* w)
 
 void BuildShips(ResourceWriter* w)
 {
-    AddRecords(w, kResTypeOutf, kOutfitCount, [](RecordImage* r, int i) {
-        Set(r, "mass", i % 10);
-        Set(r, "price", 1000 + i);
-        Set(r, "maximum", 10);
-    }, "Outfit");
-    AddRecords(w, kResTypeWeap, kWeaponCount, [](RecordImage* r, int i) {
-        Set(r, "reloadTime", 10 + i % 20);
-        Set(r, "lifetime", 60);
-        Set(r, "speed", 300);
-        Set(r, "ammoType", -1);
-    }, "Weapon");
-    AddRecords(w, kResTypeShip, kShipClassCount, [](RecordImage* r, int i) {
-        Set(r, "mass", 100 + i % 200);
-    }, "Class");
+    AddRecords(
+        w, kResTypeOutf, kOutfitCount,
+        [](RecordImage* r, int i) {
+            Set(r, "mass", i % 10);
+            Set(r, "price", 1000 + i);
+            Set(r, "maximum", 10);
+        },
+        "Outfit");
+    AddRecords(
+        w, kResTypeWeap, kWeaponCount,
+        [](RecordImage* r, int i) {
+            Set(r, "reloadTime", 10 + i % 20);
+            Set(r, "lifetime", 60);
+            Set(r, "speed", 300);
+            Set(r, "ammoType", -1);
+        },
+        "Weapon");
+    AddRecords(
+        w, kResTypeShip, kShipClassCount, [](RecordImage* r, int i) { Set(r, "mass", 100 + i % 200); }, "Class");
 }
 
 void BuildTraffic(ResourceWriter* w)
 {
-    AddRecords(w, kResTypeDude, kDudeCount, [](RecordImage* r, int i) {
-        Set(r, "government", 128 + i % kGovernmentCount);
-        Set(r, "shipClasses", RecordID(i % kShipClassCount), 0);
-        Set(r, "classWeights", 100, 0);
-    }, "Dude");
-    AddRecords(w, kResTypeGovt, kGovernmentCount, [](RecordImage* r, int i) {
-        for (uint16_t k = 0; k < 4; ++k) {
-            Set(r, "classes", k == 0 ? i : -1, k);
-            Set(r, "allyClasses", -1, k);
-            Set(r, "enemyClasses", -1, k);
-        }
-    }, "Government");
-    AddRecords(w, kResTypePers, kPersonCount - 1, [](RecordImage* r, int i) {
-        Set(r, "shipClass", RecordID(i % kShipClassCount));
-        Set(r, "government", 128 + i % kGovernmentCount);
-        Set(r, "linkedMission", -1);
-        Text(r, "shipName", Name("Ship of person", i));
-    }, "Person");
-    AddRecords(w, kResTypeFlet, kFleetCount, [](RecordImage* r, int i) {
-        Set(r, "leaderClass", RecordID(i % kShipClassCount));
-        Set(r, "government", 128 + i % kGovernmentCount);
-    }, "Fleet");
+    AddRecords(
+        w, kResTypeDude, kDudeCount,
+        [](RecordImage* r, int i) {
+            Set(r, "government", 128 + i % kGovernmentCount);
+            Set(r, "shipClasses", RecordID(i % kShipClassCount), 0);
+            Set(r, "classWeights", 100, 0);
+        },
+        "Dude");
+    AddRecords(
+        w, kResTypeGovt, kGovernmentCount,
+        [](RecordImage* r, int i) {
+            for (uint16_t k = 0; k < 4; ++k) {
+                Set(r, "classes", k == 0 ? i : -1, k);
+                Set(r, "allyClasses", -1, k);
+                Set(r, "enemyClasses", -1, k);
+            }
+        },
+        "Government");
+    AddRecords(
+        w, kResTypePers, kPersonCount - 1,
+        [](RecordImage* r, int i) {
+            Set(r, "shipClass", RecordID(i % kShipClassCount));
+            Set(r, "government", 128 + i % kGovernmentCount);
+            Set(r, "linkedMission", -1);
+            Text(r, "shipName", Name("Ship of person", i));
+        },
+        "Person");
+    AddRecords(
+        w, kResTypeFlet, kFleetCount,
+        [](RecordImage* r, int i) {
+            Set(r, "leaderClass", RecordID(i % kShipClassCount));
+            Set(r, "government", 128 + i % kGovernmentCount);
+        },
+        "Fleet");
 }
 
 void BuildOthers(ResourceWriter* w)
 {
-    AddRecords(w, kResTypeOops, kDisasterCount, [](RecordImage* r, int i) { Set(r, "commodity", i % 6); }, "Disaster");
-    AddRecords(w, kResTypeNebu, kNebulaCount, [](RecordImage* r, int i) { Set(r, "mapWidth", 40 + i); }, "Nebula");
+    AddRecords(
+        w, kResTypeOops, kDisasterCount, [](RecordImage* r, int i) { Set(r, "commodity", i % 6); }, "Disaster");
+    AddRecords(
+        w, kResTypeNebu, kNebulaCount, [](RecordImage* r, int i) { Set(r, "mapWidth", 40 + i); }, "Nebula");
     for (int i = 0; i < kExplosionTypeCount; ++i) {
         const uint8_t boom[6] = {0, 25, 0xFF, 0xFF, 0, static_cast<uint8_t>(i)};
         ResourceWriter_Add(w, kResTypeBoom, RecordID(i), nullptr, boom, sizeof boom);
     }
-    AddRecords(w, kResTypeJunk, kJunkCount, [](RecordImage* r, int i) { Set(r, "basePrice", 100 + i); }, "Junk");
-    AddRecords(w, kResTypeCron, kCronCount, [](RecordImage* r, int i) { Set(r, "chance", i % 100); }, "Cron");
-    AddRecords(w, kResTypeRank, kRankCount, [](RecordImage* r, int i) { Set(r, "weight", i); }, "Rank");
-    AddRecords(w, kResTypeRoid, kAsteroidTypeCount, [](RecordImage* r, int i) { Set(r, "strength", 10 + i); }, "Rock");
-    AddRecords(w, kResTypeColr, 1, [](RecordImage* r, int) { Text(r, "fontA", "Geneva"); }, "Colours");
+    AddRecords(
+        w, kResTypeJunk, kJunkCount, [](RecordImage* r, int i) { Set(r, "basePrice", 100 + i); }, "Junk");
+    AddRecords(
+        w, kResTypeCron, kCronCount, [](RecordImage* r, int i) { Set(r, "chance", i % 100); }, "Cron");
+    AddRecords(
+        w, kResTypeRank, kRankCount, [](RecordImage* r, int i) { Set(r, "weight", i); }, "Rank");
+    AddRecords(
+        w, kResTypeRoid, kAsteroidTypeCount, [](RecordImage* r, int i) { Set(r, "strength", 10 + i); }, "Rock");
+    AddRecords(
+        w, kResTypeColr, 1, [](RecordImage* r, int) { Text(r, "fontA", "Geneva"); }, "Colours");
 }
 
 // The missions are not read by LoadObjectData, but their records and texts
 // are part of the files that are opened and read.
 void BuildMissions(ResourceWriter* w)
 {
-    AddRecords(w, kResTypeMisn, kMissions, [](RecordImage* r, int i) {
-        Set(r, "offerChance", 50);
-        Text(r, "availabilityTest", "b" + std::to_string(i) + " & !b" + std::to_string(i + 1));
-    }, "Mission");
+    AddRecords(
+        w, kResTypeMisn, kMissions,
+        [](RecordImage* r, int i) {
+            Set(r, "offerChance", 50);
+            Text(r, "availabilityTest", "b" + std::to_string(i) + " & !b" + std::to_string(i + 1));
+        },
+        "Mission");
     for (int i = 0; i < kMissions * kMissionTexts; ++i) {
-        const std::vector<uint8_t> text = EncodeDescription(
-            "Mission text " + std::to_string(i) + ": carry the sealed crates to <DST> before <DL>, and say nothing "
-            "of them to the inspectors of <DSY>. Payment of <PAY> on delivery.");
+        const std::vector<uint8_t> text =
+            EncodeDescription("Mission text " + std::to_string(i) +
+                              ": carry the sealed crates to <DST> before <DL>, and say nothing "
+                              "of them to the inspectors of <DSY>. Payment of <PAY> on delivery.");
         ResourceWriter_Add(w, kResTypeDesc, static_cast<int16_t>(4000 + i), nullptr, text.data(),
                            static_cast<uint32_t>(text.size()));
     }
@@ -165,8 +199,7 @@ const Universe& GeneratedUniverse()
         MM_Start();
         InitPathPrefixes();
         Universe u;
-        u.folder = fs::temp_directory_path() /
-                   ("universe-bench-" + std::to_string(Platform_Microseconds()));
+        u.folder = fs::temp_directory_path() / ("universe-bench-" + std::to_string(Platform_Microseconds()));
         fs::create_directories(u.folder);
         // About 14 MB: gone again when the run ends.
         static const struct FolderRemover {

@@ -4,16 +4,18 @@
 
 #include <cstdio>
 
-int32_t HostAlert_Show(void* window, const char* caption, const char* text) {
-  bool displayUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-  if (displayUp) {
-    int wasShown = SDL_ShowCursor(SDL_QUERY);
-    SDL_ShowCursor(SDL_ENABLE);
-    int failed = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, static_cast<SDL_Window*>(window));
-    if (wasShown == SDL_DISABLE) SDL_ShowCursor(SDL_DISABLE);
-    if (failed == 0) return 1;
-  }
-  // No display (or it cannot show a box): the text still reaches the user.
-  std::fprintf(stderr, "%s: %s\n", caption != nullptr ? caption : "", text != nullptr ? text : "");
-  return displayUp ? 0 : 1;
+int32_t HostAlert_Show(void* window, const char* caption, const char* text)
+{
+    bool displayUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (displayUp) {
+        int wasShown = SDL_ShowCursor(SDL_QUERY);
+        SDL_ShowCursor(SDL_ENABLE);
+        int failed =
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, static_cast<SDL_Window*>(window));
+        if (wasShown == SDL_DISABLE) SDL_ShowCursor(SDL_DISABLE);
+        if (failed == 0) return 1;
+    }
+    // No display (or it cannot show a box): the text still reaches the user.
+    std::fprintf(stderr, "%s: %s\n", caption != nullptr ? caption : "", text != nullptr ? text : "");
+    return displayUp ? 0 : 1;
 }

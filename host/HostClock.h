@@ -10,12 +10,12 @@ uint64_t HostClock_CounterFrequency();
 uint32_t HostClock_Milliseconds();
 
 struct HostDate {
-  int32_t year;   // e.g. 2026
-  int32_t month;  // 1-12
-  int32_t day;    // 1-31
-  int32_t hour;   // 0-23
-  int32_t minute; // 0-59
-  int32_t second; // 0-60
+    int32_t year;    // e.g. 2026
+    int32_t month;   // 1-12
+    int32_t day;     // 1-31
+    int32_t hour;    // 0-23
+    int32_t minute;  // 0-59
+    int32_t second;  // 0-60
 };
 // The current date and time in the local zone and in UTC.
 void HostClock_LocalDate(HostDate* date);

@@ -5,15 +5,15 @@
 #include <array>
 
 struct HostCursor {
-  SDL_Cursor* cursor;
+    SDL_Cursor* cursor;
 };
 
 namespace {
 
 struct SystemCursor {
-  int32_t identifier;
-  SDL_SystemCursor kind;
-  HostCursor made;
+    int32_t identifier;
+    SDL_SystemCursor kind;
+    HostCursor made;
 };
 
 std::array<SystemCursor, 12> gSystemCursors = {{
@@ -33,32 +33,35 @@ std::array<SystemCursor, 12> gSystemCursors = {{
 
 bool VideoIsUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
-} // namespace
+}  // namespace
 
-HostCursor* HostCursor_System(int32_t identifier) {
-  for (SystemCursor& entry : gSystemCursors) {
-    if (entry.identifier != identifier) continue;
-    if (entry.made.cursor == nullptr && VideoIsUp()) entry.made.cursor = SDL_CreateSystemCursor(entry.kind);
-    return entry.made.cursor != nullptr ? &entry.made : nullptr;
-  }
-  return nullptr;
+HostCursor* HostCursor_System(int32_t identifier)
+{
+    for (SystemCursor& entry : gSystemCursors) {
+        if (entry.identifier != identifier) continue;
+        if (entry.made.cursor == nullptr && VideoIsUp()) entry.made.cursor = SDL_CreateSystemCursor(entry.kind);
+        return entry.made.cursor != nullptr ? &entry.made : nullptr;
+    }
+    return nullptr;
 }
 
-HostCursor* HostCursor_FromPlanes(const uint8_t* andPlane, const uint8_t* xorPlane, int32_t hotX, int32_t hotY) {
-  if (!VideoIsUp()) return nullptr;
-  // SDL's planes: mask 1 shows the pixel, data 1 makes it black (mask 0 with
-  // data 1 inverts). From AND/XOR: mask = not AND, data = not (AND xor XOR).
-  uint8_t data[128];
-  uint8_t mask[128];
-  for (int i = 0; i < 128; ++i) {
-    mask[i] = static_cast<uint8_t>(~andPlane[i]);
-    data[i] = static_cast<uint8_t>(~(andPlane[i] ^ xorPlane[i]));
-  }
-  SDL_Cursor* cursor = SDL_CreateCursor(data, mask, 32, 32, hotX, hotY);
-  if (cursor == nullptr) return nullptr;
-  return new HostCursor{cursor};
+HostCursor* HostCursor_FromPlanes(const uint8_t* andPlane, const uint8_t* xorPlane, int32_t hotX, int32_t hotY)
+{
+    if (!VideoIsUp()) return nullptr;
+    // SDL's planes: mask 1 shows the pixel, data 1 makes it black (mask 0 with
+    // data 1 inverts). From AND/XOR: mask = not AND, data = not (AND xor XOR).
+    uint8_t data[128];
+    uint8_t mask[128];
+    for (int i = 0; i < 128; ++i) {
+        mask[i] = static_cast<uint8_t>(~andPlane[i]);
+        data[i] = static_cast<uint8_t>(~(andPlane[i] ^ xorPlane[i]));
+    }
+    SDL_Cursor* cursor = SDL_CreateCursor(data, mask, 32, 32, hotX, hotY);
+    if (cursor == nullptr) return nullptr;
+    return new HostCursor{cursor};
 }
 
-void HostCursor_Set(HostCursor* cursor) {
-  if (cursor != nullptr && VideoIsUp()) SDL_SetCursor(cursor->cursor);
+void HostCursor_Set(HostCursor* cursor)
+{
+    if (cursor != nullptr && VideoIsUp()) SDL_SetCursor(cursor->cursor);
 }

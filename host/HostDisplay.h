@@ -9,31 +9,31 @@
 
 // One frame as the game drew it.
 struct HostFrame {
-  const uint8_t* pixels = nullptr;
-  int32_t rowBytes = 0;
-  int32_t width = 0;
-  int32_t height = 0;
-  int32_t depth = 0;                    // 8, 15 (5:5:5), 16 (5:6:5) or 32 (x:8:8:8)
-  const uint8_t* palette = nullptr;     // depth 8: 256 red, green, blue triples
-  const uint8_t* brightness = nullptr;  // 256 entries per channel value, or null
+    const uint8_t* pixels = nullptr;
+    int32_t rowBytes = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t depth = 0;                    // 8, 15 (5:5:5), 16 (5:6:5) or 32 (x:8:8:8)
+    const uint8_t* palette = nullptr;     // depth 8: 256 red, green, blue triples
+    const uint8_t* brightness = nullptr;  // 256 entries per channel value, or null
 };
 
 struct HostRect {
-  int32_t x = 0;
-  int32_t y = 0;
-  int32_t width = 0;
-  int32_t height = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
 };
 
 struct HostDisplaySettings {
-  int32_t width = 0;         // the game's picture size
-  int32_t height = 0;
-  bool fullScreen = false;
-  int32_t displayIndex = 0;  // which monitor, 0 = the first
-  bool keepWindow = false;   // leave the window's style, size and position alone
-  bool placed = false;       // windowed: move the window to left, top
-  int32_t left = 0;
-  int32_t top = 0;
+    int32_t width = 0;  // the game's picture size
+    int32_t height = 0;
+    bool fullScreen = false;
+    int32_t displayIndex = 0;  // which monitor, 0 = the first
+    bool keepWindow = false;   // leave the window's style, size and position alone
+    bool placed = false;       // windowed: move the window to left, top
+    int32_t left = 0;
+    int32_t top = 0;
 };
 
 // Needs the window (HostWindow_Open). Sizes and styles the window as asked and

@@ -126,10 +126,7 @@ bool HostFiles_GetDataFolder(char* out, size_t cap)
     return CopyText(folder + ".local/share", out, cap);
 }
 
-bool HostFiles_GetSystemFolder(char* out, size_t cap)
-{
-    return CopyText("/etc", out, cap);
-}
+bool HostFiles_GetSystemFolder(char* out, size_t cap) { return CopyText("/etc", out, cap); }
 
 bool HostFiles_ResolvePath(const char* path, char* out, size_t cap)
 {
@@ -174,30 +171,15 @@ HostPathKind HostFiles_GetPathKind(const char* path)
     return HostPathKind::Other;
 }
 
-bool HostFiles_MakeFolder(const char* path)
-{
-    return mkdir(path, 0777) == 0;
-}
+bool HostFiles_MakeFolder(const char* path) { return mkdir(path, 0777) == 0; }
 
-bool HostFiles_DeleteFile(const char* path)
-{
-    return unlink(path) == 0;
-}
+bool HostFiles_DeleteFile(const char* path) { return unlink(path) == 0; }
 
-bool HostFiles_DeleteEmptyFolder(const char* path)
-{
-    return rmdir(path) == 0;
-}
+bool HostFiles_DeleteEmptyFolder(const char* path) { return rmdir(path) == 0; }
 
-bool HostFiles_RenameFile(const char* from, const char* to)
-{
-    return rename(from, to) == 0;
-}
+bool HostFiles_RenameFile(const char* from, const char* to) { return rename(from, to) == 0; }
 
-std::FILE* HostFiles_OpenFile(const char* path, const char* mode)
-{
-    return std::fopen(path, mode);
-}
+std::FILE* HostFiles_OpenFile(const char* path, const char* mode) { return std::fopen(path, mode); }
 
 std::FILE* HostFiles_CreateTempFileBeside(const char* target, char* tempPath, size_t cap)
 {
@@ -216,10 +198,7 @@ std::FILE* HostFiles_CreateTempFileBeside(const char* target, char* tempPath, si
     return stream;
 }
 
-bool HostFiles_SyncFile(std::FILE* stream)
-{
-    return std::fflush(stream) == 0 && fsync(fileno(stream)) == 0;
-}
+bool HostFiles_SyncFile(std::FILE* stream) { return std::fflush(stream) == 0 && fsync(fileno(stream)) == 0; }
 
 bool HostFiles_ListFolder(const char* path, std::vector<HostFolderEntry>& entries)
 {

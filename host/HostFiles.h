@@ -18,10 +18,10 @@ struct HostDateTime {  // local time
 struct HostFolderEntry {
     std::string name;  // as the file system holds it
     uint64_t size;
-    HostDateTime created;   // the birth time where the file system keeps one, else the last write
+    HostDateTime created;  // the birth time where the file system keeps one, else the last write
     HostDateTime modified;
     bool isFolder;
-    bool isReadOnly;        // no write permission for the owner
+    bool isReadOnly;  // no write permission for the owner
 };
 
 // The current folder. False when it does not fit in cap bytes or is gone.

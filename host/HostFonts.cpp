@@ -23,7 +23,8 @@ struct HostFont {
 
 namespace {
 
-FT_Library Library() {
+FT_Library Library()
+{
     static FT_Library library = [] {
         FT_Library made = nullptr;
         if (FT_Init_FreeType(&made) != 0) return static_cast<FT_Library>(nullptr);
@@ -34,7 +35,8 @@ FT_Library Library() {
 
 // fontconfig keeps caches (the default languages among them) that only
 // FcFini releases; releasing them at exit keeps leak checks meaningful.
-bool FontconfigReady() {
+bool FontconfigReady()
+{
     static const bool ready = [] {
         if (FcInit() != FcTrue) return false;
         std::atexit(FcFini);
@@ -43,7 +45,8 @@ bool FontconfigReady() {
     return ready;
 }
 
-bool FindFontFile(const char* family, bool bold, bool italic, std::string* file, int* index) {
+bool FindFontFile(const char* family, bool bold, bool italic, std::string* file, int* index)
+{
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr) return false;
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
@@ -68,7 +71,8 @@ bool FindFontFile(const char* family, bool bold, bool italic, std::string* file,
 
 // Windows lays lines out by winAscent and winDescent; faces without an OS/2
 // table fall back to FreeType's own figures.
-void SetMetrics(HostFont* font, int32_t pixelSize) {
+void SetMetrics(HostFont* font, int32_t pixelSize)
+{
     const FT_Face face = font->face;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (os2 != nullptr && face->units_per_EM != 0) {
@@ -81,7 +85,8 @@ void SetMetrics(HostFont* font, int32_t pixelSize) {
     font->descent = static_cast<int32_t>((-face->size->metrics.descender + 63) >> 6);
 }
 
-FT_UInt GlyphIndex(FT_Face face, uint32_t codePoint) {
+FT_UInt GlyphIndex(FT_Face face, uint32_t codePoint)
+{
     const FT_UInt index = FT_Get_Char_Index(face, codePoint);
     return index != 0 ? index : FT_Get_Char_Index(face, '?');
 }
@@ -92,10 +97,12 @@ HostFont* OpenFont(const char* family, int32_t pixelSize, bool bold, bool italic
 
 // Fonts are never closed: every opened one stays here, shared by all who ask
 // for the same family, size and style.
-HostFont* HostFont_Open(const char* family, int32_t pixelSize, bool bold, bool italic) {
+HostFont* HostFont_Open(const char* family, int32_t pixelSize, bool bold, bool italic)
+{
     // Never destroyed, so the fonts stay reachable until the process ends.
     static auto& opened = *new std::unordered_map<std::string, HostFont*>;
-    const std::string key = std::string(family) + '\n' + std::to_string(pixelSize) + (bold ? "b" : "") + (italic ? "i" : "");
+    const std::string key =
+        std::string(family) + '\n' + std::to_string(pixelSize) + (bold ? "b" : "") + (italic ? "i" : "");
     const auto known = opened.find(key);
     if (known != opened.end()) return known->second;
     HostFont* font = OpenFont(family, pixelSize, bold, italic);
@@ -105,7 +112,8 @@ HostFont* HostFont_Open(const char* family, int32_t pixelSize, bool bold, bool i
 
 namespace {
 
-HostFont* OpenFont(const char* family, int32_t pixelSize, bool bold, bool italic) {
+HostFont* OpenFont(const char* family, int32_t pixelSize, bool bold, bool italic)
+{
     if (Library() == nullptr || pixelSize <= 0) return nullptr;
     if (!FontconfigReady()) return nullptr;
     std::string file;
@@ -128,7 +136,8 @@ const char* HostFont_FileName(const HostFont* font) { return font->fileName.c_st
 int32_t HostFont_Ascent(const HostFont* font) { return font->ascent; }
 int32_t HostFont_Descent(const HostFont* font) { return font->descent; }
 
-int32_t HostFont_Advance(HostFont* font, uint32_t codePoint) {
+int32_t HostFont_Advance(HostFont* font, uint32_t codePoint)
+{
     const auto cached = font->advances.find(codePoint);
     if (cached != font->advances.end()) return cached->second;
     int32_t advance = 0;
@@ -140,9 +149,12 @@ int32_t HostFont_Advance(HostFont* font, uint32_t codePoint) {
 }
 
 void HostFont_DrawGlyph(HostFont* font, uint32_t codePoint, int32_t x, int32_t baseline, HostGlyphPlot plot,
-                        void* context) {
+                        void* context)
+{
     const FT_Face face = font->face;
-    if (FT_Load_Glyph(face, GlyphIndex(face, codePoint), FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) != 0) return;
+    if (FT_Load_Glyph(face, GlyphIndex(face, codePoint), FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) !=
+        0)
+        return;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return;

@@ -9,10 +9,10 @@
 namespace {
 
 struct KeyRow {
-  SDL_Scancode sdl;
-  uint8_t scanCode;
-  bool extended;
-  uint8_t virtualKey;
+    SDL_Scancode sdl;
+    uint8_t scanCode;
+    bool extended;
+    uint8_t virtualKey;
 };
 
 // Print Screen gives the Print virtual key (42): Windows delivers no key-down
@@ -126,69 +126,73 @@ constexpr KeyRow kKeyRows[] = {
 };
 
 // CP1252 bytes 0x80-0x9F and the characters they stand for (0 = unused byte).
-constexpr std::array<uint16_t, 32> kCp1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<uint16_t, 32> kCp1252High = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // 0 when the character has no CP1252 byte a typed character may carry.
-uint8_t Cp1252Byte(uint32_t c) {
-  if (c >= 0x20 && c < 0x7F) return static_cast<uint8_t>(c);
-  if (c >= 0xA0 && c <= 0xFF) return static_cast<uint8_t>(c);
-  for (size_t i = 0; i < kCp1252High.size(); ++i) {
-    if (kCp1252High[i] != 0 && kCp1252High[i] == c) return static_cast<uint8_t>(0x80 + i);
-  }
-  return 0;
+uint8_t Cp1252Byte(uint32_t c)
+{
+    if (c >= 0x20 && c < 0x7F) return static_cast<uint8_t>(c);
+    if (c >= 0xA0 && c <= 0xFF) return static_cast<uint8_t>(c);
+    for (size_t i = 0; i < kCp1252High.size(); ++i) {
+        if (kCp1252High[i] != 0 && kCp1252High[i] == c) return static_cast<uint8_t>(0x80 + i);
+    }
+    return 0;
 }
 
 // Decodes one UTF-8 character at text[i], advancing i; a malformed sequence
 // gives 0xFFFFFFFF and skips one byte.
-uint32_t NextCodePoint(const unsigned char* text, size_t& i) {
-  const uint32_t lead = text[i++];
-  if (lead < 0x80) return lead;
-  size_t more;
-  uint32_t c;
-  if ((lead & 0xE0) == 0xC0) {
-    more = 1;
-    c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    more = 2;
-    c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    more = 3;
-    c = lead & 0x07;
-  } else {
-    return 0xFFFFFFFF;
-  }
-  for (size_t k = 0; k < more; ++k) {
-    if ((text[i] & 0xC0) != 0x80) return 0xFFFFFFFF;  // also stops at the terminator
-    c = (c << 6) | (text[i++] & 0x3F);
-  }
-  return c;
+uint32_t NextCodePoint(const unsigned char* text, size_t& i)
+{
+    const uint32_t lead = text[i++];
+    if (lead < 0x80) return lead;
+    size_t more;
+    uint32_t c;
+    if ((lead & 0xE0) == 0xC0) {
+        more = 1;
+        c = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        more = 2;
+        c = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        more = 3;
+        c = lead & 0x07;
+    } else {
+        return 0xFFFFFFFF;
+    }
+    for (size_t k = 0; k < more; ++k) {
+        if ((text[i] & 0xC0) != 0x80) return 0xFFFFFFFF;  // also stops at the terminator
+        c = (c << 6) | (text[i++] & 0x3F);
+    }
+    return c;
 }
 
 }  // namespace
 
-bool HostWindow_TranslateKey(int32_t sdlScancode, uint8_t& scanCode, bool& extended, uint8_t& virtualKey) {
-  for (const KeyRow& row : kKeyRows) {
-    if (row.sdl == sdlScancode) {
-      scanCode = row.scanCode;
-      extended = row.extended;
-      virtualKey = row.virtualKey;
-      return true;
+bool HostWindow_TranslateKey(int32_t sdlScancode, uint8_t& scanCode, bool& extended, uint8_t& virtualKey)
+{
+    for (const KeyRow& row : kKeyRows) {
+        if (row.sdl == sdlScancode) {
+            scanCode = row.scanCode;
+            extended = row.extended;
+            virtualKey = row.virtualKey;
+            return true;
+        }
     }
-  }
-  return false;
+    return false;
 }
 
-size_t HostWindow_Utf8ToCp1252(const char* text, uint8_t* out, size_t capacity) {
-  if (text == nullptr) return 0;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  size_t written = 0;
-  size_t i = 0;
-  while (bytes[i] != 0 && written < capacity) {
-    const uint8_t b = Cp1252Byte(NextCodePoint(bytes, i));
-    if (b != 0) out[written++] = b;
-  }
-  return written;
+size_t HostWindow_Utf8ToCp1252(const char* text, uint8_t* out, size_t capacity)
+{
+    if (text == nullptr) return 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    size_t written = 0;
+    size_t i = 0;
+    while (bytes[i] != 0 && written < capacity) {
+        const uint8_t b = Cp1252Byte(NextCodePoint(bytes, i));
+        if (b != 0) out[written++] = b;
+    }
+    return written;
 }

@@ -16,5 +16,4 @@ void HostMace_Close(HostMaceDecoder* decoder);
 // Decodes groups whole groups from source into out as 8-bit unsigned samples
 // interleaved by channel (groups x 6 x channels bytes). The frames written, or
 // -1 when the codec refuses the data.
-int32_t HostMace_Decode(HostMaceDecoder* decoder, const uint8_t* source, uint32_t groups,
-                       uint8_t* out);
+int32_t HostMace_Decode(HostMaceDecoder* decoder, const uint8_t* source, uint32_t groups, uint8_t* out);

@@ -18,22 +18,10 @@ bool HostProcess_GetProgramPath(char* out, size_t cap)
     return true;
 }
 
-const char* HostProcess_GetEnvironment(const char* name)
-{
-    return std::getenv(name);
-}
+const char* HostProcess_GetEnvironment(const char* name) { return std::getenv(name); }
 
-void HostProcess_Exit(int code)
-{
-    std::exit(code);
-}
+void HostProcess_Exit(int code) { std::exit(code); }
 
-void HostProcess_QuickExit(int code)
-{
-    std::_Exit(code);
-}
+void HostProcess_QuickExit(int code) { std::_Exit(code); }
 
-void HostProcess_DebugOutput(const char* text)
-{
-    std::fputs(text, stderr);
-}
+void HostProcess_DebugOutput(const char* text) { std::fputs(text, stderr); }

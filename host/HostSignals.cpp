@@ -24,28 +24,31 @@ int gPipe[2] = {-1, -1};
 struct sigaction gPreviousConsole[std::size(kConsoleSignals)];
 std::thread gWatcher;
 
-void OnConsoleSignal(int) {
-  int saved = errno;
-  char byte = kByteExit;
-  (void)!write(gPipe[1], &byte, 1);
-  errno = saved;
+void OnConsoleSignal(int)
+{
+    int saved = errno;
+    char byte = kByteExit;
+    (void)!write(gPipe[1], &byte, 1);
+    errno = saved;
 }
 
-void WatchConsole(int readEnd) {
-  for (;;) {
-    char byte = kByteStop;
-    ssize_t got = read(readEnd, &byte, 1);
-    if (got < 0 && errno == EINTR) continue;
-    if (got != 1 || byte == kByteStop) return;
-    exit(0);
-  }
+void WatchConsole(int readEnd)
+{
+    for (;;) {
+        char byte = kByteStop;
+        ssize_t got = read(readEnd, &byte, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got != 1 || byte == kByteStop) return;
+        exit(0);
+    }
 }
 
-void ClosePipe() {
-  for (int& end : gPipe) {
-    if (end >= 0) close(end);
-    end = -1;
-  }
+void ClosePipe()
+{
+    for (int& end : gPipe) {
+        if (end >= 0) close(end);
+        end = -1;
+    }
 }
 
 // --- Crash signals: one line on standard error, then the previous action
@@ -53,9 +56,9 @@ void ClosePipe() {
 // raised again, so the process ends as it would have without us.
 
 struct CrashSignal {
-  int number;
-  const char* line;
-  struct sigaction previous;
+    int number;
+    const char* line;
+    struct sigaction previous;
 };
 CrashSignal gCrashSignals[] = {
     {SIGSEGV, "fatal signal: segmentation fault\n", {}},
@@ -66,70 +69,75 @@ CrashSignal gCrashSignals[] = {
 bool gCrashHandlersInstalled = false;
 alignas(16) char gAlternateStack[64 * 1024];
 
-void OnCrashSignal(int number) {
-  for (CrashSignal& crash : gCrashSignals) {
-    if (crash.number != number) continue;
-    (void)!write(STDERR_FILENO, crash.line, strlen(crash.line));
-    struct sigaction restore = crash.previous;
-    if (restore.sa_handler == SIG_IGN) restore.sa_handler = SIG_DFL;
-    sigaction(number, &restore, nullptr);
-    break;
-  }
-  raise(number);
-}
-
-} // namespace
-
-bool HostSignals_StartConsoleControl() {
-  if (gPipe[0] >= 0) return true;
-  if (pipe2(gPipe, O_CLOEXEC) != 0) return false;
-  try {
-    gWatcher = std::thread(WatchConsole, gPipe[0]);
-  } catch (...) {
-    ClosePipe();
-    return false;
-  }
-  struct sigaction action{};
-  action.sa_handler = OnConsoleSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (size_t i = 0; i < std::size(kConsoleSignals); ++i) {
-    if (sigaction(kConsoleSignals[i], &action, &gPreviousConsole[i]) != 0) {
-      while (i-- > 0) sigaction(kConsoleSignals[i], &gPreviousConsole[i], nullptr);
-      HostSignals_StopConsoleControl();
-      return false;
+void OnCrashSignal(int number)
+{
+    for (CrashSignal& crash : gCrashSignals) {
+        if (crash.number != number) continue;
+        (void)!write(STDERR_FILENO, crash.line, strlen(crash.line));
+        struct sigaction restore = crash.previous;
+        if (restore.sa_handler == SIG_IGN) restore.sa_handler = SIG_DFL;
+        sigaction(number, &restore, nullptr);
+        break;
     }
-  }
-  return true;
+    raise(number);
 }
 
-void HostSignals_StopConsoleControl() {
-  if (gPipe[0] < 0) return;
-  if (gWatcher.get_id() == std::this_thread::get_id()) {
-    // Called from the exit the watcher itself performs: leave the handlers in
-    // place, the process is ending.
-    gWatcher.detach();
-    return;
-  }
-  for (size_t i = 0; i < std::size(kConsoleSignals); ++i) sigaction(kConsoleSignals[i], &gPreviousConsole[i], nullptr);
-  if (gWatcher.joinable()) {
-    char byte = kByteStop;
-    (void)!write(gPipe[1], &byte, 1);
-    gWatcher.join();
-  }
-  ClosePipe();
+}  // namespace
+
+bool HostSignals_StartConsoleControl()
+{
+    if (gPipe[0] >= 0) return true;
+    if (pipe2(gPipe, O_CLOEXEC) != 0) return false;
+    try {
+        gWatcher = std::thread(WatchConsole, gPipe[0]);
+    } catch (...) {
+        ClosePipe();
+        return false;
+    }
+    struct sigaction action {};
+    action.sa_handler = OnConsoleSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (size_t i = 0; i < std::size(kConsoleSignals); ++i) {
+        if (sigaction(kConsoleSignals[i], &action, &gPreviousConsole[i]) != 0) {
+            while (i-- > 0) sigaction(kConsoleSignals[i], &gPreviousConsole[i], nullptr);
+            HostSignals_StopConsoleControl();
+            return false;
+        }
+    }
+    return true;
 }
 
-void HostSignals_InstallCrashHandlers() {
-  stack_t alternate{};
-  alternate.ss_sp = gAlternateStack;
-  alternate.ss_size = sizeof gAlternateStack;
-  sigaltstack(&alternate, nullptr);
-  if (gCrashHandlersInstalled) return;
-  gCrashHandlersInstalled = true;
-  struct sigaction action{};
-  action.sa_handler = OnCrashSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_ONSTACK | SA_NODEFER;
-  for (CrashSignal& crash : gCrashSignals) sigaction(crash.number, &action, &crash.previous);
+void HostSignals_StopConsoleControl()
+{
+    if (gPipe[0] < 0) return;
+    if (gWatcher.get_id() == std::this_thread::get_id()) {
+        // Called from the exit the watcher itself performs: leave the handlers in
+        // place, the process is ending.
+        gWatcher.detach();
+        return;
+    }
+    for (size_t i = 0; i < std::size(kConsoleSignals); ++i)
+        sigaction(kConsoleSignals[i], &gPreviousConsole[i], nullptr);
+    if (gWatcher.joinable()) {
+        char byte = kByteStop;
+        (void)!write(gPipe[1], &byte, 1);
+        gWatcher.join();
+    }
+    ClosePipe();
+}
+
+void HostSignals_InstallCrashHandlers()
+{
+    stack_t alternate{};
+    alternate.ss_sp = gAlternateStack;
+    alternate.ss_size = sizeof gAlternateStack;
+    sigaltstack(&alternate, nullptr);
+    if (gCrashHandlersInstalled) return;
+    gCrashHandlersInstalled = true;
+    struct sigaction action {};
+    action.sa_handler = OnCrashSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_ONSTACK | SA_NODEFER;
+    for (CrashSignal& crash : gCrashSignals) sigaction(crash.number, &action, &crash.previous);
 }

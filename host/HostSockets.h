@@ -10,17 +10,17 @@ struct HostSocket;
 
 // Why the last socket call of the calling thread failed.
 enum class HostSocketError : int32_t {
-  None = 0,
-  Interrupted,     // HostSocket_Interrupt released the call, or a signal did
-  InvalidArgument, // e.g. the socket is not bound yet
-  NotSocket,
-  ConnectionReset,
-  MessageTooLong,  // a datagram was longer than the buffer; it is dropped
-  Other,
-  // Stream sockets only.
-  ConnectionRefused,
-  ConnectionAborted,
-  TimedOut,
+    None = 0,
+    Interrupted,      // HostSocket_Interrupt released the call, or a signal did
+    InvalidArgument,  // e.g. the socket is not bound yet
+    NotSocket,
+    ConnectionReset,
+    MessageTooLong,  // a datagram was longer than the buffer; it is dropped
+    Other,
+    // Stream sockets only.
+    ConnectionRefused,
+    ConnectionAborted,
+    TimedOut,
 };
 HostSocketError HostSocket_LastError();
 // The system's error number of the calling thread's last failed socket call.
@@ -88,10 +88,10 @@ bool HostNet_CanOpenUdp();
 // One network interface with an IPv4 address (interfaces of other families are
 // listed with isIPv4 false).
 struct HostInterface {
-  bool up;
-  bool loopback;
-  bool isIPv4;
-  uint32_t ipv4; // network byte order
+    bool up;
+    bool loopback;
+    bool isIPv4;
+    uint32_t ipv4;  // network byte order
 };
 // Fills at most capacity entries; gives the number filled, or -1 when the list
 // cannot be read.

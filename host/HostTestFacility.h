@@ -11,12 +11,13 @@
 #include <SDL.h>
 
 struct HostScriptEvent {
-  uint64_t atMs = 0;  // after the window opened
-  SDL_Event event{};
+    uint64_t atMs = 0;  // after the window opened
+    SDL_Event event{};
 };
 
 // Parses a script; a line it cannot read is reported in errors and skipped.
-std::vector<HostScriptEvent> HostTestFacility_ParseInputScript(const std::string& text, std::vector<std::string>& errors);
+std::vector<HostScriptEvent> HostTestFacility_ParseInputScript(const std::string& text,
+                                                               std::vector<std::string>& errors);
 // Reads the script named by the environment, if any (at window opening).
 void HostTestFacility_LoadInputScript();
 // Pushes every scripted event that is due into SDL's queue.

@@ -12,8 +12,7 @@ using HostThreadProc = void (*)(void* argument);
 // (0: the system's default). timeCritical asks for real-time priority; being
 // refused is not an error. A thread created suspended waits, before its routine
 // runs, until HostThread_Resume. Null when no thread could be made.
-HostThread* HostThread_Create(HostThreadProc proc, void* argument, size_t stackSize, bool timeCritical,
-                              bool suspended);
+HostThread* HostThread_Create(HostThreadProc proc, void* argument, size_t stackSize, bool timeCritical, bool suspended);
 // Waits until the thread's routine has returned, then frees the handle. Must not
 // be called on the thread itself.
 void HostThread_Join(HostThread* thread);

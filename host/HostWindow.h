@@ -8,35 +8,35 @@
 
 // Messages in the order and shape the game's window code expects them.
 enum class HostMessage : uint8_t {
-  None,
-  KeyDown,      // scanCode/extended/virtualKey of the key
-  KeyUp,
-  SysKeyDown,   // a key pressed while Alt is held, Alt itself or F10
-  SysKeyUp,
-  Char,         // character in `character` (CP1252), key in scanCode/extended
-  MouseMove,    // x, y in the game's own pixels
-  ButtonDown,   // button: 1 left, 2 right, 4 middle; doubleClick when repeated
-  ButtonUp,
-  Wheel,        // value: steps, positive away from the user
-  ActivateApp,  // value: 1 active, 0 inactive (keyboard focus gained or lost)
-  Minimised,
-  Restored,
-  Paint,        // the window must be drawn again
-  Close,        // the user asked to close the window
-  Wake,         // the tick thread's wake-up; value: its tick count
+    None,
+    KeyDown,  // scanCode/extended/virtualKey of the key
+    KeyUp,
+    SysKeyDown,  // a key pressed while Alt is held, Alt itself or F10
+    SysKeyUp,
+    Char,        // character in `character` (CP1252), key in scanCode/extended
+    MouseMove,   // x, y in the game's own pixels
+    ButtonDown,  // button: 1 left, 2 right, 4 middle; doubleClick when repeated
+    ButtonUp,
+    Wheel,        // value: steps, positive away from the user
+    ActivateApp,  // value: 1 active, 0 inactive (keyboard focus gained or lost)
+    Minimised,
+    Restored,
+    Paint,  // the window must be drawn again
+    Close,  // the user asked to close the window
+    Wake,   // the tick thread's wake-up; value: its tick count
 };
 
 struct HostEvent {
-  HostMessage message = HostMessage::None;
-  uint8_t scanCode = 0;     // PC set-1 scan code
-  bool extended = false;    // the scan code carried the 0xE0 prefix
-  uint8_t virtualKey = 0;   // the Windows virtual-key number of the key
-  uint8_t character = 0;
-  bool doubleClick = false;
-  uint8_t button = 0;
-  int32_t x = 0;
-  int32_t y = 0;
-  int32_t value = 0;
+    HostMessage message = HostMessage::None;
+    uint8_t scanCode = 0;    // PC set-1 scan code
+    bool extended = false;   // the scan code carried the 0xE0 prefix
+    uint8_t virtualKey = 0;  // the Windows virtual-key number of the key
+    uint8_t character = 0;
+    bool doubleClick = false;
+    uint8_t button = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t value = 0;
 };
 
 // Opens the video subsystem and a shown, borderless window of width x height

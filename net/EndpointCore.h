@@ -15,25 +15,25 @@ struct HostSocket;
 struct HostThread;
 
 struct EndpointCore {
-  // Null when closed. A worker holds it for each call into it; closing waits
-  // for them (released at once by interrupting the socket), so that nobody
-  // calls into a closed or reused descriptor.
-  HostSocket* socket;
-  std::mutex socketMutex;
-  std::condition_variable socketReleased;
-  int32_t socketUsers;
-  LockedQueue sendQueue;
-  int32_t pendingSendCount; // under the global lock
-  int32_t pendingSendBytes;
-  HostThread* sendThread;
-  HostThread* receiveThread;
-  NetWake sendWake;
-  NetWake receiveWake;
-  std::atomic<bool> stopRequested;
-  std::atomic<bool> sendThreadEnded;
-  std::atomic<bool> receiveThreadEnded;
-  std::atomic<bool> receiveStarved;
-  std::atomic<bool> receiveStarvedOther; // cleared with receiveStarved
+    // Null when closed. A worker holds it for each call into it; closing waits
+    // for them (released at once by interrupting the socket), so that nobody
+    // calls into a closed or reused descriptor.
+    HostSocket* socket;
+    std::mutex socketMutex;
+    std::condition_variable socketReleased;
+    int32_t socketUsers;
+    LockedQueue sendQueue;
+    int32_t pendingSendCount;  // under the global lock
+    int32_t pendingSendBytes;
+    HostThread* sendThread;
+    HostThread* receiveThread;
+    NetWake sendWake;
+    NetWake receiveWake;
+    std::atomic<bool> stopRequested;
+    std::atomic<bool> sendThreadEnded;
+    std::atomic<bool> receiveThreadEnded;
+    std::atomic<bool> receiveStarved;
+    std::atomic<bool> receiveStarvedOther;  // cleared with receiveStarved
 };
 
 using EndpointWorker = void (*)(void* endpoint);
@@ -42,9 +42,8 @@ using EndpointWorker = void (*)(void* endpoint);
 // routine and target, the four queues), makes its lock, starts the workers,
 // registers the endpoint and raises events 0 and 1. False when the lock or a
 // worker cannot be made (nothing is left made).
-bool Endpoint_Setup(NetObject* head, EndpointCore* core, uint16_t kind, void* eventTarget,
-                    NetEventRoutine eventRoutine, LockedQueue* const queues[4], EndpointWorker send,
-                    EndpointWorker receive);
+bool Endpoint_Setup(NetObject* head, EndpointCore* core, uint16_t kind, void* eventTarget, NetEventRoutine eventRoutine,
+                    LockedQueue* const queues[4], EndpointWorker send, EndpointWorker receive);
 // The common end: stops the workers (queued sends go to the free pool),
 // unregisters the endpoint and disposes its lock. The caller frees the record.
 void Endpoint_Teardown(NetObject* head, EndpointCore* core);

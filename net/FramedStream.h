@@ -23,40 +23,40 @@ using FramingRoutine = uint32_t (*)(intptr_t context, void* target, const NetStr
 
 // Framing rule codes; any other rule is a routine.
 enum : intptr_t {
-  kFrameWholeBuffer = 0,
-  kFrameLine = -1,        // up to and including CR, LF or CR LF
-  kFrameCrLfLine = -2,    // up to and including CR LF
-  kFrameZeroEnded = -3,   // up to and including a zero byte
-  kFrameWholeBuffer2 = -4,
-  kFrameLengthPrefix = -5, // 32-bit little-endian length counting itself
+    kFrameWholeBuffer = 0,
+    kFrameLine = -1,       // up to and including CR, LF or CR LF
+    kFrameCrLfLine = -2,   // up to and including CR LF
+    kFrameZeroEnded = -3,  // up to and including a zero byte
+    kFrameWholeBuffer2 = -4,
+    kFrameLengthPrefix = -5,  // 32-bit little-endian length counting itself
 };
 
 // The flags bits.
 enum : int32_t {
-  kFramedWaitingForBuffer = 0,
-  kFramedPeerClosedHeld = 1,
-  kFramedResetHeld = 2,
-  kFramedBroken = 3, // the bytes broke the rule: everything is dropped until closed
+    kFramedWaitingForBuffer = 0,
+    kFramedPeerClosedHeld = 1,
+    kFramedResetHeld = 2,
+    kFramedBroken = 3,  // the bytes broke the rule: everything is dropped until closed
 };
 
 struct FramedStream {
-  intptr_t framerContext; // passed to a framing routine (0)
-  void* userTarget;
-  NetEventRoutine userRoutine;
-  intptr_t framer; // a rule code, or a FramingRoutine
-  uint32_t flags;  // atomic bits, above
-  NetStreamBuffer* current1;
-  NetStreamBuffer* current2;
-  // A raw buffer whose first bytes went into current1 / current2; its other
-  // bytes come next.
-  NetStreamBuffer* held1;
-  NetStreamBuffer* held2;
-  LockedQueue raw1; // the endpoint's received queue
-  LockedQueue raw2; // the endpoint's fourth queue
-  LockedQueue* freePool;
-  LockedQueue* output1;
-  LockedQueue* output2;
-  TcpEndpoint* endpoint;
+    intptr_t framerContext;  // passed to a framing routine (0)
+    void* userTarget;
+    NetEventRoutine userRoutine;
+    intptr_t framer;  // a rule code, or a FramingRoutine
+    uint32_t flags;   // atomic bits, above
+    NetStreamBuffer* current1;
+    NetStreamBuffer* current2;
+    // A raw buffer whose first bytes went into current1 / current2; its other
+    // bytes come next.
+    NetStreamBuffer* held1;
+    NetStreamBuffer* held2;
+    LockedQueue raw1;  // the endpoint's received queue
+    LockedQueue raw2;  // the endpoint's fourth queue
+    LockedQueue* freePool;
+    LockedQueue* output1;
+    LockedQueue* output2;
+    TcpEndpoint* endpoint;
 };
 
 // The length the rule gives for the bytes at the start of the buffer, before
@@ -67,9 +67,8 @@ uint32_t Framing_MessageLength(const FramedStream* stream, const NetStreamBuffer
 // Makes the stream and its TCP endpoint (whose events the stream routes): the
 // endpoint, or null when anything fails (everything made is released). The
 // stream is freed on the endpoint's event 3.
-TcpEndpoint* FramedStream_Create(void* userTarget, NetEventRoutine userRoutine, intptr_t framer,
-                                 LockedQueue* sentQueue, LockedQueue* freePool, LockedQueue* output1,
-                                 LockedQueue* output2);
+TcpEndpoint* FramedStream_Create(void* userTarget, NetEventRoutine userRoutine, intptr_t framer, LockedQueue* sentQueue,
+                                 LockedQueue* freePool, LockedQueue* output1, LockedQueue* output2);
 // The stream's event router (the endpoint's event routine).
 int32_t FramedStream_Route(void* endpoint, void* stream, int16_t code);
 // Cuts the channel's collected bytes into messages (the caller holds the

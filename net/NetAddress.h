@@ -12,8 +12,8 @@ constexpr uint32_t kNetAddressCapacity = 256;
 constexpr uint32_t kNetIPv4AddressLength = 16;
 
 struct NetAddress {
-  uint32_t length; // meaningful bytes of address, at most 256
-  uint8_t address[kNetAddressCapacity];
+    uint32_t length;  // meaningful bytes of address, at most 256
+    uint8_t address[kNetAddressCapacity];
 };
 
 void NetAddress_Clear(NetAddress* address);

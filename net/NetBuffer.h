@@ -8,30 +8,30 @@
 #include "platform/LockedQueue.h"
 
 enum : int32_t {
-  kNetBufferRaw = 1,
-  kNetBufferDatagram = 2,
-  kNetBufferStream = 3,
+    kNetBufferRaw = 1,
+    kNetBufferDatagram = 2,
+    kNetBufferStream = 3,
 };
 constexpr uint32_t kNetRawBufferMinimum = 536;
 constexpr uint32_t kNetDatagramCapacity = 2048;
 
 // The head of every kind; the three words are zero when the buffer is made.
 struct NetBuffer {
-  QueueLink link;
-  uint32_t reserved[3];
+    QueueLink link;
+    uint32_t reserved[3];
 };
 
 struct NetDatagramBuffer {
-  NetBuffer head;
-  NetAddress address; // destination when sending, sender when received
-  uint32_t capacity;  // bytes of data
-  uint32_t length;    // bytes in use
+    NetBuffer head;
+    NetAddress address;  // destination when sending, sender when received
+    uint32_t capacity;   // bytes of data
+    uint32_t length;     // bytes in use
 };
 
 struct NetStreamBuffer {
-  NetBuffer head;
-  uint32_t capacity;
-  uint32_t length;
+    NetBuffer head;
+    uint32_t capacity;
+    uint32_t length;
 };
 
 inline uint8_t* NetDatagram_Data(NetDatagramBuffer* buffer) { return reinterpret_cast<uint8_t*>(buffer + 1); }

@@ -9,57 +9,57 @@
 #include "platform/Threads.h"
 
 enum : uint16_t {
-  kNetKindResolver = 1,
-  kNetKindUdp = 2,
-  kNetKindTcp = 3,
+    kNetKindResolver = 1,
+    kNetKindUdp = 2,
+    kNetKindTcp = 3,
 };
 
 enum : uint16_t {
-  kNetStateClosed = 0,
-  kNetStateListening = 1,
-  kNetStateIncoming = 2,
-  kNetStateConnecting = 3,
-  kNetStateOpen = 4,
-  kNetStateSendShut = 5,
-  kNetStatePeerClosed = 6,
-  kNetStateClosing = 7,
-  kNetStateFailed = 8,
+    kNetStateClosed = 0,
+    kNetStateListening = 1,
+    kNetStateIncoming = 2,
+    kNetStateConnecting = 3,
+    kNetStateOpen = 4,
+    kNetStateSendShut = 5,
+    kNetStatePeerClosed = 6,
+    kNetStateClosing = 7,
+    kNetStateFailed = 8,
 };
 
 enum : int16_t {
-  kNetEventCreated = 0,
-  kNetEventStateChanged = 1,
-  kNetEventTick = 2,
-  kNetEventDisposing = 3,
-  kNetEventAddressResolved = 8,
-  kNetEventRequestDone = 9,
-  kNetEventSent = 10,
-  kNetEventUnreachable = 11,
-  kNetEventReceived = 12,
-  kNetEventReceivedSecond = 13,
-  kNetEventNoBuffer = 14,
-  kNetEventAccepted = 15,
-  kNetEventConnected = 16,
-  kNetEventPeerClosed = 17,
-  kNetEventReset = 18,
-  kNetEventAborted = 19,
+    kNetEventCreated = 0,
+    kNetEventStateChanged = 1,
+    kNetEventTick = 2,
+    kNetEventDisposing = 3,
+    kNetEventAddressResolved = 8,
+    kNetEventRequestDone = 9,
+    kNetEventSent = 10,
+    kNetEventUnreachable = 11,
+    kNetEventReceived = 12,
+    kNetEventReceivedSecond = 13,
+    kNetEventNoBuffer = 14,
+    kNetEventAccepted = 15,
+    kNetEventConnected = 16,
+    kNetEventPeerClosed = 17,
+    kNetEventReset = 18,
+    kNetEventAborted = 19,
 };
 
 // Result codes of the network layer.
 enum : int32_t {
-  kNetErrBadState = -7001,
-  kNetErrNoMemory = -7004,
-  kNetErrOptionUnsupported = -7003,
-  kNetErrTimedOut = -7008,
-  kNetErrSocket = -7100,
-  kNetErrStackUnavailable = -7101,
-  kNetErrNoSocket = -7102,
-  kNetErrBind = -7103,
-  kNetErrConnect = -7105,
-  kNetErrReceive = -7107,
-  kNetErrNotResolved = -7108,
-  kNetErrClosed = -7109,
-  kNetErrRefused = -7110,
+    kNetErrBadState = -7001,
+    kNetErrNoMemory = -7004,
+    kNetErrOptionUnsupported = -7003,
+    kNetErrTimedOut = -7008,
+    kNetErrSocket = -7100,
+    kNetErrStackUnavailable = -7101,
+    kNetErrNoSocket = -7102,
+    kNetErrBind = -7103,
+    kNetErrConnect = -7105,
+    kNetErrReceive = -7107,
+    kNetErrNotResolved = -7108,
+    kNetErrClosed = -7109,
+    kNetErrRefused = -7110,
 };
 
 // Called on whichever thread raises the event, so it must be safe on any.
@@ -71,22 +71,22 @@ int32_t Net_SetEventBit(void* object, void* target, int16_t code);
 
 // Roles of the four queues given at creation, for endpoints.
 enum : int32_t {
-  kNetSentQueue = 0,
-  kNetFreePool = 1,
-  kNetReceivedQueue = 2,
-  kNetFourthQueue = 3,
+    kNetSentQueue = 0,
+    kNetFreePool = 1,
+    kNetReceivedQueue = 2,
+    kNetFourthQueue = 3,
 };
 
 struct NetObject {
-  NetObject* next; // in the registry of its kind
-  uint16_t kind;
-  uint16_t subkind; // always 0
-  // Written by one thread and read by another without the lock.
-  std::atomic<uint16_t> state;
-  PlatformLock lock;
-  NetEventRoutine eventRoutine;
-  void* eventTarget;
-  LockedQueue* queues[4];
+    NetObject* next;  // in the registry of its kind
+    uint16_t kind;
+    uint16_t subkind;  // always 0
+    // Written by one thread and read by another without the lock.
+    std::atomic<uint16_t> state;
+    PlatformLock lock;
+    NetEventRoutine eventRoutine;
+    void* eventTarget;
+    LockedQueue* queues[4];
 };
 
 // Nothing for a null routine; else the routine's result is given back.

@@ -7,9 +7,9 @@
 #include <mutex>
 
 struct NetWake {
-  std::mutex mutex;
-  std::condition_variable condition;
-  bool pending = false;
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool pending = false;
 };
 
 // Any thread: wakes the worker, or makes its next sleep return at once.

@@ -12,27 +12,27 @@ struct ResolverWorker;
 
 // Laid out like the head of a datagram NetBuffer.
 struct ResolveRequest {
-  QueueLink link;
-  uint32_t reserved[3];
-  NetAddress address; // the answer, or the address to be named
-  char name[256];     // "host[:port]" (also ',' or ' '); empty for a reverse look-up
+    QueueLink link;
+    uint32_t reserved[3];
+    NetAddress address;  // the answer, or the address to be named
+    char name[256];      // "host[:port]" (also ',' or ' '); empty for a reverse look-up
 };
 
 struct Resolver {
-  // kind 1; queues[0] is the result queue, queues[1] the spare queue.
-  NetObject head;
-  int32_t maxAddresses; // always 1 in this program
-  int32_t pendingCount; // atomic
-  bool started;
-  LockedQueue requestQueue;
-  // The thread and everything it touches; it outlives a resolver whose stop
-  // left a look-up running.
-  ResolverWorker* worker;
+    // kind 1; queues[0] is the result queue, queues[1] the spare queue.
+    NetObject head;
+    int32_t maxAddresses;  // always 1 in this program
+    int32_t pendingCount;  // atomic
+    bool started;
+    LockedQueue requestQueue;
+    // The thread and everything it touches; it outlives a resolver whose stop
+    // left a look-up running.
+    ResolverWorker* worker;
 };
 
 enum : int32_t {
-  kResolverResultQueue = 0,
-  kResolverSpareQueue = 1,
+    kResolverResultQueue = 0,
+    kResolverSpareQueue = 1,
 };
 
 // text: at most 255 characters. Waits at most 10 seconds (the idle hooks run
@@ -57,8 +57,8 @@ void Resolver_IdleTick(Resolver* resolver);
 // The system look-ups the worker makes; tests put slow or failing ones in their
 // place (null restores the system's). Forward: the number of addresses found.
 struct ResolverLookups {
-  int32_t (*forward)(const char* name, uint32_t* addresses, int32_t capacity);
-  bool (*reverse)(uint32_t ipv4, char* name, uint32_t capacity);
+    int32_t (*forward)(const char* name, uint32_t* addresses, int32_t capacity);
+    bool (*reverse)(uint32_t ipv4, char* name, uint32_t capacity);
 };
 void Resolver_SetLookups(const ResolverLookups* lookups);
 // Joins the threads of stopped resolvers whose look-up has since returned; true

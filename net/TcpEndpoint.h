@@ -16,22 +16,22 @@
 struct HostSocket;
 
 struct TcpEndpoint {
-  // kind 3; queues[] are the sent queue, the free pool, the received queue and
-  // a fourth queue the endpoint only keeps for its owner.
-  NetObject head;
-  EndpointCore core;
-  NetAddress localAddress;
-  NetAddress remoteAddress;
-  std::atomic<int16_t> connectResult; // of the last connection attempt
-  NetWake connectDone;                // auto-reset: signalled when a connection attempt ends
-  HostSocket* acceptedSocket;         // accepted while listening, not yet taken over
-  NetAddress acceptedPeer;
-  std::atomic<bool> shutdownSendRequested;
+    // kind 3; queues[] are the sent queue, the free pool, the received queue and
+    // a fourth queue the endpoint only keeps for its owner.
+    NetObject head;
+    EndpointCore core;
+    NetAddress localAddress;
+    NetAddress remoteAddress;
+    std::atomic<int16_t> connectResult;  // of the last connection attempt
+    NetWake connectDone;                 // auto-reset: signalled when a connection attempt ends
+    HostSocket* acceptedSocket;          // accepted while listening, not yet taken over
+    NetAddress acceptedPeer;
+    std::atomic<bool> shutdownSendRequested;
 };
 
 // Null when memory, the lock, the send queue or a thread cannot be made.
-TcpEndpoint* Tcp_Create(void* eventTarget, NetEventRoutine eventRoutine, LockedQueue* sentQueue,
-                        LockedQueue* freePool, LockedQueue* receivedQueue, LockedQueue* fourthQueue);
+TcpEndpoint* Tcp_Create(void* eventTarget, NetEventRoutine eventRoutine, LockedQueue* sentQueue, LockedQueue* freePool,
+                        LockedQueue* receivedQueue, LockedQueue* fourthQueue);
 // Starts connecting to remote from local (or any address, port 0). waitMs 0
 // returns at once (event 16 or 18 tells the outcome); else waits that long:
 // 0, -7102 no socket, -7103 bind failed, -7008 timed out (the attempt is

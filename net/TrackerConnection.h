@@ -42,41 +42,41 @@ Dictionary* TrackerConnection_PollVersion(TrackerConnection* connection, const c
 
 // States.
 enum : int32_t {
-  kTrackerDisconnected = 0, // reconnect pending
-  kTrackerRefused = -1,     // final
-  kTrackerConnecting = -2,  // stream connecting
-  kTrackerGreetingDue = -3,
-  kTrackerGreetingSent = -4,
-  kTrackerEstablished = -5,
+    kTrackerDisconnected = 0,  // reconnect pending
+    kTrackerRefused = -1,      // final
+    kTrackerConnecting = -2,   // stream connecting
+    kTrackerGreetingDue = -3,
+    kTrackerGreetingSent = -4,
+    kTrackerEstablished = -5,
 };
 
 // Transports.
 enum : int32_t {
-  kTrackerUdpProbing = 1, // UDP with address probing
-  kTrackerUdp = 2,
-  kTrackerTcp = 3,
+    kTrackerUdpProbing = 1,  // UDP with address probing
+    kTrackerUdp = 2,
+    kTrackerTcp = 3,
 };
 
 // Codes of the owner's routine.
 enum : int32_t {
-  kTrackerEnded = 0,
-  kTrackerConnected = 1,
-  kTrackerRecordAccepted = 2,
-  kTrackerCountKnown = 3,
-  kTrackerRecordArrived = 4,
-  kTrackerAllRecords = 5,
-  kTrackerNotified = 6,
-  kTrackerMessageArrived = 7,
-  kTrackerVersionArrived = 8,
-  kTrackerAddressChanged = 9,
-  kTrackerMatchAccepted = 10,
-  kTrackerInviteAccepted = 11,
+    kTrackerEnded = 0,
+    kTrackerConnected = 1,
+    kTrackerRecordAccepted = 2,
+    kTrackerCountKnown = 3,
+    kTrackerRecordArrived = 4,
+    kTrackerAllRecords = 5,
+    kTrackerNotified = 6,
+    kTrackerMessageArrived = 7,
+    kTrackerVersionArrived = 8,
+    kTrackerAddressChanged = 9,
+    kTrackerMatchAccepted = 10,
+    kTrackerInviteAccepted = 11,
 };
 
 // Limits on what the server or a peer can make this side hold.
-constexpr uint32_t kTrackerMessageLimit = 64 * 1024; // one decoded message (text)
-constexpr uint32_t kTrackerMaxRecords = 4096;        // records of one search
-constexpr uint32_t kTrackerTextCapacity = 256;       // texts of the connection
+constexpr uint32_t kTrackerMessageLimit = 64 * 1024;  // one decoded message (text)
+constexpr uint32_t kTrackerMaxRecords = 4096;         // records of one search
+constexpr uint32_t kTrackerTextCapacity = 256;        // texts of the connection
 constexpr uint32_t kTrackerStreamBufferSize = 4096;
 constexpr uint32_t kTrackerSendTextLimit = 4095;
 
@@ -84,43 +84,43 @@ using TrackerOwnerRoutine = void (*)(TrackerConnection* connection, void* ownerD
                                      int32_t code);
 
 struct TrackerConnection {
-  TrackerConnection* next;
-  int32_t state;
-  int32_t transport;
-  NetObject* endpoint; // the UDP endpoint, or the TCP endpoint of a framed stream
-  NetAddress serverAddress;
-  NetAddress probeAddress;  // "$PROBE" of the greeting reply, or empty
-  NetAddress publicAddress; // "$ADDRESS" of the greeting reply, or empty
-  bool portChanged;
-  CompressionStream deflateState; // TCP compressed mode: one stream each way
-  CompressionStream inflateState;
-  bool compressedMode;
-  bool inCallback;
-  bool greetingResent;
-  char hostKind[kTrackerTextCapacity];
-  char userName[kTrackerTextCapacity];
-  // Held in memory only for the greetings; never written anywhere else and
-  // wiped when the connection goes.
-  char password[kTrackerTextCapacity];
-  TrackerOwnerRoutine ownerRoutine;
-  void* ownerData;
-  LockedQueue freePool; // also where the endpoint returns sent buffers
-  LockedQueue receivedQueue;
-  uint32_t lastReceived; // Platform_Seconds
-  uint32_t lastSent;
-  uint32_t stateTime;
-  uint32_t stateTicks; // milliseconds
-  int32_t natType;
-  std::atomic<bool> peerClosed; // set by the framed stream's events 17, 18, 19
-  int32_t unreachableCount;
-  char serverInstance[kTrackerTextCapacity];
-  char motd[kTrackerTextCapacity];
-  char motdURL[kTrackerTextCapacity];
-  int32_t timeOffset; // local seconds minus the server's
-  uint32_t hostID;
-  uint32_t lastTransactionID;
-  TrackerTransaction* transactions; // newest first
-  Dictionary* defaultVersionResult; // the owner's, or null
+    TrackerConnection* next;
+    int32_t state;
+    int32_t transport;
+    NetObject* endpoint;  // the UDP endpoint, or the TCP endpoint of a framed stream
+    NetAddress serverAddress;
+    NetAddress probeAddress;   // "$PROBE" of the greeting reply, or empty
+    NetAddress publicAddress;  // "$ADDRESS" of the greeting reply, or empty
+    bool portChanged;
+    CompressionStream deflateState;  // TCP compressed mode: one stream each way
+    CompressionStream inflateState;
+    bool compressedMode;
+    bool inCallback;
+    bool greetingResent;
+    char hostKind[kTrackerTextCapacity];
+    char userName[kTrackerTextCapacity];
+    // Held in memory only for the greetings; never written anywhere else and
+    // wiped when the connection goes.
+    char password[kTrackerTextCapacity];
+    TrackerOwnerRoutine ownerRoutine;
+    void* ownerData;
+    LockedQueue freePool;  // also where the endpoint returns sent buffers
+    LockedQueue receivedQueue;
+    uint32_t lastReceived;  // Platform_Seconds
+    uint32_t lastSent;
+    uint32_t stateTime;
+    uint32_t stateTicks;  // milliseconds
+    int32_t natType;
+    std::atomic<bool> peerClosed;  // set by the framed stream's events 17, 18, 19
+    int32_t unreachableCount;
+    char serverInstance[kTrackerTextCapacity];
+    char motd[kTrackerTextCapacity];
+    char motdURL[kTrackerTextCapacity];
+    int32_t timeOffset;  // local seconds minus the server's
+    uint32_t hostID;
+    uint32_t lastTransactionID;
+    TrackerTransaction* transactions;  // newest first
+    Dictionary* defaultVersionResult;  // the owner's, or null
 };
 
 // The list of connections, newest first.
@@ -141,8 +141,7 @@ int32_t TrackerConnection_SendTextTo(TrackerConnection* connection, const NetAdd
 void TrackerConnection_Lost(TrackerConnection* connection, const char* reason);
 void TrackerConnection_Refused(TrackerConnection* connection, const char* reason);
 // Applies a successful greeting reply: 0 or a failure code.
-int32_t TrackerConnection_Established(TrackerConnection* connection, const NetAddress* from,
-                                      const Dictionary* reply);
+int32_t TrackerConnection_Established(TrackerConnection* connection, const NetAddress* from, const Dictionary* reply);
 // Calls the owner (never re-entered for the same connection).
 void TrackerConnection_Notify(TrackerConnection* connection, uint32_t transactionID, int32_t code);
 
@@ -152,12 +151,10 @@ void TrackerConnection_Notify(TrackerConnection* connection, uint32_t transactio
 // result is the message text with zero bytes made blanks, at most
 // kTrackerMessageLimit bytes: 0, or -7002 for bad or over-long data.
 int32_t Tracker_DecodeDatagram(const uint8_t* bytes, uint32_t length, PlatformHandle* text);
-int32_t Tracker_DecodeFrame(TrackerConnection* connection, const uint8_t* bytes, uint32_t length,
-                            PlatformHandle* text);
+int32_t Tracker_DecodeFrame(TrackerConnection* connection, const uint8_t* bytes, uint32_t length, PlatformHandle* text);
 // Calls line for every non-empty line of the text, parsed into a dictionary
 // (freed after the call); stops at a non-zero result and gives it.
-int32_t Tracker_ForEachLine(PlatformHandle text, int32_t (*line)(void* context, Dictionary* message),
-                            void* context);
+int32_t Tracker_ForEachLine(PlatformHandle text, int32_t (*line)(void* context, Dictionary* message), void* context);
 // The framing routine of compressed TCP frames: 2 plus the 16-bit big-endian
 // value at the start, once 2 bytes are present.
 uint32_t Tracker_FrameLength(intptr_t context, void* target, const NetStreamBuffer* buffer, int32_t channel);
@@ -184,14 +181,14 @@ int32_t TrackerConnection_HandleMessage(TrackerConnection* connection, const Net
 // --- The owner's side ---------------------------------------------------------
 
 struct TrackerConnectionSettings {
-  int32_t transport;
-  NetAddress serverAddress;
-  bool compressed;
-  const char* hostKind; // "$KIND" of the greeting, or null
-  const char* userName; // "$USER", or null
-  const char* password; // "$PASS", or null
-  TrackerOwnerRoutine ownerRoutine;
-  void* ownerData;
+    int32_t transport;
+    NetAddress serverAddress;
+    bool compressed;
+    const char* hostKind;  // "$KIND" of the greeting, or null
+    const char* userName;  // "$USER", or null
+    const char* password;  // "$PASS", or null
+    TrackerOwnerRoutine ownerRoutine;
+    void* ownerData;
 };
 
 // Links a new connection and starts connecting: the connection, or null when
@@ -201,14 +198,14 @@ void TrackerConnection_Dispose(TrackerConnection* connection);
 
 // The four transport hooks, filled in by TrackerConnection_PublishTransportHooks.
 struct TrackerTransportHooks {
-  // Whether the endpoint belongs to a tracker connection.
-  bool (*ownsEndpoint)(const NetObject* endpoint);
-  // Hands a datagram that arrived on a connection's endpoint to it: true when
-  // taken (the buffer then belongs to the connection).
-  bool (*deliverDatagram)(NetObject* endpoint, NetDatagramBuffer* buffer);
-  // Notes that the address was reported unreachable.
-  void (*noteUnreachable)(const NetAddress* address);
-  // Peer contact for a datagram from a peer: true when handled.
-  bool (*probe)(NetObject* endpoint, const NetDatagramBuffer* buffer);
+    // Whether the endpoint belongs to a tracker connection.
+    bool (*ownsEndpoint)(const NetObject* endpoint);
+    // Hands a datagram that arrived on a connection's endpoint to it: true when
+    // taken (the buffer then belongs to the connection).
+    bool (*deliverDatagram)(NetObject* endpoint, NetDatagramBuffer* buffer);
+    // Notes that the address was reported unreachable.
+    void (*noteUnreachable)(const NetAddress* address);
+    // Peer contact for a datagram from a peer: true when handled.
+    bool (*probe)(NetObject* endpoint, const NetDatagramBuffer* buffer);
 };
 extern TrackerTransportHooks TrackerHooks;

@@ -13,97 +13,97 @@ struct NetObject;
 struct TrackerConnection;
 
 enum : int32_t {
-  kTransactionHostRecord = 1,
-  kTransactionSearch = 2,
-  kTransactionAccessList = 3,
-  kTransactionVersion = 4,
-  kTransactionPeerLink = 5,
-  kTransactionMatch = 6,
-  kTransactionInvite = 7,
+    kTransactionHostRecord = 1,
+    kTransactionSearch = 2,
+    kTransactionAccessList = 3,
+    kTransactionVersion = 4,
+    kTransactionPeerLink = 5,
+    kTransactionMatch = 6,
+    kTransactionInvite = 7,
 };
 
 // Address types.
 enum : int32_t {
-  kAddressUnknown = 0,
-  kAddressOther = 1,
-  kAddressRestrictive = 2,
-  kAddressConsistent = 3,
-  kAddressProtective = 4,
-  kAddressPermissive = 5,
-  kAddressDirect = 6,
+    kAddressUnknown = 0,
+    kAddressOther = 1,
+    kAddressRestrictive = 2,
+    kAddressConsistent = 3,
+    kAddressProtective = 4,
+    kAddressPermissive = 5,
+    kAddressDirect = 6,
 };
 
 // Record types of Tracker_InsertRecord.
 enum : int32_t {
-  kRecordHost = 0,
-  kRecordScore = 1,
-  kRecordData = 2,
+    kRecordHost = 0,
+    kRecordScore = 1,
+    kRecordData = 2,
 };
 
 struct TrackerRecord {
-  Dictionary* record; // null until it arrived
-  uint32_t askedTicks; // 1 = never asked, else the tick count when last asked
+    Dictionary* record;   // null until it arrived
+    uint32_t askedTicks;  // 1 = never asked, else the tick count when last asked
 };
 
 // One queued entry of the access list, or one queued outgoing message.
 struct TrackerPending {
-  TrackerPending* next;
-  Dictionary* request;
+    TrackerPending* next;
+    Dictionary* request;
 };
 
 struct TrackerTransaction {
-  TrackerTransaction* next;
-  int32_t kind;
-  uint32_t id;
-  uint32_t sequence; // sends of a request so far
-  char cxid[24];     // "%lu/%lu" of id and sequence, made anew for every send
-  Dictionary* request;
-  int64_t sentAt;  // Platform_Seconds of the last send; -1 once connected; 0 none
-  uint32_t cancelAt;
-  uint8_t retries;
-  // Searches.
-  TrackerRecord* records;
-  uint32_t recordCount;
-  uint32_t expectedCount;
-  uint32_t receivedCount;
-  uint32_t lastAskTicks;
-  uint32_t arrivedSinceAsk;
-  uint32_t arrivals;
-  bool notified;
-  bool finished;
-  char hostKind[256]; // kind 1: "HOST", "SCORE" or "DATA"; kind 2: the searched "$KIND"
-  Dictionary* ownerKeys; // kind 1: the owner's keys, for registering again
-  // Kind 3: entries waiting to go, messages received (oldest first).
-  TrackerPending* pendingEntries;
-  TrackerPending* receivedMessages;
-  char lastMessageCxid[64];
-  // Kind 4.
-  char product[256];
-  Dictionary* result;
-  // Kinds 5 to 7 (a link's peer is its target).
-  NetAddress sender;
-  NetAddress target;
-  bool overTcp;
-  // Kind 5: the link's own endpoint (null once closed) with its buffers, its
-  // address type, when it started and whether a probe reached it.
-  NetObject* linkEndpoint;
-  LockedQueue linkPool;
-  LockedQueue linkReceived;
-  int32_t linkType;
-  uint32_t linkStartedAt;
-  bool linkSucceeded;
+    TrackerTransaction* next;
+    int32_t kind;
+    uint32_t id;
+    uint32_t sequence;  // sends of a request so far
+    char cxid[24];      // "%lu/%lu" of id and sequence, made anew for every send
+    Dictionary* request;
+    int64_t sentAt;  // Platform_Seconds of the last send; -1 once connected; 0 none
+    uint32_t cancelAt;
+    uint8_t retries;
+    // Searches.
+    TrackerRecord* records;
+    uint32_t recordCount;
+    uint32_t expectedCount;
+    uint32_t receivedCount;
+    uint32_t lastAskTicks;
+    uint32_t arrivedSinceAsk;
+    uint32_t arrivals;
+    bool notified;
+    bool finished;
+    char hostKind[256];     // kind 1: "HOST", "SCORE" or "DATA"; kind 2: the searched "$KIND"
+    Dictionary* ownerKeys;  // kind 1: the owner's keys, for registering again
+    // Kind 3: entries waiting to go, messages received (oldest first).
+    TrackerPending* pendingEntries;
+    TrackerPending* receivedMessages;
+    char lastMessageCxid[64];
+    // Kind 4.
+    char product[256];
+    Dictionary* result;
+    // Kinds 5 to 7 (a link's peer is its target).
+    NetAddress sender;
+    NetAddress target;
+    bool overTcp;
+    // Kind 5: the link's own endpoint (null once closed) with its buffers, its
+    // address type, when it started and whether a probe reached it.
+    NetObject* linkEndpoint;
+    LockedQueue linkPool;
+    LockedQueue linkReceived;
+    int32_t linkType;
+    uint32_t linkStartedAt;
+    bool linkSucceeded;
 };
 
 // What probing found for one local port: the public address under which the
 // port was seen and its address type. Global, newest first, at most
 // kMaxProbeRecords (the oldest goes).
 struct ProbeRecord {
-  ProbeRecord* next;
-  uint16_t localPort;     // host order
-  uint16_t publicPort;    // host order
-  uint32_t publicAddress; // IPv4, network order
-  int32_t type;           // only ever rises
-  uint32_t updatedAt;     // Platform_Seconds
+    ProbeRecord* next;
+    uint16_t localPort;      // host order
+    uint16_t publicPort;     // host order
+    uint32_t publicAddress;  // IPv4, network order
+    int32_t type;            // only ever rises
+    uint32_t updatedAt;      // Platform_Seconds
 };
 constexpr int32_t kMaxProbeRecords = 64;
 extern ProbeRecord* ProbeRecords;

@@ -11,25 +11,25 @@
 #include "net/NetObject.h"
 
 struct UdpEndpoint {
-  // kind 2; queues[] are the sent queue, the free pool, the received queue and
-  // a fourth queue the endpoint only keeps for its owner.
-  NetObject head;
-  EndpointCore core;
-  NetAddress localAddress;
-  NetAddress unreachablePeer; // first peer reported undeliverable (event 11)
-  bool reportResets;
+    // kind 2; queues[] are the sent queue, the free pool, the received queue and
+    // a fourth queue the endpoint only keeps for its owner.
+    NetObject head;
+    EndpointCore core;
+    NetAddress localAddress;
+    NetAddress unreachablePeer;  // first peer reported undeliverable (event 11)
+    bool reportResets;
 };
 
 // Option codes of Udp_SetOption.
 enum : int32_t {
-  kUdpOptionReportResets = 0x6000,
-  kUdpOptionClearUnreachable = 0x6001,
-  kUdpOptionTimeToLive = 0x16000,
+    kUdpOptionReportResets = 0x6000,
+    kUdpOptionClearUnreachable = 0x6001,
+    kUdpOptionTimeToLive = 0x16000,
 };
 
 // Null when memory, the lock, the send queue or a thread cannot be made.
-UdpEndpoint* Udp_Create(void* eventTarget, NetEventRoutine eventRoutine, LockedQueue* sentQueue,
-                        LockedQueue* freePool, LockedQueue* receivedQueue, LockedQueue* fourthQueue);
+UdpEndpoint* Udp_Create(void* eventTarget, NetEventRoutine eventRoutine, LockedQueue* sentQueue, LockedQueue* freePool,
+                        LockedQueue* receivedQueue, LockedQueue* fourthQueue);
 // Binds to localAddress (in/out), or to any address and an ephemeral port when
 // it is null: 0, -7102, -7103 or -7100.
 int32_t Udp_Open(UdpEndpoint* endpoint, NetAddress* localAddress);

@@ -17,18 +17,18 @@ inline constexpr const char kTrackerEnvironmentVariable[] = "HALCYRA_TRACKER";
 inline constexpr const char kVersionReplyPrefix[] = "ZOLPER RESULT VERSION ";
 
 struct ProductVersionRecord {
-  ProductVersionRecord* next;
-  char product[256];
-  Dictionary* result; // "$PRODUCT" alone while unanswered, else the reply
+    ProductVersionRecord* next;
+    char product[256];
+    Dictionary* result;  // "$PRODUCT" alone while unanswered, else the reply
 };
 
 extern bool TrackerClientOpen;
 extern NetAddress TrackerAddress;
 extern UdpEndpoint* VersionEndpoint;
-extern LockedQueue VersionBufferPool; // free buffers, and where sent ones return
+extern LockedQueue VersionBufferPool;  // free buffers, and where sent ones return
 extern LockedQueue VersionReplyQueue;
-extern uint32_t VersionRequestTime; // Platform_Seconds of the last request; 0 once closed
-extern ProductVersionRecord* ProductVersions; // newest first
+extern uint32_t VersionRequestTime;            // Platform_Seconds of the last request; 0 once closed
+extern ProductVersionRecord* ProductVersions;  // newest first
 
 // Without a connection: replaces the product's record by a pending one and
 // sends one request, opening the client and the endpoint when needed. The first

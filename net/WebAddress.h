@@ -5,20 +5,20 @@
 
 // Cursor identifiers (the system's numbering).
 enum : int16_t {
-  kCursorArrow = 32512,
-  kCursorWait = 32514,
-  kCursorHand = 32649,
+    kCursorArrow = 32512,
+    kCursorWait = 32514,
+    kCursorHand = 32649,
 };
 
 // Failure values of OpenWebAddress besides -7004, all between 1 and 32.
 enum : int32_t {
-  kWebOpenNoOpener = 2,  // the opener program is missing
-  kWebOpenRefused = 5,   // not an http or https address
-  kWebOpenFailed = 31,   // the opener could not be started
+    kWebOpenNoOpener = 2,  // the opener program is missing
+    kWebOpenRefused = 5,   // not an http or https address
+    kWebOpenFailed = 31,   // the opener could not be started
 };
 inline constexpr const char kWebOpenerProgram[] = "xdg-open";
 
-extern int16_t CurrentCursorID; // -1 until a cursor is set
+extern int16_t CurrentCursorID;  // -1 until a cursor is set
 
 // Percent-encodes the address and hands it to the opener as its one argument;
 // only http:// and https:// addresses are opened. 0, -7004, or a value above.

@@ -4,10 +4,7 @@
 
 #include <cstdint>
 
-constexpr uint16_t Big16(const uint8_t* p)
-{
-    return static_cast<uint16_t>((p[0] << 8) | p[1]);
-}
+constexpr uint16_t Big16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 
 constexpr int16_t BigS16(const uint8_t* p) { return static_cast<int16_t>(Big16(p)); }
 

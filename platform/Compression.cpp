@@ -5,7 +5,8 @@
 #include "platform/CompressionCodecs.h"
 #include "platform/Forbidden.h"
 
-uint32_t Platform_Checksum(const void* p, uint32_t n) {
+uint32_t Platform_Checksum(const void* p, uint32_t n)
+{
     uLong adler = adler32(0L, Z_NULL, 0);
     if (n) adler = adler32(adler, static_cast<const Bytef*>(p), n);
     return uint32_t(adler);
@@ -13,30 +14,29 @@ uint32_t Platform_Checksum(const void* p, uint32_t n) {
 
 namespace {
 
-uint32_t CompressMethod(uint32_t method) {
+uint32_t CompressMethod(uint32_t method)
+{
     if (method == kCompressBest || method == kCompressAny) return kCompressZlib;
     if (method == kCompressFast) return kCompressPack;
     return method;
 }
 
-bool KnownMethod(uint32_t method) {
-    return method == kCompressZlib || method == kCompressPack || method == kCompressPackWide ||
-           method == kCompressNone;
+bool KnownMethod(uint32_t method)
+{
+    return method == kCompressZlib || method == kCompressPack || method == kCompressPackWide || method == kCompressNone;
 }
 
-int32_t RunCodec(uint32_t method, bool compress, const uint8_t* in, uint32_t size, uint32_t limit,
-                 ByteBuffer& out) {
+int32_t RunCodec(uint32_t method, bool compress, const uint8_t* in, uint32_t size, uint32_t limit, ByteBuffer& out)
+{
     uint32_t unit = method == kCompressPackWide ? 2 : 1;
-    if (method == kCompressZlib)
-        return compress ? ZlibCompress(in, size, out) : ZlibUncompress(in, size, limit, out);
-    return compress ? RunLengthEncode(in, size, unit, out)
-                    : RunLengthDecode(in, size, unit, limit, out);
+    if (method == kCompressZlib) return compress ? ZlibCompress(in, size, out) : ZlibUncompress(in, size, limit, out);
+    return compress ? RunLengthEncode(in, size, unit, out) : RunLengthDecode(in, size, unit, limit, out);
 }
 
 // The handle is locked while the codec reads it; its content is replaced only
 // when everything succeeded.
-int32_t Transform(PlatformHandle h, uint32_t method, bool compress, CompressionInfo* info,
-                  uint32_t limit) {
+int32_t Transform(PlatformHandle h, uint32_t method, bool compress, CompressionInfo* info, uint32_t limit)
+{
     if (info) *info = {};
     if (!h) return kPlatformErrBadData;
     if (h->locked) return kPlatformErrLocked;
@@ -69,11 +69,12 @@ int32_t Transform(PlatformHandle h, uint32_t method, bool compress, CompressionI
 
 }  // namespace
 
-int32_t Platform_CompressHandle(PlatformHandle h, uint32_t method, CompressionInfo* info) {
+int32_t Platform_CompressHandle(PlatformHandle h, uint32_t method, CompressionInfo* info)
+{
     return Transform(h, CompressMethod(method), true, info, 0);
 }
 
-int32_t Platform_UncompressHandle(PlatformHandle h, uint32_t method, CompressionInfo* info,
-                                  uint32_t outputLimit) {
+int32_t Platform_UncompressHandle(PlatformHandle h, uint32_t method, CompressionInfo* info, uint32_t outputLimit)
+{
     return Transform(h, method, false, info, outputLimit ? outputLimit : kDefaultUncompressLimit);
 }

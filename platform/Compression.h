@@ -15,10 +15,11 @@
 #include "platform/ByteOrder.h"
 #include "platform/PlatformHandle.h"
 
-constexpr int32_t kPlatformErrBadStream = -7001;     // a stream state with a foreign tag
+constexpr int32_t kPlatformErrBadStream = -7001;  // a stream state with a foreign tag
 constexpr int32_t kPlatformErrUnknownMethod = -7003;
 
-constexpr uint32_t CompressionCode(char a, char b, char c, char d) {
+constexpr uint32_t CompressionCode(char a, char b, char c, char d)
+{
     return BigCode(uint8_t(a), uint8_t(b), uint8_t(c), uint8_t(d));
 }
 
@@ -43,8 +44,8 @@ struct CompressionInfo {
     uint32_t uncompressedSize;
     uint32_t uncompressedChecksum;  // Adler-32
     uint32_t compressedSize;
-    uint32_t compressedChecksum;    // Adler-32
-    uint32_t reserved[2];           // zero
+    uint32_t compressedChecksum;  // Adler-32
+    uint32_t reserved[2];         // zero
 };
 
 // Tags of a streaming state.
@@ -71,8 +72,7 @@ uint32_t Platform_Checksum(const void* p, uint32_t n);
 int32_t Platform_CompressHandle(PlatformHandle h, uint32_t method, CompressionInfo* info);
 // method is 'zlib', 'pack', 'PACK' or 'none' (no aliases). outputLimit 0 means
 // kDefaultUncompressLimit.
-int32_t Platform_UncompressHandle(PlatformHandle h, uint32_t method, CompressionInfo* info,
-                                  uint32_t outputLimit = 0);
+int32_t Platform_UncompressHandle(PlatformHandle h, uint32_t method, CompressionInfo* info, uint32_t outputLimit = 0);
 
 // One step of a continuing zlib stream: the handle's whole content is fed with a
 // synchronising flush (the peer can decode everything sent so far) and replaced by
@@ -81,8 +81,7 @@ int32_t Platform_UncompressHandle(PlatformHandle h, uint32_t method, Compression
 // a foreign tag gives kPlatformErrBadStream. Any other failure ends the stream
 // and tags it kStreamFailed.
 int32_t Platform_DeflateStreamHandle(PlatformHandle h, CompressionStream* state);
-int32_t Platform_InflateStreamHandle(PlatformHandle h, CompressionStream* state,
-                                     uint32_t outputLimit = 0);
+int32_t Platform_InflateStreamHandle(PlatformHandle h, CompressionStream* state, uint32_t outputLimit = 0);
 // Ends a stream and frees its zlib state; the state is zeroed and may start a new
 // stream. A state that never started or already failed is only zeroed.
 void Platform_EndStream(CompressionStream* state);

@@ -24,20 +24,23 @@ uint8_t UpperAscii(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 'a' + 
 uint32_t Mix(uint32_t h, uint32_t c) { return (h >> 29) ^ (h << 2) ^ c; }
 
 // Decodes within [p, end): a high surrogate in the last unit stands alone.
-const char16_t* NextCodePoint(const char16_t* p, const char16_t* end, uint32_t* codePoint) {
+const char16_t* NextCodePoint(const char16_t* p, const char16_t* end, uint32_t* codePoint)
+{
     if (p + 1 < end || !IsHighSurrogate(*p)) return WDecodeChar(p, codePoint);
     *codePoint = *p;
     return p + 1;
 }
 
-uint32_t HashBytes(const void* key, uint32_t length) {
+uint32_t HashBytes(const void* key, uint32_t length)
+{
     const auto* p = static_cast<const uint8_t*>(key);
     uint32_t h = 0;
     for (uint32_t i = 0; i < length; ++i) h = Mix(h, p[i]);
     return h;
 }
 
-uint32_t HashUpper(const void* key, uint32_t length) {
+uint32_t HashUpper(const void* key, uint32_t length)
+{
     const auto* p = static_cast<const uint8_t*>(key);
     uint32_t h = 0;
     for (uint32_t i = 0; i < length; ++i) h = Mix(h, UpperAscii(p[i]));
@@ -45,7 +48,8 @@ uint32_t HashUpper(const void* key, uint32_t length) {
 }
 
 template <bool kUpper>
-uint32_t HashWide(const void* key, uint32_t length) {
+uint32_t HashWide(const void* key, uint32_t length)
+{
     const auto* p = static_cast<const char16_t*>(key);
     const char16_t* end = p + length;
     uint32_t h = 0;
@@ -59,16 +63,19 @@ uint32_t HashWide(const void* key, uint32_t length) {
 
 // Case-sensitive C strings, binary keys and case-sensitive UTF-16 keys: a code
 // point sequence decodes from exactly one unit sequence, so units compare alike.
-bool CompareBytes(const DictEntry* entry, const void* key, uint32_t length) {
+bool CompareBytes(const DictEntry* entry, const void* key, uint32_t length)
+{
     return entry->keyLength == length && std::memcmp(entry->key, key, length) == 0;
 }
 
-bool CompareWide(const DictEntry* entry, const void* key, uint32_t length) {
+bool CompareWide(const DictEntry* entry, const void* key, uint32_t length)
+{
     return entry->keyLength == length && std::memcmp(entry->key, key, size_t(length) * 2) == 0;
 }
 
 // The stored key is already upper case.
-bool CompareUpper(const DictEntry* entry, const void* key, uint32_t length) {
+bool CompareUpper(const DictEntry* entry, const void* key, uint32_t length)
+{
     if (entry->keyLength != length) return false;
     const auto* p = static_cast<const uint8_t*>(key);
     for (uint32_t i = 0; i < length; ++i)
@@ -76,7 +83,8 @@ bool CompareUpper(const DictEntry* entry, const void* key, uint32_t length) {
     return true;
 }
 
-bool CompareWideUpper(const DictEntry* entry, const void* key, uint32_t length) {
+bool CompareWideUpper(const DictEntry* entry, const void* key, uint32_t length)
+{
     const auto* a = reinterpret_cast<const char16_t*>(entry->key);
     const auto* b = static_cast<const char16_t*>(key);
     const char16_t* aEnd = a + entry->keyLength;
@@ -92,7 +100,8 @@ bool CompareWideUpper(const DictEntry* entry, const void* key, uint32_t length) 
 
 // Upper-cases in place; a character whose upper case would need another number
 // of units stays as it is (the simple mapping never does that).
-void UpperCaseWide(char16_t* p, uint32_t units) {
+void UpperCaseWide(char16_t* p, uint32_t units)
+{
     char16_t* end = p + units;
     while (p < end) {
         uint32_t c;
@@ -110,7 +119,8 @@ void UpperCaseWide(char16_t* p, uint32_t units) {
     }
 }
 
-uint32_t WideUnits(const char16_t* s) {
+uint32_t WideUnits(const char16_t* s)
+{
     uint32_t n = 0;
     while (s[n]) ++n;
     return n;
@@ -119,8 +129,8 @@ uint32_t WideUnits(const char16_t* s) {
 // The key as the dictionary holds it: length in units of the dictionary's kind
 // (bytes, or UTF-16 units). A binary dictionary takes any key as bytes; other
 // dictionaries only keys of their own kind.
-bool KeyUnits(const Dictionary* dict, const void* key, int32_t keyLength, uint32_t keyKind,
-              uint32_t* units) {
+bool KeyUnits(const Dictionary* dict, const void* key, int32_t keyLength, uint32_t keyKind, uint32_t* units)
+{
     if (!dict || !key) return false;
     const bool wideKey = keyKind == kDictKeyWide;
     uint32_t n = keyLength >= 0 ? uint32_t(keyLength)
@@ -135,11 +145,13 @@ bool KeyUnits(const Dictionary* dict, const void* key, int32_t keyLength, uint32
     return true;
 }
 
-DictEntry** Bucket(const Dictionary* dict, const void* key, uint32_t units) {
+DictEntry** Bucket(const Dictionary* dict, const void* key, uint32_t units)
+{
     return &dict->buckets[dict->hash(key, units) % dict->bucketCount];
 }
 
-DictEntry* FindEntry(const Dictionary* dict, const void* key, uint32_t units, const void* previous) {
+DictEntry* FindEntry(const Dictionary* dict, const void* key, uint32_t units, const void* previous)
+{
     DictEntry* entry = *Bucket(dict, key, units);
     if (previous) {
         while (entry && DictEntryValue(entry) != previous) entry = entry->bucketNext;
@@ -154,8 +166,9 @@ uint32_t Pad4(uint64_t n) { return uint32_t((n + 3) & ~uint64_t(3)); }
 
 // Links a new entry without checks; keys of a case-insensitive dictionary are
 // stored upper-cased.
-int32_t AddEntry(Dictionary* dict, const void* key, uint32_t units, const void* value,
-                 uint32_t valueLength, uint8_t separator, bool atFront) {
+int32_t AddEntry(Dictionary* dict, const void* key, uint32_t units, const void* value, uint32_t valueLength,
+                 uint8_t separator, bool atFront)
+{
     const bool wide = KeyKind(dict) == kDictWideKeys;
     const uint32_t unitSize = wide ? 2 : 1;
     const uint64_t valueBlock = Pad4(uint64_t(valueLength) + unitSize);
@@ -168,8 +181,10 @@ int32_t AddEntry(Dictionary* dict, const void* key, uint32_t units, const void* 
     Platform_CopyBytes(valueBytes, value, valueLength);
     Platform_CopyBytes(keyBytes, key, units * unitSize);
     if (dict->flags & kDictCaseInsensitive) {
-        if (wide) UpperCaseWide(reinterpret_cast<char16_t*>(keyBytes), units);
-        else for (uint32_t i = 0; i < units; ++i) keyBytes[i] = UpperAscii(keyBytes[i]);
+        if (wide)
+            UpperCaseWide(reinterpret_cast<char16_t*>(keyBytes), units);
+        else
+            for (uint32_t i = 0; i < units; ++i) keyBytes[i] = UpperAscii(keyBytes[i]);
     }
     entry->key = keyBytes;
     entry->keyLength = units;
@@ -196,14 +211,16 @@ int32_t AddEntry(Dictionary* dict, const void* key, uint32_t units, const void* 
     return 0;
 }
 
-bool KeyCharactersAllowed(const Dictionary* dict, const void* key, uint32_t units) {
+bool KeyCharactersAllowed(const Dictionary* dict, const void* key, uint32_t units)
+{
     const auto* p = static_cast<const uint8_t*>(key);
     for (uint32_t i = 0; i < units && p[i]; ++i)
         if (!(CharClassTable[p[i]] & dict->keyClasses)) return false;
     return true;
 }
 
-void FreeEntries(Dictionary* dict) {
+void FreeEntries(Dictionary* dict)
+{
     for (DictEntry* entry = dict->head; entry;) {
         DictEntry* next = entry->orderNext;
         Platform_DisposePtr(entry);
@@ -213,20 +230,21 @@ void FreeEntries(Dictionary* dict) {
 
 }  // namespace
 
-const uint8_t* DictEntryValue(const DictEntry* entry) {
-    return reinterpret_cast<const uint8_t*>(entry + 1);
-}
+const uint8_t* DictEntryValue(const DictEntry* entry) { return reinterpret_cast<const uint8_t*>(entry + 1); }
 
-Dictionary* Dict_New(uint32_t flags) {
+Dictionary* Dict_New(uint32_t flags)
+{
     if (flags & kDictDollarKeys) flags |= kDictCaseInsensitive;
     if (flags & kDictBinaryKeys) {
         // Binary keys have no case; they rule out UTF-16 keys.
-        if (flags & kDictCaseInsensitive) flags &= ~kDictBinaryKeys;
-        else flags &= ~kDictWideKeys;
+        if (flags & kDictCaseInsensitive)
+            flags &= ~kDictBinaryKeys;
+        else
+            flags &= ~kDictWideKeys;
     }
     const uint32_t buckets = (flags & kDictLarge) ? kLargeBuckets : kSmallBuckets;
-    auto* dict = static_cast<Dictionary*>(
-        Platform_NewPtrClear(uint32_t(sizeof(Dictionary) + buckets * sizeof(DictEntry*))));
+    auto* dict =
+        static_cast<Dictionary*>(Platform_NewPtrClear(uint32_t(sizeof(Dictionary) + buckets * sizeof(DictEntry*))));
     if (!dict) return nullptr;
     dict->bucketCount = buckets;
     dict->flags = flags;
@@ -242,9 +260,7 @@ Dictionary* Dict_New(uint32_t flags) {
             dict->hash = HashBytes;
             dict->compare = CompareBytes;
             break;
-        default:
-            dict->hash = upper ? HashUpper : HashBytes;
-            dict->compare = upper ? CompareUpper : CompareBytes;
+        default: dict->hash = upper ? HashUpper : HashBytes; dict->compare = upper ? CompareUpper : CompareBytes;
     }
     std::lock_guard<std::mutex> lock(gLiveMutex);
     dict->next = gLiveDictionaries;
@@ -252,7 +268,8 @@ Dictionary* Dict_New(uint32_t flags) {
     return dict;
 }
 
-void Dict_Free(Dictionary* dict) {
+void Dict_Free(Dictionary* dict)
+{
     {
         std::lock_guard<std::mutex> lock(gLiveMutex);
         Dictionary** link = &gLiveDictionaries;
@@ -264,7 +281,8 @@ void Dict_Free(Dictionary* dict) {
     Platform_DisposePtr(dict);
 }
 
-Dictionary* Dict_Copy(const Dictionary* dict) {
+Dictionary* Dict_Copy(const Dictionary* dict)
+{
     if (!dict) return nullptr;
     Dictionary* copy = Dict_New(dict->flags);
     if (!copy) return nullptr;
@@ -280,20 +298,20 @@ bool Dict_IsEmpty(const Dictionary* dict) { return !dict || !dict->head; }
 
 uint32_t Dict_GetFlags(const Dictionary* dict) { return dict ? dict->flags : 0; }
 
-bool Dict_IsLive(const Dictionary* dict) {
+bool Dict_IsLive(const Dictionary* dict)
+{
     std::lock_guard<std::mutex> lock(gLiveMutex);
     for (const Dictionary* d = gLiveDictionaries; d; d = d->next)
         if (d == dict) return true;
     return false;
 }
 
-int32_t Dict_Insert(Dictionary* dict, const void* key, int32_t keyLength, const void* value,
-                    uint32_t valueLength, uint8_t separator, bool atFront, uint32_t keyKind) {
+int32_t Dict_Insert(Dictionary* dict, const void* key, int32_t keyLength, const void* value, uint32_t valueLength,
+                    uint8_t separator, bool atFront, uint32_t keyKind)
+{
     uint32_t units;
-    if (!KeyUnits(dict, key, keyLength, keyKind, &units) || (valueLength && !value))
-        return kPlatformErrBadData;
-    if (KeyKind(dict) == kDictKeyCString && !KeyCharactersAllowed(dict, key, units))
-        return kDictErrBadKey;
+    if (!KeyUnits(dict, key, keyLength, keyKind, &units) || (valueLength && !value)) return kPlatformErrBadData;
+    if (KeyKind(dict) == kDictKeyCString && !KeyCharactersAllowed(dict, key, units)) return kDictErrBadKey;
     if ((dict->flags & kDictUnique) && FindEntry(dict, key, units, nullptr)) return kDictErrKeyPresent;
     return AddEntry(dict, key, units, value, valueLength, separator, atFront);
 }
@@ -302,52 +320,60 @@ namespace {
 
 uint32_t TextLength(const char* text) { return text ? uint32_t(std::strlen(text)) : 0; }
 
-int32_t InsertValue(Dictionary* dict, const void* key, uint32_t keyKind, const void* bytes,
-                    uint32_t n, bool atFront) {
+int32_t InsertValue(Dictionary* dict, const void* key, uint32_t keyKind, const void* bytes, uint32_t n, bool atFront)
+{
     return Dict_Insert(dict, key, -1, bytes, n, n ? '=' : 0, atFront, keyKind);
 }
 
 }  // namespace
 
-int32_t Dict_SetString(Dictionary* dict, const char* key, const char* text) {
+int32_t Dict_SetString(Dictionary* dict, const char* key, const char* text)
+{
     return InsertValue(dict, key, kDictKeyCString, text, TextLength(text), true);
 }
 
-int32_t Dict_AppendString(Dictionary* dict, const char* key, const char* text) {
+int32_t Dict_AppendString(Dictionary* dict, const char* key, const char* text)
+{
     return InsertValue(dict, key, kDictKeyCString, text, TextLength(text), false);
 }
 
-int32_t Dict_SetBytes(Dictionary* dict, const char* key, const void* bytes, uint32_t n) {
+int32_t Dict_SetBytes(Dictionary* dict, const char* key, const void* bytes, uint32_t n)
+{
     return InsertValue(dict, key, kDictKeyCString, bytes, n, true);
 }
 
-int32_t Dict_AppendBytes(Dictionary* dict, const char* key, const void* bytes, uint32_t n) {
+int32_t Dict_AppendBytes(Dictionary* dict, const char* key, const void* bytes, uint32_t n)
+{
     return InsertValue(dict, key, kDictKeyCString, bytes, n, false);
 }
 
-int32_t Dict_AppendWide(Dictionary* dict, const char16_t* key, const void* bytes, uint32_t n) {
+int32_t Dict_AppendWide(Dictionary* dict, const char16_t* key, const void* bytes, uint32_t n)
+{
     return InsertValue(dict, key, kDictKeyWide, bytes, n, false);
 }
 
-const DictEntry* Dict_Find(const Dictionary* dict, const void* key, int32_t keyLength,
-                           const void* previous, uint32_t keyKind) {
+const DictEntry* Dict_Find(const Dictionary* dict, const void* key, int32_t keyLength, const void* previous,
+                           uint32_t keyKind)
+{
     uint32_t units;
     if (!KeyUnits(dict, key, keyLength, keyKind, &units)) return nullptr;
     return FindEntry(dict, key, units, previous);
 }
 
-const char* Dict_GetValue(const Dictionary* dict, const char* key, const void* previous) {
+const char* Dict_GetValue(const Dictionary* dict, const char* key, const void* previous)
+{
     const DictEntry* entry = Dict_Find(dict, key, -1, previous, kDictKeyCString);
     return entry ? reinterpret_cast<const char*>(DictEntryValue(entry)) : nullptr;
 }
 
-const char16_t* Dict_GetWideValue(const Dictionary* dict, const char16_t* key,
-                                  const void* previous) {
+const char16_t* Dict_GetWideValue(const Dictionary* dict, const char16_t* key, const void* previous)
+{
     const DictEntry* entry = Dict_Find(dict, key, -1, previous, kDictKeyWide);
     return entry ? reinterpret_cast<const char16_t*>(DictEntryValue(entry)) : nullptr;
 }
 
-int32_t Dict_Remove(Dictionary* dict, const char* key) {
+int32_t Dict_Remove(Dictionary* dict, const char* key)
+{
     uint32_t units;
     if (!KeyUnits(dict, key, -1, kDictKeyCString, &units)) return 0;
     DictEntry** link = Bucket(dict, key, units);
@@ -364,7 +390,8 @@ int32_t Dict_Remove(Dictionary* dict, const char* key) {
 
 namespace {
 
-const DictEntry* EntryAt(Dictionary* dict, uint32_t n) {
+const DictEntry* EntryAt(Dictionary* dict, uint32_t n)
+{
     if (!dict) return nullptr;
     DictEntry* entry = dict->head;
     uint32_t index = 0;
@@ -385,7 +412,8 @@ const DictEntry* EntryAt(Dictionary* dict, uint32_t n) {
 
 }  // namespace
 
-const char* Dict_GetEntry(Dictionary* dict, uint32_t n, const char** key, const char** value) {
+const char* Dict_GetEntry(Dictionary* dict, uint32_t n, const char** key, const char** value)
+{
     const DictEntry* entry = EntryAt(dict, n);
     const char* v = entry ? reinterpret_cast<const char*>(DictEntryValue(entry)) : nullptr;
     if (key) *key = entry ? reinterpret_cast<const char*>(entry->key) : nullptr;
@@ -393,8 +421,8 @@ const char* Dict_GetEntry(Dictionary* dict, uint32_t n, const char** key, const 
     return v;
 }
 
-const char16_t* Dict_GetWideEntry(Dictionary* dict, uint32_t n, const char16_t** key,
-                                  const char16_t** value) {
+const char16_t* Dict_GetWideEntry(Dictionary* dict, uint32_t n, const char16_t** key, const char16_t** value)
+{
     const DictEntry* entry = EntryAt(dict, n);
     const char16_t* v = entry ? reinterpret_cast<const char16_t*>(DictEntryValue(entry)) : nullptr;
     if (key) *key = entry ? reinterpret_cast<const char16_t*>(entry->key) : nullptr;

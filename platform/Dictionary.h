@@ -22,7 +22,7 @@ constexpr int32_t kDictErrKeyPresent = -7006;  // unique dictionary, key already
 constexpr uint32_t kDictCaseInsensitive = 0x1;  // a-z matched as A-Z; keys stored upper-cased
 constexpr uint32_t kDictLarge = 0x2;            // 997 buckets instead of 23
 constexpr uint32_t kDictUnique = 0x4;           // inserting a present key fails
-constexpr uint32_t kDictDollarKeys = 0x8;  // '$' in keys, any class-0x08 separator; implies 0x1
+constexpr uint32_t kDictDollarKeys = 0x8;       // '$' in keys, any class-0x08 separator; implies 0x1
 constexpr uint32_t kDictWideKeys = 0x1000000;
 constexpr uint32_t kDictBinaryKeys = 0x2000000;  // only when neither 0x1 nor 0x8 is set
 
@@ -88,8 +88,8 @@ bool Dict_IsLive(const Dictionary* dict);
 // key as bytes. atFront puts the entry first in its bucket and in insertion order,
 // so that it shadows older entries of its key. Results: 0, kDictErrBadKey,
 // kPlatformErrNoMemory, kDictErrKeyPresent.
-int32_t Dict_Insert(Dictionary* dict, const void* key, int32_t keyLength, const void* value,
-                    uint32_t valueLength, uint8_t separator, bool atFront, uint32_t keyKind);
+int32_t Dict_Insert(Dictionary* dict, const void* key, int32_t keyLength, const void* value, uint32_t valueLength,
+                    uint8_t separator, bool atFront, uint32_t keyKind);
 
 // Separator '=' when the value is not empty, else 0.
 int32_t Dict_SetString(Dictionary* dict, const char* key, const char* text);     // at front
@@ -100,19 +100,17 @@ int32_t Dict_AppendWide(Dictionary* dict, const char16_t* key, const void* bytes
 
 // The first entry in bucket order whose key matches; with previous (a value
 // pointer returned earlier) the search goes on after that entry.
-const DictEntry* Dict_Find(const Dictionary* dict, const void* key, int32_t keyLength,
-                           const void* previous, uint32_t keyKind);
+const DictEntry* Dict_Find(const Dictionary* dict, const void* key, int32_t keyLength, const void* previous,
+                           uint32_t keyKind);
 const char* Dict_GetValue(const Dictionary* dict, const char* key, const void* previous);
-const char16_t* Dict_GetWideValue(const Dictionary* dict, const char16_t* key,
-                                  const void* previous);
+const char16_t* Dict_GetWideValue(const Dictionary* dict, const char16_t* key, const void* previous);
 // 1 when the first matching entry in bucket order was removed, else 0.
 int32_t Dict_Remove(Dictionary* dict, const char* key);
 
 // The n-th entry in insertion order (0-based): returns its value and sets key and
 // value (either may be null); past the end all are null.
 const char* Dict_GetEntry(Dictionary* dict, uint32_t n, const char** key, const char** value);
-const char16_t* Dict_GetWideEntry(Dictionary* dict, uint32_t n, const char16_t** key,
-                                  const char16_t** value);
+const char16_t* Dict_GetWideEntry(Dictionary* dict, uint32_t n, const char16_t** key, const char16_t** value);
 
 // Builds a dictionary from the text form; null on failure. Dict_ParseText refuses
 // kDictWideKeys, Dict_ParseWideText kDictBinaryKeys. The tokens of the handle

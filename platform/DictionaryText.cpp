@@ -22,7 +22,8 @@ struct TextCursor {
     bool wide;
 
     // The character at pos and its width in units; 0 at the end.
-    uint32_t At(uint32_t pos, uint32_t* width) const {
+    uint32_t At(uint32_t pos, uint32_t* width) const
+    {
         *width = 1;
         if (pos >= count) return 0;
         if (!wide) return bytes[pos];
@@ -47,18 +48,18 @@ public:
 
 private:
     uint32_t Class(uint32_t c) const { return c < 256 ? CharClassTable[c] : 0; }
-    bool IsKey(uint32_t c) const {
-        return (text_.wide && c > 0x7F) || (c < 0x80 && (Class(c) & dict_->keyClasses));
-    }
+    bool IsKey(uint32_t c) const { return (text_.wide && c > 0x7F) || (c < 0x80 && (Class(c) & dict_->keyClasses)); }
     bool IsWhite(uint32_t c) const { return c < 0x80 && (Class(c) & kCharWhite); }
-    bool IsSeparator(uint32_t c) const {
+    bool IsSeparator(uint32_t c) const
+    {
         return c == '=' || ((dict_->flags & kDictDollarKeys) && c < 0x80 && (Class(c) & kCharSeparator));
     }
 
     bool InsertKey() { return Insert(nullptr, 0, 0); }
     bool InsertValue(uint32_t end) { return Insert(Units(valueStart_), end - valueStart_, separator_); }
     bool Insert(const void* value, uint32_t valueUnits, uint8_t separator);
-    const uint8_t* Units(uint32_t pos) const {
+    const uint8_t* Units(uint32_t pos) const
+    {
         return text_.wide ? reinterpret_cast<const uint8_t*>(text_.units + pos) : text_.bytes + pos;
     }
 
@@ -71,19 +72,21 @@ private:
     uint32_t quote_ = 0;
 };
 
-bool Parser::Insert(const void* value, uint32_t valueUnits, uint8_t separator) {
+bool Parser::Insert(const void* value, uint32_t valueUnits, uint8_t separator)
+{
     const uint32_t unitSize = text_.wide ? 2 : 1;
     PlatformHandle work = Platform_NewHandleFromBytes(value, valueUnits * unitSize);
     if (!work) return false;
     int32_t result = text_.wide ? PercentCodeWide(work, false) : PercentDecode(work);
     if (result == 0)
-        result = Dict_Insert(dict_, Units(keyStart_), int32_t(keyEnd_ - keyStart_), work->data, work->size,
-                             separator, false, dict_->flags & (kDictWideKeys | kDictBinaryKeys));
+        result = Dict_Insert(dict_, Units(keyStart_), int32_t(keyEnd_ - keyStart_), work->data, work->size, separator,
+                             false, dict_->flags & (kDictWideKeys | kDictBinaryKeys));
     Platform_DisposeHandle(work);
     return result == 0 || result == kDictErrKeyPresent;  // the first value of a key wins
 }
 
-bool Parser::Run() {
+bool Parser::Run()
+{
     State state = State::Between;
     uint32_t pos = 0;
     for (;;) {
@@ -151,14 +154,14 @@ bool Parser::Run() {
         pos += width;
     }
     // A key still pending, with or without a separator, has no value.
-    if (state == State::InKey || state == State::AfterSeparator || state == State::BeforeValue)
-        return InsertKey();
+    if (state == State::InKey || state == State::AfterSeparator || state == State::BeforeValue) return InsertKey();
     return true;
 }
 
 }  // namespace
 
-Dictionary* Dict_ParseTokens(uint32_t flags, PlatformHandle text) {
+Dictionary* Dict_ParseTokens(uint32_t flags, PlatformHandle text)
+{
     if (!text) return nullptr;
     Dictionary* dict = Dict_New(flags);
     if (!dict) return nullptr;
@@ -177,7 +180,8 @@ Dictionary* Dict_ParseTokens(uint32_t flags, PlatformHandle text) {
 
 namespace {
 
-Dictionary* ParseCopy(uint32_t flags, const void* text, uint32_t bytes) {
+Dictionary* ParseCopy(uint32_t flags, const void* text, uint32_t bytes)
+{
     PlatformHandle handle = Platform_NewHandleFromBytes(text, bytes);
     if (!handle) return nullptr;
     Dictionary* dict = Dict_ParseTokens(flags, handle);
@@ -187,12 +191,14 @@ Dictionary* ParseCopy(uint32_t flags, const void* text, uint32_t bytes) {
 
 }  // namespace
 
-Dictionary* Dict_ParseText(uint32_t flags, const char* text) {
+Dictionary* Dict_ParseText(uint32_t flags, const char* text)
+{
     if ((flags & kDictWideKeys) || !text) return nullptr;
     return ParseCopy(flags, text, uint32_t(std::strlen(text)));
 }
 
-Dictionary* Dict_ParseWideText(uint32_t flags, const char16_t* text) {
+Dictionary* Dict_ParseWideText(uint32_t flags, const char16_t* text)
+{
     if ((flags & kDictBinaryKeys) || !text) return nullptr;
     uint32_t units = 0;
     while (text[units]) ++units;
@@ -206,7 +212,8 @@ class TextWriter {
 public:
     explicit TextWriter(bool wide) : wide_(wide) {}
 
-    bool Put(uint32_t c) {
+    bool Put(uint32_t c)
+    {
         if (!wide_) return out_.AppendByte(uint8_t(c));
         const char16_t unit = char16_t(c);
         return out_.Append(&unit, 2);
@@ -225,7 +232,8 @@ struct ValueText {
     uint32_t units;
     bool wide;
 
-    uint32_t At(uint32_t i) const {
+    uint32_t At(uint32_t i) const
+    {
         if (!wide) return bytes[i];
         char16_t unit;
         std::memcpy(&unit, bytes + 2 * i, 2);
@@ -235,7 +243,8 @@ struct ValueText {
 
 uint8_t ClassOf(uint32_t c) { return c < 256 ? CharClassTable[c] : kCharOther | kCharPercent; }
 
-bool KeyWritable(const Dictionary* dict, const DictEntry* entry) {
+bool KeyWritable(const Dictionary* dict, const DictEntry* entry)
+{
     if (entry->keyLength == 0) return false;
     const bool wide = (dict->flags & kDictWideKeys) != 0;
     const ValueText key{entry->key, entry->keyLength, wide};
@@ -247,7 +256,8 @@ bool KeyWritable(const Dictionary* dict, const DictEntry* entry) {
 }
 
 // Key characters only, or digits with one '%' at the end ("50%").
-bool FitsBare(const ValueText& v) {
+bool FitsBare(const ValueText& v)
+{
     uint32_t keyChars = 0;
     while (keyChars < v.units && (ClassOf(v.At(keyChars)) & kCharKey) && v.At(keyChars) < 0x80) ++keyChars;
     if (keyChars == v.units) return v.units > 0;
@@ -259,7 +269,8 @@ bool FitsBare(const ValueText& v) {
 
 // No quote of the given kind and nothing that needs percent-encoding but the
 // other quote; in UTF-16 text nothing above 126.
-bool FitsQuoted(const ValueText& v, uint32_t quote) {
+bool FitsQuoted(const ValueText& v, uint32_t quote)
+{
     const uint32_t other = quote == '"' ? '\'' : '"';
     for (uint32_t i = 0; i < v.units; ++i) {
         const uint32_t c = v.At(i);
@@ -268,7 +279,8 @@ bool FitsQuoted(const ValueText& v, uint32_t quote) {
     return true;
 }
 
-bool WriteEncoded(TextWriter& out, const ValueText& v) {
+bool WriteEncoded(TextWriter& out, const ValueText& v)
+{
     PlatformHandle work = Platform_NewHandleFromBytes(v.bytes, v.units * (v.wide ? 2 : 1));
     if (!work) return false;
     bool ok = (v.wide ? PercentCodeWide(work, true) : PercentEncode(work)) == 0 && out.Put('"') &&
@@ -277,7 +289,8 @@ bool WriteEncoded(TextWriter& out, const ValueText& v) {
     return ok;
 }
 
-bool WriteValue(TextWriter& out, const ValueText& v) {
+bool WriteValue(TextWriter& out, const ValueText& v)
+{
     if (!out.Put('=')) return false;
     if (FitsBare(v)) return out.PutUnits(v.bytes, v.units);
     for (uint32_t quote : {uint32_t('"'), uint32_t('\'')})
@@ -285,7 +298,8 @@ bool WriteValue(TextWriter& out, const ValueText& v) {
     return WriteEncoded(out, v);
 }
 
-bool WriteEntry(TextWriter& out, const Dictionary* dict, const DictEntry* entry) {
+bool WriteEntry(TextWriter& out, const Dictionary* dict, const DictEntry* entry)
+{
     const bool wide = (dict->flags & kDictWideKeys) != 0;
     const ValueText value{DictEntryValue(entry), wide ? entry->valueLength / 2 : entry->valueLength, wide};
     const uint8_t sep = entry->separator;
@@ -299,7 +313,8 @@ bool WriteEntry(TextWriter& out, const Dictionary* dict, const DictEntry* entry)
 
 }  // namespace
 
-PlatformHandle Dict_ToText(const Dictionary* dict) {
+PlatformHandle Dict_ToText(const Dictionary* dict)
+{
     if (!dict) return nullptr;
     TextWriter out((dict->flags & kDictWideKeys) != 0);
     for (const DictEntry* entry = dict->head; entry; entry = entry->orderNext)

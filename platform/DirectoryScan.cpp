@@ -19,9 +19,9 @@ namespace {
 
 DirectoryTime ToDirectoryTime(const HostDateTime& t)
 {
-    return DirectoryTime{static_cast<int16_t>(t.year),   static_cast<int16_t>(t.month),
-                         static_cast<int16_t>(t.day),    static_cast<int16_t>(t.dayOfWeek),
-                         static_cast<int16_t>(t.hour),   static_cast<int16_t>(t.minute),
+    return DirectoryTime{static_cast<int16_t>(t.year),  static_cast<int16_t>(t.month),
+                         static_cast<int16_t>(t.day),   static_cast<int16_t>(t.dayOfWeek),
+                         static_cast<int16_t>(t.hour),  static_cast<int16_t>(t.minute),
                          static_cast<int16_t>(t.second)};
 }
 

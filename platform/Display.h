@@ -14,42 +14,42 @@ constexpr uint32_t kDisplayKeepWindow = 0x20;
 // Bits 16-31 of the flags: the display device number (0 the default).
 
 struct DisplayMode {
-  int32_t width = 0;
-  int32_t height = 0;
-  uint32_t depthWord = 0;  // bits 0-15 depth (8, 15, 16, 24, 32), 16-31 refresh rate
-  uint32_t flags = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t depthWord = 0;  // bits 0-15 depth (8, 15, 16, 24, 32), 16-31 refresh rate
+    uint32_t flags = 0;
 };
 
 struct DisplayState {
-  int32_t width = 0;  // 0 while closed
-  int32_t height = 0;
-  uint32_t flags = 0;
-  bool fullScreen = false;
-  int32_t depth = 0;          // 8, 16 or 32
-  int32_t reportedDepth = 0;  // 8, 15, 16 or 32; 15 is 16-bit pixels in 5:5:5
-  // The 16-bit layout.
-  int32_t redShift = 10;
-  int32_t redBits = 5;
-  uint16_t redMask = 0x7C00;
-  int32_t greenShift = 5;
-  int32_t greenBits = 5;
-  uint16_t greenMask = 0x03E0;
-  int32_t blueShift = 0;
-  int32_t blueBits = 5;
-  uint16_t blueMask = 0x001F;
-  // The drawing target.
-  uint8_t* target = nullptr;
-  int32_t rowBytes = 0;
-  bool locked = false;
-  bool backBuffer = false;
-  int32_t originX = 0;  // the client area's origin on the screen
-  int32_t originY = 0;
-  // The window's place before the last switch to full screen.
-  int32_t savedLeft = 0;
-  int32_t savedTop = 0;
-  bool savedValid = false;
-  std::vector<uint8_t> buffer;  // the frame the game draws into
-  uint8_t palette[256][3] = {};
+    int32_t width = 0;  // 0 while closed
+    int32_t height = 0;
+    uint32_t flags = 0;
+    bool fullScreen = false;
+    int32_t depth = 0;          // 8, 16 or 32
+    int32_t reportedDepth = 0;  // 8, 15, 16 or 32; 15 is 16-bit pixels in 5:5:5
+    // The 16-bit layout.
+    int32_t redShift = 10;
+    int32_t redBits = 5;
+    uint16_t redMask = 0x7C00;
+    int32_t greenShift = 5;
+    int32_t greenBits = 5;
+    uint16_t greenMask = 0x03E0;
+    int32_t blueShift = 0;
+    int32_t blueBits = 5;
+    uint16_t blueMask = 0x001F;
+    // The drawing target.
+    uint8_t* target = nullptr;
+    int32_t rowBytes = 0;
+    bool locked = false;
+    bool backBuffer = false;
+    int32_t originX = 0;  // the client area's origin on the screen
+    int32_t originY = 0;
+    // The window's place before the last switch to full screen.
+    int32_t savedLeft = 0;
+    int32_t savedTop = 0;
+    bool savedValid = false;
+    std::vector<uint8_t> buffer;  // the frame the game draws into
+    uint8_t palette[256][3] = {};
 };
 
 extern DisplayState gDisplay;

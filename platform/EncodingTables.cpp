@@ -162,21 +162,23 @@ constexpr CharTableRow kCharTable[kCharTableRows] = {
 
 namespace {
 
-constexpr std::array<CharTableRow, 256> BuildTable(uint8_t CharTableRow::*byteOf) {
-  std::array<CharTableRow, 256> table{};
-  for (uint32_t b = 0; b < 256; ++b) {
-    const auto v = static_cast<uint8_t>(b < 128 ? b : kSubstitutionChar);
-    table[b] = CharTableRow{v, v, v, v, ""};
-  }
-  // A row the encoding lacks has byte 0 there: it must not land on the NUL row.
-  for (const CharTableRow& row : kCharTable) {
-    if (row.*byteOf != 0) table[row.*byteOf] = row;
-  }
-  return table;
+constexpr std::array<CharTableRow, 256> BuildTable(uint8_t CharTableRow::*byteOf)
+{
+    std::array<CharTableRow, 256> table{};
+    for (uint32_t b = 0; b < 256; ++b) {
+        const auto v = static_cast<uint8_t>(b < 128 ? b : kSubstitutionChar);
+        table[b] = CharTableRow{v, v, v, v, ""};
+    }
+    // A row the encoding lacks has byte 0 there: it must not land on the NUL row.
+    for (const CharTableRow& row : kCharTable) {
+        if (row.*byteOf != 0) table[row.*byteOf] = row;
+    }
+    return table;
 }
 
-constexpr bool Defines(const std::array<CharTableRow, 256>& table, uint32_t b) {
-  return b < 128 || table[b].codePoint != kSubstitutionChar;
+constexpr bool Defines(const std::array<CharTableRow, 256>& table, uint32_t b)
+{
+    return b < 128 || table[b].codePoint != kSubstitutionChar;
 }
 
 }  // namespace
@@ -187,36 +189,37 @@ constexpr std::array<CharTableRow, 256> kMacRomanTable = BuildTable(&CharTableRo
 
 namespace {
 
-constexpr std::array<uint8_t, 256> BuildByteClassFlags() {
-  std::array<uint8_t, 256> flags{};
-  for (uint32_t b = 1; b < 128; ++b) flags[b] = 0xFF;
-  for (uint32_t b = 128; b < 256; ++b) {
-    uint8_t f = 0;
-    if (Defines(kMacRomanTable, b)) f |= kByteIsMacRoman;
-    if (Defines(kWindows1252Table, b)) f |= kByteIsWindows1252;
-    if (Defines(kISO8859_1Table, b)) f |= kByteIsISO8859_1;
-    if (b >= 160 && kWindows1252Table[b].macByte != 0) f |= kByteWindowsAlsoInMacRoman;
-    flags[b] = f;
-  }
-  return flags;
+constexpr std::array<uint8_t, 256> BuildByteClassFlags()
+{
+    std::array<uint8_t, 256> flags{};
+    for (uint32_t b = 1; b < 128; ++b) flags[b] = 0xFF;
+    for (uint32_t b = 128; b < 256; ++b) {
+        uint8_t f = 0;
+        if (Defines(kMacRomanTable, b)) f |= kByteIsMacRoman;
+        if (Defines(kWindows1252Table, b)) f |= kByteIsWindows1252;
+        if (Defines(kISO8859_1Table, b)) f |= kByteIsISO8859_1;
+        if (b >= 160 && kWindows1252Table[b].macByte != 0) f |= kByteWindowsAlsoInMacRoman;
+        flags[b] = f;
+    }
+    return flags;
 }
 
-constexpr std::array<UnicodeToWindows, kUnicodeToWindowsCount> BuildUnicodeToWindows() {
-  std::array<UnicodeToWindows, kUnicodeToWindowsCount> list{};
-  int32_t n = 0;
-  for (const CharTableRow& row : kCharTable) {
-    if (row.codePoint >= 128 && row.winByte != 0) list[n++] = {row.codePoint, row.winByte};
-  }
-  // A wrong count or order fails the build instead of the look-up.
-  if (n != kUnicodeToWindowsCount) throw "Unicode-to-Windows count";
-  for (int32_t i = 1; i < n; ++i) {
-    if (list[i - 1].codePoint >= list[i].codePoint) throw "Unicode-to-Windows order";
-  }
-  return list;
+constexpr std::array<UnicodeToWindows, kUnicodeToWindowsCount> BuildUnicodeToWindows()
+{
+    std::array<UnicodeToWindows, kUnicodeToWindowsCount> list{};
+    int32_t n = 0;
+    for (const CharTableRow& row : kCharTable) {
+        if (row.codePoint >= 128 && row.winByte != 0) list[n++] = {row.codePoint, row.winByte};
+    }
+    // A wrong count or order fails the build instead of the look-up.
+    if (n != kUnicodeToWindowsCount) throw "Unicode-to-Windows count";
+    for (int32_t i = 1; i < n; ++i) {
+        if (list[i - 1].codePoint >= list[i].codePoint) throw "Unicode-to-Windows order";
+    }
+    return list;
 }
 
 }  // namespace
 
 constexpr std::array<uint8_t, 256> kByteClassFlags = BuildByteClassFlags();
-constexpr std::array<UnicodeToWindows, kUnicodeToWindowsCount> kUnicodeToWindows =
-    BuildUnicodeToWindows();
+constexpr std::array<UnicodeToWindows, kUnicodeToWindowsCount> kUnicodeToWindows = BuildUnicodeToWindows();

@@ -19,17 +19,17 @@ extern const std::array<CharTableRow, 256> kMacRomanTable;
 
 // For each byte, which encodings define a character there.
 enum ByteClass : uint8_t {
-  kByteIsMacRoman = 0x01,
-  kByteIsWindows1252 = 0x02,
-  kByteIsISO8859_1 = 0x04,
-  kByteWindowsAlsoInMacRoman = 0x40,  // bytes 160-255 only
+    kByteIsMacRoman = 0x01,
+    kByteIsWindows1252 = 0x02,
+    kByteIsISO8859_1 = 0x04,
+    kByteWindowsAlsoInMacRoman = 0x40,  // bytes 160-255 only
 };
 extern const std::array<uint8_t, 256> kByteClassFlags;
 
 // Code point of a Windows-1252 row, ordered by code point for binary search.
 struct UnicodeToWindows {
-  uint16_t codePoint;
-  uint8_t winByte;
+    uint16_t codePoint;
+    uint8_t winByte;
 };
 constexpr int32_t kUnicodeToWindowsCount = 123;
 extern const std::array<UnicodeToWindows, kUnicodeToWindowsCount> kUnicodeToWindows;

@@ -8,8 +8,9 @@
 #include "platform/ByteOrder.h"
 #include "platform/PlatformHandle.h"
 
-constexpr int32_t EncodingCode(char a, char b, char c, char d) {
-  return static_cast<int32_t>(BigCode(uint8_t(a), uint8_t(b), uint8_t(c), uint8_t(d)));
+constexpr int32_t EncodingCode(char a, char b, char c, char d)
+{
+    return static_cast<int32_t>(BigCode(uint8_t(a), uint8_t(b), uint8_t(c), uint8_t(d)));
 }
 constexpr int32_t kEncodingUnknown = -1;
 constexpr int32_t kEncodingASCII = 0;
@@ -29,20 +30,20 @@ constexpr uint8_t kSubstitutionChar = 26;
 // One character: its code point and its byte in each 8-bit encoding (0 when the
 // encoding lacks it), and its HTML entity name (empty when it has none).
 struct CharTableRow {
-  uint16_t codePoint;
-  uint8_t isoByte;
-  uint8_t winByte;
-  uint8_t macByte;
-  char entity[8];
+    uint16_t codePoint;
+    uint8_t isoByte;
+    uint8_t winByte;
+    uint8_t macByte;
+    char entity[8];
 };
 
 // An encoding's 256 rows, indexed by its byte.
 using EncodingTable = const CharTableRow*;
 
 struct EncodingRecord {
-  char displayName[256];
-  int32_t code;
-  EncodingTable table;  // null for UTF-8
+    char displayName[256];
+    int32_t code;
+    EncodingTable table;  // null for UTF-8
 };
 
 // Builds the registry and the entity dictionary once (later calls do nothing until

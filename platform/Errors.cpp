@@ -70,10 +70,7 @@ int32_t ReportError(const char* format, ...)
     return static_cast<int32_t>(Platform_StrLen(text));
 }
 
-bool SetErrorsFatal(bool on)
-{
-    return errorsFatal.exchange(on);
-}
+bool SetErrorsFatal(bool on) { return errorsFatal.exchange(on); }
 
 void FatalError(const char* format, ...)
 {

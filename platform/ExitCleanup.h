@@ -6,9 +6,9 @@
 #pragma once
 
 struct ExitSoundSteps {
-  void (*resetMusicTrackName)() = nullptr;
-  void (*soundEffectsOff)() = nullptr;
-  void (*musicOff)() = nullptr;
+    void (*resetMusicTrackName)() = nullptr;
+    void (*soundEffectsOff)() = nullptr;
+    void (*musicOff)() = nullptr;
 };
 void SetExitSoundSteps(const ExitSoundSteps& steps);
 

@@ -21,10 +21,7 @@ int32_t ReadLongFromFile(std::FILE* stream)
                                 (uint32_t{bytes[3]} << 24));
 }
 
-void FWriteCString(const char* text, std::FILE* stream)
-{
-    std::fwrite(text, 1, std::strlen(text) + 1, stream);
-}
+void FWriteCString(const char* text, std::FILE* stream) { std::fwrite(text, 1, std::strlen(text) + 1, stream); }
 
 bool FReadCString(char* buf, int32_t size, std::FILE* stream)
 {

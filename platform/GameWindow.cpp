@@ -17,55 +17,56 @@ constexpr uint8_t kVkMenu = 0x12;
 
 // What the system does with a message the game leaves alone; the title music
 // is kept going from here.
-int32_t DefaultProcessing() {
-  if (gHooks.idle != nullptr) gHooks.idle();
-  return 0;
+int32_t DefaultProcessing()
+{
+    if (gHooks.idle != nullptr) gHooks.idle();
+    return 0;
 }
 
 }  // namespace
 
 void SetGameWindowHooks(const GameWindowHooks& hooks) { gHooks = hooks; }
 
-void CreateGameWindow() {
-  switch (HostWindow_Open("Halcyra", 640, 480)) {
-    case 0: break;
-    case 1: FatalError("Can't register my game class"); return;
-    default: FatalError("Can't allocate my window"); return;
-  }
-  AppActive = HostWindow_HasFocus();
-  // The Windows keys and the task-switch keys reach the system on their own
-  // here: there is nothing to suppress, so no keyboard hook and no
-  // screen-saver flag.
+void CreateGameWindow()
+{
+    switch (HostWindow_Open("Halcyra", 640, 480)) {
+        case 0: break;
+        case 1: FatalError("Can't register my game class"); return;
+        default: FatalError("Can't allocate my window"); return;
+    }
+    AppActive = HostWindow_HasFocus();
+    // The Windows keys and the task-switch keys reach the system on their own
+    // here: there is nothing to suppress, so no keyboard hook and no
+    // screen-saver flag.
 }
 
 bool GameWindowExists() { return HostWindow_Exists(); }
 
-int32_t GameWindowProc(const HostEvent& event) {
-  switch (event.message) {
-    case HostMessage::Minimised:
-      AppActive = false;
-      return DefaultProcessing();
-    case HostMessage::Paint:
-      if (gHooks.paint != nullptr) gHooks.paint();
-      return 1;
-    case HostMessage::Close:
-      // Never closes the window by itself: the game decides.
-      if (gHooks.close != nullptr) gHooks.close();
-      return 1;
-    case HostMessage::ActivateApp: {
-      const bool active = event.value != 0;
-      AppActive = active;
-      FlushKeyQueue();
-      if (gHooks.activate != nullptr) gHooks.activate(active);
-      return DefaultProcessing();
+int32_t GameWindowProc(const HostEvent& event)
+{
+    switch (event.message) {
+        case HostMessage::Minimised: AppActive = false; return DefaultProcessing();
+        case HostMessage::Paint:
+            if (gHooks.paint != nullptr) gHooks.paint();
+            return 1;
+        case HostMessage::Close:
+            // Never closes the window by itself: the game decides.
+            if (gHooks.close != nullptr) gHooks.close();
+            return 1;
+        case HostMessage::ActivateApp: {
+            const bool active = event.value != 0;
+            AppActive = active;
+            FlushKeyQueue();
+            if (gHooks.activate != nullptr) gHooks.activate(active);
+            return DefaultProcessing();
+        }
+        // Characters come from the key events of the pump.
+        case HostMessage::Char: return 1;
+        // Alt never opens the system menu.
+        case HostMessage::SysKeyDown:
+        case HostMessage::SysKeyUp:
+            if (event.virtualKey == kVkMenu) return 0;
+            return DefaultProcessing();
+        default: return DefaultProcessing();
     }
-    // Characters come from the key events of the pump.
-    case HostMessage::Char: return 1;
-    // Alt never opens the system menu.
-    case HostMessage::SysKeyDown:
-    case HostMessage::SysKeyUp:
-      if (event.virtualKey == kVkMenu) return 0;
-      return DefaultProcessing();
-    default: return DefaultProcessing();
-  }
 }

@@ -8,14 +8,14 @@
 struct HostEvent;
 
 struct GameWindowHooks {
-  // Draws the current screen into the window and presents it.
-  void (*paint)() = nullptr;
-  // The user asked to close the window: the game decides what follows.
-  void (*close)() = nullptr;
-  // The application became active (true) or inactive (false).
-  void (*activate)(bool active) = nullptr;
-  // Default processing of any message: keeps the title music going.
-  void (*idle)() = nullptr;
+    // Draws the current screen into the window and presents it.
+    void (*paint)() = nullptr;
+    // The user asked to close the window: the game decides what follows.
+    void (*close)() = nullptr;
+    // The application became active (true) or inactive (false).
+    void (*activate)(bool active) = nullptr;
+    // Default processing of any message: keeps the title music going.
+    void (*idle)() = nullptr;
 };
 void SetGameWindowHooks(const GameWindowHooks& hooks);
 

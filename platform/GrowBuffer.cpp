@@ -65,12 +65,6 @@ void GrowBuffer_AppendText(GrowBuffer* buf, const char* text)
     Advance(buf, static_cast<int32_t>(n));
 }
 
-int32_t GrowBuffer_Finish(GrowBuffer* buf)
-{
-    return buf->failed ? 0 : buf->position;
-}
+int32_t GrowBuffer_Finish(GrowBuffer* buf) { return buf->failed ? 0 : buf->position; }
 
-const char* GrowBuffer_Data(const GrowBuffer* buf)
-{
-    return buf->handle != nullptr ? *buf->handle : nullptr;
-}
+const char* GrowBuffer_Data(const GrowBuffer* buf) { return buf->handle != nullptr ? *buf->handle : nullptr; }

@@ -11,7 +11,7 @@ struct GrowBuffer {
     Handle handle;  // null until the first write
     int32_t position;
     int32_t capacity;
-    int32_t length;    // the largest position reached
+    int32_t length;  // the largest position reached
     bool failed;
 };
 

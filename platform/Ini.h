@@ -57,5 +57,4 @@ void Ini_AddPair(IniNode* node, const char* key, const char* value);
 // case into buf (at most size - 1 characters, always terminated when size > 0):
 // a value starting with a double quote as quoted text, else a non-empty value
 // as stored, else the default (an empty text for a null default).
-void Ini_GetValue(const IniNode* section, const char* key, const char* defaultValue, char* buf,
-                  int32_t size);
+void Ini_GetValue(const IniNode* section, const char* key, const char* defaultValue, char* buf, int32_t size);

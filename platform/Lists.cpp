@@ -3,10 +3,7 @@
 #include "platform/MMMemoryManager.h"
 #include "platform/Forbidden.h"
 
-LinkedList* List_New()
-{
-    return reinterpret_cast<LinkedList*>(NewPtrClear(sizeof(LinkedList)));
-}
+LinkedList* List_New() { return reinterpret_cast<LinkedList*>(NewPtrClear(sizeof(LinkedList))); }
 
 void List_Init(LinkedList* list)
 {

@@ -12,16 +12,16 @@ struct LockedQueue;
 // The first field of every record put in a queue; a record is in at most one
 // queue at a time.
 struct QueueLink {
-  QueueLink* next;
-  LockedQueue* owner; // written only by the thread that holds the record
+    QueueLink* next;
+    LockedQueue* owner;  // written only by the thread that holds the record
 };
 
 struct LockedQueue {
-  // head and count are read without the mutex as hints, hence atomic.
-  std::atomic<QueueLink*> head;
-  QueueLink* tail;
-  std::atomic<int32_t> count;
-  std::mutex* mutex; // null after Queue_Dispose or a failed Queue_Create
+    // head and count are read without the mutex as hints, hence atomic.
+    std::atomic<QueueLink*> head;
+    QueueLink* tail;
+    std::atomic<int32_t> count;
+    std::mutex* mutex;  // null after Queue_Dispose or a failed Queue_Create
 };
 
 // Clears the queue and makes its mutex: 0, or -7004 (the queue is left cleared).

@@ -5,34 +5,36 @@
 #include "platform/MMMemoryManager.h"
 
 struct MMHeapState {
-  bool started = false;
-  size_t budget = kMMDefaultBudget;
-  void* recordBlocks = nullptr;  // newest block holding records; its first word links to the older one
-  void* superChunk = nullptr;
-  size_t superChunkSize = 0;
-  char* heapStart = nullptr;
-  char* heapEnd = nullptr;
-  MMHandle low;                  // block-list sentinels at both ends of the heap
-  MMHandle high;
-  MMHandle freeList;             // next: lowest range, prev: highest
-  MMHandle purgeList;            // purgeNext: the handle made purgeable first
-  MMHandle purgedList;           // next: the handle purged last
-  MMHandle* pool = nullptr;      // unused records, linked through next
+    bool started = false;
+    size_t budget = kMMDefaultBudget;
+    void* recordBlocks = nullptr;  // newest block holding records; its first word links to the older one
+    void* superChunk = nullptr;
+    size_t superChunkSize = 0;
+    char* heapStart = nullptr;
+    char* heapEnd = nullptr;
+    MMHandle low;  // block-list sentinels at both ends of the heap
+    MMHandle high;
+    MMHandle freeList;         // next: lowest range, prev: highest
+    MMHandle purgeList;        // purgeNext: the handle made purgeable first
+    MMHandle purgedList;       // next: the handle purged last
+    MMHandle* pool = nullptr;  // unused records, linked through next
 };
 
 extern MMHeapState gMM;
 
 // Rounded up to the block granule; sizes too large to round stay too large.
-inline size_t MMRound16(size_t size) {
-  return size > SIZE_MAX - 15 ? SIZE_MAX & ~size_t{15} : (size + 15) & ~size_t{15};
+inline size_t MMRound16(size_t size)
+{
+    return size > SIZE_MAX - 15 ? SIZE_MAX & ~size_t{15} : (size + 15) & ~size_t{15};
 }
 
 inline MMHandle* MMRecord(Handle h) { return reinterpret_cast<MMHandle*>(h); }
 inline Handle MMHandleOf(MMHandle* record) { return &record->data; }
 
 // The first heap address above the block (for the low sentinel: the heap's start).
-inline char* MMBlockEnd(const MMHandle* block) {
-  return block == &gMM.low ? gMM.heapStart : block->data + MMRound16(block->size);
+inline char* MMBlockEnd(const MMHandle* block)
+{
+    return block == &gMM.low ? gMM.heapStart : block->data + MMRound16(block->size);
 }
 
 // Record pool (MMStart.cpp).

@@ -18,19 +18,19 @@ using Handle = Ptr*;
 // One record layout serves handles, free ranges, sentinels and the record pool.
 // Addresses and sizes are pointer-sized here; nothing of it is ever written to disk.
 struct MMHandle {
-  char* data = nullptr;           // block data (null while purged); free range: its start
-  size_t size = 0;                // size the caller asked for; free range: its byte count
-  uint32_t flags = 0;             // kMM* bits below; high 16 bits: the caller's ID
-  MMHandle* next = nullptr;       // block list (or purged-handle list, free list, pool)
-  MMHandle* prev = nullptr;
-  MMHandle* purgePrev = nullptr;  // purge list; both null when not purgeable
-  MMHandle* purgeNext = nullptr;
-  MMHandle* below = nullptr;      // free range only: the block just below it
+    char* data = nullptr;      // block data (null while purged); free range: its start
+    size_t size = 0;           // size the caller asked for; free range: its byte count
+    uint32_t flags = 0;        // kMM* bits below; high 16 bits: the caller's ID
+    MMHandle* next = nullptr;  // block list (or purged-handle list, free list, pool)
+    MMHandle* prev = nullptr;
+    MMHandle* purgePrev = nullptr;  // purge list; both null when not purgeable
+    MMHandle* purgeNext = nullptr;
+    MMHandle* below = nullptr;  // free range only: the block just below it
 };
 
 constexpr uint32_t kMMLocked = 0x80;
-constexpr uint32_t kMMHighEnd = 0x40;     // pointer blocks: taken from the top
-constexpr uint32_t kMMOSBlock = 0x20;     // separate operating-system block
+constexpr uint32_t kMMHighEnd = 0x40;  // pointer blocks: taken from the top
+constexpr uint32_t kMMOSBlock = 0x20;  // separate operating-system block
 constexpr uint32_t kMMPooledRecord = 0xABCD0000;
 constexpr size_t kMMDefaultBudget = 4194304;
 

@@ -40,8 +40,7 @@ bool MacRomanToUtf8(const char* mac, char* out, size_t cap)
     const char16_t* source = wide.data();
     char* target = out;
     if (cap == 0) return false;
-    int32_t result = UTF16ToUTF8(&source, wide.data() + length, &target, out + cap - 1, -1,
-                                 kConvertStrict);
+    int32_t result = UTF16ToUTF8(&source, wide.data() + length, &target, out + cap - 1, -1, kConvertStrict);
     if (result != kConvertComplete) return Fail(out, cap);
     *target = 0;
     return true;
@@ -53,8 +52,7 @@ bool Utf8ToMacRoman(const char* utf8, char* out, size_t cap)
     std::vector<char16_t> wide(length);
     const char* source = utf8;
     char16_t* target = wide.data();
-    int32_t result = UTF8ToUTF16(&source, utf8 + length, &target, wide.data() + length, -1,
-                                 kConvertStrict);
+    int32_t result = UTF8ToUTF16(&source, utf8 + length, &target, wide.data() + length, -1, kConvertStrict);
     if (result != kConvertComplete) return Fail(out, cap);
     size_t used = 0;
     for (const char16_t* p = wide.data(); p < target; ++p) {

@@ -103,12 +103,6 @@ char* WindowsPathToMac(const char* path)
     return block;
 }
 
-char* GetVolumeName(int)
-{
-    return nullptr;
-}
+char* GetVolumeName(int) { return nullptr; }
 
-int FindVolumeDrive(const char*)
-{
-    return -1;
-}
+int FindVolumeDrive(const char*) { return -1; }

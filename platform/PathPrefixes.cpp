@@ -28,10 +28,7 @@ const char* PrefixText(int slot)
 }
 
 // Step one of the expansion: such a path is taken as it is.
-bool IsAbsolute(const char* path)
-{
-    return path[0] == ':' || (path[0] == '.' && (path[1] == 'D' || path[1] == 'd'));
-}
+bool IsAbsolute(const char* path) { return path[0] == ':' || (path[0] == '.' && (path[1] == 'D' || path[1] == 'd')); }
 
 // Length of the part of an expanded path that no ".." may remove: ".Dn:" or
 // ":volume:"; 0 for a relative path.
@@ -64,10 +61,7 @@ void SetPrefixFromHostPath(int n, const char* hostPath)
     DisposePtr(mac);
 }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 

@@ -11,7 +11,8 @@ namespace {
 
 constexpr bool InRange(int c, int first, int last) { return c >= first && c <= last; }
 
-constexpr uint8_t ClassOf(int c) {
+constexpr uint8_t ClassOf(int c)
+{
     const bool key = InRange(c, '0', '9') || InRange(c, 'A', 'Z') || c == '_' || InRange(c, 'a', 'z');
     const bool tabOrLineEnd = c == '\t' || c == '\n' || c == '\r';
     uint8_t flags = 0;
@@ -27,18 +28,21 @@ constexpr uint8_t ClassOf(int c) {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-int HexValue(uint8_t c) {
+int HexValue(uint8_t c)
+{
     if (InRange(c, '0', '9')) return c - '0';
     if (InRange(c, 'A', 'F')) return c - 'A' + 10;
     if (InRange(c, 'a', 'f')) return c - 'a' + 10;
     return -1;
 }
 
-int32_t Replace(PlatformHandle handle, const ByteBuffer& out) {
+int32_t Replace(PlatformHandle handle, const ByteBuffer& out)
+{
     return Platform_SetHandleBytes(handle, out.data, out.size);
 }
 
-constexpr std::array<uint8_t, 256> MakeClassTable() {
+constexpr std::array<uint8_t, 256> MakeClassTable()
+{
     std::array<uint8_t, 256> table{};
     for (int c = 0; c < 256; ++c) table[c] = ClassOf(c);
     return table;
@@ -48,7 +52,8 @@ constexpr std::array<uint8_t, 256> MakeClassTable() {
 
 const std::array<uint8_t, 256> CharClassTable = MakeClassTable();
 
-int32_t PercentEncode(PlatformHandle handle) {
+int32_t PercentEncode(PlatformHandle handle)
+{
     if (!handle) return kPlatformErrBadData;
     const uint8_t* text = handle->data;
     const uint32_t size = handle->size;
@@ -57,8 +62,7 @@ int32_t PercentEncode(PlatformHandle handle) {
     for (uint32_t i = 0; i < size; ++i) {
         const uint8_t c = text[i];
         // A trailing '%' of an otherwise clean text is a literal ("50%").
-        const bool keep = !(CharClassTable[c] & kCharPercent) ||
-                          (c == '%' && i + 1 == size && !encodedBefore);
+        const bool keep = !(CharClassTable[c] & kCharPercent) || (c == '%' && i + 1 == size && !encodedBefore);
         bool ok;
         if (keep) {
             ok = out.AppendByte(c);
@@ -72,7 +76,8 @@ int32_t PercentEncode(PlatformHandle handle) {
     return Replace(handle, out);
 }
 
-int32_t PercentDecode(PlatformHandle handle) {
+int32_t PercentDecode(PlatformHandle handle)
+{
     if (!handle) return kPlatformErrBadData;
     const uint8_t* text = handle->data;
     const uint32_t size = handle->size;
@@ -91,7 +96,8 @@ int32_t PercentDecode(PlatformHandle handle) {
 
 // The handle's UTF-16 text (up to its size or a 0 unit) goes through UTF-8 and
 // back; units that do not convert become the converters' replacement character.
-int32_t PercentCodeWide(PlatformHandle handle, bool encode) {
+int32_t PercentCodeWide(PlatformHandle handle, bool encode)
+{
     if (!handle) return kPlatformErrBadData;
     const uint32_t units = handle->size / 2;
     ByteBuffer wide;

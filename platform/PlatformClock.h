@@ -36,8 +36,8 @@ uint32_t PlatformClock_WaitSliceMs(uint64_t remainingMs);
 // one (or null for the real clock) restarts the drift correction as on a first
 // read. The source is copied.
 struct PlatformClockSource {
-  uint64_t (*counter)();
-  uint64_t frequency;
-  uint32_t (*milliseconds)();
+    uint64_t (*counter)();
+    uint64_t frequency;
+    uint32_t (*milliseconds)();
 };
 void Platform_SetClockSource(const PlatformClockSource* source);

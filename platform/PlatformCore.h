@@ -46,8 +46,7 @@ uint32_t Platform_GetTickCount();
 uint32_t Platform_TicksPerSecond();
 
 // Seconds since 1 January 1970 of a calendar date (Gregorian; month 1-12).
-int64_t Platform_DateToSeconds(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
-                               int32_t second);
+int64_t Platform_DateToSeconds(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second);
 // The current local and UTC date and time as seconds since 1 January 1970.
 int64_t Platform_LocalSeconds();
 int64_t GetDateTimeSeconds();
@@ -56,4 +55,3 @@ int64_t Platform_UTCSeconds();
 // Shows a modal message box with an OK button over the owner window (standard
 // error when no display is up); gives the box's result (1 for OK, 0 on failure).
 int32_t ShowAlert(const char* caption, const char* text);
-

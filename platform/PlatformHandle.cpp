@@ -23,7 +23,8 @@ std::mutex gPoolMutex;
 PlatformHandleTable* gNewestTable = nullptr;
 
 // Every record must carry the check word, and every record in use must own data.
-bool PoolIntact() {
+bool PoolIntact()
+{
     for (const PlatformHandleTable* t = gNewestTable; t; t = t->next)
         for (uint32_t i = 0; i < t->count; ++i) {
             const PlatformHandleRecord& r = t->records[i];
@@ -32,7 +33,8 @@ bool PoolIntact() {
     return true;
 }
 
-bool IsPoolRecord(const PlatformHandleRecord* h) {
+bool IsPoolRecord(const PlatformHandleRecord* h)
+{
     std::less<const PlatformHandleRecord*> before;
     for (const PlatformHandleTable* t = gNewestTable; t; t = t->next) {
         const PlatformHandleRecord* first = t->records;
@@ -44,7 +46,8 @@ bool IsPoolRecord(const PlatformHandleRecord* h) {
     return false;
 }
 
-PlatformHandleRecord* TakeFreeRecord() {
+PlatformHandleRecord* TakeFreeRecord()
+{
     for (PlatformHandleTable* t = gNewestTable; t; t = t->next)
         for (uint32_t i = 0; i < t->count; ++i)
             if (!t->records[i].inUse) return &t->records[i];
@@ -60,13 +63,15 @@ PlatformHandleRecord* TakeFreeRecord() {
     return &table->records[0];
 }
 
-void Publish(PlatformHandle h, uint8_t* data, uint32_t size) {
+void Publish(PlatformHandle h, uint8_t* data, uint32_t size)
+{
     std::lock_guard<std::mutex> lock(gPoolMutex);
     h->data = data;
     h->size = size;
 }
 
-bool Overlaps(const uint8_t* block, uint32_t blockSize, const void* p, uint32_t n) {
+bool Overlaps(const uint8_t* block, uint32_t blockSize, const void* p, uint32_t n)
+{
     std::less<const uint8_t*> before;
     const auto* q = static_cast<const uint8_t*>(p);
     return n && !before(q, block) && before(q, block + blockSize);
@@ -80,24 +85,29 @@ void* Platform_NewPtrClear(uint32_t n) { return std::calloc(n ? n : 1, 1); }
 
 void Platform_DisposePtr(void* p) { std::free(p); }
 
-int32_t Platform_ZeroBytes(void* p, uint32_t n) {
+int32_t Platform_ZeroBytes(void* p, uint32_t n)
+{
     if (n) std::memset(p, 0, n);
     return 0;
 }
 
-void Platform_FillBytes(void* p, uint8_t byte, uint32_t n) {
+void Platform_FillBytes(void* p, uint8_t byte, uint32_t n)
+{
     if (n) std::memset(p, byte, n);
 }
 
-void Platform_CopyBytes(void* dst, const void* src, uint32_t n) {
+void Platform_CopyBytes(void* dst, const void* src, uint32_t n)
+{
     if (n) std::memmove(dst, src, n);
 }
 
-void Platform_MoveBytes(void* dst, const void* src, uint32_t n) {
+void Platform_MoveBytes(void* dst, const void* src, uint32_t n)
+{
     if (n) std::memmove(dst, src, n);
 }
 
-PlatformHandle Platform_NewHandle(uint32_t size) {
+PlatformHandle Platform_NewHandle(uint32_t size)
+{
     auto* data = static_cast<uint8_t*>(Platform_NewPtr(size));
     if (!data) return nullptr;
     std::lock_guard<std::mutex> lock(gPoolMutex);
@@ -113,18 +123,21 @@ PlatformHandle Platform_NewHandle(uint32_t size) {
     return record;
 }
 
-PlatformHandle Platform_NewHandleFromBytes(const void* p, uint32_t n) {
+PlatformHandle Platform_NewHandleFromBytes(const void* p, uint32_t n)
+{
     if (n && !p) return nullptr;
     PlatformHandle h = Platform_NewHandle(n);
     if (h) Platform_CopyBytes(h->data, p, n);
     return h;
 }
 
-PlatformHandle Platform_DuplicateHandle(PlatformHandle h) {
+PlatformHandle Platform_DuplicateHandle(PlatformHandle h)
+{
     return h ? Platform_NewHandleFromBytes(h->data, h->size) : nullptr;
 }
 
-int32_t Platform_DisposeHandle(PlatformHandle h) {
+int32_t Platform_DisposeHandle(PlatformHandle h)
+{
     if (!h) return kPlatformErrBadData;
     std::lock_guard<std::mutex> lock(gPoolMutex);
     if (!PoolIntact()) return kPlatformErrPoolDamaged;
@@ -141,14 +154,16 @@ uint32_t Platform_GetHandleSize(PlatformHandle h) { return h ? h->size : 0; }
 
 uint8_t Platform_IsHandleLocked(PlatformHandle h) { return h ? h->locked : 0; }
 
-uint8_t Platform_SetHandleLock(PlatformHandle h, uint8_t lock) {
+uint8_t Platform_SetHandleLock(PlatformHandle h, uint8_t lock)
+{
     if (!h) return 0;
     uint8_t previous = h->locked;
     h->locked = lock;
     return previous;
 }
 
-int32_t Platform_SetHandleSize(PlatformHandle h, uint32_t size) {
+int32_t Platform_SetHandleSize(PlatformHandle h, uint32_t size)
+{
     if (!h) return kPlatformErrBadData;
     if (h->locked) return kPlatformErrLocked;
     auto* data = static_cast<uint8_t*>(std::realloc(h->data, size ? size : 1));
@@ -160,8 +175,8 @@ int32_t Platform_SetHandleSize(PlatformHandle h, uint32_t size) {
     return 0;
 }
 
-int32_t Platform_ReplaceBytes(PlatformHandle h, uint32_t offset, uint32_t count, const void* p,
-                              uint32_t n) {
+int32_t Platform_ReplaceBytes(PlatformHandle h, uint32_t offset, uint32_t count, const void* p, uint32_t n)
+{
     if (!h || (n && !p)) return kPlatformErrBadData;
     if (h->locked) return kPlatformErrLocked;
     uint32_t oldSize = h->size;
@@ -188,24 +203,29 @@ int32_t Platform_ReplaceBytes(PlatformHandle h, uint32_t offset, uint32_t count,
     return result;
 }
 
-int32_t Platform_SetHandleBytes(PlatformHandle h, const void* p, uint32_t n) {
+int32_t Platform_SetHandleBytes(PlatformHandle h, const void* p, uint32_t n)
+{
     return Platform_ReplaceBytes(h, 0, Platform_GetHandleSize(h), p, n);
 }
 
-int32_t Platform_CopyHandle(PlatformHandle h, PlatformHandle src) {
+int32_t Platform_CopyHandle(PlatformHandle h, PlatformHandle src)
+{
     if (!src) return kPlatformErrBadData;
     return Platform_SetHandleBytes(h, src->data, src->size);
 }
 
-int32_t Platform_AppendBytes(PlatformHandle h, const void* p, uint32_t n) {
+int32_t Platform_AppendBytes(PlatformHandle h, const void* p, uint32_t n)
+{
     return Platform_ReplaceBytes(h, Platform_GetHandleSize(h), 0, p, n);
 }
 
-int32_t Platform_AppendHandle(PlatformHandle h, PlatformHandle src) {
+int32_t Platform_AppendHandle(PlatformHandle h, PlatformHandle src)
+{
     if (!src) return kPlatformErrBadData;
     return Platform_AppendBytes(h, src->data, src->size);
 }
 
-int32_t Platform_PrependBytes(PlatformHandle h, const void* p, uint32_t n) {
+int32_t Platform_PrependBytes(PlatformHandle h, const void* p, uint32_t n)
+{
     return Platform_ReplaceBytes(h, 0, 0, p, n);
 }

@@ -81,5 +81,4 @@ int32_t Platform_AppendBytes(PlatformHandle h, const void* p, uint32_t n);
 int32_t Platform_AppendHandle(PlatformHandle h, PlatformHandle src);
 int32_t Platform_PrependBytes(PlatformHandle h, const void* p, uint32_t n);
 // Replaces the count bytes at offset by n bytes from p; the tail moves.
-int32_t Platform_ReplaceBytes(PlatformHandle h, uint32_t offset, uint32_t count, const void* p,
-                              uint32_t n);
+int32_t Platform_ReplaceBytes(PlatformHandle h, uint32_t offset, uint32_t count, const void* p, uint32_t n);

@@ -8,15 +8,9 @@
 
 namespace {
 
-bool ToHost(char* host, const char* path)
-{
-    return MacPathToWindows(host, path) != kPathUnusable;
-}
+bool ToHost(char* host, const char* path) { return MacPathToWindows(host, path) != kPathUnusable; }
 
-bool IsFolder(const char* host)
-{
-    return HostFiles_GetPathKind(host) == HostPathKind::Folder;
-}
+bool IsFolder(const char* host) { return HostFiles_GetPathKind(host) == HostPathKind::Folder; }
 
 // Opens the file for reading; reports a missing file. Sets length to its
 // byte count, or to -1 when it is too long to load.
@@ -92,8 +86,8 @@ int SaveFile(const char* path, const void* data, int32_t size)
         ReportError("Can't open the file to save to\n");
         return 0;
     }
-    bool written = size >= 0 && (size == 0 || (data != nullptr &&
-                   std::fwrite(data, 1, static_cast<size_t>(size), stream) == static_cast<size_t>(size)));
+    bool written = size >= 0 && (size == 0 || (data != nullptr && std::fwrite(data, 1, static_cast<size_t>(size),
+                                                                              stream) == static_cast<size_t>(size)));
     written = HostFiles_SyncFile(stream) && written;
     written = std::fclose(stream) == 0 && written;
     if (!written || !HostFiles_RenameFile(temp, host)) {

@@ -49,10 +49,7 @@ struct Directive {
     ArgSize size = ArgSize::Int;
 };
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int ReadCount(const char*& p)
 {
@@ -63,26 +60,23 @@ int ReadCount(const char*& p)
     return n < kFieldLimit ? n : kFieldLimit;
 }
 
-int Clamp(int n)
-{
-    return n < -kFieldLimit ? -kFieldLimit : (n > kFieldLimit ? kFieldLimit : n);
-}
+int Clamp(int n) { return n < -kFieldLimit ? -kFieldLimit : (n > kFieldLimit ? kFieldLimit : n); }
 
 int64_t ReadSigned(va_list* args, ArgSize size)
 {
     switch (size) {
-    case ArgSize::Long: return va_arg(*args, long);
-    case ArgSize::LongLong: return va_arg(*args, long long);
-    default: return va_arg(*args, int);
+        case ArgSize::Long: return va_arg(*args, long);
+        case ArgSize::LongLong: return va_arg(*args, long long);
+        default: return va_arg(*args, int);
     }
 }
 
 uint64_t ReadUnsigned(va_list* args, ArgSize size)
 {
     switch (size) {
-    case ArgSize::Long: return va_arg(*args, unsigned long);
-    case ArgSize::LongLong: return va_arg(*args, unsigned long long);
-    default: return va_arg(*args, unsigned int);
+        case ArgSize::Long: return va_arg(*args, unsigned long);
+        case ArgSize::LongLong: return va_arg(*args, unsigned long long);
+        default: return va_arg(*args, unsigned int);
     }
 }
 
@@ -105,8 +99,10 @@ void WriteNumber(Output& out, const Directive& d, uint64_t magnitude, bool negat
     int zeros = precision > count ? precision - count : 0;
     int fill = d.width - zeros - count;
 
-    if (negative) out.Put('-');
-    else if (plus) out.Put('+');
+    if (negative)
+        out.Put('-');
+    else if (plus)
+        out.Put('+');
     out.Repeat(d.zero ? '0' : ' ', fill);
     out.Repeat('0', zeros);
     while (count > 0) out.Put(digits[--count]);
@@ -156,12 +152,18 @@ const char* WriteDirective(Output& out, const char* p, va_list* args)
     const char* start = p - 1;
     Directive d;
     for (;; ++p) {
-        if (*p == '-') d.left = true;
-        else if (*p == '+') d.plus = true;
-        else if (*p == ' ') d.blank = true;
-        else if (*p == '0') d.zero = true;
-        else if (*p == '#') d.alternate = true;
-        else break;
+        if (*p == '-')
+            d.left = true;
+        else if (*p == '+')
+            d.plus = true;
+        else if (*p == ' ')
+            d.blank = true;
+        else if (*p == '0')
+            d.zero = true;
+        else if (*p == '#')
+            d.alternate = true;
+        else
+            break;
     }
     if (*p == '*') {
         d.width = Clamp(va_arg(*args, int));
@@ -198,30 +200,30 @@ const char* WriteDirective(Output& out, const char* p, va_list* args)
     }
 
     switch (*p) {
-    case 'd':
-    case 'i': {
-        int64_t value = ReadSigned(args, d.size);
-        uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-        WriteNumber(out, d, magnitude, value < 0, true, 10, kLowerHexDigits);
-        break;
-    }
-    case 'u': WriteNumber(out, d, ReadUnsigned(args, d.size), false, true, 10, kLowerHexDigits); break;
-    case 'o': WriteNumber(out, d, ReadUnsigned(args, d.size), false, false, 8, kLowerHexDigits); break;
-    case 'x': WriteNumber(out, d, ReadUnsigned(args, d.size), false, false, 16, kLowerHexDigits); break;
-    case 'X': WriteNumber(out, d, ReadUnsigned(args, d.size), false, false, 16, kUpperHexDigits); break;
-    case 'c': out.Put(static_cast<char>(va_arg(*args, int) & 0xFF)); break;
-    case 's': WriteString(out, d, args); break;
-    case 'p': WritePointer(out, args); break;
-    case 'n': {
-        int32_t* count = va_arg(*args, int32_t*);
-        if (count != nullptr) *count = static_cast<int32_t>(out.written < INT32_MAX ? out.written : INT32_MAX);
-        break;
-    }
-    case '%': out.Put('%'); break;
-    case 0:  // the format ended inside the directive
-        out.Put(start, static_cast<size_t>(p - start));
-        return p;
-    default: out.Put(start, static_cast<size_t>(p + 1 - start)); break;
+        case 'd':
+        case 'i': {
+            int64_t value = ReadSigned(args, d.size);
+            uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+            WriteNumber(out, d, magnitude, value < 0, true, 10, kLowerHexDigits);
+            break;
+        }
+        case 'u': WriteNumber(out, d, ReadUnsigned(args, d.size), false, true, 10, kLowerHexDigits); break;
+        case 'o': WriteNumber(out, d, ReadUnsigned(args, d.size), false, false, 8, kLowerHexDigits); break;
+        case 'x': WriteNumber(out, d, ReadUnsigned(args, d.size), false, false, 16, kLowerHexDigits); break;
+        case 'X': WriteNumber(out, d, ReadUnsigned(args, d.size), false, false, 16, kUpperHexDigits); break;
+        case 'c': out.Put(static_cast<char>(va_arg(*args, int) & 0xFF)); break;
+        case 's': WriteString(out, d, args); break;
+        case 'p': WritePointer(out, args); break;
+        case 'n': {
+            int32_t* count = va_arg(*args, int32_t*);
+            if (count != nullptr) *count = static_cast<int32_t>(out.written < INT32_MAX ? out.written : INT32_MAX);
+            break;
+        }
+        case '%': out.Put('%'); break;
+        case 0:  // the format ended inside the directive
+            out.Put(start, static_cast<size_t>(p - start));
+            return p;
+        default: out.Put(start, static_cast<size_t>(p + 1 - start)); break;
     }
     return p + 1;
 }
@@ -234,8 +236,10 @@ void Format(char* dst, size_t size, const char* format, va_list args)
     va_copy(copy, args);
     const char* p = format;
     while (*p != 0 && out.room > 0) {
-        if (*p == '%') p = WriteDirective(out, p + 1, &copy);
-        else out.Put(*p++);
+        if (*p == '%')
+            p = WriteDirective(out, p + 1, &copy);
+        else
+            out.Put(*p++);
     }
     va_end(copy);
     *out.next = 0;

@@ -27,27 +27,27 @@
 using RezCodec = int32_t (*)(void* data, const void* chunk, uint32_t decodedSize, uint32_t chunkSize);
 
 // Entry flags word.
-constexpr uint32_t kRezNameMask = 0x7FFFF;     // name position, 0 = unnamed
-constexpr uint32_t kRezCodecMask = 0x180000;   // codec slot 1-3
+constexpr uint32_t kRezNameMask = 0x7FFFF;    // name position, 0 = unnamed
+constexpr uint32_t kRezCodecMask = 0x180000;  // codec slot 1-3
 constexpr uint32_t kRezCodecShift = 19;
-constexpr uint32_t kRezHighEnd = 0x200000;     // place the data at the heap's high end
-constexpr uint32_t kRezDiskTried = 0x400000;   // the disk file of this name was tried
-constexpr uint32_t kRezDiskFound = 0x800000;   // ... and found and used
-constexpr uint32_t kRezHoldShift = 24;         // hold count in bits 24-31
-constexpr uint32_t kRezMaxHolds = 255;         // a saturated count holds for good
+constexpr uint32_t kRezHighEnd = 0x200000;    // place the data at the heap's high end
+constexpr uint32_t kRezDiskTried = 0x400000;  // the disk file of this name was tried
+constexpr uint32_t kRezDiskFound = 0x800000;  // ... and found and used
+constexpr uint32_t kRezHoldShift = 24;        // hold count in bits 24-31
+constexpr uint32_t kRezMaxHolds = 255;        // a saturated count holds for good
 
 // Container flags.
-constexpr uint32_t kRezDiskOverride = 1;       // named entries may come from disk files
-constexpr uint32_t kRezDisposeOnRelease = 2;   // the last release disposes the data
+constexpr uint32_t kRezDiskOverride = 1;      // named entries may come from disk files
+constexpr uint32_t kRezDisposeOnRelease = 2;  // the last release disposes the data
 
 // One entry of the in-memory directory. A run is a RezRun followed by its
 // RezEntry records; the names area follows the last run.
 struct RezEntry {
-    Handle data;          // null until loaded, after a purge or a detach
-    uint32_t position;    // absolute position of the stored bytes
-    uint32_t size;        // bytes to read; a codec entry's decoded size once known
-    uint32_t flags;       // see the kRez... entry flags
-    uint32_t codedSize;   // stored bytes still to decode (codec entries)
+    Handle data;         // null until loaded, after a purge or a detach
+    uint32_t position;   // absolute position of the stored bytes
+    uint32_t size;       // bytes to read; a codec entry's decoded size once known
+    uint32_t flags;      // see the kRez... entry flags
+    uint32_t codedSize;  // stored bytes still to decode (codec entries)
 };
 
 struct RezRun {
@@ -63,11 +63,11 @@ struct RezNamePair {
 // Entries are small and mostly read in order: the container's stream is read
 // a window at a time, and small entries are copied out of the window.
 struct RezReadWindow {
-    Ptr bytes;            // null: every read goes to the stream
-    uint32_t size;        // bytes allocated
-    uint32_t length;      // bytes that hold the file's data from start on
+    Ptr bytes;        // null: every read goes to the stream
+    uint32_t size;    // bytes allocated
+    uint32_t length;  // bytes that hold the file's data from start on
     uint64_t start;
-    uint64_t streamAt;    // where the stream stands, UINT64_MAX when not known
+    uint64_t streamAt;  // where the stream stands, UINT64_MAX when not known
 };
 
 // The entries whose last hold went since the last purge: a purge disposes
@@ -81,9 +81,9 @@ struct RezReleased {
 
 // One open container. Plain record; Rez_Open fills it, Rez_Close empties it.
 struct RezFile {
-    RezCodec codecs[3];   // slots 1 to 3
+    RezCodec codecs[3];  // slots 1 to 3
     uint32_t runCount;
-    uint32_t nameCount;   // pairs in the name index
+    uint32_t nameCount;  // pairs in the name index
     std::FILE* stream;
     Handle directory;     // runs with their entries, then the names area
     Handle nameIndex;     // RezNamePair array sorted by name, or null

@@ -8,16 +8,19 @@
 #include "platform/RezFileInternal.h"
 #include "platform/Forbidden.h"
 
-uint32_t Rez_SwapWord(uint32_t value) {
+uint32_t Rez_SwapWord(uint32_t value)
+{
     return (value >> 24) | ((value >> 8) & 0xFF00) | ((value << 8) & 0xFF0000) | (value << 24);
 }
 
-uint32_t Rez_ReadWord(const uint8_t* p, bool bigEndian) {
+uint32_t Rez_ReadWord(const uint8_t* p, bool bigEndian)
+{
     const uint32_t big = Big32(p);
     return bigEndian ? big : Rez_SwapWord(big);
 }
 
-void Rez_WriteWord(uint8_t* p, uint32_t value, bool bigEndian) {
+void Rez_WriteWord(uint8_t* p, uint32_t value, bool bigEndian)
+{
     for (int i = 0; i < 4; ++i) {
         const int shift = bigEndian ? 24 - 8 * i : 8 * i;
         p[i] = static_cast<uint8_t>(value >> shift);
@@ -32,15 +35,17 @@ struct DirectoryShape {
     uint32_t countAt;  // position of the count in a run head
 };
 
-DirectoryShape ShapeOf(RezLayout layout) {
+DirectoryShape ShapeOf(RezLayout layout)
+{
     if (layout == RezLayout::Newer) return {kRezRunHeadSize, kRezEntrySize, 8};
     return {kRezOldRunHeadSize, kRezOldEntrySize, 4};
 }
 
 // Walks the run heads: the byte count of the runs with their entries, or 0
 // when a run or its entries would overrun the directory.
-uint64_t MeasureRuns(const uint8_t* raw, uint32_t size, uint32_t runCount, RezLayout layout,
-                     bool bigEndian, uint64_t* entryCount) {
+uint64_t MeasureRuns(const uint8_t* raw, uint32_t size, uint32_t runCount, RezLayout layout, bool bigEndian,
+                     uint64_t* entryCount)
+{
     const DirectoryShape shape = ShapeOf(layout);
     uint64_t at = 0;
     *entryCount = 0;
@@ -57,7 +62,8 @@ uint64_t MeasureRuns(const uint8_t* raw, uint32_t size, uint32_t runCount, RezLa
 
 // Position of the last zero byte of the names area plus one, 0 when it holds none:
 // a name that starts below it is terminated inside the directory.
-uint32_t TerminatedEnd(const uint8_t* raw, uint32_t tableBytes, uint32_t size) {
+uint32_t TerminatedEnd(const uint8_t* raw, uint32_t tableBytes, uint32_t size)
+{
     for (uint32_t at = size; at > tableBytes; --at) {
         if (raw[at - 1] == 0) return at;
     }
@@ -66,8 +72,9 @@ uint32_t TerminatedEnd(const uint8_t* raw, uint32_t tableBytes, uint32_t size) {
 
 }  // namespace
 
-Handle Rez_ParseDirectory(const uint8_t* raw, uint32_t size, uint32_t runCount, RezLayout layout,
-                          bool bigEndian, uint32_t base, uint32_t* entryCount) {
+Handle Rez_ParseDirectory(const uint8_t* raw, uint32_t size, uint32_t runCount, RezLayout layout, bool bigEndian,
+                          uint32_t base, uint32_t* entryCount)
+{
     *entryCount = 0;
     if (runCount == 0) return nullptr;
     uint64_t entries = 0;
@@ -76,9 +83,8 @@ Handle Rez_ParseDirectory(const uint8_t* raw, uint32_t size, uint32_t runCount, 
 
     // Widening of the table as the format counts it, and as our records need it.
     const bool newer = layout == RezLayout::Newer;
-    const int64_t formatWidening =
-        newer ? int64_t{8} * static_cast<int64_t>(entries) - int64_t{4} * runCount
-              : int64_t{4} * static_cast<int64_t>(entries);
+    const int64_t formatWidening = newer ? int64_t{8} * static_cast<int64_t>(entries) - int64_t{4} * runCount
+                                         : int64_t{4} * static_cast<int64_t>(entries);
     const uint64_t nativeTable = uint64_t{runCount} * sizeof(RezRun) + entries * sizeof(RezEntry);
     const uint64_t nativeSize = nativeTable + (size - tableBytes);
     if (nativeSize > UINT32_MAX) return nullptr;

@@ -5,7 +5,8 @@
 #include "platform/Text.h"
 #include "platform/Forbidden.h"
 
-RezEntry* Rez_FindEntry(const RezFile* rez, uint32_t index) {
+RezEntry* Rez_FindEntry(const RezFile* rez, uint32_t index)
+{
     if (rez == nullptr || rez->directory == nullptr) return nullptr;
     RezRun* run = Rez_FirstRun(rez);
     for (uint32_t r = 0; r < rez->runCount; ++r, run = Rez_NextRun(run)) {
@@ -15,13 +16,15 @@ RezEntry* Rez_FindEntry(const RezFile* rez, uint32_t index) {
     return nullptr;
 }
 
-const char* Rez_NameText(const RezFile* rez, uint32_t namePosition) {
+const char* Rez_NameText(const RezFile* rez, uint32_t namePosition)
+{
     return *rez->directory + namePosition + uint64_t{kRezEntryExtra} * rez->entryCount;
 }
 
 namespace {
 
-void NoteReleased(RezReleased* released, uint32_t index) {
+void NoteReleased(RezReleased* released, uint32_t index)
+{
     if (released->count < kRezReleasedSlots) {
         released->indexes[released->count++] = index;
     } else {
@@ -29,7 +32,8 @@ void NoteReleased(RezReleased* released, uint32_t index) {
     }
 }
 
-void DisposeUnheld(RezEntry* entry) {
+void DisposeUnheld(RezEntry* entry)
+{
     if (entry->data == nullptr || Rez_Holds(entry) != 0) return;
     DisposeHandle(entry->data);
     entry->data = nullptr;
@@ -37,7 +41,8 @@ void DisposeUnheld(RezEntry* entry) {
 
 }  // namespace
 
-void Rez_ReleaseEntry(RezFile* rez, uint32_t index) {
+void Rez_ReleaseEntry(RezFile* rez, uint32_t index)
+{
     RezEntry* entry = Rez_FindEntry(rez, index);
     if (entry == nullptr || Rez_Holds(entry) == 0) return;
     // A saturated count no longer knows its holders: the data stays held.
@@ -56,7 +61,8 @@ void Rez_ReleaseEntry(RezFile* rez, uint32_t index) {
 
 // Loaded data lose their last hold only in Rez_ReleaseEntry, which notes the
 // entry: the noted entries are all a walk of the directory would dispose.
-void Rez_PurgeUnheld(RezFile* rez) {
+void Rez_PurgeUnheld(RezFile* rez)
+{
     if (rez == nullptr || rez->directory == nullptr) return;
     RezReleased& released = rez->released;
     if (released.count > kRezReleasedSlots) {
@@ -79,7 +85,8 @@ void Rez_PurgeUnheld(RezFile* rez) {
     released.count = 0;
 }
 
-RezEntry* Rez_DetachEntry(RezFile* rez, uint32_t index) {
+RezEntry* Rez_DetachEntry(RezFile* rez, uint32_t index)
+{
     RezEntry* entry = Rez_FindEntry(rez, index);
     if (entry == nullptr) return nullptr;
     entry->data = nullptr;
@@ -87,7 +94,8 @@ RezEntry* Rez_DetachEntry(RezFile* rez, uint32_t index) {
     return entry;
 }
 
-int32_t Rez_FindHandle(RezFile* rez, Handle h, uint32_t* index, char* name, uint32_t nameSize) {
+int32_t Rez_FindHandle(RezFile* rez, Handle h, uint32_t* index, char* name, uint32_t nameSize)
+{
     if (rez == nullptr || rez->directory == nullptr || h == nullptr) return 1;
     // Only the entries whose index matches the handle's ID can hold it.
     const uint32_t id = GetHandleID(h);

@@ -60,8 +60,8 @@ enum class RezLayout { Newer, Older };
 // or null when it does not add up: runs and entries that overrun D, a name
 // outside the names area or unterminated, a name position from 2^19, a data
 // position past 32 bits. entryCount receives the number of entries.
-Handle Rez_ParseDirectory(const uint8_t* raw, uint32_t size, uint32_t runCount, RezLayout layout,
-                          bool bigEndian, uint32_t base, uint32_t* entryCount);
+Handle Rez_ParseDirectory(const uint8_t* raw, uint32_t size, uint32_t runCount, RezLayout layout, bool bigEndian,
+                          uint32_t base, uint32_t* entryCount);
 
 // Makes the container's stream unbuffered (the window buffers it); call
 // before anything else is done with the stream.
@@ -96,24 +96,20 @@ RezEntry* Rez_FindEntry(const RezFile* rez, uint32_t index);
 const char* Rez_NameText(const RezFile* rez, uint32_t namePosition);
 
 // The runs of the directory, one after the other.
-inline RezRun* Rez_NextRun(RezRun* run) {
+inline RezRun* Rez_NextRun(RezRun* run)
+{
     return reinterpret_cast<RezRun*>(reinterpret_cast<RezEntry*>(run + 1) + run->count);
 }
-inline RezEntry* Rez_RunEntries(RezRun* run) {
-    return reinterpret_cast<RezEntry*>(run + 1);
-}
-inline RezRun* Rez_FirstRun(const RezFile* rez) {
-    return reinterpret_cast<RezRun*>(*rez->directory);
-}
+inline RezEntry* Rez_RunEntries(RezRun* run) { return reinterpret_cast<RezEntry*>(run + 1); }
+inline RezRun* Rez_FirstRun(const RezFile* rez) { return reinterpret_cast<RezRun*>(*rez->directory); }
 
 // The handle ID an entry's data carry: the low 16 bits of the entry's index,
 // so that the entry of a handle is found without walking the directory.
 constexpr uint32_t kRezHandleIDMask = 0xFFFF;
 constexpr uint64_t kRezHandleIDSpan = uint64_t{kRezHandleIDMask} + 1;
 
-inline uint32_t Rez_Holds(const RezEntry* entry) {
-    return entry->flags >> kRezHoldShift;
-}
-inline void Rez_SetHolds(RezEntry* entry, uint32_t holds) {
+inline uint32_t Rez_Holds(const RezEntry* entry) { return entry->flags >> kRezHoldShift; }
+inline void Rez_SetHolds(RezEntry* entry, uint32_t holds)
+{
     entry->flags = (entry->flags & ((1u << kRezHoldShift) - 1)) | (holds << kRezHoldShift);
 }

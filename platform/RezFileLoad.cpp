@@ -17,14 +17,16 @@ constexpr uint32_t kCodecSizeBytes = 4;
 // The disk-file override takes an entry's name as a file of the current folder
 // only: a name that could select a prefix, a parent or another folder is never
 // made into a path.
-bool IsBareFileName(const char* name) {
+bool IsBareFileName(const char* name)
+{
     const char first = name[0];
     if (first == 0 || first == '.' || first == '$' || first == '*' || first == '@') return false;
     return Platform_StrPBrk(name, ":/\\") == nullptr && Platform_StrStr(name, "..") == nullptr;
 }
 
 // The whole disk file named like the entry, in a new handle, or null.
-Handle LoadDiskFile(const char* name, uint32_t handleFlags) {
+Handle LoadDiskFile(const char* name, uint32_t handleFlags)
+{
     if (!IsBareFileName(name)) return nullptr;
     // Prefix 8 spelled out, so that a name made of digits stays a file name.
     char path[kPathBufferSize] = "8:";
@@ -38,9 +40,9 @@ Handle LoadDiskFile(const char* name, uint32_t handleFlags) {
         const long length = std::ftell(stream);
         if (length > 0 && static_cast<uint64_t>(length) <= UINT32_MAX) {
             data = NewHandle(static_cast<size_t>(length), handleFlags);
-            if (data != nullptr && (std::fseek(stream, 0, SEEK_SET) != 0 ||
-                                    std::fread(*data, 1, static_cast<size_t>(length), stream) !=
-                                        static_cast<size_t>(length))) {
+            if (data != nullptr &&
+                (std::fseek(stream, 0, SEEK_SET) != 0 ||
+                 std::fread(*data, 1, static_cast<size_t>(length), stream) != static_cast<size_t>(length))) {
                 DisposeHandle(data);
                 data = nullptr;
             }
@@ -51,11 +53,10 @@ Handle LoadDiskFile(const char* name, uint32_t handleFlags) {
 }
 
 // True when count bytes from position lie inside the file.
-bool InsideFile(const RezFile* rez, uint64_t position, uint64_t count) {
-    return position + count <= rez->fileLength;
-}
+bool InsideFile(const RezFile* rez, uint64_t position, uint64_t count) { return position + count <= rez->fileLength; }
 
-Handle LoadPlain(RezFile* rez, RezEntry* entry, uint32_t handleFlags) {
+Handle LoadPlain(RezFile* rez, RezEntry* entry, uint32_t handleFlags)
+{
     if (!InsideFile(rez, entry->position, entry->size)) return nullptr;
     Handle data = NewHandle(entry->size, handleFlags);
     if (data != nullptr && !Rez_ReadContainer(rez, entry->position, *data, entry->size)) {
@@ -66,7 +67,8 @@ Handle LoadPlain(RezFile* rez, RezEntry* entry, uint32_t handleFlags) {
 }
 
 // Feeds the stored bytes to the slot's routine in chunks of up to 64 KB.
-bool Decode(RezFile* rez, RezEntry* entry, RezCodec codec, Handle data) {
+bool Decode(RezFile* rez, RezEntry* entry, RezCodec codec, Handle data)
+{
     const uint32_t chunkSize = std::min(entry->codedSize, kCodecChunkSize);
     Ptr chunk = nullptr;
     if (chunkSize != 0 && (chunk = NewPtr(chunkSize)) == nullptr) return false;
@@ -85,7 +87,8 @@ bool Decode(RezFile* rez, RezEntry* entry, RezCodec codec, Handle data) {
     return ok;
 }
 
-Handle LoadCoded(RezFile* rez, RezEntry* entry, uint32_t handleFlags) {
+Handle LoadCoded(RezFile* rez, RezEntry* entry, uint32_t handleFlags)
+{
     const RezCodec codec = rez->codecs[((entry->flags & kRezCodecMask) >> kRezCodecShift) - 1];
     if (codec == nullptr) return nullptr;
     if (entry->size == 0) {
@@ -108,7 +111,8 @@ Handle LoadCoded(RezFile* rez, RezEntry* entry, uint32_t handleFlags) {
     return data;
 }
 
-Handle LoadFromContainer(RezFile* rez, RezEntry* entry, uint32_t handleFlags) {
+Handle LoadFromContainer(RezFile* rez, RezEntry* entry, uint32_t handleFlags)
+{
     if (rez->stream == nullptr || entry->position == 0) return nullptr;
     if (entry->flags & kRezCodecMask) return LoadCoded(rez, entry, handleFlags);
     return LoadPlain(rez, entry, handleFlags);
@@ -116,7 +120,8 @@ Handle LoadFromContainer(RezFile* rez, RezEntry* entry, uint32_t handleFlags) {
 
 }  // namespace
 
-Handle Rez_LoadEntry(RezFile* rez, uint32_t index) {
+Handle Rez_LoadEntry(RezFile* rez, uint32_t index)
+{
     RezJustLoaded = false;
     RezEntry* entry = Rez_FindEntry(rez, index);
     if (entry == nullptr) return nullptr;

@@ -9,11 +9,10 @@
 
 namespace {
 
-RezNamePair* Pairs(const RezFile* rez) {
-    return reinterpret_cast<RezNamePair*>(*rez->nameIndex);
-}
+RezNamePair* Pairs(const RezFile* rez) { return reinterpret_cast<RezNamePair*>(*rez->nameIndex); }
 
-uint32_t NativeTableSize(uint32_t runCount, uint32_t entryCount) {
+uint32_t NativeTableSize(uint32_t runCount, uint32_t entryCount)
+{
     return runCount * uint32_t{sizeof(RezRun)} + entryCount * uint32_t{sizeof(RezEntry)};
 }
 
@@ -30,7 +29,8 @@ struct Placement {
     uint32_t growth;  // how far every name position moves
 };
 
-Placement PlaceAtBack(const RezFile* rez) {
+Placement PlaceAtBack(const RezFile* rez)
+{
     uint64_t highest = 0;
     RezRun* run = Rez_FirstRun(rez);
     for (uint32_t r = 0; r < rez->runCount; ++r, run = Rez_NextRun(run)) {
@@ -40,7 +40,8 @@ Placement PlaceAtBack(const RezFile* rez) {
     return {index, Where::RunAtBack, false, kRezFormatRunHeadSize + kRezFormatEntrySize};
 }
 
-Placement ChoosePlacement(const RezFile* rez) {
+Placement ChoosePlacement(const RezFile* rez)
+{
     const Placement front = {1, Where::RunInFront, false, kRezFormatRunHeadSize + kRezFormatEntrySize};
     if (rez->runCount == 0) return front;
     const RezRun* first = Rez_FirstRun(rez);
@@ -65,12 +66,14 @@ struct TableWriter {
     uint8_t* at;
     uint32_t growth;
 
-    void Run(uint32_t firstIndex, uint32_t count) {
+    void Run(uint32_t firstIndex, uint32_t count)
+    {
         RezRun run = {firstIndex, count};
         std::memcpy(at, &run, sizeof run);
         at += sizeof run;
     }
-    void Entries(const RezEntry* source, uint32_t count) {
+    void Entries(const RezEntry* source, uint32_t count)
+    {
         for (uint32_t e = 0; e < count; ++e) {
             RezEntry entry = source[e];
             if (entry.flags & kRezNameMask) entry.flags += growth;
@@ -78,14 +81,16 @@ struct TableWriter {
             at += sizeof entry;
         }
     }
-    void NewEntry(uint32_t namePosition) {
+    void NewEntry(uint32_t namePosition)
+    {
         const RezEntry entry = {nullptr, 0, 0, namePosition, 0};
         std::memcpy(at, &entry, sizeof entry);
         at += sizeof entry;
     }
 };
 
-void WriteTable(const RezFile* rez, const Placement& place, uint32_t namePosition, TableWriter* out) {
+void WriteTable(const RezFile* rez, const Placement& place, uint32_t namePosition, TableWriter* out)
+{
     if (place.where == Where::RunInFront) {
         out->Run(1, 1);
         out->NewEntry(namePosition);
@@ -119,7 +124,8 @@ void WriteTable(const RezFile* rez, const Placement& place, uint32_t namePositio
 
 }  // namespace
 
-const char* Rez_NameKey(const char* name) {
+const char* Rez_NameKey(const char* name)
+{
     if (name[0] >= '0' && name[0] <= '9') {
         const char* colon = std::strchr(name, ':');
         if (colon != nullptr) return colon + 1;
@@ -127,7 +133,8 @@ const char* Rez_NameKey(const char* name) {
     return name;
 }
 
-bool Rez_BuildNameIndex(RezFile* rez) {
+bool Rez_BuildNameIndex(RezFile* rez)
+{
     DisposeHandle(rez->nameIndex);
     rez->nameIndex = nullptr;
     rez->nameCount = 0;
@@ -157,7 +164,8 @@ bool Rez_BuildNameIndex(RezFile* rez) {
     return true;
 }
 
-uint32_t Rez_SearchName(const RezFile* rez, const char* key, bool* found) {
+uint32_t Rez_SearchName(const RezFile* rez, const char* key, bool* found)
+{
     *found = false;
     if (rez->nameCount == 0) return 0;
     const RezNamePair* pairs = Pairs(rez);
@@ -170,14 +178,16 @@ uint32_t Rez_SearchName(const RezFile* rez, const char* key, bool* found) {
     return slot;
 }
 
-int32_t Rez_IndexOfName(RezFile* rez, const char* name) {
+int32_t Rez_IndexOfName(RezFile* rez, const char* name)
+{
     if (rez == nullptr || name == nullptr) return -1;
     bool found = false;
     const uint32_t slot = Rez_SearchName(rez, Rez_NameKey(name), &found);
     return found ? static_cast<int32_t>(Pairs(rez)[slot].index) : -1;
 }
 
-int32_t Rez_AddNamedEntry(RezFile* rez, const char* name) {
+int32_t Rez_AddNamedEntry(RezFile* rez, const char* name)
+{
     if (rez == nullptr || name == nullptr) return -1;
     const char* key = Rez_NameKey(name);
     bool found = false;
@@ -232,14 +242,16 @@ int32_t Rez_AddNamedEntry(RezFile* rez, const char* name) {
     return static_cast<int32_t>(place.index);
 }
 
-Handle Rez_LoadEntryByName(RezFile* rez, const char* name) {
+Handle Rez_LoadEntryByName(RezFile* rez, const char* name)
+{
     int32_t index = Rez_IndexOfName(rez, name);
     if (index < 0) index = Rez_AddNamedEntry(rez, name);
     if (index < 0) return nullptr;
     return Rez_LoadEntry(rez, static_cast<uint32_t>(index));
 }
 
-Ptr Rez_LockEntryByName(RezFile* rez, const char* name) {
+Ptr Rez_LockEntryByName(RezFile* rez, const char* name)
+{
     Handle data = Rez_LoadEntryByName(rez, name);
     return data != nullptr ? HLock(data) : nullptr;
 }

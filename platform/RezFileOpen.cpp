@@ -10,7 +10,8 @@
 namespace {
 
 // The stream's length in bytes, or -1; the position is left at the start.
-int64_t StreamLength(std::FILE* stream) {
+int64_t StreamLength(std::FILE* stream)
+{
     if (std::fseek(stream, 0, SEEK_END) != 0) return -1;
     const long length = std::ftell(stream);
     if (std::fseek(stream, 0, SEEK_SET) != 0) return -1;
@@ -26,7 +27,8 @@ struct Header {
 };
 
 // False when the first 24 bytes are not a container header.
-bool ReadHeader(const uint8_t* bytes, Header* header) {
+bool ReadHeader(const uint8_t* bytes, Header* header)
+{
     if (std::memcmp(bytes, kRezMagic, sizeof kRezMagic) != 0) return false;
     header->runCount = Rez_ReadWord(bytes + 4, false);
     header->directorySize = Rez_ReadWord(bytes + 8, false);
@@ -49,7 +51,8 @@ bool ReadHeader(const uint8_t* bytes, Header* header) {
 
 // The directory of the container at base, converted; null when it cannot be
 // read or does not add up.
-Handle ReadDirectory(RezFile* rez, std::FILE* stream, uint32_t base) {
+Handle ReadDirectory(RezFile* rez, std::FILE* stream, uint32_t base)
+{
     const int64_t length = StreamLength(stream);
     if (length < 0 || static_cast<uint64_t>(length) < uint64_t{base} + kRezOldHeaderSize) return nullptr;
     uint8_t bytes[kRezOldHeaderSize];
@@ -83,7 +86,8 @@ Handle ReadDirectory(RezFile* rez, std::FILE* stream, uint32_t base) {
 
 }  // namespace
 
-int32_t Rez_Open(RezFile* rez, const char* path, uint32_t base) {
+int32_t Rez_Open(RezFile* rez, const char* path, uint32_t base)
+{
     if (rez == nullptr) return 1;
     std::memset(rez, 0, sizeof *rez);
     if (path == nullptr) return 1;
@@ -100,7 +104,8 @@ int32_t Rez_Open(RezFile* rez, const char* path, uint32_t base) {
     return 0;
 }
 
-void Rez_Close(RezFile* rez) {
+void Rez_Close(RezFile* rez)
+{
     if (rez == nullptr) return;
     Rez_CloseStream(rez);
     if (rez->directory != nullptr) {

@@ -13,37 +13,42 @@ namespace {
 constexpr uint32_t kWindowSize = 256 * 1024;
 constexpr uint64_t kStreamAtUnknown = UINT64_MAX;
 
-bool ReadStream(RezFile* rez, uint64_t position, void* dst, uint32_t count) {
+bool ReadStream(RezFile* rez, uint64_t position, void* dst, uint32_t count)
+{
     RezReadWindow& window = rez->window;
-    const bool ok = (window.streamAt == position ||
-                     std::fseek(rez->stream, static_cast<long>(position), SEEK_SET) == 0) &&
-                    std::fread(dst, 1, count, rez->stream) == count;
+    const bool ok =
+        (window.streamAt == position || std::fseek(rez->stream, static_cast<long>(position), SEEK_SET) == 0) &&
+        std::fread(dst, 1, count, rez->stream) == count;
     window.streamAt = ok ? position + count : kStreamAtUnknown;
     return ok;
 }
 
 }  // namespace
 
-void Rez_StartStream(RezFile* rez, std::FILE* stream) {
+void Rez_StartStream(RezFile* rez, std::FILE* stream)
+{
     std::setvbuf(stream, nullptr, _IONBF, 0);
     rez->stream = stream;
     rez->window = {nullptr, 0, 0, 0, kStreamAtUnknown};
 }
 
-void Rez_OpenWindow(RezFile* rez) {
+void Rez_OpenWindow(RezFile* rez)
+{
     const uint32_t size = static_cast<uint32_t>(std::min<uint64_t>(kWindowSize, rez->fileLength));
     rez->window.bytes = size != 0 ? NewPtr(size) : nullptr;
     rez->window.size = rez->window.bytes != nullptr ? size : 0;
 }
 
-void Rez_CloseStream(RezFile* rez) {
+void Rez_CloseStream(RezFile* rez)
+{
     if (rez->stream != nullptr) std::fclose(rez->stream);
     rez->stream = nullptr;
     DisposePtr(rez->window.bytes);
     rez->window = {nullptr, 0, 0, 0, kStreamAtUnknown};
 }
 
-bool Rez_ReadContainer(RezFile* rez, uint64_t position, void* dst, uint32_t count) {
+bool Rez_ReadContainer(RezFile* rez, uint64_t position, void* dst, uint32_t count)
+{
     RezReadWindow& window = rez->window;
     if (count >= window.size) return ReadStream(rez, position, dst, count);
     if (position < window.start || position + count > window.start + window.length) {

@@ -15,7 +15,8 @@ namespace {
 // such a directory a size that reads back as little-endian.
 constexpr uint64_t kDirectorySizeLimit = uint64_t{1} << 24;
 
-void AppendWord(std::vector<uint8_t>* image, uint32_t value) {
+void AppendWord(std::vector<uint8_t>* image, uint32_t value)
+{
     const size_t at = image->size();
     image->resize(at + 4);
     Rez_WriteWord(image->data() + at, value, false);
@@ -23,7 +24,8 @@ void AppendWord(std::vector<uint8_t>* image, uint32_t value) {
 
 }  // namespace
 
-uint32_t RezWriter_AddEntry(RezWriter* writer, const char* name, const void* data, uint32_t size) {
+uint32_t RezWriter_AddEntry(RezWriter* writer, const char* name, const void* data, uint32_t size)
+{
     RezWriterEntry entry;
     entry.named = name != nullptr;
     if (name != nullptr) entry.name = name;
@@ -33,7 +35,8 @@ uint32_t RezWriter_AddEntry(RezWriter* writer, const char* name, const void* dat
     return static_cast<uint32_t>(writer->entries.size());
 }
 
-int32_t RezWriter_Build(const RezWriter* writer, std::vector<uint8_t>* image) {
+int32_t RezWriter_Build(const RezWriter* writer, std::vector<uint8_t>* image)
+{
     image->clear();
     const uint64_t count = writer->entries.size();
     if (count == 0) return 1;  // a container has at least one run
@@ -89,7 +92,8 @@ int32_t RezWriter_Build(const RezWriter* writer, std::vector<uint8_t>* image) {
     return 0;
 }
 
-int32_t RezWriter_Save(const RezWriter* writer, const char* path) {
+int32_t RezWriter_Save(const RezWriter* writer, const char* path)
+{
     std::vector<uint8_t> image;
     if (RezWriter_Build(writer, &image) != 0 || image.size() > INT32_MAX) return 1;
     return SaveFile(path, image.data(), static_cast<int32_t>(image.size())) == 1 ? 0 : 1;

@@ -16,12 +16,14 @@ namespace {
 
 constexpr uint32_t kMaxLiteralUnits = 127;
 
-bool SameUnit(const uint8_t* in, uint32_t unit, uint32_t a, uint32_t b) {
+bool SameUnit(const uint8_t* in, uint32_t unit, uint32_t a, uint32_t b)
+{
     return std::memcmp(in + a * unit, in + b * unit, unit) == 0;
 }
 
 // Units from i on that equal unit i, up to the end of the data.
-uint32_t RunLength(const uint8_t* in, uint32_t unit, uint32_t units, uint32_t i) {
+uint32_t RunLength(const uint8_t* in, uint32_t unit, uint32_t units, uint32_t i)
+{
     uint32_t n = 1;
     while (i + n < units && SameUnit(in, unit, i, i + n)) ++n;
     return n;
@@ -29,7 +31,8 @@ uint32_t RunLength(const uint8_t* in, uint32_t unit, uint32_t units, uint32_t i)
 
 // Long runs are cut into chunks the header byte can express, halving a run
 // between 127 and 252 units rather than leaving a stub.
-uint32_t RunChunk(uint32_t n) {
+uint32_t RunChunk(uint32_t n)
+{
     if (n < 127) return n;
     if (n < 253) return (n + 1) / 2;
     return 126;
@@ -37,7 +40,8 @@ uint32_t RunChunk(uint32_t n) {
 
 }  // namespace
 
-int32_t RunLengthEncode(const uint8_t* in, uint32_t size, uint32_t unit, ByteBuffer& out) {
+int32_t RunLengthEncode(const uint8_t* in, uint32_t size, uint32_t unit, ByteBuffer& out)
+{
     const uint32_t units = size / unit;
     // Every chunk but a final one covers at least three units: this is enough.
     if (!out.Reserve(uint64_t(size) + size / 3 + 16)) return kPlatformErrNoMemory;
@@ -47,8 +51,7 @@ int32_t RunLengthEncode(const uint8_t* in, uint32_t size, uint32_t unit, ByteBuf
             for (uint32_t n = RunLength(in, unit, units, i); n > 0;) {
                 uint32_t k = RunChunk(n);
                 uint8_t header = uint8_t(257 - k);  // 1 - k as a signed byte
-                if (!out.Append(&header, 1) || !out.Append(in + i * unit, unit))
-                    return kPlatformErrNoMemory;
+                if (!out.Append(&header, 1) || !out.Append(in + i * unit, unit)) return kPlatformErrNoMemory;
                 n -= k;
                 i += k;
             }
@@ -60,12 +63,10 @@ int32_t RunLengthEncode(const uint8_t* in, uint32_t size, uint32_t unit, ByteBuf
         while (count < kMaxLiteralUnits && i + count < units) {
             ++count;
             uint32_t last = i + count - 1;
-            if (count >= 3 && SameUnit(in, unit, last, last - 1) && SameUnit(in, unit, last, last - 2))
-                break;
+            if (count >= 3 && SameUnit(in, unit, last, last - 1) && SameUnit(in, unit, last, last - 2)) break;
         }
         uint8_t header = uint8_t(count - 1);
-        if (!out.Append(&header, 1) || !out.Append(in + i * unit, count * unit))
-            return kPlatformErrNoMemory;
+        if (!out.Append(&header, 1) || !out.Append(in + i * unit, count * unit)) return kPlatformErrNoMemory;
         i += count;
     }
     return 0;
@@ -74,8 +75,8 @@ int32_t RunLengthEncode(const uint8_t* in, uint32_t size, uint32_t unit, ByteBuf
 namespace {
 
 // Walks the chunks; with out null only measures and checks the stream.
-int32_t DecodeChunks(const uint8_t* in, uint32_t size, uint32_t unit, uint8_t* out,
-                     uint64_t* produced) {
+int32_t DecodeChunks(const uint8_t* in, uint32_t size, uint32_t unit, uint8_t* out, uint64_t* produced)
+{
     uint64_t written = 0;
     uint32_t pos = 0;
     while (pos < size) {
@@ -100,8 +101,8 @@ int32_t DecodeChunks(const uint8_t* in, uint32_t size, uint32_t unit, uint8_t* o
 
 }  // namespace
 
-int32_t RunLengthDecode(const uint8_t* in, uint32_t size, uint32_t unit, uint32_t limit,
-                        ByteBuffer& out) {
+int32_t RunLengthDecode(const uint8_t* in, uint32_t size, uint32_t unit, uint32_t limit, ByteBuffer& out)
+{
     // Measuring first rejects damaged or oversized streams before any memory is
     // spent on them.
     uint64_t total = 0;

@@ -24,10 +24,7 @@ constexpr std::array<uint8_t, 256> MakeCaseTable(bool upper)
 constexpr std::array<uint8_t, 256> kUpperTable = MakeCaseTable(true);
 constexpr std::array<uint8_t, 256> kLowerTable = MakeCaseTable(false);
 
-int Sign(int difference)
-{
-    return (difference > 0) - (difference < 0);
-}
+int Sign(int difference) { return (difference > 0) - (difference < 0); }
 
 // Copies src through table into dst with the capacity rules of
 // Platform_StrNCopy.
@@ -48,27 +45,15 @@ void MapInPlace(char* s, const std::array<uint8_t, 256>& table)
     for (; *s != 0; ++s) *s = static_cast<char>(table[static_cast<uint8_t>(*s)]);
 }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-size_t Platform_StrLen(const char* s)
-{
-    return std::strlen(s);
-}
+size_t Platform_StrLen(const char* s) { return std::strlen(s); }
 
-char* Platform_StrCopy(char* dst, const char* src)
-{
-    return std::strcpy(dst, src);
-}
+char* Platform_StrCopy(char* dst, const char* src) { return std::strcpy(dst, src); }
 
-char* Platform_StrNCopy(char* dst, const char* src, int32_t cap)
-{
-    return CopyMapped(dst, src, cap, nullptr);
-}
+char* Platform_StrNCopy(char* dst, const char* src, int32_t cap) { return CopyMapped(dst, src, cap, nullptr); }
 
 char* Platform_StrNCat(char* dst, const char* src, int32_t cap)
 {
@@ -78,10 +63,7 @@ char* Platform_StrNCat(char* dst, const char* src, int32_t cap)
     return dst;
 }
 
-int Platform_StrCmp(const char* a, const char* b)
-{
-    return Sign(std::strcmp(a, b));
-}
+int Platform_StrCmp(const char* a, const char* b) { return Sign(std::strcmp(a, b)); }
 
 int Platform_StrNCmp(const char* a, const char* b, int32_t n)
 {
@@ -95,10 +77,7 @@ const char* Platform_StrStr(const char* text, const char* part)
     return std::strstr(text, part);
 }
 
-const char* Platform_StrPBrk(const char* text, const char* set)
-{
-    return std::strpbrk(text, set);
-}
+const char* Platform_StrPBrk(const char* text, const char* set) { return std::strpbrk(text, set); }
 
 char* Platform_StrTok(char* text, char sep, char** cursor)
 {
@@ -146,15 +125,9 @@ int CaseCompareStrings(const char* a, const char* b)
     }
 }
 
-uint8_t Platform_ToUpper(uint8_t c)
-{
-    return kUpperTable[c];
-}
+uint8_t Platform_ToUpper(uint8_t c) { return kUpperTable[c]; }
 
-uint8_t Platform_ToLower(uint8_t c)
-{
-    return kLowerTable[c];
-}
+uint8_t Platform_ToLower(uint8_t c) { return kLowerTable[c]; }
 
 void TrimBlanks(char* s)
 {

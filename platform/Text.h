@@ -32,13 +32,15 @@ int Platform_StrNCmp(const char* a, const char* b, int32_t n);
 // The first place where part occurs in text; null when it does not, or when
 // part is empty.
 const char* Platform_StrStr(const char* text, const char* part);
-inline char* Platform_StrStr(char* text, const char* part) {
+inline char* Platform_StrStr(char* text, const char* part)
+{
     return const_cast<char*>(Platform_StrStr(static_cast<const char*>(text), part));
 }
 
 // The first byte of text that occurs in set, or null.
 const char* Platform_StrPBrk(const char* text, const char* set);
-inline char* Platform_StrPBrk(char* text, const char* set) {
+inline char* Platform_StrPBrk(char* text, const char* set)
+{
     return const_cast<char*>(Platform_StrPBrk(static_cast<const char*>(text), set));
 }
 
@@ -89,9 +91,7 @@ const char* ReadQuotedText(char* dst, int32_t cap, const char* p);
 
 // The text after the last '.' of name, or its terminator when there is none.
 const char* GetExtension(const char* name);
-inline char* GetExtension(char* name) {
-    return const_cast<char*>(GetExtension(static_cast<const char*>(name)));
-}
+inline char* GetExtension(char* name) { return const_cast<char*>(GetExtension(static_cast<const char*>(name))); }
 
 // Fills n bytes with value repeated in host order (an odd last byte gets the
 // value's low byte); returns dst + n.

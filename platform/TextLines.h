@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-constexpr uint32_t kLineEndsLine = 0x1;     // LF (and CR, CRLF) end the line
-constexpr uint32_t kLineKeepsCR = 0x2;      // CR is an ordinary character
+constexpr uint32_t kLineEndsLine = 0x1;  // LF (and CR, CRLF) end the line
+constexpr uint32_t kLineKeepsCR = 0x2;   // CR is an ordinary character
 
 // Reads one line from text (remaining bytes long) into buf: at most size - 1
 // characters, always terminated when size > 0; the rest of a longer line is

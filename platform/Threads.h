@@ -28,10 +28,10 @@ bool Platform_TestBit(uint32_t word, int32_t bit);
 // it holds.
 constexpr uint32_t kPlatformLockCheck = 0xDEAD1CE5u;
 struct PlatformLock {
-  uint32_t check;
-  void* section; // the lock itself, made by Platform_NewLock
-  bool initialised;
-  uint32_t reserved; // left zero
+    uint32_t check;
+    void* section;  // the lock itself, made by Platform_NewLock
+    bool initialised;
+    uint32_t reserved;  // left zero
 };
 int32_t Platform_NewLock(PlatformLock* lock);
 int32_t Platform_DisposeLock(PlatformLock* lock);
@@ -60,9 +60,9 @@ void Platform_ThreadSleep(uint32_t ms);
 // Records are made only for the opening thread and as idle entries: no record
 // runs a thread of its own in this program.
 struct ThreadRecord {
-  QueueLink link; // first: records live in LockedQueues
-  uint32_t id;
-  uint16_t index;
+    QueueLink link;  // first: records live in LockedQueues
+    uint32_t id;
+    uint16_t index;
 };
 // Called by Platform_Open with count 0: on the first call (or after a shut-down)
 // makes the queues and the id table with the calling thread's record at index 0,
@@ -83,9 +83,9 @@ struct PlatformTimer;
 struct PlatformTimerState;
 using PlatformTimerProc = void (*)(PlatformTimer* timer, void* userData);
 struct PlatformTimer {
-  PlatformTimerState* state;
-  PlatformTimerProc callback;
-  void* userData;
+    PlatformTimerState* state;
+    PlatformTimerProc callback;
+    void* userData;
 };
 // 0, or -7004 (memory or thread); on failure the timer is left zeroed.
 int32_t PlatformTimer_New(PlatformTimer* timer, void* userData, PlatformTimerProc callback);

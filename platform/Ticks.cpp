@@ -32,63 +32,69 @@ constexpr uint32_t kTickSleepMs = 16;
 // starts from that call whenever the thread gets going.
 TickClock gClock;
 
-void TickThreadMain() {
-  while (!gStopping) {
-    HostThread_Sleep(kTickSleepMs);
-    if (AdvanceTickClock(gClock, GetMilliseconds()) == 0) continue;
-    gTicks = gClock.ticks;
-    // The focus flag is false while there is no window.
-    if (gWaiting && HostWindow_HasFocus()) HostWindow_PostWake(gClock.ticks);
-  }
+void TickThreadMain()
+{
+    while (!gStopping) {
+        HostThread_Sleep(kTickSleepMs);
+        if (AdvanceTickClock(gClock, GetMilliseconds()) == 0) continue;
+        gTicks = gClock.ticks;
+        // The focus flag is false while there is no window.
+        if (gWaiting && HostWindow_HasFocus()) HostWindow_PostWake(gClock.ticks);
+    }
 }
 
 // Runs until the process ends; joined by the exit handlers. Real-time priority
 // is not asked for: the thread wakes every 16 ms and catches up on late wakes.
 struct TickThread {
-  std::thread thread;
-  ~TickThread() {
-    gStopping = true;
-    if (thread.joinable()) thread.join();
-  }
+    std::thread thread;
+    ~TickThread()
+    {
+        gStopping = true;
+        if (thread.joinable()) thread.join();
+    }
 };
 TickThread gTickThread;
 
 }  // namespace
 
-void StartTickClock(TickClock& counter, uint32_t nowMs) {
-  counter.base = nowMs * 256u;
-  counter.ticks = 0;
+void StartTickClock(TickClock& counter, uint32_t nowMs)
+{
+    counter.base = nowMs * 256u;
+    counter.ticks = 0;
 }
 
-uint32_t AdvanceTickClock(TickClock& counter, uint32_t nowMs) {
-  uint32_t added = 0;
-  while (nowMs * 256u - counter.base >= kTickUnits) {
-    ++counter.ticks;
-    counter.base += kTickUnits;
-    ++added;
-  }
-  return added;
+uint32_t AdvanceTickClock(TickClock& counter, uint32_t nowMs)
+{
+    uint32_t added = 0;
+    while (nowMs * 256u - counter.base >= kTickUnits) {
+        ++counter.ticks;
+        counter.base += kTickUnits;
+        ++added;
+    }
+    return added;
 }
 
-uint32_t TickCount() {
-  std::call_once(gStarted, [] {
-    StartTickClock(gClock, GetMilliseconds());
-    gTickThread.thread = std::thread(TickThreadMain);
-  });
-  return gTicks;
+uint32_t TickCount()
+{
+    std::call_once(gStarted, [] {
+        StartTickClock(gClock, GetMilliseconds());
+        gTickThread.thread = std::thread(TickThreadMain);
+    });
+    return gTicks;
 }
 
-uint8_t WaitFrameTicks(uint32_t n) {
-  TickCount();
-  uint8_t character = PeekKeyDown();
-  while (TickCount() - gWaitBase < n) {
-    gWaiting = true;
-    HostWindow_WaitEvent(kLongestSleepMs);
-    gWaiting = false;
-    character = PeekKeyDown();
-  }
-  gWaitBase = TickCount();
-  return character;
+uint8_t WaitFrameTicks(uint32_t n)
+{
+    TickCount();
+    uint8_t character = PeekKeyDown();
+    while (TickCount() - gWaitBase < n) {
+        gWaiting = true;
+        HostWindow_WaitEvent(kLongestSleepMs);
+        gWaiting = false;
+        character = PeekKeyDown();
+    }
+    gWaitBase = TickCount();
+    return character;
 }
 
 uint32_t GetMilliseconds() { return Platform_GetTickCount(); }

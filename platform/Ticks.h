@@ -9,8 +9,8 @@ constexpr uint32_t kTickUnits = 4266;
 // The tick thread's arithmetic, apart from the thread so that it can be driven
 // by a clock under test. All of it is modulo 2^32.
 struct TickClock {
-  uint32_t base = 0;   // milliseconds x 256 at which the next tick is counted from
-  uint32_t ticks = 0;
+    uint32_t base = 0;  // milliseconds x 256 at which the next tick is counted from
+    uint32_t ticks = 0;
 };
 void StartTickClock(TickClock& counter, uint32_t nowMs);
 // Adds every whole tick that has passed by nowMs; returns how many were added.

@@ -64,41 +64,37 @@ char16_t* CP1252ToUTF16(char16_t* wide, const char* text, int32_t wideBytes, int
 // --- Unicode transformations ---------------------------------------------------
 
 enum ConvertResult : int32_t {
-  kConvertStoppedAtZero = 0,
-  kConvertComplete = 1,
-  kConvertSourceExhausted = 2,  // the source ends inside a multi-unit sequence
-  kConvertTargetFull = 3,
-  kConvertCountReached = 4,
-  kConvertIllegal = 5,  // strict mode only
+    kConvertStoppedAtZero = 0,
+    kConvertComplete = 1,
+    kConvertSourceExhausted = 2,  // the source ends inside a multi-unit sequence
+    kConvertTargetFull = 3,
+    kConvertCountReached = 4,
+    kConvertIllegal = 5,  // strict mode only
 };
 enum ConvertFlags : uint32_t {
-  kConvertStrict = 1,
-  kConvertZeros = 2,  // convert 0 characters instead of stopping at them
+    kConvertStrict = 1,
+    kConvertZeros = 2,  // convert 0 characters instead of stopping at them
 };
 
 // Cursor-based converters; charCount < 0 means no limit. Both cursors are left
 // after the last unit handled; on an error the source cursor points at the
 // offending sequence. A null target (target or *target null) only counts: units
 // (optional) gets the units written or counted.
-int32_t UTF32ToUTF16(const char32_t** source, const char32_t* sourceEnd, char16_t** target,
-                     char16_t* targetEnd, int32_t charCount, uint32_t flags,
-                     int32_t* units = nullptr);
-int32_t UTF16ToUTF8(const char16_t** source, const char16_t* sourceEnd, char** target,
-                    char* targetEnd, int32_t charCount, uint32_t flags, int32_t* units = nullptr);
-int32_t UTF8ToUTF16(const char** source, const char* sourceEnd, char16_t** target,
-                    char16_t* targetEnd, int32_t charCount, uint32_t flags,
-                    int32_t* units = nullptr);
+int32_t UTF32ToUTF16(const char32_t** source, const char32_t* sourceEnd, char16_t** target, char16_t* targetEnd,
+                     int32_t charCount, uint32_t flags, int32_t* units = nullptr);
+int32_t UTF16ToUTF8(const char16_t** source, const char16_t* sourceEnd, char** target, char* targetEnd,
+                    int32_t charCount, uint32_t flags, int32_t* units = nullptr);
+int32_t UTF8ToUTF16(const char** source, const char* sourceEnd, char16_t** target, char16_t* targetEnd,
+                    int32_t charCount, uint32_t flags, int32_t* units = nullptr);
 
 // Whole zero-terminated strings, strict, with every illegal unit skipped and
 // replaced by the character 19. targetUnits is the target's size in units; with
 // terminate set one unit is kept for the terminator. Return the units written
 // (without the terminator). A null target only measures.
-int32_t UTF8ToUTF16String(char16_t* target, const char* source, int32_t targetUnits,
-                          int32_t charCount, bool terminate);
-int32_t UTF16ToUTF8String(char* target, const char16_t* source, int32_t targetUnits,
-                          int32_t charCount, bool terminate);
-int32_t UTF32ToUTF16String(char16_t* target, const char32_t* source, int32_t targetUnits,
-                           int32_t charCount, bool terminate);
+int32_t UTF8ToUTF16String(char16_t* target, const char* source, int32_t targetUnits, int32_t charCount, bool terminate);
+int32_t UTF16ToUTF8String(char* target, const char16_t* source, int32_t targetUnits, int32_t charCount, bool terminate);
+int32_t UTF32ToUTF16String(char16_t* target, const char32_t* source, int32_t targetUnits, int32_t charCount,
+                           bool terminate);
 // Units the conversion of a whole string needs, without terminator.
 int32_t UTF8ToUTF16Length(const char* source);
 int32_t UTF16ToUTF8Length(const char16_t* source);
@@ -111,5 +107,5 @@ int32_t UTF16ToUTF8Length(const char16_t* source);
 int32_t GetTextChar(const void* text, uint8_t* byte, uint32_t* codePoint);
 // Escapes the handle's text in place, for a web address (percent escapes) or for
 // HTML text (entities). Returns 0 or a platform-handle result code.
-int32_t EncodeTextForWeb(PlatformHandle handle, bool wide, bool forWebAddress,
-                         bool encodeWhiteSpace, bool encodeQuotes);
+int32_t EncodeTextForWeb(PlatformHandle handle, bool wide, bool forWebAddress, bool encodeWhiteSpace,
+                         bool encodeQuotes);

@@ -15,14 +15,16 @@ namespace {
 
 constexpr uint32_t kOutputStep = 4096;
 
-void SetInput(z_stream& s, const uint8_t* in, uint32_t size) {
+void SetInput(z_stream& s, const uint8_t* in, uint32_t size)
+{
     s.next_in = const_cast<Bytef*>(in);
     s.avail_in = size;
 }
 
 // Feeds all input with the given flush. Z_FINISH ends at the stream end; a
 // synchronising flush ends when everything fed is out and the output has room.
-int32_t PumpDeflate(z_stream& s, const uint8_t* in, uint32_t size, int flush, ByteBuffer& out) {
+int32_t PumpDeflate(z_stream& s, const uint8_t* in, uint32_t size, int flush, ByteBuffer& out)
+{
     SetInput(s, in, size);
     for (;;) {
         if (out.size == out.capacity && !out.Grow(UINT32_MAX)) return kPlatformErrNoMemory;
@@ -40,8 +42,8 @@ int32_t PumpDeflate(z_stream& s, const uint8_t* in, uint32_t size, int flush, By
 // Inflates all input into at most limit bytes (the buffer may reach limit + 1,
 // which is how running past the limit is seen). Without a flush the input must
 // hold a whole stream.
-int32_t PumpInflate(z_stream& s, const uint8_t* in, uint32_t size, int flush, uint32_t limit,
-                    ByteBuffer& out) {
+int32_t PumpInflate(z_stream& s, const uint8_t* in, uint32_t size, int flush, uint32_t limit, ByteBuffer& out)
+{
     SetInput(s, in, size);
     const uint64_t ceiling = uint64_t(limit) + 1;
     if (!out.Reserve(std::min<uint64_t>(std::max<uint64_t>(uint64_t(size) * 2, kOutputStep), ceiling)))
@@ -57,7 +59,7 @@ int32_t PumpInflate(z_stream& s, const uint8_t* in, uint32_t size, int flush, ui
         out.size = out.capacity - s.avail_out;
         if (r == Z_STREAM_END)
             return s.avail_in == 0 || flush == Z_NO_FLUSH ? (out.size <= limit ? 0 : kPlatformErrBadData)
-                                                         : kPlatformErrBadData;
+                                                          : kPlatformErrBadData;
         if (r != Z_OK && r != Z_BUF_ERROR) return kPlatformErrBadData;
         if (s.avail_out == 0) continue;
         // Room left means the input is used up: a whole block must have ended.
@@ -69,16 +71,18 @@ int32_t InitResult(int r) { return r == Z_MEM_ERROR ? kPlatformErrNoMemory : kPl
 
 }  // namespace
 
-int32_t ZlibCompress(const uint8_t* in, uint32_t size, ByteBuffer& out) {
+int32_t ZlibCompress(const uint8_t* in, uint32_t size, ByteBuffer& out)
+{
     z_stream s{};
     if (int r = deflateInit(&s, Z_DEFAULT_COMPRESSION); r != Z_OK) return InitResult(r);
-    int32_t result = out.Reserve(deflateBound(&s, size)) ? PumpDeflate(s, in, size, Z_FINISH, out)
-                                                         : kPlatformErrNoMemory;
+    int32_t result =
+        out.Reserve(deflateBound(&s, size)) ? PumpDeflate(s, in, size, Z_FINISH, out) : kPlatformErrNoMemory;
     deflateEnd(&s);
     return result;
 }
 
-int32_t ZlibUncompress(const uint8_t* in, uint32_t size, uint32_t limit, ByteBuffer& out) {
+int32_t ZlibUncompress(const uint8_t* in, uint32_t size, uint32_t limit, ByteBuffer& out)
+{
     z_stream s{};
     if (int r = inflateInit(&s); r != Z_OK) return InitResult(r);
     int32_t result = PumpInflate(s, in, size, Z_NO_FLUSH, limit, out);
@@ -88,17 +92,21 @@ int32_t ZlibUncompress(const uint8_t* in, uint32_t size, uint32_t limit, ByteBuf
 
 namespace {
 
-void EndZlib(CompressionStream* state) {
+void EndZlib(CompressionStream* state)
+{
     // Only a live stream owns its record; a foreign tag's pointer is not ours.
     if (state->tag != kStreamDeflate && state->tag != kStreamInflate) return;
     auto* z = static_cast<z_stream*>(state->zstream);
-    if (state->tag == kStreamDeflate) deflateEnd(z);
-    else inflateEnd(z);
+    if (state->tag == kStreamDeflate)
+        deflateEnd(z);
+    else
+        inflateEnd(z);
     Platform_DisposePtr(z);
     state->zstream = nullptr;
 }
 
-int32_t StartStream(CompressionStream* state, uint32_t tag) {
+int32_t StartStream(CompressionStream* state, uint32_t tag)
+{
     *state = {};
     auto* z = static_cast<z_stream*>(Platform_NewPtrClear(sizeof(z_stream)));
     if (!z) {
@@ -116,7 +124,8 @@ int32_t StartStream(CompressionStream* state, uint32_t tag) {
     return 0;
 }
 
-int32_t StreamStep(PlatformHandle h, CompressionStream* state, uint32_t tag, uint32_t limit) {
+int32_t StreamStep(PlatformHandle h, CompressionStream* state, uint32_t tag, uint32_t limit)
+{
     if (!h) return kPlatformErrBadData;
     if (h->locked) return kPlatformErrLocked;
     CompressionStream oneStep{};
@@ -152,16 +161,18 @@ int32_t StreamStep(PlatformHandle h, CompressionStream* state, uint32_t tag, uin
 
 }  // namespace
 
-int32_t Platform_DeflateStreamHandle(PlatformHandle h, CompressionStream* state) {
+int32_t Platform_DeflateStreamHandle(PlatformHandle h, CompressionStream* state)
+{
     return StreamStep(h, state, kStreamDeflate, 0);
 }
 
-int32_t Platform_InflateStreamHandle(PlatformHandle h, CompressionStream* state,
-                                     uint32_t outputLimit) {
+int32_t Platform_InflateStreamHandle(PlatformHandle h, CompressionStream* state, uint32_t outputLimit)
+{
     return StreamStep(h, state, kStreamInflate, outputLimit ? outputLimit : kDefaultUncompressLimit);
 }
 
-void Platform_EndStream(CompressionStream* state) {
+void Platform_EndStream(CompressionStream* state)
+{
     if (!state) return;
     EndZlib(state);
     *state = {};

@@ -20,6 +20,4 @@ int16_t MuLawToLinear(uint8_t code);
 int16_t ALawToLinear(uint8_t code);
 
 // Output bytes still owed: total - delivered.
-inline uint32_t DecoderRemaining(const DecoderStream* stream) {
-  return stream->total - stream->delivered;
-}
+inline uint32_t DecoderRemaining(const DecoderStream* stream) { return stream->total - stream->delivered; }

@@ -19,22 +19,21 @@ extern uint32_t SoundPathFlags;
 // A buffer of this path (the player's output or a channel's), made by the
 // path's output object. Results: 0 on success, anything else a failure.
 struct SoundPathBuffer {
-  // 0 and the status bits (kSoundPathPlaying, kSoundPathLooping), or an error.
-  int32_t (*getStatus)(SoundPathBuffer* buffer, uint32_t* status);
-  void (*stop)(SoundPathBuffer* buffer);
-  void (*release)(SoundPathBuffer* buffer);
-  // Maps bytes at offset (wrapping at the buffer's end) for writing, in one
-  // or two parts; the second part is empty when the range does not wrap.
-  int32_t (*lock)(SoundPathBuffer* buffer, uint32_t offset, uint32_t bytes, uint8_t** part1,
-                  uint32_t* bytes1, uint8_t** part2, uint32_t* bytes2);
-  void (*unlock)(SoundPathBuffer* buffer, uint8_t* part1, uint32_t bytes1, uint8_t* part2,
-                 uint32_t bytes2);
-  // flags: kSoundPathPlayLooping or 0.
-  int32_t (*play)(SoundPathBuffer* buffer, uint32_t flags);
-  int32_t (*setVolume)(SoundPathBuffer* buffer, int32_t hundredthsOfDecibel);
-  int32_t (*setFrequency)(SoundPathBuffer* buffer, uint32_t hertz);
-  // The byte offset the device plays from, and where writing is safe.
-  int32_t (*getCurrentPosition)(SoundPathBuffer* buffer, uint32_t* play, uint32_t* write);
+    // 0 and the status bits (kSoundPathPlaying, kSoundPathLooping), or an error.
+    int32_t (*getStatus)(SoundPathBuffer* buffer, uint32_t* status);
+    void (*stop)(SoundPathBuffer* buffer);
+    void (*release)(SoundPathBuffer* buffer);
+    // Maps bytes at offset (wrapping at the buffer's end) for writing, in one
+    // or two parts; the second part is empty when the range does not wrap.
+    int32_t (*lock)(SoundPathBuffer* buffer, uint32_t offset, uint32_t bytes, uint8_t** part1, uint32_t* bytes1,
+                    uint8_t** part2, uint32_t* bytes2);
+    void (*unlock)(SoundPathBuffer* buffer, uint8_t* part1, uint32_t bytes1, uint8_t* part2, uint32_t bytes2);
+    // flags: kSoundPathPlayLooping or 0.
+    int32_t (*play)(SoundPathBuffer* buffer, uint32_t flags);
+    int32_t (*setVolume)(SoundPathBuffer* buffer, int32_t hundredthsOfDecibel);
+    int32_t (*setFrequency)(SoundPathBuffer* buffer, uint32_t hertz);
+    // The byte offset the device plays from, and where writing is safe.
+    int32_t (*getCurrentPosition)(SoundPathBuffer* buffer, uint32_t* play, uint32_t* write);
 };
 constexpr uint32_t kSoundPathPlaying = 0x1;
 constexpr uint32_t kSoundPathLooping = 0x4;
@@ -42,21 +41,21 @@ constexpr uint32_t kSoundPathPlayLooping = 0x1;
 
 // The PCM layout of a buffer.
 struct SoundPathFormat {
-  uint16_t formatTag;  // 1: PCM
-  uint16_t channels;
-  uint32_t samplesPerSecond;
-  uint32_t bytesPerSecond;
-  uint16_t blockAlign;
-  uint16_t bitsPerSample;
-  uint16_t extraSize;
+    uint16_t formatTag;  // 1: PCM
+    uint16_t channels;
+    uint32_t samplesPerSecond;
+    uint32_t bytesPerSecond;
+    uint16_t blockAlign;
+    uint16_t bitsPerSample;
+    uint16_t extraSize;
 };
 
 // What a new buffer is to be.
 struct SoundPathBufferDescription {
-  uint32_t size;   // of the description as the path knows it: 36
-  uint32_t flags;  // kSoundPathStreamingBuffer for the music
-  uint32_t bufferBytes;
-  const SoundPathFormat* format;
+    uint32_t size;   // of the description as the path knows it: 36
+    uint32_t flags;  // kSoundPathStreamingBuffer for the music
+    uint32_t bufferBytes;
+    const SoundPathFormat* format;
 };
 // Static, in software, with frequency, pan and volume control and a precise
 // play position.
@@ -64,10 +63,10 @@ constexpr uint32_t kSoundPathStreamingBuffer = 0x100EA;
 
 // The path's output object and the library it came from; both stay null.
 struct SoundPathDevice {
-  void (*release)(SoundPathDevice* device);
-  // 0 with the new buffer in *buffer, or an error.
-  int32_t (*createBuffer)(SoundPathDevice* device, const SoundPathBufferDescription* description,
-                          SoundPathBuffer** buffer);
+    void (*release)(SoundPathDevice* device);
+    // 0 with the new buffer in *buffer, or an error.
+    int32_t (*createBuffer)(SoundPathDevice* device, const SoundPathBufferDescription* description,
+                            SoundPathBuffer** buffer);
 };
 extern SoundPathDevice* SoundPathObject;
 
@@ -85,13 +84,13 @@ constexpr uint32_t kChannelByIndex = 0x40000000;
 using ChannelCompletionProc = void (*)(void* data);
 
 struct EffectChannel {
-  uint32_t inUse;
-  ChannelCompletionProc completion;  // or null
-  void* completionData;
-  RezFile* resourceFile;
-  int32_t entryIndex;   // -1 none; also the key channels are found by
-  int32_t* ownerId;     // set to -1 by a stop; or null
-  SoundPathBuffer* buffer;
+    uint32_t inUse;
+    ChannelCompletionProc completion;  // or null
+    void* completionData;
+    RezFile* resourceFile;
+    int32_t entryIndex;  // -1 none; also the key channels are found by
+    int32_t* ownerId;    // set to -1 by a stop; or null
+    SoundPathBuffer* buffer;
 };
 extern std::array<EffectChannel, kEffectChannelCount> EffectChannels;
 
@@ -133,17 +132,17 @@ constexpr uint32_t kMusicRingBytes = kMusicBlockBytes * kMusicRingBlocks;
 constexpr uint32_t kMusicStartBlocks = 16;
 
 struct MusicPlayer {
-  DecoderStream decoder;
-  SoundPathBuffer* output;  // null when none
-  uint32_t copyIndex;       // next ring block to copy into the output
-  uint32_t decodeIndex;     // ring block being decoded into
-  ReadAheadStream* stream;  // null when none
-  uint8_t* ring;
-  uint32_t fillOffset;      // bytes decoded into the decode block
-  MusicPlayerState state;
-  uint8_t startPending;     // from the buffer's creation until playback starts
-  int32_t outputKind;       // the decoder's output kind
-  uint32_t dataPosition;    // file offset of the first sample byte
+    DecoderStream decoder;
+    SoundPathBuffer* output;  // null when none
+    uint32_t copyIndex;       // next ring block to copy into the output
+    uint32_t decodeIndex;     // ring block being decoded into
+    ReadAheadStream* stream;  // null when none
+    uint8_t* ring;
+    uint32_t fillOffset;  // bytes decoded into the decode block
+    MusicPlayerState state;
+    uint8_t startPending;   // from the buffer's creation until playback starts
+    int32_t outputKind;     // the decoder's output kind
+    uint32_t dataPosition;  // file offset of the first sample byte
 };
 extern MusicPlayer TheMusicPlayer;
 // 0 none; -1 after a track ended without looping.

@@ -4,4 +4,3 @@
 #include "sound/Pending.h"
 
 #include "platform/Forbidden.h"
-

@@ -2,4 +2,3 @@
 // music player and effect channels. Their temporary bodies are in Pending.cpp;
 // the module that builds each one moves its declaration to its own header.
 #pragma once
-

@@ -22,29 +22,29 @@
 struct HostThread;
 
 struct ReadAheadStream {
-  uint8_t* ring;
-  uint32_t ringSize;
-  uint32_t blockSize;
-  uint32_t blockCount;
-  uint32_t blockMask;   // blockSize - 1
-  uint32_t countMask;   // blockCount - 1
-  uint32_t blockShift;  // log2(blockSize)
-  // The consumer's block: released once the consumer is done with the
-  // blocks before it, so that the reader may fill them again.
-  std::atomic<uint32_t> readBlock;
-  std::atomic<uint32_t> writeBlock;    // the next block the reader fills
-  std::atomic<uint32_t> fillPosition;  // file offset of the reader's next read
-  uint32_t fileSize;    // 0xFFFFFFFF for 4 GB or more
-  uint32_t readOffset;  // the consumer's offset in the read block
-  uint32_t lastSpan;    // length of the span handed out last
-  uint32_t consumerPosition;  // file offset of the consumer's next byte
-  uint32_t filePosition;      // where the file stands (reader only)
-  std::FILE* file;
-  HostThread* thread;
-  PlatformLock lock;
-  std::atomic<uint8_t> paused;
-  std::atomic<uint8_t> stopRequest;
-  std::atomic<uint8_t> stopped;
+    uint8_t* ring;
+    uint32_t ringSize;
+    uint32_t blockSize;
+    uint32_t blockCount;
+    uint32_t blockMask;   // blockSize - 1
+    uint32_t countMask;   // blockCount - 1
+    uint32_t blockShift;  // log2(blockSize)
+    // The consumer's block: released once the consumer is done with the
+    // blocks before it, so that the reader may fill them again.
+    std::atomic<uint32_t> readBlock;
+    std::atomic<uint32_t> writeBlock;    // the next block the reader fills
+    std::atomic<uint32_t> fillPosition;  // file offset of the reader's next read
+    uint32_t fileSize;                   // 0xFFFFFFFF for 4 GB or more
+    uint32_t readOffset;                 // the consumer's offset in the read block
+    uint32_t lastSpan;                   // length of the span handed out last
+    uint32_t consumerPosition;           // file offset of the consumer's next byte
+    uint32_t filePosition;               // where the file stands (reader only)
+    std::FILE* file;
+    HostThread* thread;
+    PlatformLock lock;
+    std::atomic<uint8_t> paused;
+    std::atomic<uint8_t> stopRequest;
+    std::atomic<uint8_t> stopped;
 };
 
 // Opens the file named by the colon path and starts its reader, paused

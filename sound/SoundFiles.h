@@ -26,16 +26,16 @@
 
 // Format codes, shared with the decoder streams. The low byte holds the code;
 // kSoundFileStereo marks two channels.
-constexpr uint16_t kSoundFileU8 = 0;        // 8-bit unsigned PCM (WAVE)
-constexpr uint16_t kSoundFileS8 = 1;        // 8-bit signed PCM (AIFF)
-constexpr uint16_t kSoundFileS16LE = 2;     // WAVE, Creative Voice
-constexpr uint16_t kSoundFileS16BE = 3;     // AIFF
-constexpr uint16_t kSoundFileMsAdpcm = 4;   // WAVE format tag 2
-constexpr uint16_t kSoundFileMuLaw = 7;     // WAVE format tag 7
-constexpr uint16_t kSoundFileALaw = 8;      // WAVE format tag 6
-constexpr uint16_t kSoundFileMace3 = 9;     // AIFF-C "MAC3"
-constexpr uint16_t kSoundFileMace6 = 10;    // AIFF-C "MAC6"
-constexpr uint16_t kSoundFileVorbis = 11;   // Ogg Vorbis
+constexpr uint16_t kSoundFileU8 = 0;       // 8-bit unsigned PCM (WAVE)
+constexpr uint16_t kSoundFileS8 = 1;       // 8-bit signed PCM (AIFF)
+constexpr uint16_t kSoundFileS16LE = 2;    // WAVE, Creative Voice
+constexpr uint16_t kSoundFileS16BE = 3;    // AIFF
+constexpr uint16_t kSoundFileMsAdpcm = 4;  // WAVE format tag 2
+constexpr uint16_t kSoundFileMuLaw = 7;    // WAVE format tag 7
+constexpr uint16_t kSoundFileALaw = 8;     // WAVE format tag 6
+constexpr uint16_t kSoundFileMace3 = 9;    // AIFF-C "MAC3"
+constexpr uint16_t kSoundFileMace6 = 10;   // AIFF-C "MAC6"
+constexpr uint16_t kSoundFileVorbis = 11;  // Ogg Vorbis
 constexpr uint16_t kSoundFileStereo = 0x8000;
 constexpr uint32_t kSoundFileUnknownLength = 0xFFFFFFFF;
 
@@ -43,18 +43,18 @@ inline uint16_t SoundFileCode(uint16_t format) { return format & 0xFF; }
 inline uint32_t SoundFileChannels(uint16_t format) { return (format & kSoundFileStereo) ? 2 : 1; }
 
 struct SoundFileInfo {
-  const uint8_t* data;    // first byte of sample data in the image
-  uint32_t length;        // bytes of decoded 8- or 16-bit output;
+    const uint8_t* data;  // first byte of sample data in the image
+    uint32_t length;      // bytes of decoded 8- or 16-bit output;
                           // kSoundFileUnknownLength for an Ogg stream whose end
                           // is not in the image
-  uint32_t unused[4];
-  uint16_t format;        // code | kSoundFileStereo
-  uint32_t rate;          // whole hertz, never 0 on success
-  uint32_t sourceLength;  // bytes of compressed data (ADPCM, G.711, MACE)
-  uint16_t samplesPerBlock;  // MS ADPCM
-  uint16_t blockAlign;       // MS ADPCM
-  uint32_t frames;        // sample frames; 0 when not known
-  float seconds;          // frames / rate
+    uint32_t unused[4];
+    uint16_t format;           // code | kSoundFileStereo
+    uint32_t rate;             // whole hertz, never 0 on success
+    uint32_t sourceLength;     // bytes of compressed data (ADPCM, G.711, MACE)
+    uint16_t samplesPerBlock;  // MS ADPCM
+    uint16_t blockAlign;       // MS ADPCM
+    uint32_t frames;           // sample frames; 0 when not known
+    float seconds;             // frames / rate
 };
 
 // Describes the image: 0 when it is a sound, 1 when it is not. The image is
@@ -64,5 +64,4 @@ int32_t ParseSoundFile(SoundFileInfo* info, const uint8_t* image, uint32_t image
 // The same for an image that is only the first imageSize bytes of a file of
 // fileSize bytes (a streamed track's header block): the headers must lie in
 // the image, the sample data may run on to the file's end.
-int32_t ParseSoundFile(SoundFileInfo* info, const uint8_t* image, uint32_t imageSize,
-                       uint32_t fileSize);
+int32_t ParseSoundFile(SoundFileInfo* info, const uint8_t* image, uint32_t imageSize, uint32_t fileSize);

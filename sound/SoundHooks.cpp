@@ -7,11 +7,12 @@
 
 #include "platform/Forbidden.h"
 
-void InstallSoundHooks() {
-  SetSoundResourceLoader(LoadSndResource);
-  ExitSoundSteps steps;
-  steps.resetMusicTrackName = ResetMusicTrackName;
-  steps.soundEffectsOff = SoundEffectsOff;
-  steps.musicOff = MusicOff;
-  SetExitSoundSteps(steps);
+void InstallSoundHooks()
+{
+    SetSoundResourceLoader(LoadSndResource);
+    ExitSoundSteps steps;
+    steps.resetMusicTrackName = ResetMusicTrackName;
+    steps.soundEffectsOff = SoundEffectsOff;
+    steps.musicOff = MusicOff;
+    SetExitSoundSteps(steps);
 }

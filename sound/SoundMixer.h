@@ -47,40 +47,40 @@ using SoundVoiceInfo = SoundPlayParams;
 using SoundVoiceProc = void (*)(int32_t code, SoundRef reference, const SoundVoiceInfo* info);
 
 struct SoundPlayParams {
-  const SoundSample* sound;  // null is refused
-  int32_t voiceId;           // 0: the mixer assigns the next odd id
-  uint32_t rateStep;         // 16.16 output frames per source sample, relative to the sample's rate
-  SoundVoiceProc proc;       // or null
-  uintptr_t userData;        // handed back to the routine
-  uint16_t priority;         // 0 is taken as 1
-  uint16_t leftVolume;       // 0..128; more is cut to 128
-  uint16_t rightVolume;
-  uint16_t sampleCount;      // not read by the mixer
+    const SoundSample* sound;  // null is refused
+    int32_t voiceId;           // 0: the mixer assigns the next odd id
+    uint32_t rateStep;         // 16.16 output frames per source sample, relative to the sample's rate
+    SoundVoiceProc proc;       // or null
+    uintptr_t userData;        // handed back to the routine
+    uint16_t priority;         // 0 is taken as 1
+    uint16_t leftVolume;       // 0..128; more is cut to 128
+    uint16_t rightVolume;
+    uint16_t sampleCount;  // not read by the mixer
 };
 
 // Decoder state of one voice, also used on its own by the mixing step.
 struct SoundDecoderState {
-  int16_t predictor;
-  uint16_t stepIndex;
-  uint32_t position;  // source samples decoded so far
-  uint32_t length;    // the sample's sample count
-  int32_t lastLeft;   // last values emitted to each channel
-  int32_t lastRight;
+    int16_t predictor;
+    uint16_t stepIndex;
+    uint32_t position;  // source samples decoded so far
+    uint32_t length;    // the sample's sample count
+    int32_t lastLeft;   // last values emitted to each channel
+    int32_t lastRight;
 };
 
 struct SoundVoice {
-  int32_t id;
-  const SoundSample* sound;  // null exactly when the entry is free
-  const uint8_t* data;
-  uint32_t baseStep;  // 16.16 output rate / sample rate
-  uint32_t step;      // baseStep x rateStep, 16.16
-  SoundVoiceProc proc;
-  uintptr_t userData;
-  SoundDecoderState decoder;
-  uint16_t leftVolume;
-  uint16_t rightVolume;
-  uint16_t priority;
-  uint8_t finished;
+    int32_t id;
+    const SoundSample* sound;  // null exactly when the entry is free
+    const uint8_t* data;
+    uint32_t baseStep;  // 16.16 output rate / sample rate
+    uint32_t step;      // baseStep x rateStep, 16.16
+    SoundVoiceProc proc;
+    uintptr_t userData;
+    SoundDecoderState decoder;
+    uint16_t leftVolume;
+    uint16_t rightVolume;
+    uint16_t priority;
+    uint8_t finished;
 };
 
 // --- The interface (game thread) ------------------------------------------------

@@ -27,13 +27,13 @@
 
 // What LoadSndResource found, read by Sound_MakeSample.
 struct SoundDescription {
-  const uint8_t* data;  // first sample byte; 16-bit samples big-endian, as stored
-  uint32_t rate;        // 16.16 Hz
-  uint16_t sampleSize;  // bits: 8 or 16
-  uint16_t channels;    // read, not used: every sample plays as mono
-  uint8_t compression[4];  // "NONE" or "ima4"
-  uint32_t byteCount;
-  uint8_t raw;
+    const uint8_t* data;     // first sample byte; 16-bit samples big-endian, as stored
+    uint32_t rate;           // 16.16 Hz
+    uint16_t sampleSize;     // bits: 8 or 16
+    uint16_t channels;       // read, not used: every sample plays as mono
+    uint8_t compression[4];  // "NONE" or "ima4"
+    uint32_t byteCount;
+    uint8_t raw;
 };
 
 // A new sample from the resource bytes in handle, or null. With raw set the

@@ -14,23 +14,25 @@
 #include <cstdint>
 
 struct SoundSampleHeader {
-  uint8_t signature[4];  // "asnd"
-  uint32_t sampleCount;
-  uint32_t sampleRate;  // 16.16 Hz
-  uint8_t codecTag[4];  // "AMIm"
+    uint8_t signature[4];  // "asnd"
+    uint32_t sampleCount;
+    uint32_t sampleRate;  // 16.16 Hz
+    uint8_t codecTag[4];  // "AMIm"
 };
 
 struct SoundSample {
-  SoundSampleHeader header;
+    SoundSampleHeader header;
 };
 
 constexpr uint8_t kSoundSampleSignature[4] = {'a', 's', 'n', 'd'};
 constexpr uint8_t kSoundSampleCodec[4] = {'A', 'M', 'I', 'm'};
 
 // The codes follow the header directly.
-inline const uint8_t* SoundSampleData(const SoundSample* sample) {
-  return reinterpret_cast<const uint8_t*>(sample) + sizeof(SoundSample);
+inline const uint8_t* SoundSampleData(const SoundSample* sample)
+{
+    return reinterpret_cast<const uint8_t*>(sample) + sizeof(SoundSample);
 }
-inline uint8_t* SoundSampleData(SoundSample* sample) {
-  return reinterpret_cast<uint8_t*>(sample) + sizeof(SoundSample);
+inline uint8_t* SoundSampleData(SoundSample* sample)
+{
+    return reinterpret_cast<uint8_t*>(sample) + sizeof(SoundSample);
 }

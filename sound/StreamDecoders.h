@@ -14,8 +14,7 @@ using DecoderReadProc = int32_t (*)(void* userData, uint8_t* buffer, int32_t cou
 
 struct DecoderStream;
 // operation: kDecoderOpen, kDecoderClose, kDecoderRead, kDecoderRewind.
-using DecoderHandler = int32_t (*)(DecoderStream* stream, int32_t operation, uint8_t* buffer,
-                                   int32_t count);
+using DecoderHandler = int32_t (*)(DecoderStream* stream, int32_t operation, uint8_t* buffer, int32_t count);
 
 constexpr int32_t kDecoderOpen = 0;    // gives the output kind, or -1
 constexpr int32_t kDecoderClose = 1;   // frees the handler state
@@ -27,25 +26,24 @@ constexpr int32_t kDecoderOutput8 = 0;   // 8-bit unsigned
 constexpr int32_t kDecoderOutput16 = 2;  // 16-bit signed
 
 struct DecoderStream {
-  DecoderReadProc read;
-  void* userData;
-  DecoderHandler handler;
-  void* handlerState;   // owned by the handler
-  uint32_t dataOffset;  // the sample data's position in the file
-  uint32_t total;       // output bytes in all (the description's length)
-  uint32_t delivered;   // output bytes handed out so far
-  uint16_t format;
-  uint16_t samplesPerBlock;  // MS ADPCM geometry from the description
-  uint16_t blockAlign;
+    DecoderReadProc read;
+    void* userData;
+    DecoderHandler handler;
+    void* handlerState;   // owned by the handler
+    uint32_t dataOffset;  // the sample data's position in the file
+    uint32_t total;       // output bytes in all (the description's length)
+    uint32_t delivered;   // output bytes handed out so far
+    uint16_t format;
+    uint16_t samplesPerBlock;  // MS ADPCM geometry from the description
+    uint16_t blockAlign;
 };
 
 // Clears the stream, fills it from the description and opens the format's
 // handler. sourceChunkSize is the owner's read size (not needed by any
 // handler). The output kind, or -1 when the handler cannot decode this data
 // (the stream is then left without a handler).
-int32_t OpenDecoderStream(DecoderStream* stream, const SoundFileInfo* description,
-                          const uint8_t* fileImage, uint32_t sourceChunkSize,
-                          DecoderReadProc read, void* userData);
+int32_t OpenDecoderStream(DecoderStream* stream, const SoundFileInfo* description, const uint8_t* fileImage,
+                          uint32_t sourceChunkSize, DecoderReadProc read, void* userData);
 // Up to count bytes of output (whole samples); -1 once everything has been
 // delivered, the source has ended, or there is no handler.
 int32_t ReadDecoderStream(DecoderStream* stream, uint8_t* buffer, int32_t count);

@@ -33,11 +33,16 @@ struct LinePath {
     bool horizontalMajor;
 
     LinePath(Point start, Point end)
-        : h(start.h), v(start.v), dh(std::abs(end.h - start.h)), dv(std::abs(end.v - start.v)),
-          stepH(end.h < start.h ? -1 : 1), stepV(end.v < start.v ? -1 : 1), major(std::max(dh, dv)),
-          error(major / 2), horizontalMajor(dh > dv)
-    {
-    }
+        : h(start.h),
+          v(start.v),
+          dh(std::abs(end.h - start.h)),
+          dv(std::abs(end.v - start.v)),
+          stepH(end.h < start.h ? -1 : 1),
+          stepV(end.v < start.v ? -1 : 1),
+          major(std::max(dh, dv)),
+          error(major / 2),
+          horizontalMajor(dh > dv)
+    {}
 
     void Step()
     {
@@ -136,10 +141,7 @@ int32_t StraightV(Point start, const JaggedShape& shape, int32_t k)
 }
 
 // (random value modulo 2 x jitter + 1) - jitter, from the game's generator.
-int32_t Displacement(int32_t jitter)
-{
-    return GameRandomInt(static_cast<int16_t>(2 * jitter + 1)) - jitter;
-}
+int32_t Displacement(int32_t jitter) { return GameRandomInt(static_cast<int16_t>(2 * jitter + 1)) - jitter; }
 
 void DrawJaggedSegment(SpriteFrame* frame, Point from, Point to, uint16_t color, int32_t width, int16_t level,
                        bool minorHorizontal, bool lastSegment)
@@ -307,7 +309,8 @@ void DrawBeamClippedThick(SpriteFrame* workFrame, SpriteFrame* windowFrame, Poin
             to = Point{Clamp16(std::clamp(v, clampTop, clampBottom)), Clamp16(std::clamp(h, clampLeft, clampRight))};
         }
         DrawJaggedSegment(workFrame, from, to, color, lines, level, minorHorizontal, last);
-        if (windowFrame != nullptr) DrawJaggedSegment(windowFrame, from, to, color, lines, level, minorHorizontal, last);
+        if (windowFrame != nullptr)
+            DrawJaggedSegment(windowFrame, from, to, color, lines, level, minorHorizontal, last);
         from = to;
     }
 }
@@ -320,8 +323,8 @@ void DrawBeamBetweenFramesThick(SpriteFrame* source, SpriteFrame* destination, P
     const int32_t lines = std::clamp<int32_t>(width, 0, kMaxBeamWidth);
     const int32_t spread = std::clamp<int32_t>(jitter, 0, kMaxBeamJitter);
     int32_t radius = static_cast<int32_t>((spread + lines) * 2.5);
-    radius = std::max({radius, static_cast<int32_t>(2 * std::abs(shape.stepV)),
-                       static_cast<int32_t>(2 * std::abs(shape.stepH))});
+    radius = std::max(
+        {radius, static_cast<int32_t>(2 * std::abs(shape.stepV)), static_cast<int32_t>(2 * std::abs(shape.stepH))});
     Rect shared{};
     if (!SectRect(&source->frameRect, &destination->frameRect, &shared)) return;
     for (int32_t k = 1; k < shape.segments; ++k) {

@@ -36,15 +36,15 @@ struct FadedLine {
 // Nothing for a null frame; asserts a locked one.
 void DrawFadedLine(const FadedLine& line);
 
-void DrawBeamClipped(SpriteFrame* frame, Point start, Point end, uint16_t color, int16_t width,
-                     uint16_t glowColor, int16_t glowStep);
+void DrawBeamClipped(SpriteFrame* frame, Point start, Point end, uint16_t color, int16_t width, uint16_t glowColor,
+                     int16_t glowStep);
 // Into the work frame and, when not null, the window frame.
-void DrawBeamClippedThick(SpriteFrame* workFrame, SpriteFrame* windowFrame, Point start, Point end,
-                          uint16_t color, int16_t width, int16_t segmentDensity, int16_t jitter, int16_t level);
+void DrawBeamClippedThick(SpriteFrame* workFrame, SpriteFrame* windowFrame, Point start, Point end, uint16_t color,
+                          int16_t width, int16_t segmentDensity, int16_t jitter, int16_t level);
 void DrawBeamBetweenFrames(SpriteFrame* source, SpriteFrame* destination, Point start, Point end, int16_t width,
                            int16_t glowStep);
-void DrawBeamBetweenFramesThick(SpriteFrame* source, SpriteFrame* destination, Point start, Point end,
-                                int16_t width, int16_t segmentDensity, int16_t jitter);
+void DrawBeamBetweenFramesThick(SpriteFrame* source, SpriteFrame* destination, Point start, Point end, int16_t width,
+                                int16_t segmentDensity, int16_t jitter);
 
 // Copies one line's pixels between two locked frames; nothing when start
 // equals end.

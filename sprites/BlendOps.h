@@ -57,10 +57,7 @@ inline uint32_t Load32(const uint8_t* p)
     return v;
 }
 
-inline void Store32(uint8_t* p, uint32_t v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
+inline void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, sizeof v); }
 
 // Applies a 32-bit word operation over a run of bytes: whole words, then a
 // trailing pixel and a trailing byte through the same operation (the missing
@@ -104,11 +101,18 @@ inline BlendLanes16 MakeBlendLanes(const BlendState16& st)
 {
     const auto channel = [](uint32_t value, int shift) { return static_cast<uint16_t>((value >> shift) & 31u); };
     const uint32_t share = st.keep < 32 ? 32u - static_cast<uint32_t>(st.keep) : 0u;
-    return BlendLanes16{static_cast<uint16_t>(st.wr), static_cast<uint16_t>(st.wg), static_cast<uint16_t>(st.wb),
-                        static_cast<uint16_t>(st.wd), channel(st.ar, 10), channel(st.ag, 5), channel(st.ab, 0),
-                        static_cast<uint16_t>(st.keep), static_cast<uint16_t>(channel(st.tint, 10) * share >> 5),
+    return BlendLanes16{static_cast<uint16_t>(st.wr),
+                        static_cast<uint16_t>(st.wg),
+                        static_cast<uint16_t>(st.wb),
+                        static_cast<uint16_t>(st.wd),
+                        channel(st.ar, 10),
+                        channel(st.ag, 5),
+                        channel(st.ab, 0),
+                        static_cast<uint16_t>(st.keep),
+                        static_cast<uint16_t>(channel(st.tint, 10) * share >> 5),
                         static_cast<uint16_t>(channel(st.tint, 5) * share >> 5),
-                        static_cast<uint16_t>(channel(st.tint, 0) * share >> 5), st.keep < 32};
+                        static_cast<uint16_t>(channel(st.tint, 0) * share >> 5),
+                        st.keep < 32};
 }
 
 // Any width of 16-bit lanes: PixelLanes here, wider ones where the processor
@@ -133,8 +137,7 @@ inline void BlendLanes(const Lanes& s, const Lanes& d, const BlendLanes16& bl, L
 
 // A run through the blend: 16-byte blocks in lanes when the state allows,
 // the rest word by word.
-inline void BlendRun16(uint8_t* d, const uint8_t* s, int32_t count, const BlendState16& st,
-                       const BlendLanes16* lanes)
+inline void BlendRun16(uint8_t* d, const uint8_t* s, int32_t count, const BlendState16& st, const BlendLanes16* lanes)
 {
     if (lanes != nullptr) {
         for (; count >= 16; count -= 16, d += 16, s += 16) {

@@ -38,14 +38,14 @@ bool ClipCopy(const SpriteFrame* source, const SpriteFrame* destination, const R
     const Rect& df = destination->frameRect;
     const int32_t dh = destinationRect->left - sourceRect->left;
     const int32_t dv = destinationRect->top - sourceRect->top;
-    const int32_t left = std::max({static_cast<int32_t>(destinationRect->left), static_cast<int32_t>(df.left),
-                                   sf.left + dh});
-    const int32_t top = std::max({static_cast<int32_t>(destinationRect->top), static_cast<int32_t>(df.top),
-                                  sf.top + dv});
-    const int32_t right = std::min({static_cast<int32_t>(destinationRect->right),
-                                    static_cast<int32_t>(df.right), sf.right + dh});
-    const int32_t bottom = std::min({static_cast<int32_t>(destinationRect->bottom),
-                                     static_cast<int32_t>(df.bottom), sf.bottom + dv});
+    const int32_t left =
+        std::max({static_cast<int32_t>(destinationRect->left), static_cast<int32_t>(df.left), sf.left + dh});
+    const int32_t top =
+        std::max({static_cast<int32_t>(destinationRect->top), static_cast<int32_t>(df.top), sf.top + dv});
+    const int32_t right =
+        std::min({static_cast<int32_t>(destinationRect->right), static_cast<int32_t>(df.right), sf.right + dh});
+    const int32_t bottom =
+        std::min({static_cast<int32_t>(destinationRect->bottom), static_cast<int32_t>(df.bottom), sf.bottom + dv});
     if (left >= right || top >= bottom) return false;
     copy->rows = bottom - top;
     copy->rowLength = (right - left) << destination->depthShift;
@@ -58,9 +58,8 @@ bool ClipCopy(const SpriteFrame* source, const SpriteFrame* destination, const R
 
 void RequireFramePair(const SpriteFrame* source, const SpriteFrame* destination, int32_t line)
 {
-    Require(source != nullptr && destination != nullptr && source->port != nullptr &&
-                destination->port != nullptr && source->locked && destination->locked &&
-                destination->depth >= 8 && source->depth == destination->depth,
+    Require(source != nullptr && destination != nullptr && source->port != nullptr && destination->port != nullptr &&
+                source->locked && destination->locked && destination->depth >= 8 && source->depth == destination->depth,
             line);
 }
 
@@ -72,8 +71,8 @@ uint8_t* PixelAt(uint8_t* base, const SpriteFrame* frame, int32_t h, int32_t v)
 // Runs rowOp(destination row, source row, mask row or null, bytes) over the
 // clipped rows.
 template <typename RowOp>
-void ForEachRow(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
-                const Rect* destinationRect, RowOp rowOp)
+void ForEachRow(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect, const Rect* destinationRect,
+                RowOp rowOp)
 {
     FrameCopy copy;
     if (!ClipCopy(source, destination, sourceRect, destinationRect, &copy)) return;
@@ -89,8 +88,8 @@ void ForEachRow(SpriteFrame* source, SpriteFrame* destination, const Rect* sourc
 
 // Byte by byte through the source's mask: combine(source, destination, mask).
 template <typename Combine>
-void BlitThroughMask(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
-                     const Rect* destinationRect, int32_t line, Combine combine)
+void BlitThroughMask(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect, const Rect* destinationRect,
+                     int32_t line, Combine combine)
 {
     RequireFramePair(source, destination, line);
     Require(source->maskBaseAddr != nullptr, line);
@@ -116,10 +115,9 @@ void BlitRect(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceR
         CopyRowBlock(to, destination->rowBytes, from, copy.rows, bytes);
         return;
     }
-    ForEachRow(source, destination, sourceRect, destinationRect,
-               [](uint8_t* d, const uint8_t* s, const uint8_t*, int32_t n) {
-                   std::memmove(d, s, static_cast<size_t>(n));
-               });
+    ForEachRow(
+        source, destination, sourceRect, destinationRect,
+        [](uint8_t* d, const uint8_t* s, const uint8_t*, int32_t n) { std::memmove(d, s, static_cast<size_t>(n)); });
 }
 
 void BlitMasked(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect, const Rect* destinationRect,
@@ -139,14 +137,12 @@ void BlitMasked(SpriteFrame* source, SpriteFrame* destination, const Rect* sourc
     const BlendState16 state = MakeWeightState(32 - level, 32);
     const BlendLanes16 lanes = MakeBlendLanes(state);
     const BlendLanes16* fast = BlendLanesFit(state) ? &lanes : nullptr;
-    ForEachRow(source, destination, sourceRect, destinationRect,
-               [&state, fast](uint8_t* d, const uint8_t* s, const uint8_t*, int32_t n) {
-                   BlendRun16(d, s, n, state, fast);
-               });
+    ForEachRow(
+        source, destination, sourceRect, destinationRect,
+        [&state, fast](uint8_t* d, const uint8_t* s, const uint8_t*, int32_t n) { BlendRun16(d, s, n, state, fast); });
 }
 
-void BlitMaskedOr(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
-                  const Rect* destinationRect)
+void BlitMaskedOr(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect, const Rect* destinationRect)
 {
     BlitThroughMask(source, destination, sourceRect, destinationRect, __LINE__,
                     [](uint8_t s, uint8_t d, uint8_t m) { return static_cast<uint8_t>((d & m) | s); });

@@ -23,23 +23,20 @@ using SpriteBlitter = void (*)(SpriteFrame* source, SpriteFrame* destination, co
 extern Sprite* CurrentSprite;
 
 // Frame to frame. Both frames locked, with ports, equal depths of 8 or more.
-void BlitRect(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
-              const Rect* destinationRect);
+void BlitRect(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect, const Rect* destinationRect);
 // No mask: 8-bit frames copy every source byte other than the key's low byte;
 // 16-bit frames OR the source, weighted by (32 - level) / 32, onto the
 // destination (the key is not used).
-void BlitMasked(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
-                const Rect* destinationRect, int16_t level, uint32_t keyPixel);
+void BlitMasked(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect, const Rect* destinationRect,
+                int16_t level, uint32_t keyPixel);
 // destination = (destination AND mask) OR source.
-void BlitMaskedOr(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
-                  const Rect* destinationRect);
+void BlitMaskedOr(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect, const Rect* destinationRect);
 // destination = (mask AND destination) OR (NOT mask AND source).
 void BlitMaskedSelect(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
                       const Rect* destinationRect);
 
 // Run-length streams (the source frame's rleStream, locked).
-void BlitRLESprite(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
-                   const Rect* destinationRect);
+void BlitRLESprite(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect, const Rect* destinationRect);
 // As BlitRLESprite, blended by CurrentSprite's tint settings (plain when there
 // is no current sprite).
 void BlitRLESpriteTinted(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,

@@ -63,7 +63,7 @@ struct Span {
 
 struct SpanCollector {
     std::vector<Span>* spans;
-    int32_t top;   // the overlap's place in the frame
+    int32_t top;  // the overlap's place in the frame
     int32_t left;
 };
 
@@ -174,9 +174,9 @@ bool SpriteIntersects(const Sprite* a, const Sprite* b)
             if (t->hit) return;
             const Span probe{run.row - t->top, run.x - t->left, run.x - t->left + run.count};
             // The first span of A on that row that ends after the probe starts.
-            const auto it = std::lower_bound(t->spans->begin(), t->spans->end(), probe, [](const Span& s, const Span& p) {
-                return s.row < p.row || (s.row == p.row && s.to <= p.from);
-            });
+            const auto it = std::lower_bound(
+                t->spans->begin(), t->spans->end(), probe,
+                [](const Span& s, const Span& p) { return s.row < p.row || (s.row == p.row && s.to <= p.from); });
             t->hit = it != t->spans->end() && it->row == probe.row && it->from < probe.to;
         },
         &tester);

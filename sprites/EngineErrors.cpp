@@ -2,7 +2,4 @@
 
 #include "platform/Forbidden.h"
 
-int16_t ClearSpriteError()
-{
-    return kSpriteNoError;
-}
+int16_t ClearSpriteError() { return kSpriteNoError; }

@@ -19,10 +19,7 @@ void Require(bool condition, int32_t line)
     if (!condition) FailAssertion("SpriteWorld", line);
 }
 
-int16_t WorldDepth(const SpriteWorld* world)
-{
-    return world != nullptr ? world->depth : CurrentDeviceDepth(nullptr);
-}
+int16_t WorldDepth(const SpriteWorld* world) { return world != nullptr ? world->depth : CurrentDeviceDepth(nullptr); }
 
 // Draws into port with the previous port restored afterwards.
 template <typename Draw>
@@ -95,8 +92,8 @@ int16_t CreateFrameFromIcon(SpriteWorld* world, SpriteFrame** frame, int16_t ico
     int16_t result = EmptyRect(&bounds) ? kSpriteBadArgument : kSpriteNoError;
     SpriteFrame* made = nullptr;
     if (result == kSpriteNoError) {
-        result = CreateSpriteFrame(world != nullptr ? world->device : GetGDevice(), &made, &bounds,
-                                   WorldDepth(world), true);
+        result =
+            CreateSpriteFrame(world != nullptr ? world->device : GetGDevice(), &made, &bounds, WorldDepth(world), true);
     }
     if (result == kSpriteNoError) {
         DrawInto(made->port, [&] {

@@ -164,7 +164,8 @@ void UpdateParticlesOnScreen(SpriteWorld* world)
     // The pixel is read from the work frame at the same place: it must lie in
     // both frames.
     const auto show = [&](int32_t h, int32_t v) {
-        if (world->screenCopyEnabled && StrictlyInside(h, v, screen->frameRect) && StrictlyInside(h, v, work->frameRect)) {
+        if (world->screenCopyEnabled && StrictlyInside(h, v, screen->frameRect) &&
+            StrictlyInside(h, v, work->frameRect)) {
             CopyPixel(work, screen, h, v);
         }
     };

@@ -12,15 +12,15 @@
 struct SpriteWorld;
 
 struct Particle {
-    int16_t life;     // remaining ticks; 0 or less = free slot
-    int32_t x;        // 8 fraction bits
+    int16_t life;  // remaining ticks; 0 or less = free slot
+    int32_t x;     // 8 fraction bits
     int32_t y;
-    int32_t vx;       // per tick, 8 fraction bits
+    int32_t vx;  // per tick, 8 fraction bits
     int32_t vy;
-    int32_t drawnH;   // where it was last shown on the window; -1 = nowhere
+    int32_t drawnH;  // where it was last shown on the window; -1 = nowhere
     int32_t drawnV;
-    int32_t fadeMode; // 32 or another value (the same at depth 16)
-    int32_t color;    // 5:5:5 in the low half
+    int32_t fadeMode;  // 32 or another value (the same at depth 16)
+    int32_t color;     // 5:5:5 in the low half
 };
 
 // -108 when the pool cannot be had; the pool is ready only on success.

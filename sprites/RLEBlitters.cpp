@@ -59,8 +59,7 @@ bool PlaceStream(const SpriteFrame* source, const SpriteFrame* destination, cons
     const int32_t originV = d.top - (sourceRect->top - sf.top);
     const int32_t left = std::max({static_cast<int32_t>(d.left), static_cast<int32_t>(df.left), originH});
     const int32_t top = std::max({static_cast<int32_t>(d.top), static_cast<int32_t>(df.top), originV});
-    const int32_t right =
-        std::min({static_cast<int32_t>(d.right), static_cast<int32_t>(df.right), originH + width});
+    const int32_t right = std::min({static_cast<int32_t>(d.right), static_cast<int32_t>(df.right), originH + width});
     const int32_t bottom =
         std::min({static_cast<int32_t>(d.bottom), static_cast<int32_t>(df.bottom), originV + height});
     if (left >= right || top >= bottom) return false;
@@ -91,10 +90,7 @@ bool PlaceStream(const SpriteFrame* source, const SpriteFrame* destination, cons
     std::memcpy(d, pattern, static_cast<size_t>(count));
 }
 
-size_t Padded(uint32_t count)
-{
-    return (static_cast<size_t>(count) + 3) & ~static_cast<size_t>(3);
-}
+size_t Padded(uint32_t count) { return (static_cast<size_t>(count) + 3) & ~static_cast<size_t>(3); }
 
 template <typename RunOp>
 void WalkWhole(const uint8_t* p, const StreamPlacement& at, RunOp op)
@@ -107,26 +103,23 @@ void WalkWhole(const uint8_t* p, const StreamPlacement& at, RunOp op)
         p += 4;
         const uint32_t count = token & kRLECountMask;
         switch (token >> 24) {
-        case kRLERow:
-            if (!firstRow) rowStart += at.rowBytes;
-            firstRow = false;
-            d = rowStart;
-            break;
-        case kRLECopy:
-            op(d, p, static_cast<int32_t>(count));
-            p += Padded(count);
-            d += count;
-            break;
-        case kRLESkip:
-            d += count;
-            break;
-        case kRLEFill:
-            Fill(d, static_cast<int32_t>(count), Load32(p), 0);
-            p += 4;
-            d += count;
-            break;
-        default:
-            return;
+            case kRLERow:
+                if (!firstRow) rowStart += at.rowBytes;
+                firstRow = false;
+                d = rowStart;
+                break;
+            case kRLECopy:
+                op(d, p, static_cast<int32_t>(count));
+                p += Padded(count);
+                d += count;
+                break;
+            case kRLESkip: d += count; break;
+            case kRLEFill:
+                Fill(d, static_cast<int32_t>(count), Load32(p), 0);
+                p += 4;
+                d += count;
+                break;
+            default: return;
         }
     }
 }
@@ -182,7 +175,7 @@ void WalkTable(const RLERunTable* table, const uint8_t* stream, const StreamPlac
     const int32_t* rowTable = at.rowTable + at.firstRowIndex;
     uint8_t* const origin = at.base + at.originBytes;
     if (at.whole) {
-        for (const RLERunEntry* e = entries, *end = entries + table->runCount; e != end; ++e) {
+        for (const RLERunEntry *e = entries, *end = entries + table->runCount; e != end; ++e) {
             uint8_t* d = origin + rowTable[e->row] + e->x;
             const auto count = static_cast<int32_t>(e->token & kRLECountMask);
             if (e->token >> 24 == kRLECopy) [[likely]] {
@@ -197,7 +190,7 @@ void WalkTable(const RLERunTable* table, const uint8_t* stream, const StreamPlac
     if (at.top >= bottom) return;
     const int32_t left = at.left;  // locals: the stores below may alias memory, not registers
     const int32_t right = at.right;
-    for (const RLERunEntry* e = entries + rowStarts[at.top], *end = entries + rowStarts[bottom]; e != end; ++e) {
+    for (const RLERunEntry *e = entries + rowStarts[at.top], *end = entries + rowStarts[bottom]; e != end; ++e) {
         const int32_t from = std::max(e->x, left);
         const int32_t to = std::min(e->x + static_cast<int32_t>(e->token & kRLECountMask), right);
         if (from >= to) continue;
@@ -220,10 +213,7 @@ struct BlitCall {
     const Rect* destinationRect;
 };
 
-const RLERunTable* TableOf(const BlitCall& call)
-{
-    return reinterpret_cast<const RLERunTable*>(call.source->rleRuns);
-}
+const RLERunTable* TableOf(const BlitCall& call) { return reinterpret_cast<const RLERunTable*>(call.source->rleRuns); }
 
 bool Place(const BlitCall& call, StreamPlacement* at)
 {
@@ -304,8 +294,7 @@ void WalkTableWide(const BlitCall& call, RunOp op)
 
 [[gnu::target(HALCYRA_WIDE_TARGET), gnu::flatten]] void OrTableWide(const SpriteFrame* source,
                                                                     const SpriteFrame* destination,
-                                                                    const Rect* sourceRect,
-                                                                    const Rect* destinationRect)
+                                                                    const Rect* sourceRect, const Rect* destinationRect)
 {
     WalkTableWide({source, destination, sourceRect, destinationRect},
                   [](uint8_t* d, const uint8_t* s, int32_t n) { WideOrRun(d, s, n); });
@@ -321,10 +310,7 @@ void WalkTableWide(const BlitCall& call, RunOp op)
                   [&lanes](uint8_t* d, const uint8_t* s, int32_t n) { WideBlendRun16(d, s, n, lanes); });
 }
 
-bool Wide(const BlitCall& call)
-{
-    return call.source->rleRuns != nullptr && WideRunsAllowed && HaveWideRuns();
-}
+bool Wide(const BlitCall& call) { return call.source->rleRuns != nullptr && WideRunsAllowed && HaveWideRuns(); }
 #endif
 
 void CopyPortable(const BlitCall& call)
@@ -402,8 +388,7 @@ void DrawTinted8(const Sprite& sprite, const BlitCall& call)
 
 }  // namespace
 
-void BlitRLESprite(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
-                   const Rect* destinationRect)
+void BlitRLESprite(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect, const Rect* destinationRect)
 {
     RequireStreamPair(source, destination, __LINE__);
     DrawPlain(BlitCall{source, destination, sourceRect, destinationRect});

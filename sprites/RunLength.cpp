@@ -16,15 +16,9 @@ uint32_t ReadWord(const uint8_t* p)
     return word;
 }
 
-void WriteWord(uint8_t* p, uint32_t word)
-{
-    std::memcpy(p, &word, sizeof word);
-}
+void WriteWord(uint8_t* p, uint32_t word) { std::memcpy(p, &word, sizeof word); }
 
-size_t PadTo4(size_t n)
-{
-    return (n + 3) & ~static_cast<size_t>(3);
-}
+size_t PadTo4(size_t n) { return (n + 3) & ~static_cast<size_t>(3); }
 
 bool MaskPixelSet(const uint8_t* mask, int32_t pixelBytes)
 {
@@ -83,8 +77,8 @@ struct RowWriter {
 
 }  // namespace
 
-int16_t EncodeRLE(const uint8_t* pixels, const uint8_t* mask, int32_t rowBytes, int32_t rowWidth,
-                  int32_t rowCount, int16_t depth, Handle* out)
+int16_t EncodeRLE(const uint8_t* pixels, const uint8_t* mask, int32_t rowBytes, int32_t rowWidth, int32_t rowCount,
+                  int16_t depth, Handle* out)
 {
     if (depth != 8 && depth != 16 && depth != 32) return kSpriteBadArgument;
     // A row's tokens must fit the 24-bit count of its row token.
@@ -92,8 +86,8 @@ int16_t EncodeRLE(const uint8_t* pixels, const uint8_t* mask, int32_t rowBytes, 
         return kSpriteBadArgument;
     }
     const int32_t pixelBytes = depth / 8;
-    const size_t worst = static_cast<size_t>(rowCount) * 4 +
-                         static_cast<size_t>(rowWidth) * static_cast<size_t>(rowCount) * 8 + 4;
+    const size_t worst =
+        static_cast<size_t>(rowCount) * 4 + static_cast<size_t>(rowWidth) * static_cast<size_t>(rowCount) * 8 + 4;
     Handle h = NewHandle(worst, 0);
     if (h == nullptr) return kSpriteOutOfMemory;
     uint8_t* base = reinterpret_cast<uint8_t*>(HLock(h));
@@ -121,9 +115,8 @@ int16_t EncodeRLE(const uint8_t* pixels, const uint8_t* mask, int32_t rowBytes, 
     return kSpriteNoError;
 }
 
-size_t WalkRLEFrameClipped(const uint8_t* stream, size_t size, int32_t widthBytes, int32_t rows,
-                           int32_t clipTop, int32_t clipLeft, int32_t clipBottom, int32_t clipRight,
-                           RLEVisitor visit, void* context)
+size_t WalkRLEFrameClipped(const uint8_t* stream, size_t size, int32_t widthBytes, int32_t rows, int32_t clipTop,
+                           int32_t clipLeft, int32_t clipBottom, int32_t clipRight, RLEVisitor visit, void* context)
 {
     clipLeft = std::max(clipLeft, 0);
     clipRight = std::min(clipRight, widthBytes);
@@ -172,8 +165,8 @@ size_t WalkRLEFrameClipped(const uint8_t* stream, size_t size, int32_t widthByte
     }
 }
 
-size_t WalkRLEFrame(const uint8_t* stream, size_t size, int32_t widthBytes, int32_t rows,
-                    RLEVisitor visit, void* context)
+size_t WalkRLEFrame(const uint8_t* stream, size_t size, int32_t widthBytes, int32_t rows, RLEVisitor visit,
+                    void* context)
 {
     return WalkRLEFrameClipped(stream, size, widthBytes, rows, 0, 0, rows, widthBytes, visit, context);
 }

@@ -50,17 +50,17 @@ inline uint32_t MakeRLEToken(RLEOpcode opcode, uint32_t count)
 // pixels and mask advance by rowBytes per row; rowWidth is the row's width in
 // bytes. -50 for a depth other than 8, 16 or 32 or a zero width or row count,
 // -108 when memory runs out; on success *out is the new handle.
-int16_t EncodeRLE(const uint8_t* pixels, const uint8_t* mask, int32_t rowBytes, int32_t rowWidth,
-                  int32_t rowCount, int16_t depth, Handle* out);
+int16_t EncodeRLE(const uint8_t* pixels, const uint8_t* mask, int32_t rowBytes, int32_t rowWidth, int32_t rowCount,
+                  int16_t depth, Handle* out);
 
 // What a walk meets, in frame coordinates: row is 0 for the frame's first
 // row, x a byte offset from its left edge.
 struct RLERun {
     int32_t row;
     int32_t x;
-    int32_t count;         // bytes
-    const uint8_t* data;   // copy: the run's first pixel byte; fill: the fill word
-    RLEOpcode opcode;      // kRLECopy or kRLEFill (skips are never reported)
+    int32_t count;        // bytes
+    const uint8_t* data;  // copy: the run's first pixel byte; fill: the fill word
+    RLEOpcode opcode;     // kRLECopy or kRLEFill (skips are never reported)
 };
 
 // A visitor receives each copy and fill run. It is a plain function pointer so
@@ -71,13 +71,12 @@ using RLEVisitor = void (*)(const RLERun& run, void* context);
 // wide and rows tall. Returns the stream's length up to and including its end
 // token, or 0 when the stream is malformed (the runs before the fault have
 // been reported).
-size_t WalkRLEFrame(const uint8_t* stream, size_t size, int32_t widthBytes, int32_t rows,
-                    RLEVisitor visit, void* context);
+size_t WalkRLEFrame(const uint8_t* stream, size_t size, int32_t widthBytes, int32_t rows, RLEVisitor visit,
+                    void* context);
 
 // As WalkRLEFrame, but reports only the parts of runs inside the clip: rows
 // clipTop..clipBottom-1 and bytes clipLeft..clipRight-1, in frame coordinates.
 // A run cut on the left starts at clipLeft with its data advanced to match;
 // fill runs keep their word, which the caller indexes by (x & 3).
-size_t WalkRLEFrameClipped(const uint8_t* stream, size_t size, int32_t widthBytes, int32_t rows,
-                           int32_t clipTop, int32_t clipLeft, int32_t clipBottom, int32_t clipRight,
-                           RLEVisitor visit, void* context);
+size_t WalkRLEFrameClipped(const uint8_t* stream, size_t size, int32_t widthBytes, int32_t rows, int32_t clipTop,
+                           int32_t clipLeft, int32_t clipBottom, int32_t clipRight, RLEVisitor visit, void* context);

@@ -16,15 +16,9 @@ struct TableFill {
     int32_t lastRow;  // rows whose first index is written: 0 .. lastRow
 };
 
-int32_t Pieces(const RLERun& run)
-{
-    return (run.count + kRunTablePieceBytes - 1) / kRunTablePieceBytes;
-}
+int32_t Pieces(const RLERun& run) { return (run.count + kRunTablePieceBytes - 1) / kRunTablePieceBytes; }
 
-void CountRun(const RLERun& run, void* context)
-{
-    static_cast<TableFill*>(context)->runCount += Pieces(run);
-}
+void CountRun(const RLERun& run, void* context) { static_cast<TableFill*>(context)->runCount += Pieces(run); }
 
 void AddRun(const RLERun& run, void* context)
 {

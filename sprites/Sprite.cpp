@@ -48,10 +48,7 @@ Handle FramesBlock(const Sprite* sprite)
     return sprite->rleBlock;
 }
 
-int32_t FrameWidthBytes(const SpriteFrame* frame)
-{
-    return RectWidth(frame->frameRect) << (frame->depth >> 4);
-}
+int32_t FrameWidthBytes(const SpriteFrame* frame) { return RectWidth(frame->frameRect) << (frame->depth >> 4); }
 
 void IgnoreRun(const RLERun&, void*) {}
 

@@ -92,10 +92,10 @@ int16_t AddSpriteFrame(Sprite* sprite, SpriteFrame* frame);
 // frame count. The block is checked whole before any sprite is made.
 int16_t CreateSpriteFromRLE(Sprite** sprite, int16_t resourceId, int32_t frameLimit, int32_t flags);
 int16_t CreateSpriteFromPictures(SpriteWorld* world, Sprite** sprite, int16_t pictureId, int16_t maskId,
-                                 int16_t frameWidth, int16_t frameHeight, int16_t horizontalGap,
-                                 int16_t verticalGap, int32_t frameCount, int32_t flags);
-int16_t CreateSpriteFromPictureFrames(SpriteWorld* world, Sprite** sprite, int16_t firstIconId,
-                                      int32_t frameCount, int32_t flags);
+                                 int16_t frameWidth, int16_t frameHeight, int16_t horizontalGap, int16_t verticalGap,
+                                 int32_t frameCount, int32_t flags);
+int16_t CreateSpriteFromPictureFrames(SpriteWorld* world, Sprite** sprite, int16_t firstIconId, int32_t frameCount,
+                                      int32_t flags);
 int16_t CloneSprite(Sprite* source, Sprite** sprite);
 // 0, or -1 when refused (null sprite or master, master without frames, or a
 // sprite that owns a run-length block).

@@ -32,9 +32,9 @@ int16_t AppendFrame(Handle block, SpriteFrame* frame, int16_t depth)
     Require(frame->baseAddr != nullptr && frame->maskBaseAddr != nullptr, __LINE__);
     const int32_t offset = frame->rowTable[0] + (frame->frameRect.left << frame->depthShift);
     Handle stream = nullptr;
-    int16_t result = EncodeRLE(frame->baseAddr + offset, frame->maskBaseAddr + offset, frame->rowBytes,
-                               RectWidth(frame->frameRect) << frame->depthShift, RectHeight(frame->frameRect),
-                               depth, &stream);
+    int16_t result =
+        EncodeRLE(frame->baseAddr + offset, frame->maskBaseAddr + offset, frame->rowBytes,
+                  RectWidth(frame->frameRect) << frame->depthShift, RectHeight(frame->frameRect), depth, &stream);
     if (!wasLocked) UnlockFrame(frame);
     if (result != kSpriteNoError) return result;
     const size_t oldSize = GetHandleSize(block);
@@ -66,8 +66,8 @@ int16_t CompileSpriteFrame(Sprite* sprite, int16_t depth)
     }
     Handle block = NewHandle(kRLEHeaderSize, 0);
     if (block == nullptr) return kSpriteOutOfMemory;
-    WriteHeader(reinterpret_cast<uint8_t*>(*block), static_cast<int16_t>(width), static_cast<int16_t>(height),
-                depth, static_cast<int16_t>(sprite->frameCount));
+    WriteHeader(reinterpret_cast<uint8_t*>(*block), static_cast<int16_t>(width), static_cast<int16_t>(height), depth,
+                static_cast<int16_t>(sprite->frameCount));
 
     int16_t result = kSpriteNoError;
     for (int32_t i = 0; result == kSpriteNoError && i < sprite->frameCount; ++i) {

@@ -23,10 +23,7 @@ void Require(bool condition, int32_t line)
     if (!condition) FailAssertion("Sprite", line);
 }
 
-int16_t WorldDepth(const SpriteWorld* world)
-{
-    return world != nullptr ? world->depth : CurrentDeviceDepth(nullptr);
-}
+int16_t WorldDepth(const SpriteWorld* world) { return world != nullptr ? world->depth : CurrentDeviceDepth(nullptr); }
 
 int16_t HeaderWord(const uint8_t* block, int index)
 {
@@ -121,8 +118,8 @@ int16_t CreateSpriteFromRLE(Sprite** sprite, int16_t resourceId, int32_t frameLi
 }
 
 int16_t CreateSpriteFromPictures(SpriteWorld* world, Sprite** sprite, int16_t pictureId, int16_t maskId,
-                                 int16_t frameWidth, int16_t frameHeight, int16_t horizontalGap,
-                                 int16_t verticalGap, int32_t frameCount, int32_t flags)
+                                 int16_t frameWidth, int16_t frameHeight, int16_t horizontalGap, int16_t verticalGap,
+                                 int32_t frameCount, int32_t flags)
 {
     Require(sprite != nullptr, __LINE__);
     *sprite = nullptr;
@@ -162,8 +159,8 @@ int16_t CreateSpriteFromPictures(SpriteWorld* world, Sprite** sprite, int16_t pi
             result = kSpriteSheetTooSmall;
             break;
         }
-        const Rect cut{static_cast<int16_t>(top), static_cast<int16_t>(left),
-                       static_cast<int16_t>(top + frameHeight), static_cast<int16_t>(left + frameWidth)};
+        const Rect cut{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(top + frameHeight),
+                       static_cast<int16_t>(left + frameWidth)};
         SpriteFrame* frame = nullptr;
         result = CreateSheetFrame(&frame, sheet, maskSheet, &cut, withMask ? kFrameHasMask : 0);
         if (result == kSpriteNoError) {
@@ -187,8 +184,8 @@ int16_t CreateSpriteFromPictures(SpriteWorld* world, Sprite** sprite, int16_t pi
     return kSpriteNoError;
 }
 
-int16_t CreateSpriteFromPictureFrames(SpriteWorld* world, Sprite** sprite, int16_t firstIconId,
-                                      int32_t frameCount, int32_t flags)
+int16_t CreateSpriteFromPictureFrames(SpriteWorld* world, Sprite** sprite, int16_t firstIconId, int32_t frameCount,
+                                      int32_t flags)
 {
     Require(sprite != nullptr, __LINE__);
     *sprite = nullptr;

@@ -16,10 +16,7 @@ void Require(bool condition, int32_t line)
     if (!condition) FailAssertion("SpriteFrame", line);
 }
 
-bool UsableRect(const Rect* rect)
-{
-    return rect != nullptr && rect->top >= 0 && rect->left >= 0 && !EmptyRect(rect);
-}
+bool UsableRect(const Rect* rect) { return rect != nullptr && rect->top >= 0 && rect->left >= 0 && !EmptyRect(rect); }
 
 SpriteFrame* NewFrameRecord(int32_t rowCount)
 {
@@ -103,8 +100,7 @@ int16_t CreateWindowFrame(GrafPort* window, SpriteFrame** frame, const Rect* bou
     return kSpriteNoError;
 }
 
-int16_t CreateSheetFrame(SpriteFrame** frame, GrafPort* sheet, GrafPort* maskSheet, const Rect* rect,
-                         int32_t flags)
+int16_t CreateSheetFrame(SpriteFrame** frame, GrafPort* sheet, GrafPort* maskSheet, const Rect* rect, int32_t flags)
 {
     Require(frame != nullptr && sheet != nullptr && UsableRect(rect), __LINE__);
     *frame = nullptr;

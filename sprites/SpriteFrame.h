@@ -20,31 +20,31 @@
 
 // One block from NewPtrClear: the record, then rowCount 32-bit row offsets.
 struct SpriteFrame {
-    GrafPort* port;          // null for a frame that only has a run-length stream
+    GrafPort* port;  // null for a frame that only has a run-length stream
     void* device;
     PixMap* pixMap;
-    PixMap* lockedPixMap;    // pixMap while locked
-    uint8_t* baseAddr;       // while locked
+    PixMap* lockedPixMap;  // pixMap while locked
+    uint8_t* baseAddr;     // while locked
     int32_t rowBytes;
-    int16_t leftMask;        // NOT wordPixels: rounds an x down to a 32-bit word
-    int16_t wordPixels;      // pixels per 32-bit word minus 1
+    int16_t leftMask;    // NOT wordPixels: rounds an x down to a 32-bit word
+    int16_t wordPixels;  // pixels per 32-bit word minus 1
     uint8_t locked;
     uint8_t isWindow;
-    int16_t depth;           // 8, 16 or 32
-    Rect frameRect;          // in the port's coordinates
-    GrafPort* maskPort;      // null when the frame has no mask
+    int16_t depth;       // 8, 16 or 32
+    Rect frameRect;      // in the port's coordinates
+    GrafPort* maskPort;  // null when the frame has no mask
     void* maskDevice;
     PixMap* maskPixMap;
     PixMap* lockedMaskPixMap;
     uint8_t* maskBaseAddr;
-    uint8_t sharesPorts;     // the ports belong to a sheet: never released here
-    int16_t refCount;        // sprites referencing the frame
+    uint8_t sharesPorts;  // the ports belong to a sheet: never released here
+    int16_t refCount;     // sprites referencing the frame
     int16_t rowCount;
-    int16_t depthShift;      // bytes per pixel as a shift: 0, 1 or 2
-    int32_t* rowTable;       // the offsets that follow the record
-    Handle rleHandle;        // the run-length block holding this frame's stream
-    uint8_t* rleStream;      // the stream inside the locked block, else null
-    Ptr rleRuns;             // the stream's runs as a table (RunTable.h) while locked, else null
+    int16_t depthShift;  // bytes per pixel as a shift: 0, 1 or 2
+    int32_t* rowTable;   // the offsets that follow the record
+    Handle rleHandle;    // the run-length block holding this frame's stream
+    uint8_t* rleStream;  // the stream inside the locked block, else null
+    Ptr rleRuns;         // the stream's runs as a table (RunTable.h) while locked, else null
 };
 
 // Flags bit 0 of CreateSheetFrame: the frame has a mask in the mask sheet.
@@ -53,15 +53,13 @@ constexpr int32_t kFrameHasMask = 1;
 // A frame of rowCount = rect height. With pixels, a new offscreen port of
 // that depth becomes its port; without, a run-length frame with no ports.
 // Unlocked, no mask, refCount 0. -108 or NewGWorld's code on failure.
-int16_t CreateSpriteFrame(void* device, SpriteFrame** frame, const Rect* rect, int16_t depth,
-                          bool withPixels);
+int16_t CreateSpriteFrame(void* device, SpriteFrame** frame, const Rect* rect, int16_t depth, bool withPixels);
 // A frame over the window's pixels: frameRect = bounds clipped to the window,
 // rowCount = the larger of the window's height and rows. -108 on failure.
 int16_t CreateWindowFrame(GrafPort* window, SpriteFrame** frame, const Rect* bounds, int16_t rows);
 // A frame over a rectangle of a sheet (and of the mask sheet with
 // kFrameHasMask); the sheets stay the caller's. -108 on failure.
-int16_t CreateSheetFrame(SpriteFrame** frame, GrafPort* sheet, GrafPort* maskSheet, const Rect* rect,
-                         int32_t flags);
+int16_t CreateSheetFrame(SpriteFrame** frame, GrafPort* sheet, GrafPort* maskSheet, const Rect* rect, int32_t flags);
 
 // Drops one reference; the last one frees the frame (and its ports unless
 // they belong to a sheet), clears *frame and returns true. Null and window

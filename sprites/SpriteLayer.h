@@ -20,9 +20,9 @@ using WorldHookPtr = void (*)(SpriteWorld* world);
 struct SpriteLayer {
     SpriteLayer* nextLayer;  // next (higher) layer of the world
     SpriteLayer* prevLayer;
-    Sprite* firstSprite;     // drawn first
-    Sprite* lastSprite;      // drawn last
-    WorldHookPtr drawProc;   // after-draw hook, or null
+    Sprite* firstSprite;    // drawn first
+    Sprite* lastSprite;     // drawn last
+    WorldHookPtr drawProc;  // after-draw hook, or null
 };
 
 // -108 when memory runs out (*layer stays null).

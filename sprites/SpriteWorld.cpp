@@ -36,8 +36,7 @@ void RequireWorld(bool condition, int32_t line)
     if (!condition) FailAssertion("SpriteWorld", line);
 }
 
-int16_t CreateSpriteWorld(SpriteWorld** world, GrafPort* window, const Rect* bounds, const Rect* offscreenRect,
-                          int16_t)
+int16_t CreateSpriteWorld(SpriteWorld** world, GrafPort* window, const Rect* bounds, const Rect* offscreenRect, int16_t)
 {
     RequireWorld(world != nullptr && window != nullptr, __LINE__);
     *world = nullptr;

@@ -27,29 +27,29 @@ struct PendingRect {
 };
 
 struct SpriteWorld {
-    SpriteLayer* firstLayer;      // drawn first (bottom)
+    SpriteLayer* firstLayer;  // drawn first (bottom)
     SpriteLayer* lastLayer;
-    SpriteLayer* spareLayer;      // made and released with the world; never holds a sprite
-    PendingRect* pendingRects;    // discarded by RefreshWorld
+    SpriteLayer* spareLayer;    // made and released with the world; never holds a sprite
+    PendingRect* pendingRects;  // discarded by RefreshWorld
     SpriteFrame* backFrame;
-    SpriteFrame* workFrame;       // same rectangle as the background
-    SpriteFrame* screenFrame;     // over the window's port
-    SpriteBlitter eraseProc;      // background to work frame
-    SpriteBlitter screenCopyProc; // work frame to screen in RefreshWorld
-    WorldHookPtr postEraseProc;   // after the erase pass, before any sprite is drawn
-    WorldHookPtr postDrawProc;    // after every layer is drawn, before the copy to the screen
-    Rect screenRect;              // its top-left is added to work-frame places on the window
-    Rect originRect;              // screenRect moved to 0,0
+    SpriteFrame* workFrame;        // same rectangle as the background
+    SpriteFrame* screenFrame;      // over the window's port
+    SpriteBlitter eraseProc;       // background to work frame
+    SpriteBlitter screenCopyProc;  // work frame to screen in RefreshWorld
+    WorldHookPtr postEraseProc;    // after the erase pass, before any sprite is drawn
+    WorldHookPtr postDrawProc;     // after every layer is drawn, before the copy to the screen
+    Rect screenRect;               // its top-left is added to work-frame places on the window
+    Rect originRect;               // screenRect moved to 0,0
     void* device;
-    int16_t depth;                // always 16
-    int16_t frameInterval;        // minimum milliseconds between ticks; 0 = every call
-    uint32_t worldMs;             // milliseconds
-    uint64_t lastSample;          // fine-clock microseconds that last advanced worldMs
+    int16_t depth;          // always 16
+    int16_t frameInterval;  // minimum milliseconds between ticks; 0 = every call
+    uint32_t worldMs;       // milliseconds
+    uint64_t lastSample;    // fine-clock microseconds that last advanced worldMs
     uint32_t lastTickTime;
-    uint8_t tickDue;              // the last ProcessSpriteWorld was a tick
+    uint8_t tickDue;  // the last ProcessSpriteWorld was a tick
     RGBColor backColor;
-    uint32_t backPixel;           // backColor as a work-frame pixel in both halves
-    uint8_t screenCopyEnabled;    // 0: AnimateSpriteWorld leaves the window alone
+    uint32_t backPixel;         // backColor as a work-frame pixel in both halves
+    uint8_t screenCopyEnabled;  // 0: AnimateSpriteWorld leaves the window alone
 };
 
 // The world's passes are profiler sections of the game loop, which lives
@@ -110,5 +110,4 @@ void NoWorldHook();
 
 // The default copy: clips the destination to its frame (moving the source
 // with it) and copies plainly.
-void CopyFrameRect(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect,
-                   const Rect* destinationRect);
+void CopyFrameRect(SpriteFrame* source, SpriteFrame* destination, const Rect* sourceRect, const Rect* destinationRect);

@@ -60,10 +60,7 @@ void Draw(Sprite* sprite, SpriteFrame* work, const Rect* source, const Rect* des
     CurrentSprite = nullptr;
 }
 
-bool Drawable(const Sprite* sprite)
-{
-    return sprite->currentFrame != nullptr && sprite->drawProc != nullptr;
-}
+bool Drawable(const Sprite* sprite) { return sprite->currentFrame != nullptr && sprite->drawProc != nullptr; }
 
 void RunLayerHook(SpriteWorld* world, const SpriteLayer* layer)
 {
@@ -89,8 +86,8 @@ void StepFrame(Sprite* sprite, uint32_t worldMs)
     if (sprite->frameInterval < 0 || !sprite->currentFrame->locked) return;
     if (worldMs - sprite->lastFrameTime < static_cast<uint32_t>(sprite->frameInterval)) return;
     sprite->lastFrameTime = worldMs;
-    int32_t index = static_cast<int32_t>(static_cast<uint32_t>(sprite->frameIndex) +
-                                         static_cast<uint32_t>(sprite->frameStep));
+    int32_t index =
+        static_cast<int32_t>(static_cast<uint32_t>(sprite->frameIndex) + static_cast<uint32_t>(sprite->frameStep));
     if (index < sprite->firstIndex) {
         index = sprite->lastIndex;
     } else if (index > sprite->lastIndex) {
@@ -182,7 +179,8 @@ void RedrawOverlappedSprite(SpriteWorld* world, Sprite* sprite, const Sprite* ch
         if (!OverlapsStrictly(sprite->oldRect, c->unionRect)) continue;
         Rect overlap{};
         if (!SectRect(&dest, &c->unionRect, &overlap)) continue;
-        const Rect source{Wrap16(frameRect.top + overlap.top - dest.top), Wrap16(frameRect.left + overlap.left - dest.left),
+        const Rect source{Wrap16(frameRect.top + overlap.top - dest.top),
+                          Wrap16(frameRect.left + overlap.left - dest.left),
                           Wrap16(frameRect.bottom + overlap.bottom - dest.bottom),
                           Wrap16(frameRect.right + overlap.right - dest.right)};
         Draw(sprite, world->workFrame, &source, &overlap);
@@ -219,7 +217,8 @@ void CopyToScreen(SpriteWorld* world, const Rect& rect)
 {
     Rect inside{};
     Rect onScreen{};
-    if (ScreenPlace(world, rect, &inside, &onScreen)) BlitRect(world->workFrame, world->screenFrame, &inside, &onScreen);
+    if (ScreenPlace(world, rect, &inside, &onScreen))
+        BlitRect(world->workFrame, world->screenFrame, &inside, &onScreen);
 }
 
 void UpdateScreen(SpriteWorld* world, Sprite* changed)

@@ -33,10 +33,7 @@ void ParamText(const uint8_t* text0, const uint8_t* text1, const uint8_t* text2,
     StoreText(gAlertTexts[3], text3);
 }
 
-const char* GetParamText(int32_t index)
-{
-    return index >= 0 && index < kAlertTextCount ? gAlertTexts[index] : "";
-}
+const char* GetParamText(int32_t index) { return index >= 0 && index < kAlertTextCount ? gAlertTexts[index] : ""; }
 
 void BuildAlertMessage(int16_t alertID, char* out, int32_t cap)
 {
@@ -59,7 +56,4 @@ int16_t Alert(int16_t alertID, void*)
 
 void SysBeep(int16_t) {}
 
-void ExitToShell()
-{
-    Platform_Exit(0);
-}
+void ExitToShell() { Platform_Exit(0); }

@@ -21,19 +21,22 @@ constexpr uint16_t kRed = 0x7C00;
 constexpr uint16_t kGreen = 0x03E0;
 constexpr uint16_t kBlue = 0x001F;
 
-uint16_t To555(uint8_t red, uint8_t green, uint8_t blue) {
+uint16_t To555(uint8_t red, uint8_t green, uint8_t blue)
+{
     return static_cast<uint16_t>((red >> 3) << 10 | (green >> 3) << 5 | blue >> 3);
 }
 
 // An 8-bit view without a colour table of its own holds palette indexes: the
 // display's palette gives their colours.
-const uint8_t* ColourTableOf(const PixMap* pixmap) {
+const uint8_t* ColourTableOf(const PixMap* pixmap)
+{
     return pixmap->colorTable != nullptr ? pixmap->colorTable : &gDisplay.palette[0][0];
 }
 
 struct Source8 {
     uint16_t colours[256];
-    explicit Source8(const PixMap* pixmap) {
+    explicit Source8(const PixMap* pixmap)
+    {
         const uint8_t* table = ColourTableOf(pixmap);
         for (int i = 0; i < 256; ++i) colours[i] = To555(table[i * 3], table[i * 3 + 1], table[i * 3 + 2]);
     }
@@ -42,7 +45,8 @@ struct Source8 {
 
 struct Source16 {
     explicit Source16(const PixMap*) {}
-    uint16_t operator()(const uint8_t* row, int32_t column) const {
+    uint16_t operator()(const uint8_t* row, int32_t column) const
+    {
         uint16_t pixel;
         std::memcpy(&pixel, row + column * 2, sizeof pixel);
         return pixel;
@@ -51,7 +55,8 @@ struct Source16 {
 
 struct Source24 {
     explicit Source24(const PixMap*) {}
-    uint16_t operator()(const uint8_t* row, int32_t column) const {
+    uint16_t operator()(const uint8_t* row, int32_t column) const
+    {
         const uint8_t* pixel = row + column * 3;
         return To555(pixel[0], pixel[1], pixel[2]);
     }
@@ -63,7 +68,8 @@ struct Store {
 
 // Each channel wraps on its own: no carry into its neighbour.
 struct AddWrap {
-    uint16_t operator()(uint16_t source, uint16_t destination) const {
+    uint16_t operator()(uint16_t source, uint16_t destination) const
+    {
         return static_cast<uint16_t>((((source & kRed) + (destination & kRed)) & kRed) |
                                      (((source & kGreen) + (destination & kGreen)) & kGreen) |
                                      (((source & kBlue) + (destination & kBlue)) & kBlue));
@@ -71,31 +77,36 @@ struct AddWrap {
 };
 
 struct AddMax {
-    uint16_t operator()(uint16_t source, uint16_t destination) const {
+    uint16_t operator()(uint16_t source, uint16_t destination) const
+    {
         return static_cast<uint16_t>(std::max(source & kRed, destination & kRed) |
                                      std::max(source & kGreen, destination & kGreen) |
                                      std::max(source & kBlue, destination & kBlue));
     }
 };
 
-uint16_t* DestinationRow(const CopyJob& job, int32_t n) {
+uint16_t* DestinationRow(const CopyJob& job, int32_t n)
+{
     return reinterpret_cast<uint16_t*>(
         PixelAddress(job.destination, job.destinationRect.left, job.destinationRect.top + n));
 }
 
-const uint8_t* SourceRow(const CopyJob& job, int32_t n) {
+const uint8_t* SourceRow(const CopyJob& job, int32_t n)
+{
     return PixelAddress(job.source, job.sourceRect.left, job.sourceRect.top + n);
 }
 
 // Sample n of a stretched walk: (start + n * step) >> 16, kept inside the
 // clipped source, which rounding in the clipping can leave one short.
-int32_t Sample(int64_t start, int64_t step, int32_t n, int32_t extent) {
+int32_t Sample(int64_t start, int64_t step, int32_t n, int32_t extent)
+{
     const int64_t at = (start + n * step) >> 16;
     return static_cast<int32_t>(std::min<int64_t>(at, extent - 1));
 }
 
 template <typename Source, typename Combine>
-void CopySameSize(const CopyJob& job) {
+void CopySameSize(const CopyJob& job)
+{
     const Source source(job.source);
     const Combine combine;
     const int32_t width = std::min(RectWidth(job.destinationRect), RectWidth(job.sourceRect));
@@ -108,7 +119,8 @@ void CopySameSize(const CopyJob& job) {
 }
 
 template <typename Source>
-void CopySampled(const CopyJob& job) {
+void CopySampled(const CopyJob& job)
+{
     const Source source(job.source);
     const int32_t width = RectWidth(job.destinationRect);
     const int32_t height = RectHeight(job.destinationRect);
@@ -128,7 +140,8 @@ void CopySampled(const CopyJob& job) {
 // go in one block copy; within the same pixels they go bottom-up when the
 // destination lies after the source, so that a scroll within one view reads
 // each row before it is overwritten.
-void CopyStraight16(const CopyJob& job) {
+void CopyStraight16(const CopyJob& job)
+{
     const int32_t width = std::min(RectWidth(job.destinationRect), RectWidth(job.sourceRect));
     const int32_t height = std::min(RectHeight(job.destinationRect), RectHeight(job.sourceRect));
     const size_t bytes = static_cast<size_t>(width) * 2;
@@ -146,9 +159,12 @@ void CopyStraight16(const CopyJob& job) {
     }
 }
 
-void CopyMaskSameSize(const CopyJob& job) {
-    const int32_t width = std::min({RectWidth(job.destinationRect), RectWidth(job.sourceRect), RectWidth(job.maskRect)});
-    const int32_t height = std::min({RectHeight(job.destinationRect), RectHeight(job.sourceRect), RectHeight(job.maskRect)});
+void CopyMaskSameSize(const CopyJob& job)
+{
+    const int32_t width =
+        std::min({RectWidth(job.destinationRect), RectWidth(job.sourceRect), RectWidth(job.maskRect)});
+    const int32_t height =
+        std::min({RectHeight(job.destinationRect), RectHeight(job.sourceRect), RectHeight(job.maskRect)});
     const Source16 read(job.source);
     for (int32_t n = 0; n < height; ++n) {
         const uint8_t* from = SourceRow(job, n);
@@ -160,14 +176,15 @@ void CopyMaskSameSize(const CopyJob& job) {
     }
 }
 
-void CopyMaskSampled(const CopyJob& job) {
+void CopyMaskSampled(const CopyJob& job)
+{
     const int32_t width = RectWidth(job.destinationRect);
     const int32_t height = RectHeight(job.destinationRect);
     const Source16 read(job.source);
     for (int32_t n = 0; n < height; ++n) {
         const uint8_t* from = SourceRow(job, Sample(job.startV, job.stepV, n, RectHeight(job.sourceRect)));
-        const uint8_t* mask = PixelAddress(job.mask, job.maskRect.left,
-                                           job.maskRect.top + Sample(job.startV, job.stepV, n, RectHeight(job.maskRect)));
+        const uint8_t* mask = PixelAddress(
+            job.mask, job.maskRect.left, job.maskRect.top + Sample(job.startV, job.stepV, n, RectHeight(job.maskRect)));
         uint16_t* to = DestinationRow(job, n);
         for (int32_t m = 0; m < width; ++m) {
             if (read(mask, Sample(job.startH, job.stepH, m, RectWidth(job.maskRect))) == 0)
@@ -185,7 +202,8 @@ struct CopierTable {
     Copier slots[kSlots];
 };
 
-constexpr CopierTable MakeTable(Copier from8, Copier from16, Copier from24) {
+constexpr CopierTable MakeTable(Copier from8, Copier from16, Copier from24)
+{
     CopierTable table{};
     table.slots[kSlot8To16] = from8;
     table.slots[kSlot16To16] = from16;
@@ -194,14 +212,14 @@ constexpr CopierTable MakeTable(Copier from8, Copier from16, Copier from24) {
 }
 
 constexpr CopierTable kCopy = MakeTable(CopySameSize<Source8, Store>, CopyStraight16, CopySameSize<Source24, Store>);
-constexpr CopierTable kCopyStretched =
-    MakeTable(CopySampled<Source8>, CopySampled<Source16>, CopySampled<Source24>);
+constexpr CopierTable kCopyStretched = MakeTable(CopySampled<Source8>, CopySampled<Source16>, CopySampled<Source24>);
 constexpr CopierTable kAddWrap = MakeTable(nullptr, CopySameSize<Source16, AddWrap>, nullptr);
 constexpr CopierTable kAddMax = MakeTable(nullptr, CopySameSize<Source16, AddMax>, nullptr);
 constexpr CopierTable kMask = MakeTable(nullptr, CopyMaskSameSize, nullptr);
 constexpr CopierTable kMaskStretched = MakeTable(nullptr, CopyMaskSampled, nullptr);
 
-int32_t DepthIndex(int32_t depth) {
+int32_t DepthIndex(int32_t depth)
+{
     switch (depth) {
         case 8: return 1;
         case 16: return 2;
@@ -213,13 +231,15 @@ int32_t DepthIndex(int32_t depth) {
 
 }  // namespace
 
-int32_t CopierSlot(int32_t sourceDepth, int32_t destinationDepth) {
+int32_t CopierSlot(int32_t sourceDepth, int32_t destinationDepth)
+{
     const int32_t from = DepthIndex(sourceDepth);
     const int32_t to = DepthIndex(destinationDepth);
     return from < 0 || to < 0 ? -1 : from * 5 + to;
 }
 
-Copier FindCopier(int16_t mode, bool stretched, int32_t slot) {
+Copier FindCopier(int16_t mode, bool stretched, int32_t slot)
+{
     if (slot < 0 || slot >= kSlots) return nullptr;
     switch (mode) {
         case kModeCopy: return (stretched ? kCopyStretched : kCopy).slots[slot];
@@ -229,12 +249,14 @@ Copier FindCopier(int16_t mode, bool stretched, int32_t slot) {
     }
 }
 
-Copier FindMaskCopier(bool stretched, int32_t slot) {
+Copier FindMaskCopier(bool stretched, int32_t slot)
+{
     if (slot < 0 || slot >= kSlots) return nullptr;
     return (stretched ? kMaskStretched : kMask).slots[slot];
 }
 
-void CopyTransparent(const CopyJob& job) {
+void CopyTransparent(const CopyJob& job)
+{
     const Source8 source(job.source);
     const int32_t width = std::min(RectWidth(job.destinationRect), RectWidth(job.sourceRect));
     const int32_t height = std::min(RectHeight(job.destinationRect), RectHeight(job.sourceRect));

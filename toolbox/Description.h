@@ -48,16 +48,16 @@ extern StartupString CargoNames[256];           // STR 9100 + k, else STR# 4001
 extern StartupString DistressTexts[20];         // STR# 5003: a disabled ship's call for help
 extern StartupString LegalStatusNames[18];      // STR# 134
 extern StartupString CombatRatingNames[11];     // STR# 138
-extern StartupString StringTable9200[256];       // STR 9200 + k, else STR# 4002
+extern StartupString StringTable9200[256];      // STR 9200 + k, else STR# 4002
 extern StartupString TonLabel;                  // STR# 2002 entry 1
 extern StartupString TonsLabel;                 // STR# 2002 entry 2
-extern StartupString CreditLabel;                   // STR# 2002 entry 32: one credit
-extern StartupString CreditsLabel;                   // STR# 2002 entry 33: several credits
-extern char CreditLabelText[kStringSize];           // the same as C strings
+extern StartupString CreditLabel;               // STR# 2002 entry 32: one credit
+extern StartupString CreditsLabel;              // STR# 2002 entry 33: several credits
+extern char CreditLabelText[kStringSize];       // the same as C strings
 extern char CreditsLabelText[kStringSize];
-extern StartupString StatusLabels[8];            // STR# 2002 entries 3 .. 10
+extern StartupString StatusLabels[8];           // STR# 2002 entries 3 .. 10
 extern StartupString ShieldLabels[6];           // STR# 2002 entries 11 .. 16
-extern StartupString ArmourAndCrewLabels[3];           // STR# 2002 entries 16 .. 18
-extern StartupString InfoTabAndJumpLabels[10];          // STR# 2002 entries 22 .. 31
+extern StartupString ArmourAndCrewLabels[3];    // STR# 2002 entries 16 .. 18
+extern StartupString InfoTabAndJumpLabels[10];  // STR# 2002 entries 22 .. 31
 
 void LoadStartupStrings();

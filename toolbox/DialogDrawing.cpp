@@ -72,10 +72,8 @@ void DrawCheckBox(const DialogItem& item, bool focused)
         RGBForeColor(&White());
         const int16_t near = 3;
         const int16_t far = kCheckBoxSide - 3;  // the far end is not drawn
-        DrawLineBetween(Wrap16(box.left + near), Wrap16(box.top + near), Wrap16(box.left + far),
-                        Wrap16(box.top + far));
-        DrawLineBetween(Wrap16(box.left + far), Wrap16(box.top + near), Wrap16(box.left + near),
-                        Wrap16(box.top + far));
+        DrawLineBetween(Wrap16(box.left + near), Wrap16(box.top + near), Wrap16(box.left + far), Wrap16(box.top + far));
+        DrawLineBetween(Wrap16(box.left + far), Wrap16(box.top + near), Wrap16(box.left + near), Wrap16(box.top + far));
     } else {
         DrawBevelBox(box, &kBevelFace, kBevelLight, kBevelDark);
     }
@@ -138,7 +136,8 @@ void DrawPopup(const DialogItem& item, bool focused)
     if (item.minimum == 0) {
         DrawBevelBox(box, &kBevelFace, kBevelLight, kBevelDark);
         RGBForeColor(&Black());
-        if (item.value >= 1 && item.value <= count) DrawRightAligned(menu->entries[item.value - 1].text, r.right - 3, r.top);
+        if (item.value >= 1 && item.value <= count)
+            DrawRightAligned(menu->entries[item.value - 1].text, r.right - 3, r.top);
         if (focused) {
             InsetRect(&box, 3, 3);
             DrawDottedFrame(box);

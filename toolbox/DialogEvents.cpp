@@ -178,8 +178,10 @@ int16_t HandleClick(DialogRecord* dialog, uint16_t modifiers)
             break;
         case kPopupMenuItem: {
             const int16_t chosen = TrackPopupMenu(dialog, item);
-            if (chosen == 0) itemHit = 0;
-            else item->value = chosen;
+            if (chosen == 0)
+                itemHit = 0;
+            else
+                item->value = chosen;
             dialog->redraw = true;
             break;
         }

@@ -179,8 +179,8 @@ DialogRecord* GetNewDialog(int16_t dialogID, DialogDrawProc draw, DialogFilterPr
     const int32_t halfHeight = RectHeight(dlog.bounds) >> 1;
     const int32_t centreH = gDisplay.width / 2;
     const int32_t centreV = gDisplay.height / 2;
-    dialog->windowRect = Rect{Wrap16(centreV - halfHeight), Wrap16(centreH - halfWidth),
-                              Wrap16(centreV + halfHeight), Wrap16(centreH + halfWidth)};
+    dialog->windowRect = Rect{Wrap16(centreV - halfHeight), Wrap16(centreH - halfWidth), Wrap16(centreV + halfHeight),
+                              Wrap16(centreH + halfWidth)};
     dialog->localRect = Rect{0, 0, Wrap16(2 * halfHeight), Wrap16(2 * halfWidth)};
 
     if (!stored.empty()) {

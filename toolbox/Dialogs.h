@@ -36,7 +36,7 @@ constexpr int32_t kMaxPopupEntries = 256;
 
 // Modifier bits of GetModifierKeys and of the event record.
 constexpr uint16_t kShiftKeyBit = 0x200;
-constexpr uint16_t kOptionKeyBit = 0x800;   // Alt
+constexpr uint16_t kOptionKeyBit = 0x800;  // Alt
 constexpr uint16_t kControlKeyBit = 0x1000;
 
 // Key characters (the low byte of key event words) that dialogs act on.
@@ -78,9 +78,9 @@ struct DialogItem {
     int32_t maximum;
     Rect rect;  // in dialog coordinates
     // The item's data, owned by the item; at most one is set.
-    char* text;             // title or text, zero-terminated (null when empty)
-    DecodedImage* image;    // icon or picture
-    PopupMenu* menu;        // pop-up menu
+    char* text;           // title or text, zero-terminated (null when empty)
+    DecodedImage* image;  // icon or picture
+    PopupMenu* menu;      // pop-up menu
     DialogRecord* dialog;
     uint8_t shown;  // cleared: the item is not drawn
 };

@@ -14,12 +14,14 @@ constexpr uint16_t kChannelMask = 0x1F;
 
 uint16_t Channel(uint16_t value) { return static_cast<uint16_t>(value / 2048); }
 
-uint16_t* Row16(GrafPort* port, int32_t left, int32_t v) {
+uint16_t* Row16(GrafPort* port, int32_t left, int32_t v)
+{
     return reinterpret_cast<uint16_t*>(PixelAddress(&port->pixMap, left, v));
 }
 
 // Sets the pixels of the rectangle, which lies inside a 16-bit port.
-void FillPixels16(GrafPort* port, const Rect& rect, uint16_t pixel) {
+void FillPixels16(GrafPort* port, const Rect& rect, uint16_t pixel)
+{
     const int32_t width = rect.right - rect.left;
     for (int32_t v = rect.top; v < rect.bottom; ++v) {
         uint16_t* row = Row16(port, rect.left, v);
@@ -29,18 +31,21 @@ void FillPixels16(GrafPort* port, const Rect& rect, uint16_t pixel) {
 
 }  // namespace
 
-GrafPort* DrawingPort(int32_t depth) {
+GrafPort* DrawingPort(int32_t depth)
+{
     GrafPort* port = gCurrentPort;
     if (port == nullptr || port->pixMap.baseAddr == nullptr || port->pixMap.depth != depth) return nullptr;
     return port;
 }
 
-bool ClipToPort(const GrafPort* port, const Rect* rect, Rect* clipped) {
+bool ClipToPort(const GrafPort* port, const Rect* rect, Rect* clipped)
+{
     if (port == nullptr || rect == nullptr) return false;
     return SectRect(rect, &port->pixMap.bounds, clipped);
 }
 
-void FillClipped16(GrafPort* port, int32_t top, int32_t left, int32_t bottom, int32_t right, uint16_t pixel) {
+void FillClipped16(GrafPort* port, int32_t top, int32_t left, int32_t bottom, int32_t right, uint16_t pixel)
+{
     const Rect& bounds = port->pixMap.bounds;
     Rect area{};
     area.top = static_cast<int16_t>(top > bounds.top ? top : bounds.top);
@@ -50,12 +55,14 @@ void FillClipped16(GrafPort* port, int32_t top, int32_t left, int32_t bottom, in
     if (!EmptyRect(&area)) FillPixels16(port, area, pixel);
 }
 
-uint16_t RGBTo555(const RGBColor* colour) {
+uint16_t RGBTo555(const RGBColor* colour)
+{
     if (colour == nullptr) return 0;
     return static_cast<uint16_t>(Channel(colour->red) << 10 | Channel(colour->green) << 5 | Channel(colour->blue));
 }
 
-uint16_t RGBToPixel(const RGBColor* colour) {
+uint16_t RGBToPixel(const RGBColor* colour)
+{
     if (colour == nullptr) return 0;
     const uint16_t red = GammaTable[Channel(colour->red)] & kChannelMask;
     const uint16_t green = GammaTable[Channel(colour->green)] & kChannelMask;
@@ -63,22 +70,26 @@ uint16_t RGBToPixel(const RGBColor* colour) {
     return static_cast<uint16_t>(red << 10 | green << 5 | blue);
 }
 
-void FillRectRGB(const Rect* rect, const RGBColor* colour) {
+void FillRectRGB(const Rect* rect, const RGBColor* colour)
+{
     GrafPort* port = DrawingPort(16);
     Rect clipped{};
     if (colour == nullptr || !ClipToPort(port, rect, &clipped)) return;
     FillPixels16(port, clipped, RGBToPixel(colour));
 }
 
-void PaintRect(const Rect* rect) {
+void PaintRect(const Rect* rect)
+{
     if (gCurrentPort != nullptr) FillRectRGB(rect, &gCurrentPort->foreColor);
 }
 
-void EraseRect(const Rect* rect) {
+void EraseRect(const Rect* rect)
+{
     if (gCurrentPort != nullptr) FillRectRGB(rect, &gCurrentPort->backColor);
 }
 
-void InvertRect(const Rect* rect) {
+void InvertRect(const Rect* rect)
+{
     GrafPort* port = gCurrentPort;
     Rect clipped{};
     if (port == nullptr || port->pixMap.baseAddr == nullptr || !ClipToPort(port, rect, &clipped)) return;
@@ -94,7 +105,8 @@ void InvertRect(const Rect* rect) {
     }
 }
 
-void FrameRect(const Rect* rect) {
+void FrameRect(const Rect* rect)
+{
     GrafPort* port = DrawingPort(16);
     Rect clipped{};
     if (!ClipToPort(port, rect, &clipped)) return;

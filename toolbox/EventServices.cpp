@@ -24,10 +24,7 @@ void CivilFromDays(int64_t days, int64_t* year, int64_t* month, int64_t* day)
     *year = yearOfEra + era * 400 + (*month <= 2 ? 1 : 0);
 }
 
-int64_t FloorDiv(int64_t a, int64_t b)
-{
-    return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
-}
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
 
 }  // namespace
 
@@ -47,15 +44,9 @@ uint8_t Button()
     return GetMouseButtons();
 }
 
-uint8_t StillDown()
-{
-    return Button();
-}
+uint8_t StillDown() { return Button(); }
 
-void FlushEvents(int16_t, int16_t)
-{
-    FlushKeyQueue();
-}
+void FlushEvents(int16_t, int16_t) { FlushKeyQueue(); }
 
 void Delay(uint32_t ticks, uint32_t*)
 {
@@ -84,7 +75,4 @@ void SecondsToDate(int64_t seconds, DateTimeRec* date)
     date->dayOfWeek = static_cast<int16_t>((days + 4) - FloorDiv(days + 4, 7) * 7 + 1);
 }
 
-void GetTime(DateTimeRec* date)
-{
-    SecondsToDate(Platform_LocalSeconds(), date);
-}
+void GetTime(DateTimeRec* date) { SecondsToDate(Platform_LocalSeconds(), date); }

@@ -38,12 +38,14 @@ constexpr std::array<FontMapEntry, 7> kFontMap = {{
 constexpr int32_t kScreenPixelsPerInch = 96;
 
 // A deque keeps families in place while new ones are appended.
-std::deque<FontFamily>& Families() {
+std::deque<FontFamily>& Families()
+{
     static std::deque<FontFamily> families;
     return families;
 }
 
-void RegisterFont(const char* name, int16_t* number) {
+void RegisterFont(const char* name, int16_t* number)
+{
     uint8_t pascal[256];
     CToPascalString(pascal, name);  // at most 255 bytes, all the length byte can count
     GetFNum(pascal, number);
@@ -51,14 +53,16 @@ void RegisterFont(const char* name, int16_t* number) {
 
 }  // namespace
 
-const FontMapEntry* FindFontMapEntry(const char* macName) {
+const FontMapEntry* FindFontMapEntry(const char* macName)
+{
     for (const FontMapEntry& entry : kFontMap) {
         if (CaseCompareStrings(entry.macName, macName) == 0) return &entry;
     }
     return nullptr;
 }
 
-void InitFonts() {
+void InitFonts()
+{
     Families().clear();
     int16_t unused = 0;
     RegisterFont("Chicago", &ChicagoFontNumber);
@@ -67,7 +71,8 @@ void InitFonts() {
     RegisterFont("Geneva", &unused);
 }
 
-void GetFNum(const uint8_t* name, int16_t* number) {
+void GetFNum(const uint8_t* name, int16_t* number)
+{
     char wanted[sizeof(FontFamily::name)];
     static_assert(sizeof wanted > 255, "room for the longest length-prefixed name");
     PascalToCString(wanted, name);
@@ -83,13 +88,15 @@ void GetFNum(const uint8_t* name, int16_t* number) {
     *number = static_cast<int16_t>(families.size() - 1);
 }
 
-FontFamily* GetFontFamily(int16_t number) {
+FontFamily* GetFontFamily(int16_t number)
+{
     std::deque<FontFamily>& families = Families();
     if (number < 0 || static_cast<size_t>(number) >= families.size()) return nullptr;
     return &families[static_cast<size_t>(number)];
 }
 
-HostFont* GetFontHandle(int16_t number, int16_t size, int16_t face) {
+HostFont* GetFontHandle(int16_t number, int16_t size, int16_t face)
+{
     FontFamily* family = GetFontFamily(number);
     if (family == nullptr) return nullptr;
     for (CreatedFont& created : family->fonts) {
@@ -99,12 +106,14 @@ HostFont* GetFontHandle(int16_t number, int16_t size, int16_t face) {
     return created != nullptr ? created->font : nullptr;
 }
 
-const char* MacFontFaceName(const FontFamily* family) {
+const char* MacFontFaceName(const FontFamily* family)
+{
     const FontMapEntry* entry = FindFontMapEntry(family->name);
     return entry != nullptr ? entry->windowsFace : family->name;
 }
 
-CreatedFont* CreateMacFont(FontFamily* family, int16_t size, int16_t face) {
+CreatedFont* CreateMacFont(FontFamily* family, int16_t size, int16_t face)
+{
     const FontMapEntry* entry = FindFontMapEntry(family->name);
     const bool bold = (face & kBoldFace) != 0;
     int16_t weight = bold ? kUnmappedBoldWeight : kUnmappedNormalWeight;
@@ -113,7 +122,8 @@ CreatedFont* CreateMacFont(FontFamily* family, int16_t size, int16_t face) {
         weight = bold ? entry->boldWeight : entry->normalWeight;
         if (entry->scaleByResolution) height = (size * kScreenPixelsPerInch + 36) / 72;
     }
-    HostFont* font = HostFont_Open(MacFontFaceName(family), height, weight >= kBoldThreshold, (face & kItalicFace) != 0);
+    HostFont* font =
+        HostFont_Open(MacFontFaceName(family), height, weight >= kBoldThreshold, (face & kItalicFace) != 0);
     if (font == nullptr) return nullptr;
     family->fonts.push_back({size, face, font});
     return &family->fonts.back();

@@ -14,20 +14,25 @@ namespace {
 
 // The far end of a span is not drawn: the larger of two different values
 // moves in by one.
-void DropFarEnd(int32_t& a, int32_t& b) {
-    if (a > b) --a;
-    else if (b > a) --b;
+void DropFarEnd(int32_t& a, int32_t& b)
+{
+    if (a > b)
+        --a;
+    else if (b > a)
+        --b;
 }
 
 }  // namespace
 
-void Line(int16_t dh, int16_t dv) {
+void Line(int16_t dh, int16_t dv)
+{
     if (gCurrentPort == nullptr) return;
     const Point& pen = gCurrentPort->penLocation;
     LineTo(Wrap16(pen.h + dh), Wrap16(pen.v + dv));
 }
 
-void LineTo(int16_t h, int16_t v) {
+void LineTo(int16_t h, int16_t v)
+{
     GrafPort* port = gCurrentPort;
     if (port == nullptr) return;
     const Point pen = port->penLocation;
@@ -65,16 +70,22 @@ void LineTo(int16_t h, int16_t v) {
     int32_t x = h0, y = v0;
     for (int32_t i = 0; i <= major; ++i) {
         if (x >= clipLeft && x < clipRight && y >= clipTop && y < clipBottom) {
-            if (block) FillClipped16(port, y, x, y + penHeight, x + penWidth, pixel);
-            else FillClipped16(port, y, x, y + 1, x + 1, pixel);
+            if (block)
+                FillClipped16(port, y, x, y + penHeight, x + penWidth, pixel);
+            else
+                FillClipped16(port, y, x, y + 1, x + 1, pixel);
         }
         error -= minor;
         if (error < 0) {
             error += major;
-            if (alongH) ++y;
-            else x += stepH;
+            if (alongH)
+                ++y;
+            else
+                x += stepH;
         }
-        if (alongH) x += stepH;
-        else ++y;
+        if (alongH)
+            x += stepH;
+        else
+            ++y;
     }
 }

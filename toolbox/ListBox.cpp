@@ -97,8 +97,7 @@ ListRecord* LNew(const Rect* view, const Rect* dataBounds, Point cellSize, ListD
     list->cellSize = cellSize;
     list->draw = draw;
     list->hasScrollBar = scrollBar ? 1 : 0;
-    list->offsets =
-        reinterpret_cast<int32_t*>(NewPtrClear(sizeof(int32_t) * static_cast<size_t>(RowCount(list) + 1)));
+    list->offsets = reinterpret_cast<int32_t*>(NewPtrClear(sizeof(int32_t) * static_cast<size_t>(RowCount(list) + 1)));
     if (list->offsets == nullptr) {
         DisposePtr(reinterpret_cast<Ptr>(list));
         return nullptr;
@@ -174,8 +173,8 @@ void LRect(Rect* out, int16_t row, const ListRecord* list)
 {
     if (out == nullptr || list == nullptr) return;
     const int32_t top = list->view.top + (row - list->scrollRow) * list->cellSize.v;
-    *out = Rect{Wrap16(top), list->view.left, Wrap16(top + list->cellSize.v),
-                Wrap16(list->view.left + list->cellSize.h)};
+    *out =
+        Rect{Wrap16(top), list->view.left, Wrap16(top + list->cellSize.v), Wrap16(list->view.left + list->cellSize.h)};
 }
 
 bool LClick(Point where, uint16_t, ListRecord* list)

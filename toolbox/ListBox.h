@@ -30,7 +30,7 @@ struct ListRecord {
     Handle rowData;     // every row's bytes one after another
     int32_t* offsets;   // rows + 1: row r spans offsets[r] to offsets[r + 1]
     int32_t totalLength;
-    Point selected;  // {-1, -1} for none
+    Point selected;      // {-1, -1} for none
     uint32_t clickTime;  // 60 Hz ticks
     uint8_t drawing;     // nothing is drawn while clear
 };

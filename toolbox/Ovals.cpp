@@ -12,7 +12,8 @@ namespace {
 
 // A span of one row, [left, right); an end past the port's right edge stops
 // before the port's last column.
-void Span(GrafPort* port, int32_t v, int32_t left, int32_t right, uint16_t pixel) {
+void Span(GrafPort* port, int32_t v, int32_t left, int32_t right, uint16_t pixel)
+{
     const int32_t portRight = port->pixMap.bounds.right;
     if (right > portRight) right = portRight - 1;
     FillClipped16(port, v, left, v + 1, right, pixel);
@@ -26,7 +27,8 @@ struct Circle {
 
 // The circle of the current 16-bit port that the rectangle describes; false
 // when there is no such port or the rectangle does not reach into it.
-bool CircleIn(const Rect* rect, GrafPort** port, Circle* circle) {
+bool CircleIn(const Rect* rect, GrafPort** port, Circle* circle)
+{
     *port = DrawingPort(16);
     Rect clipped{};
     if (!ClipToPort(*port, rect, &clipped)) return false;
@@ -38,7 +40,8 @@ bool CircleIn(const Rect* rect, GrafPort** port, Circle* circle) {
 
 // Walks the octant from the top of the circle, giving each (x, r) pair.
 template <typename Visit>
-void MidpointWalk(int32_t radius, Visit visit) {
+void MidpointWalk(int32_t radius, Visit visit)
+{
     int32_t r = radius;
     int32_t x = 0;
     int32_t term = 1 - r;
@@ -56,7 +59,8 @@ void MidpointWalk(int32_t radius, Visit visit) {
 
 }  // namespace
 
-void PaintOval(const Rect* rect) {
+void PaintOval(const Rect* rect)
+{
     GrafPort* port = nullptr;
     Circle c{};
     if (!CircleIn(rect, &port, &c)) return;
@@ -69,7 +73,8 @@ void PaintOval(const Rect* rect) {
     });
 }
 
-void FrameOval(const Rect* rect) {
+void FrameOval(const Rect* rect)
+{
     GrafPort* port = nullptr;
     Circle c{};
     if (!CircleIn(rect, &port, &c)) return;

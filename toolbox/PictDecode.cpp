@@ -65,8 +65,8 @@ void SkipOpcodeData(PictReader* reader, uint16_t op)
     };
     if (op < 0x24) {
         SkipBytes(reader, kFixed[op]);
-    } else if (op < 0x28 || (op >= 0x2C && op < 0x30) || (op >= 0x92 && op < 0x98) ||
-               (op >= 0x9C && op < 0xA0) || (op >= 0xA2 && op < 0xB0)) {
+    } else if (op < 0x28 || (op >= 0x2C && op < 0x30) || (op >= 0x92 && op < 0x98) || (op >= 0x9C && op < 0xA0) ||
+               (op >= 0xA2 && op < 0xB0)) {
         SkipBytes(reader, ReadU16(reader));
     } else if (op == 0x28) {
         SkipCountedText(reader, 4);
@@ -210,37 +210,30 @@ Step WalkOpcode(PictReader* reader, DecodedImage* image, int32_t version)
     const uint16_t op = version == 2 ? ReadU16(reader) : ReadU8(reader);
     if (reader->failed) return Step::Failed;
     switch (op) {
-    case kOpClip: {
-        const uint16_t size = ReadU16(reader);
-        if (size < 10) return Step::Failed;
-        const StoredRect clip = ReadStoredRect(reader);
-        if (size == 10 && clip.top >= 0 && clip.left >= 0) {
-            image->width = static_cast<int32_t>(clip.right) - clip.left;
-            image->height = static_cast<int32_t>(clip.bottom) - clip.top;
+        case kOpClip: {
+            const uint16_t size = ReadU16(reader);
+            if (size < 10) return Step::Failed;
+            const StoredRect clip = ReadStoredRect(reader);
+            if (size == 10 && clip.top >= 0 && clip.left >= 0) {
+                image->width = static_cast<int32_t>(clip.right) - clip.left;
+                image->height = static_cast<int32_t>(clip.bottom) - clip.top;
+            }
+            SkipBytes(reader, size - 10u);
+            return Step::Next;
         }
-        SkipBytes(reader, size - 10u);
-        return Step::Next;
-    }
-    case 0x0012:
-    case 0x0013:
-    case 0x0014:
-        ReportError("Found unsupported pattern opcode 0x%02X\n", op);
-        return Step::Failed;
-    case kOpBitsRect:
-    case kOpBitsRegion:
-    case kOpPackBitsRect:
-    case kOpPackBitsRegion:
-    case kOpDirectBitsRect:
-    case kOpDirectBitsRegion:
-        return DecodePixelOpcode(reader, image, op);
-    case kOpCompressedImage:
-        return DecodeCompressedImage(reader, image);
-    case kOpEndPicture:
-    case kOpEndPicture2:
-        return Step::Failed;
-    default:
-        SkipOpcodeData(reader, op);
-        return reader->failed ? Step::Failed : Step::Next;
+        case 0x0012:
+        case 0x0013:
+        case 0x0014: ReportError("Found unsupported pattern opcode 0x%02X\n", op); return Step::Failed;
+        case kOpBitsRect:
+        case kOpBitsRegion:
+        case kOpPackBitsRect:
+        case kOpPackBitsRegion:
+        case kOpDirectBitsRect:
+        case kOpDirectBitsRegion: return DecodePixelOpcode(reader, image, op);
+        case kOpCompressedImage: return DecodeCompressedImage(reader, image);
+        case kOpEndPicture:
+        case kOpEndPicture2: return Step::Failed;
+        default: SkipOpcodeData(reader, op); return reader->failed ? Step::Failed : Step::Next;
     }
 }
 

@@ -1,7 +1,6 @@
 #include "toolbox/PictReader.h"
 #include "platform/ByteOrder.h"
 
-
 #include "platform/MMMemoryManager.h"
 
 #include "platform/Forbidden.h"
@@ -11,10 +10,7 @@ PictReader MakePictReader(const uint8_t* data, size_t size)
     return PictReader{data, data != nullptr ? size : 0, 0, data == nullptr};
 }
 
-size_t ReaderLeft(const PictReader* reader)
-{
-    return reader->failed ? 0 : reader->size - reader->pos;
-}
+size_t ReaderLeft(const PictReader* reader) { return reader->failed ? 0 : reader->size - reader->pos; }
 
 const uint8_t* TakeBytes(PictReader* reader, size_t count)
 {
@@ -46,15 +42,9 @@ uint32_t ReadU32(PictReader* reader)
     return Big32(p);
 }
 
-int16_t ReadI16(PictReader* reader)
-{
-    return static_cast<int16_t>(ReadU16(reader));
-}
+int16_t ReadI16(PictReader* reader) { return static_cast<int16_t>(ReadU16(reader)); }
 
-void SkipBytes(PictReader* reader, size_t count)
-{
-    TakeBytes(reader, count);
-}
+void SkipBytes(PictReader* reader, size_t count) { TakeBytes(reader, count); }
 
 void SeekTo(PictReader* reader, size_t pos)
 {
@@ -85,10 +75,7 @@ bool PictureSize(const StoredRect& rect, int32_t* width, int32_t* height)
     return true;
 }
 
-uint8_t* NewImageBlock(size_t size)
-{
-    return reinterpret_cast<uint8_t*>(NewPtrClear(size));
-}
+uint8_t* NewImageBlock(size_t size) { return reinterpret_cast<uint8_t*>(NewPtrClear(size)); }
 
 void ReadColorTable(PictReader* reader, uint8_t* table, bool* used)
 {

@@ -20,10 +20,14 @@ namespace {
 bool KnownPixelSize(int32_t pixelSize)
 {
     switch (pixelSize) {
-    case 1: case 2: case 4: case 8: case 16: case 24: case 32:
-        return true;
-    default:
-        return false;
+        case 1:
+        case 2:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32: return true;
+        default: return false;
     }
 }
 
@@ -48,34 +52,32 @@ void ExpandRow(const uint8_t* row, uint8_t* out, int32_t width, int32_t pixelSiz
 {
     const size_t w = static_cast<size_t>(width);
     switch (pixelSize) {
-    case 8:
-        std::memcpy(out, row, w);
-        break;
-    case 16:
-        for (size_t x = 0; x < w; ++x) {
-            const uint16_t pixel = Big16(row + 2 * x);
-            std::memcpy(out + 2 * x, &pixel, 2);
+        case 8: std::memcpy(out, row, w); break;
+        case 16:
+            for (size_t x = 0; x < w; ++x) {
+                const uint16_t pixel = Big16(row + 2 * x);
+                std::memcpy(out + 2 * x, &pixel, 2);
+            }
+            break;
+        case 24:
+        case 32: {
+            const uint8_t* red = row + (pixelSize == 32 ? w : 0);
+            for (size_t x = 0; x < w; ++x) {
+                out[3 * x] = red[x];
+                out[3 * x + 1] = red[w + x];
+                out[3 * x + 2] = red[2 * w + x];
+            }
+            break;
         }
-        break;
-    case 24:
-    case 32: {
-        const uint8_t* red = row + (pixelSize == 32 ? w : 0);
-        for (size_t x = 0; x < w; ++x) {
-            out[3 * x] = red[x];
-            out[3 * x + 1] = red[w + x];
-            out[3 * x + 2] = red[2 * w + x];
+        default: {  // 1, 2 or 4 bits, high bits first
+            const size_t bits = static_cast<size_t>(pixelSize);
+            const uint8_t mask = static_cast<uint8_t>((1u << bits) - 1);
+            for (size_t x = 0; x < w; ++x) {
+                const size_t bit = x * bits;
+                out[x] = static_cast<uint8_t>((row[bit / 8] >> (8 - bits - bit % 8)) & mask);
+            }
+            break;
         }
-        break;
-    }
-    default: {  // 1, 2 or 4 bits, high bits first
-        const size_t bits = static_cast<size_t>(pixelSize);
-        const uint8_t mask = static_cast<uint8_t>((1u << bits) - 1);
-        for (size_t x = 0; x < w; ++x) {
-            const size_t bit = x * bits;
-            out[x] = static_cast<uint8_t>((row[bit / 8] >> (8 - bits - bit % 8)) & mask);
-        }
-        break;
-    }
     }
 }
 
@@ -111,8 +113,8 @@ bool UnpackRow(const uint8_t* packed, size_t count, size_t item, uint8_t* row, s
 
 int32_t UnpackBits(PictReader* reader, DecodedImage* image, int32_t rowBytes, int32_t pixelSize)
 {
-    if (!KnownPixelSize(pixelSize) || image->width <= 0 || image->height <= 0 ||
-        image->width > kMaxPictureSide || image->height > kMaxPictureSide || rowBytes < 0) {
+    if (!KnownPixelSize(pixelSize) || image->width <= 0 || image->height <= 0 || image->width > kMaxPictureSide ||
+        image->height > kMaxPictureSide || rowBytes < 0) {
         return 1;
     }
     const size_t storedLength = StoredRowLength(image->width, pixelSize);

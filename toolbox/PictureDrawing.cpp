@@ -46,10 +46,7 @@ void DrawImage(const DecodedImage* image, const Rect* destination, int16_t mode)
     CopyBits(&view, target, &whole, destination, mode);
 }
 
-int32_t CeilDiv(int32_t a, int32_t b)
-{
-    return (a + b - 1) / b;
-}
+int32_t CeilDiv(int32_t a, int32_t b) { return (a + b - 1) / b; }
 
 }  // namespace
 
@@ -58,20 +55,11 @@ void GetPictureFrame(const DecodedImage* image, Rect* frame)
     if (image != nullptr && frame != nullptr) *frame = WholeImage(image);
 }
 
-void GetCIconFrame(const DecodedImage* icon, Rect* frame)
-{
-    GetPictureFrame(icon, frame);
-}
+void GetCIconFrame(const DecodedImage* icon, Rect* frame) { GetPictureFrame(icon, frame); }
 
-void DrawPicture(const DecodedImage* image, const Rect* destination)
-{
-    DrawImage(image, destination, kModeCopy);
-}
+void DrawPicture(const DecodedImage* image, const Rect* destination) { DrawImage(image, destination, kModeCopy); }
 
-void PlotCIcon(const Rect* destination, const DecodedImage* icon)
-{
-    DrawImage(icon, destination, kModeTransparent);
-}
+void PlotCIcon(const Rect* destination, const DecodedImage* icon) { DrawImage(icon, destination, kModeTransparent); }
 
 void FillCRect(const Rect* rect, const DecodedImage* pattern)
 {

@@ -29,10 +29,7 @@ DecodedImage* LoadDecoded(ResType type, int16_t id, Decoder decode)
     return image;
 }
 
-uint8_t GammaByte(uint8_t b)
-{
-    return static_cast<uint8_t>(GammaTable[b >> 3] << 3);
-}
+uint8_t GammaByte(uint8_t b) { return static_cast<uint8_t>(GammaTable[b >> 3] << 3); }
 
 }  // namespace
 
@@ -57,15 +54,9 @@ void KillPicture(DecodedImage* image)
     DisposePtr(reinterpret_cast<Ptr>(image));
 }
 
-void DisposeCIcon(DecodedImage* icon)
-{
-    KillPicture(icon);
-}
+void DisposeCIcon(DecodedImage* icon) { KillPicture(icon); }
 
-void DisposePixPat(DecodedImage* pattern)
-{
-    KillPicture(pattern);
-}
+void DisposePixPat(DecodedImage* pattern) { KillPicture(pattern); }
 
 void ApplyGammaToImage(DecodedImage* image)
 {
@@ -98,22 +89,10 @@ DecodedImage* LoadPictureResource(int16_t id, bool convert)
     return image;
 }
 
-DecodedImage* GetPicture(int16_t id)
-{
-    return LoadPictureResource(id, true);
-}
+DecodedImage* GetPicture(int16_t id) { return LoadPictureResource(id, true); }
 
-DecodedImage* GetPictureRaw(int16_t id)
-{
-    return LoadPictureResource(id, false);
-}
+DecodedImage* GetPictureRaw(int16_t id) { return LoadPictureResource(id, false); }
 
-DecodedImage* GetCIcon(int16_t id)
-{
-    return LoadDecoded(kResTypeCicn, id, DecodeCIcon);
-}
+DecodedImage* GetCIcon(int16_t id) { return LoadDecoded(kResTypeCicn, id, DecodeCIcon); }
 
-DecodedImage* GetPixPat(int16_t id)
-{
-    return LoadDecoded(kResTypePpat, id, DecodePixPat);
-}
+DecodedImage* GetPixPat(int16_t id) { return LoadDecoded(kResTypePpat, id, DecodePixPat); }

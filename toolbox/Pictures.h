@@ -20,10 +20,10 @@
 #include "toolbox/QuickDraw.h"
 
 // Depth codes of a decoded image.
-constexpr int32_t kDepthIndexed = 8;   // a byte per pixel, an index into the colour table
-constexpr int32_t kDepth555 = 15;      // 16-bit 5:5:5 pixels in native order
-constexpr int32_t kDepthRGB = 24;      // red, green, blue bytes
-constexpr int32_t kDepthRGBX = 32;     // four bytes per pixel
+constexpr int32_t kDepthIndexed = 8;  // a byte per pixel, an index into the colour table
+constexpr int32_t kDepth555 = 15;     // 16-bit 5:5:5 pixels in native order
+constexpr int32_t kDepthRGB = 24;     // red, green, blue bytes
+constexpr int32_t kDepthRGBX = 32;    // four bytes per pixel
 
 constexpr int32_t kColorTableSize = 768;  // 256 entries of red, green, blue bytes
 

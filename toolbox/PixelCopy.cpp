@@ -19,12 +19,14 @@ struct Area {
 };
 
 Area AreaOf(const Rect& rect) { return Area{rect.top, rect.left, rect.bottom, rect.right}; }
-Rect RectOf(const Area& area) {
+Rect RectOf(const Area& area)
+{
     return Rect{static_cast<int16_t>(area.top), static_cast<int16_t>(area.left), static_cast<int16_t>(area.bottom),
                 static_cast<int16_t>(area.right)};
 }
 
-bool Inside(const Area& area, const Rect& bounds) {
+bool Inside(const Area& area, const Rect& bounds)
+{
     return area.left < area.right && area.top < area.bottom && area.top >= bounds.top && area.left >= bounds.left &&
            area.bottom <= bounds.bottom && area.right <= bounds.right;
 }
@@ -32,7 +34,8 @@ bool Inside(const Area& area, const Rect& bounds) {
 // Cuts `cut` to the bounds one side at a time, moving the matching side of
 // `other` by the same share of its own extent (other extent / cut extent).
 void ClipProportionally(Area& cut, const Rect& bounds, Area& other, int64_t cutWidth, int64_t cutHeight,
-                        int64_t otherWidth, int64_t otherHeight) {
+                        int64_t otherWidth, int64_t otherHeight)
+{
     if (cut.top < bounds.top) {
         other.top += (bounds.top - cut.top) * otherHeight / cutHeight;
         cut.top = bounds.top;
@@ -51,14 +54,16 @@ void ClipProportionally(Area& cut, const Rect& bounds, Area& other, int64_t cutW
     }
 }
 
-int32_t Step(int32_t sourceExtent, int32_t destinationExtent) {
+int32_t Step(int32_t sourceExtent, int32_t destinationExtent)
+{
     return static_cast<int32_t>((static_cast<int64_t>(sourceExtent) << 16) / destinationExtent);
 }
 
 }  // namespace
 
 void CopyBits(const PixMap* source, PixMap* destination, const Rect* sourceRect, const Rect* destinationRect,
-              int16_t mode) {
+              int16_t mode)
+{
     if (source == nullptr || destination == nullptr || sourceRect == nullptr || destinationRect == nullptr) return;
     if (source->baseAddr == nullptr || destination->baseAddr == nullptr) return;
     // An empty rectangle copies nothing, and would divide by zero below.
@@ -96,7 +101,8 @@ void CopyBits(const PixMap* source, PixMap* destination, const Rect* sourceRect,
 }
 
 void CopyMask(const PixMap* source, const PixMap* mask, PixMap* destination, const Rect* sourceRect,
-              const Rect* maskRect, const Rect* destinationRect) {
+              const Rect* maskRect, const Rect* destinationRect)
+{
     if (source == nullptr || mask == nullptr || destination == nullptr || sourceRect == nullptr ||
         maskRect == nullptr || destinationRect == nullptr)
         return;

@@ -29,7 +29,8 @@ constexpr RGBColor kBlack{0, 0, 0};
 constexpr RGBColor kWhite{65535, 65535, 65535};
 constexpr int16_t kNewPortTextSize = 9;
 
-int32_t FormatCodeForDepth(int32_t depth) {
+int32_t FormatCodeForDepth(int32_t depth)
+{
     switch (depth) {
         case 8: return kFormatIndexed8;
         case 16: return kFormat555;
@@ -42,7 +43,8 @@ bool IsPortDepth(int32_t depth) { return depth == 8 || depth == 16 || depth == 2
 
 // Takes the display's drawing target into the window port, its size kept
 // within the display's frame so that no primitive can reach past it.
-void TakeBackBuffer() {
+void TakeBackBuffer()
+{
     LockBackBuffer();
     PixMap& pixMap = GameWindowPort.pixMap;
     pixMap.baseAddr = gDisplay.target;
@@ -57,7 +59,8 @@ void TakeBackBuffer() {
 
 }  // namespace
 
-int16_t NewGWorld(GrafPort** port, int32_t depth, const Rect* rect) {
+int16_t NewGWorld(GrafPort** port, int32_t depth, const Rect* rect)
+{
     if (port == nullptr) return kParamErr;
     *port = nullptr;
     if (rect == nullptr || EmptyRect(rect) || !IsPortDepth(depth)) return kParamErr;
@@ -88,7 +91,8 @@ int16_t NewGWorld(GrafPort** port, int32_t depth, const Rect* rect) {
     return kNoErr;
 }
 
-void DisposeGWorld(GrafPort* port) {
+void DisposeGWorld(GrafPort* port)
+{
     if (port == nullptr) return;
     if (gCurrentPort == port) gCurrentPort = nullptr;
     if (gSavedPort == port) gSavedPort = nullptr;
@@ -99,7 +103,8 @@ void DisposeGWorld(GrafPort* port) {
 
 void SetPort(GrafPort* port) { gCurrentPort = port; }
 
-void GetPort(GrafPort** port) {
+void GetPort(GrafPort** port)
+{
     if (port != nullptr) *port = gCurrentPort;
 }
 
@@ -126,7 +131,8 @@ void DisposeWindow(GrafPort*) {}
 
 // The display sizes and places the game window itself, so the window is not
 // moved to the rectangle here; the port takes the rectangle as its bounds.
-GrafPort* NewCWindow(const Rect* rect) {
+GrafPort* NewCWindow(const Rect* rect)
+{
     GameWindowPort = GrafPort{};
     GameWindowPort.penSize = Point{1, 1};
     const int32_t bits = gDisplay.reportedDepth;
@@ -141,18 +147,21 @@ GrafPort* NewCWindow(const Rect* rect) {
 // There is no device context to give back: the back buffer stays where it is.
 void ReleaseWindowDC() {}
 
-void AcquireWindowDC() {
+void AcquireWindowDC()
+{
     TakeBackBuffer();
     RunScreenFrameRefresh();
 }
 
 void SetScreenFrameRefresh(void (*refresh)()) { gScreenFrameRefresh = refresh; }
 
-void RunScreenFrameRefresh() {
+void RunScreenFrameRefresh()
+{
     if (gScreenFrameRefresh != nullptr) gScreenFrameRefresh();
 }
 
-int16_t NewOffscreen(OffscreenBuffer* buffer, int32_t, int32_t depth, const Rect* rect) {
+int16_t NewOffscreen(OffscreenBuffer* buffer, int32_t, int32_t depth, const Rect* rect)
+{
     if (buffer == nullptr) return kParamErr;
     if (depth < 8) depth = 16;
     const int16_t result = NewGWorld(&buffer->port, depth, rect);
@@ -169,7 +178,8 @@ int16_t NewOffscreen(OffscreenBuffer* buffer, int32_t, int32_t depth, const Rect
     return kNoErr;
 }
 
-int16_t NewOffscreenFromPicture(OffscreenBuffer* buffer, int32_t unused, int32_t depth, int16_t pictureId) {
+int16_t NewOffscreenFromPicture(OffscreenBuffer* buffer, int32_t unused, int32_t depth, int16_t pictureId)
+{
     if (buffer == nullptr) return kParamErr;
     buffer->port = nullptr;
     DecodedImage* picture = GetPicture(pictureId);
@@ -187,47 +197,57 @@ int16_t NewOffscreenFromPicture(OffscreenBuffer* buffer, int32_t unused, int32_t
     return result;
 }
 
-void BeginOffscreenDrawing(OffscreenBuffer* buffer) {
+void BeginOffscreenDrawing(OffscreenBuffer* buffer)
+{
     gSavedPort = gCurrentPort;
     if (buffer != nullptr && buffer->port != nullptr) SetPort(buffer->port);
 }
 
 void EndOffscreenDrawing() { SetPort(gSavedPort); }
 
-void DisposeOffscreen(OffscreenBuffer* buffer) {
+void DisposeOffscreen(OffscreenBuffer* buffer)
+{
     if (buffer == nullptr) return;
     DisposeGWorld(buffer->port);
     buffer->port = nullptr;
 }
 
-PixMap* GetOffscreenPixMap(OffscreenBuffer* buffer) {
+PixMap* GetOffscreenPixMap(OffscreenBuffer* buffer)
+{
     return buffer == nullptr ? nullptr : GetPortBitMapForCopyBits(buffer->port);
 }
 
-void RGBForeColor(const RGBColor* colour) {
+void RGBForeColor(const RGBColor* colour)
+{
     if (gCurrentPort != nullptr && colour != nullptr) gCurrentPort->foreColor = *colour;
 }
 
-void RGBBackColor(const RGBColor* colour) {
+void RGBBackColor(const RGBColor* colour)
+{
     if (gCurrentPort != nullptr && colour != nullptr) gCurrentPort->backColor = *colour;
 }
 
-void TextFont(int16_t number) {
+void TextFont(int16_t number)
+{
     if (gCurrentPort != nullptr) gCurrentPort->textFont = number;
 }
 
-void TextSize(int16_t size) {
+void TextSize(int16_t size)
+{
     if (gCurrentPort != nullptr) gCurrentPort->textSize = size;
 }
 
-void TextFace(int16_t face) {
+void TextFace(int16_t face)
+{
     if (gCurrentPort != nullptr) gCurrentPort->textFace = face;
 }
 
-void MoveTo(int16_t h, int16_t v) {
+void MoveTo(int16_t h, int16_t v)
+{
     if (gCurrentPort != nullptr) gCurrentPort->penLocation = Point{v, h};
 }
 
-void PenSize(int16_t width, int16_t height) {
+void PenSize(int16_t width, int16_t height)
+{
     if (gCurrentPort != nullptr) gCurrentPort->penSize = Point{height, width};
 }

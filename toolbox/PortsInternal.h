@@ -8,7 +8,8 @@
 extern GrafPort* gCurrentPort;
 
 // The address of pixel (h, v) of the view; the caller keeps (h, v) inside the bounds.
-inline uint8_t* PixelAddress(const PixMap* pixmap, int32_t h, int32_t v) {
+inline uint8_t* PixelAddress(const PixMap* pixmap, int32_t h, int32_t v)
+{
     return pixmap->baseAddr + static_cast<intptr_t>(v - pixmap->bounds.top) * pixmap->rowBytes +
            static_cast<intptr_t>(h - pixmap->bounds.left) * (pixmap->depth / 8);
 }

@@ -66,7 +66,8 @@ using PixMapHandle = PixMap*;
 
 // Coordinates hold 16 bits: a sum out of range wraps to 16 bits, which the
 // drawing code relies on, rather than being undefined.
-inline int16_t Wrap16(int32_t value) {
+inline int16_t Wrap16(int32_t value)
+{
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value)));
 }
 

@@ -13,7 +13,6 @@ constexpr uint32_t kEndToken = 0;
 constexpr uint32_t kCopyToken = 2;
 constexpr uint32_t kFillToken = 4;
 
-
 uint32_t ToNative32(uint8_t* p)
 {
     const uint32_t value = Big32(p);

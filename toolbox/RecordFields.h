@@ -76,14 +76,14 @@ constexpr bool IsTextField(FieldKind kind) { return kind == FieldKind::CString |
 constexpr uint16_t SwappedWidth(FieldKind kind)
 {
     switch (kind) {
-    case FieldKind::Int16:
-    case FieldKind::UInt16:
-    case FieldKind::Flags16: return 2;
-    case FieldKind::Int32:
-    case FieldKind::UInt32:
-    case FieldKind::Flags32:
-    case FieldKind::Color: return 4;
-    default: return 0;
+        case FieldKind::Int16:
+        case FieldKind::UInt16:
+        case FieldKind::Flags16: return 2;
+        case FieldKind::Int32:
+        case FieldKind::UInt32:
+        case FieldKind::Flags32:
+        case FieldKind::Color: return 4;
+        default: return 0;
     }
 }
 
@@ -183,21 +183,23 @@ constexpr bool SameSwapEffect(const uint16_t* a, const uint16_t* b, uint32_t siz
         };
         for (;; ++words) {
             switch (*words) {
-            case kSwapLeaveByte: p += 1; break;
-            case kSwap16: value(2); break;
-            case kSwap32: value(4); break;
-            case kSwapLeaveBytes: p += *++words; break;
-            case kSwapRun: {
-                const uint32_t kind = words[1] & 0xFF, n = words[2] & 0xFF;
-                words += 2;
-                for (uint32_t i = 0; i < n && kind <= kSwap32; ++i) {
-                    if (kind == kSwapLeaveByte) p += 1;
-                    else value(2 * kind);
+                case kSwapLeaveByte: p += 1; break;
+                case kSwap16: value(2); break;
+                case kSwap32: value(4); break;
+                case kSwapLeaveBytes: p += *++words; break;
+                case kSwapRun: {
+                    const uint32_t kind = words[1] & 0xFF, n = words[2] & 0xFF;
+                    words += 2;
+                    for (uint32_t i = 0; i < n && kind <= kSwap32; ++i) {
+                        if (kind == kSwapLeaveByte)
+                            p += 1;
+                        else
+                            value(2 * kind);
+                    }
+                    break;
                 }
-                break;
-            }
-            case kSwapEnd: return p;
-            default: break;
+                case kSwapEnd: return p;
+                default: break;
             }
         }
     };
@@ -213,11 +215,17 @@ inline int16_t RecordS16(const void* record, uint32_t offset)
     std::memcpy(&v, static_cast<const uint8_t*>(record) + offset, 2);
     return v;
 }
-inline uint16_t RecordU16(const void* record, uint32_t offset) { return static_cast<uint16_t>(RecordS16(record, offset)); }
+inline uint16_t RecordU16(const void* record, uint32_t offset)
+{
+    return static_cast<uint16_t>(RecordS16(record, offset));
+}
 inline int32_t RecordS32(const void* record, uint32_t offset)
 {
     int32_t v;
     std::memcpy(&v, static_cast<const uint8_t*>(record) + offset, 4);
     return v;
 }
-inline uint32_t RecordU32(const void* record, uint32_t offset) { return static_cast<uint32_t>(RecordS32(record, offset)); }
+inline uint32_t RecordU32(const void* record, uint32_t offset)
+{
+    return static_cast<uint32_t>(RecordS32(record, offset));
+}

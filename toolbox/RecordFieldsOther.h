@@ -26,12 +26,9 @@ constexpr RecordLayout kDisasterLayout{kResTypeOops, 282, kDisasterFields};
 static_assert(FieldsTile(kDisasterLayout));
 
 constexpr RecordField kNebulaFields[] = {
-    {"mapX", 0, 2, 1, FieldKind::Int16},
-    {"mapY", 2, 2, 1, FieldKind::Int16},
-    {"mapWidth", 4, 2, 1, FieldKind::Int16},
-    {"mapHeight", 6, 2, 1, FieldKind::Int16},
-    {"activation", 8, 255, 1, FieldKind::CString},
-    {"onExplore", 263, 255, 1, FieldKind::CString},
+    {"mapX", 0, 2, 1, FieldKind::Int16},           {"mapY", 2, 2, 1, FieldKind::Int16},
+    {"mapWidth", 4, 2, 1, FieldKind::Int16},       {"mapHeight", 6, 2, 1, FieldKind::Int16},
+    {"activation", 8, 255, 1, FieldKind::CString}, {"onExplore", 263, 255, 1, FieldKind::CString},
 };
 constexpr RecordLayout kNebulaLayout{kResTypeNebu, 518, kNebulaFields};
 static_assert(FieldsTile(kNebulaLayout));
@@ -84,70 +81,47 @@ constexpr RecordLayout kCronLayout{kResTypeCron, 822, kCronFields};
 static_assert(FieldsTile(kCronLayout));
 
 constexpr RecordField kRankFields[] = {
-    {"weight", 0, 2, 1, FieldKind::Int16},
-    {"government", 2, 2, 1, FieldKind::Int16},
-    {"priceModifier", 4, 2, 1, FieldKind::Int16},
-    {"salary", 6, 4, 1, FieldKind::Int32},
-    {"salaryCap", 10, 4, 1, FieldKind::Int32},
-    {"contributeBits", 14, 4, 2, FieldKind::Flags32},
-    {"flags", 22, 2, 1, FieldKind::Flags16},
-    {"title", 24, 64, 1, FieldKind::CString},
+    {"weight", 0, 2, 1, FieldKind::Int16},         {"government", 2, 2, 1, FieldKind::Int16},
+    {"priceModifier", 4, 2, 1, FieldKind::Int16},  {"salary", 6, 4, 1, FieldKind::Int32},
+    {"salaryCap", 10, 4, 1, FieldKind::Int32},     {"contributeBits", 14, 4, 2, FieldKind::Flags32},
+    {"flags", 22, 2, 1, FieldKind::Flags16},       {"title", 24, 64, 1, FieldKind::CString},
     {"shortTitle", 88, 64, 1, FieldKind::CString},
 };
 constexpr RecordLayout kRankLayout{kResTypeRank, 152, kRankFields};
 static_assert(FieldsTile(kRankLayout));
 
 constexpr RecordField kAsteroidFields[] = {
-    {"strength", 0, 2, 1, FieldKind::Int16},
-    {"spinFactor", 2, 2, 1, FieldKind::Int16},
-    {"cargoKind", 4, 2, 1, FieldKind::Int16},
-    {"cargoAmount", 6, 2, 1, FieldKind::Int16},
-    {"debrisCount", 8, 2, 1, FieldKind::Int16},
-    {"debrisColor", 10, 4, 1, FieldKind::Color},
-    {"fragmentKinds", 14, 2, 2, FieldKind::Int16},
-    {"fragmentCount", 18, 2, 1, FieldKind::Int16},
-    {"explosionType", 20, 2, 1, FieldKind::Int16},
-    {"mass", 22, 2, 1, FieldKind::Int16},
+    {"strength", 0, 2, 1, FieldKind::Int16},       {"spinFactor", 2, 2, 1, FieldKind::Int16},
+    {"cargoKind", 4, 2, 1, FieldKind::Int16},      {"cargoAmount", 6, 2, 1, FieldKind::Int16},
+    {"debrisCount", 8, 2, 1, FieldKind::Int16},    {"debrisColor", 10, 4, 1, FieldKind::Color},
+    {"fragmentKinds", 14, 2, 2, FieldKind::Int16}, {"fragmentCount", 18, 2, 1, FieldKind::Int16},
+    {"explosionType", 20, 2, 1, FieldKind::Int16}, {"mass", 22, 2, 1, FieldKind::Int16},
     {"unread", 24, 2, 8, FieldKind::Int16},
 };
 constexpr RecordLayout kAsteroidLayout{kResTypeRoid, 40, kAsteroidFields};
 static_assert(FieldsTile(kAsteroidLayout));
 
 constexpr RecordField kInterfaceColorFields[] = {
-    {"color1", 0, 4, 1, FieldKind::Color},
-    {"color2", 4, 4, 1, FieldKind::Color},
-    {"color3", 8, 4, 1, FieldKind::Color},
-    {"fontA", 12, 64, 1, FieldKind::CString},
-    {"fontSizeA", 76, 2, 1, FieldKind::Int16},
-    {"color4", 78, 4, 1, FieldKind::Color},
-    {"color5", 82, 4, 1, FieldKind::Color},
-    {"color6", 86, 4, 1, FieldKind::Color},
-    {"color7", 90, 4, 1, FieldKind::Color},
-    {"rect", 94, 2, 4, FieldKind::Int16},  // top, left, bottom, right
-    {"color8", 102, 4, 1, FieldKind::Color},
-    {"color9", 106, 4, 1, FieldKind::Color},
-    {"color10", 110, 4, 1, FieldKind::Color},
-    {"values12", 114, 2, 12, FieldKind::Int16},
-    {"color11", 138, 4, 1, FieldKind::Color},
-    {"color12", 142, 4, 1, FieldKind::Color},
-    {"color13", 146, 4, 1, FieldKind::Color},
-    {"color14", 150, 4, 1, FieldKind::Color},
-    {"color15", 154, 4, 1, FieldKind::Color},
-    {"fontB", 158, 64, 1, FieldKind::CString},
-    {"fontSizeB", 222, 2, 1, FieldKind::Int16},
-    {"values4", 224, 2, 4, FieldKind::Int16},
+    {"color1", 0, 4, 1, FieldKind::Color},      {"color2", 4, 4, 1, FieldKind::Color},
+    {"color3", 8, 4, 1, FieldKind::Color},      {"fontA", 12, 64, 1, FieldKind::CString},
+    {"fontSizeA", 76, 2, 1, FieldKind::Int16},  {"color4", 78, 4, 1, FieldKind::Color},
+    {"color5", 82, 4, 1, FieldKind::Color},     {"color6", 86, 4, 1, FieldKind::Color},
+    {"color7", 90, 4, 1, FieldKind::Color},     {"rect", 94, 2, 4, FieldKind::Int16},  // top, left, bottom, right
+    {"color8", 102, 4, 1, FieldKind::Color},    {"color9", 106, 4, 1, FieldKind::Color},
+    {"color10", 110, 4, 1, FieldKind::Color},   {"values12", 114, 2, 12, FieldKind::Int16},
+    {"color11", 138, 4, 1, FieldKind::Color},   {"color12", 142, 4, 1, FieldKind::Color},
+    {"color13", 146, 4, 1, FieldKind::Color},   {"color14", 150, 4, 1, FieldKind::Color},
+    {"color15", 154, 4, 1, FieldKind::Color},   {"fontB", 158, 64, 1, FieldKind::CString},
+    {"fontSizeB", 222, 2, 1, FieldKind::Int16}, {"values4", 224, 2, 4, FieldKind::Int16},
     {"values6", 232, 2, 6, FieldKind::Int16},
 };
 constexpr RecordLayout kInterfaceColorLayout{kResTypeColr, 244, kInterfaceColorFields};
 static_assert(FieldsTile(kInterfaceColorLayout));
 
 constexpr RecordField kSpinFields[] = {
-    {"spriteId", 0, 2, 1, FieldKind::Int16},
-    {"maskId", 2, 2, 1, FieldKind::Int16},
-    {"frameWidth", 4, 2, 1, FieldKind::Int16},
-    {"frameHeight", 6, 2, 1, FieldKind::Int16},
-    {"tilesAcross", 8, 2, 1, FieldKind::Int16},
-    {"tilesDown", 10, 2, 1, FieldKind::Int16},
+    {"spriteId", 0, 2, 1, FieldKind::Int16},    {"maskId", 2, 2, 1, FieldKind::Int16},
+    {"frameWidth", 4, 2, 1, FieldKind::Int16},  {"frameHeight", 6, 2, 1, FieldKind::Int16},
+    {"tilesAcross", 8, 2, 1, FieldKind::Int16}, {"tilesDown", 10, 2, 1, FieldKind::Int16},
 };
 constexpr RecordLayout kSpinLayout{kResTypeSpin, 12, kSpinFields};
 static_assert(FieldsTile(kSpinLayout));
@@ -266,22 +240,14 @@ constexpr RecordLayout kMissionLayout{kResTypeMisn, 1970, kMissionFields};
 static_assert(FieldsTile(kMissionLayout));
 
 constexpr RecordField kCharacterFields[] = {
-    {"startingMoney", 0, 4, 1, FieldKind::Int32},
-    {"shipClassId", 4, 2, 1, FieldKind::Int16},
-    {"startSystemIds", 6, 2, 4, FieldKind::Int16},
-    {"governmentIds", 14, 2, 4, FieldKind::Int16},
-    {"standings", 22, 2, 4, FieldKind::Int16},
-    {"startingKillScore", 30, 2, 1, FieldKind::Int16},
-    {"introPictureIds", 32, 2, 4, FieldKind::Int16},
-    {"introPictureSeconds", 40, 2, 4, FieldKind::Int16},
-    {"introTextId", 48, 2, 1, FieldKind::Int16},
-    {"startExpression", 50, 256, 1, FieldKind::CString},
-    {"flags", 306, 2, 1, FieldKind::Flags16},
-    {"startDay", 308, 2, 1, FieldKind::Int16},
-    {"startMonth", 310, 2, 1, FieldKind::Int16},
-    {"startYear", 312, 2, 1, FieldKind::Int16},
-    {"datePrefix", 314, 16, 1, FieldKind::PString},
-    {"dateSuffix", 330, 16, 1, FieldKind::PString},
+    {"startingMoney", 0, 4, 1, FieldKind::Int32},    {"shipClassId", 4, 2, 1, FieldKind::Int16},
+    {"startSystemIds", 6, 2, 4, FieldKind::Int16},   {"governmentIds", 14, 2, 4, FieldKind::Int16},
+    {"standings", 22, 2, 4, FieldKind::Int16},       {"startingKillScore", 30, 2, 1, FieldKind::Int16},
+    {"introPictureIds", 32, 2, 4, FieldKind::Int16}, {"introPictureSeconds", 40, 2, 4, FieldKind::Int16},
+    {"introTextId", 48, 2, 1, FieldKind::Int16},     {"startExpression", 50, 256, 1, FieldKind::CString},
+    {"flags", 306, 2, 1, FieldKind::Flags16},        {"startDay", 308, 2, 1, FieldKind::Int16},
+    {"startMonth", 310, 2, 1, FieldKind::Int16},     {"startYear", 312, 2, 1, FieldKind::Int16},
+    {"datePrefix", 314, 16, 1, FieldKind::PString},  {"dateSuffix", 330, 16, 1, FieldKind::PString},
     {"unread", 346, 2, 8, FieldKind::Int16},
 };
 constexpr RecordLayout kCharacterLayout{kResTypeChar, 362, kCharacterFields};

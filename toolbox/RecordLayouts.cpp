@@ -8,11 +8,10 @@
 namespace {
 
 constexpr RecordLayout kLayouts[] = {
-    kStellarLayout,  kSystemLayout,     kOutfitLayout,  kWeaponLayout,         kShipClassLayout,
-    kDudeLayout,     kGovernmentLayout, kPersonLayout,  kFleetLayout,          kDisasterLayout,
-    kNebulaLayout,   kExplosionLayout,  kJunkLayout,    kCronLayout,           kRankLayout,
-    kAsteroidLayout, kInterfaceColorLayout, kSpinLayout, kShipAnimLayout,      kMissionLayout,
-    kCharacterLayout, kInterfaceLayout, kDebugSwitchLayout,
+    kStellarLayout,    kSystemLayout,  kOutfitLayout,    kWeaponLayout,    kShipClassLayout,      kDudeLayout,
+    kGovernmentLayout, kPersonLayout,  kFleetLayout,     kDisasterLayout,  kNebulaLayout,         kExplosionLayout,
+    kJunkLayout,       kCronLayout,    kRankLayout,      kAsteroidLayout,  kInterfaceColorLayout, kSpinLayout,
+    kShipAnimLayout,   kMissionLayout, kCharacterLayout, kInterfaceLayout, kDebugSwitchLayout,
 };
 
 }  // namespace

@@ -4,7 +4,8 @@
 
 #include "platform/Forbidden.h"
 
-void SetRect(Rect* rect, int16_t left, int16_t top, int16_t right, int16_t bottom) {
+void SetRect(Rect* rect, int16_t left, int16_t top, int16_t right, int16_t bottom)
+{
     if (rect == nullptr) return;
     rect->top = top;
     rect->left = left;
@@ -12,7 +13,8 @@ void SetRect(Rect* rect, int16_t left, int16_t top, int16_t right, int16_t botto
     rect->right = right;
 }
 
-void OffsetRect(Rect* rect, int16_t dh, int16_t dv) {
+void OffsetRect(Rect* rect, int16_t dh, int16_t dv)
+{
     if (rect == nullptr) return;
     rect->left = Wrap16(rect->left + dh);
     rect->right = Wrap16(rect->right + dh);
@@ -20,7 +22,8 @@ void OffsetRect(Rect* rect, int16_t dh, int16_t dv) {
     rect->bottom = Wrap16(rect->bottom + dv);
 }
 
-void InsetRect(Rect* rect, int16_t dh, int16_t dv) {
+void InsetRect(Rect* rect, int16_t dh, int16_t dv)
+{
     if (rect == nullptr) return;
     rect->left = Wrap16(rect->left + dh);
     rect->right = Wrap16(rect->right - dh);
@@ -28,7 +31,8 @@ void InsetRect(Rect* rect, int16_t dh, int16_t dv) {
     rect->bottom = Wrap16(rect->bottom - dv);
 }
 
-bool SectRect(const Rect* a, const Rect* b, Rect* result) {
+bool SectRect(const Rect* a, const Rect* b, Rect* result)
+{
     if (a == nullptr || b == nullptr) return false;
     Rect section{};
     section.top = a->top > b->top ? a->top : b->top;
@@ -41,7 +45,8 @@ bool SectRect(const Rect* a, const Rect* b, Rect* result) {
     return overlap;
 }
 
-bool PtInRect(int16_t h, int16_t v, const Rect* rect) {
+bool PtInRect(int16_t h, int16_t v, const Rect* rect)
+{
     return rect != nullptr && rect->left <= h && h < rect->right && rect->top <= v && v < rect->bottom;
 }
 

@@ -104,18 +104,18 @@ void ApplySwapTemplate(void* data, const uint16_t* words)
     auto* p = static_cast<uint8_t*>(data);
     for (;; ++words) {
         switch (*words) {
-        case kSwapLeaveByte: p += 1; break;
-        case kSwap16: p = ConvertItems(p, kSwap16, 1); break;
-        case kSwap32: p = ConvertItems(p, kSwap32, 1); break;
-        case kSwapLeaveBytes: p += *++words; break;
-        case kSwapRun: {
-            const uint32_t kind = words[1] & 0xFF, n = words[2] & 0xFF;
-            words += 2;
-            if (kind <= kSwap32) p = ConvertItems(p, kind, n);
-            break;
-        }
-        case kSwapEnd: return;
-        default: break;
+            case kSwapLeaveByte: p += 1; break;
+            case kSwap16: p = ConvertItems(p, kSwap16, 1); break;
+            case kSwap32: p = ConvertItems(p, kSwap32, 1); break;
+            case kSwapLeaveBytes: p += *++words; break;
+            case kSwapRun: {
+                const uint32_t kind = words[1] & 0xFF, n = words[2] & 0xFF;
+                words += 2;
+                if (kind <= kSwap32) p = ConvertItems(p, kind, n);
+                break;
+            }
+            case kSwapEnd: return;
+            default: break;
         }
     }
 }

@@ -71,18 +71,18 @@ constexpr uint32_t SwapTemplateExtent(const uint16_t* words)
     uint32_t extent = 0;
     for (;; ++words) {
         switch (*words) {
-        case kSwapLeaveByte: extent += 1; break;
-        case kSwap16: extent += 2; break;
-        case kSwap32: extent += 4; break;
-        case kSwapLeaveBytes: extent += *++words; break;
-        case kSwapRun: {
-            const uint32_t kind = words[1] & 0xFF, n = words[2] & 0xFF;
-            words += 2;
-            if (kind <= kSwap32) extent += n * (kind == kSwapLeaveByte ? 1 : 2 * kind);
-            break;
-        }
-        case kSwapEnd: return extent;
-        default: break;
+            case kSwapLeaveByte: extent += 1; break;
+            case kSwap16: extent += 2; break;
+            case kSwap32: extent += 4; break;
+            case kSwapLeaveBytes: extent += *++words; break;
+            case kSwapRun: {
+                const uint32_t kind = words[1] & 0xFF, n = words[2] & 0xFF;
+                words += 2;
+                if (kind <= kSwap32) extent += n * (kind == kSwapLeaveByte ? 1 : 2 * kind);
+                break;
+            }
+            case kSwapEnd: return extent;
+            default: break;
         }
     }
 }

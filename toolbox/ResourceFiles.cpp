@@ -17,7 +17,6 @@ constexpr uint32_t kTypeRecordSize = 12;
 constexpr uint32_t kReferenceSize = 266;
 constexpr uint32_t kReferenceNameOffset = 10;
 
-
 // True when count records of recordSize bytes from position lie inside the map.
 bool InsideMap(uint32_t position, uint32_t count, uint32_t recordSize, size_t mapSize)
 {
@@ -135,8 +134,7 @@ int32_t OpenResFile(const char* path)
     }
     // The map stays locked and held for as long as the file is open.
     Handle map = Rez_LoadEntryByName(&file->container, "resource.map");
-    const bool read = map != nullptr &&
-                      ReadMap(file, reinterpret_cast<const uint8_t*>(HLock(map)), GetHandleSize(map));
+    const bool read = map != nullptr && ReadMap(file, reinterpret_cast<const uint8_t*>(HLock(map)), GetHandleSize(map));
     if (!read || List_Prepend(OpenResFiles, file) == nullptr) {
         FreeTypes(file);
         Rez_Close(&file->container);

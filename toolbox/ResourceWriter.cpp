@@ -54,9 +54,9 @@ std::vector<uint8_t> ResourceWriter_BuildMap(const ResourceWriter* writer, uint3
     PutBig32(&map, static_cast<uint32_t>(types.size()));
     uint32_t position = 8 + 12 * static_cast<uint32_t>(types.size());
     for (ResType type : types) {
-        const auto count = static_cast<uint32_t>(std::count_if(
-            writer->resources.begin(), writer->resources.end(),
-            [type](const ResourceWriterItem& item) { return item.type == type; }));
+        const auto count =
+            static_cast<uint32_t>(std::count_if(writer->resources.begin(), writer->resources.end(),
+                                                [type](const ResourceWriterItem& item) { return item.type == type; }));
         PutBig32(&map, type);
         PutBig32(&map, position);
         PutBig32(&map, count);
@@ -82,8 +82,8 @@ RezWriter ContainerOf(const ResourceWriter* writer)
     RezWriter container;
     uint32_t firstEntry = 0;
     for (const ResourceWriterItem* item : MapOrder(writer)) {
-        const uint32_t index = RezWriter_AddEntry(&container, nullptr, item->data.data(),
-                                                  static_cast<uint32_t>(item->data.size()));
+        const uint32_t index =
+            RezWriter_AddEntry(&container, nullptr, item->data.data(), static_cast<uint32_t>(item->data.size()));
         if (firstEntry == 0) firstEntry = index;
     }
     const std::vector<uint8_t> map = ResourceWriter_BuildMap(writer, firstEntry == 0 ? 1 : firstEntry);

@@ -59,7 +59,7 @@ struct ResTypeList {
 // One open resource file (a pointer block).
 struct ResFile {
     RezFile container;
-    ResTypeList* types;    // typeCount records, null when there are none
+    ResTypeList* types;  // typeCount records, null when there are none
     uint32_t typeCount;
     ResEntryKey* byEntry;  // refCount keys, over every type's records
     uint32_t refCount;

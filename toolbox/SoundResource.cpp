@@ -10,10 +10,7 @@ SoundResourceLoader gLoader = nullptr;
 
 }  // namespace
 
-void SetSoundResourceLoader(SoundResourceLoader loader)
-{
-    gLoader = loader;
-}
+void SetSoundResourceLoader(SoundResourceLoader loader) { gLoader = loader; }
 
 SoundSample* GetSoundResource(int16_t id)
 {
@@ -21,7 +18,8 @@ SoundSample* GetSoundResource(int16_t id)
     Handle data = GetResource(kResTypeSnd, id);
     if (data == nullptr) return nullptr;
     const size_t size = GetHandleSize(data);
-    PlatformHandle copy = size <= UINT32_MAX ? Platform_NewHandleFromBytes(*data, static_cast<uint32_t>(size)) : nullptr;
+    PlatformHandle copy =
+        size <= UINT32_MAX ? Platform_NewHandleFromBytes(*data, static_cast<uint32_t>(size)) : nullptr;
     ReleaseResource(data);
     if (copy == nullptr) return nullptr;
     SoundSample* sample = gLoader(copy, 0);

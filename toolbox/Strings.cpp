@@ -107,8 +107,8 @@ void NumToString(int32_t value, uint8_t* out)
     CToPascalString(out, digits);
 }
 
-int32_t ReplaceInHandle(Handle h, int32_t offset, const void* pattern, int32_t patternLength,
-                        const void* replacement, int32_t replacementLength)
+int32_t ReplaceInHandle(Handle h, int32_t offset, const void* pattern, int32_t patternLength, const void* replacement,
+                        int32_t replacementLength)
 {
     // An empty pattern would match everywhere, and a replace-all loop over it
     // would never end.

@@ -45,8 +45,8 @@ void NumToString(int32_t value, uint8_t* out);
 // Returns the offset just behind the inserted replacement, or -1 when the
 // pattern does not occur (or is empty) or the handle cannot grow (the handle
 // is then unchanged).
-int32_t ReplaceInHandle(Handle h, int32_t offset, const void* pattern, int32_t patternLength,
-                        const void* replacement, int32_t replacementLength);
+int32_t ReplaceInHandle(Handle h, int32_t offset, const void* pattern, int32_t patternLength, const void* replacement,
+                        int32_t replacementLength);
 
 // Switch n (0..31) of ëbug 128 is nonzero; false outside 0..31 or without it.
 bool GetDebugSwitch(int32_t n);

@@ -11,7 +11,8 @@
 
 #include "platform/Forbidden.h"
 
-TextBox* TENew(const Rect* destRect, const Rect* viewRect) {
+TextBox* TENew(const Rect* destRect, const Rect* viewRect)
+{
     auto* box = reinterpret_cast<TextBox*>(NewPtrClear(sizeof(TextBox)));
     if (box == nullptr) return nullptr;
     box->destRect = *destRect;
@@ -19,11 +20,13 @@ TextBox* TENew(const Rect* destRect, const Rect* viewRect) {
     return box;
 }
 
-void TECalText(TextBox* box) {
+void TECalText(TextBox* box)
+{
     box->height = box->text != nullptr ? TextHeightInWidth(box->text, box->length, RectWidth(box->viewRect)) : 0;
 }
 
-void TESetText(const void* text, int32_t count, TextBox* box) {
+void TESetText(const void* text, int32_t count, TextBox* box)
+{
     if (box->text != nullptr) DisposePtr(box->text);
     box->text = nullptr;
     box->length = 0;
@@ -37,7 +40,8 @@ void TESetText(const void* text, int32_t count, TextBox* box) {
     TECalText(box);
 }
 
-void TEUpdate(const Rect* rect, TextBox* box) {
+void TEUpdate(const Rect* rect, TextBox* box)
+{
     EraseRect(rect);
     MoveTo(rect->left, rect->top);
     DrawTextInPort(reinterpret_cast<const uint8_t*>(box->text), box->length, rect, true,
@@ -45,7 +49,8 @@ void TEUpdate(const Rect* rect, TextBox* box) {
     PresentScreen();
 }
 
-void TEScroll(int16_t dh, int16_t dv, TextBox* box) {
+void TEScroll(int16_t dh, int16_t dv, TextBox* box)
+{
     const int32_t top = box->destRect.top;
     int32_t move = dv;
     if (top + box->height + move < box->viewRect.bottom) {
@@ -63,7 +68,8 @@ void TEScroll(int16_t dh, int16_t dv, TextBox* box) {
     RedrawDialogs(false);
 }
 
-void TEDispose(TextBox* box) {
+void TEDispose(TextBox* box)
+{
     if (box == nullptr) return;
     if (box->text != nullptr) DisposePtr(box->text);
     DisposePtr(reinterpret_cast<char*>(box));

@@ -27,7 +27,8 @@ constexpr uint8_t kLineFeed = 0x0A;
 constexpr uint8_t kBlank = 0x20;
 
 // Control characters take no room and draw nothing.
-uint32_t CodePointOf(uint8_t byte) {
+uint32_t CodePointOf(uint8_t byte)
+{
     if (byte < 0x20) return 0;
     return EncodingTableForCode(kEncodingMacRoman)[byte].codePoint;
 }
@@ -35,13 +36,15 @@ uint32_t CodePointOf(uint8_t byte) {
 int16_t EffectiveSize(const GrafPort* port) { return port->textSize > 0 ? port->textSize : kDefaultTextSize; }
 
 // An unknown font number draws in font 0, as the previous font would have.
-HostFont* PortFont(const GrafPort* port) {
+HostFont* PortFont(const GrafPort* port)
+{
     const int16_t size = EffectiveSize(port);
     HostFont* font = GetFontHandle(port->textFont, size, port->textFace);
     return font != nullptr ? font : GetFontHandle(0, size, port->textFace);
 }
 
-GrafPort* CurrentPort() {
+GrafPort* CurrentPort()
+{
     GrafPort* port = nullptr;
     GetPort(&port);
     return port;
@@ -49,7 +52,8 @@ GrafPort* CurrentPort() {
 
 // Index of a colour in the standard Mac 8-bit palette's 6 x 6 x 6 cube, whose
 // black sits at 255.
-uint8_t Index8ForColour(const RGBColor& colour) {
+uint8_t Index8ForColour(const RGBColor& colour)
+{
     const auto level = [](uint16_t channel) { return (0xFFFF - channel + 0x3333 / 2) / 0x3333; };
     const int32_t index = level(colour.red) * 36 + level(colour.green) * 6 + level(colour.blue);
     return static_cast<uint8_t>(index == 215 ? 255 : index);
@@ -61,7 +65,8 @@ struct PlotTarget {
     uint16_t pixel;
 };
 
-void PlotPixel(void* context, int32_t x, int32_t y) {
+void PlotPixel(void* context, int32_t x, int32_t y)
+{
     const auto* target = static_cast<const PlotTarget*>(context);
     if (x < target->clip.left || x >= target->clip.right || y < target->clip.top || y >= target->clip.bottom) return;
     uint8_t* row = target->pixMap->baseAddr + static_cast<std::ptrdiff_t>(y) * target->pixMap->rowBytes;
@@ -72,7 +77,8 @@ void PlotPixel(void* context, int32_t x, int32_t y) {
     }
 }
 
-void DrawLine(HostFont* font, const uint8_t* text, int32_t length, int32_t x, int32_t baseline, PlotTarget* target) {
+void DrawLine(HostFont* font, const uint8_t* text, int32_t length, int32_t x, int32_t baseline, PlotTarget* target)
+{
     for (int32_t i = 0; i < length; ++i) {
         const uint32_t codePoint = CodePointOf(text[i]);
         if (codePoint == 0) continue;
@@ -82,7 +88,8 @@ void DrawLine(HostFont* font, const uint8_t* text, int32_t length, int32_t x, in
 }
 
 // The part of r inside the bitmap; all zero when they do not meet.
-Rect ClipToBitmap(const PixMap& pixMap, const Rect& r) {
+Rect ClipToBitmap(const PixMap& pixMap, const Rect& r)
+{
     const Rect bitmap{0, 0, Wrap16(pixMap.height), Wrap16(pixMap.width)};
     Rect clip{};
     SectRect(&r, &bitmap, &clip);
@@ -93,7 +100,8 @@ bool IsBreak(uint8_t byte) { return byte == kCarriageReturn || byte == kLineFeed
 
 // Lines of one paragraph (text without breaks) from start to end.
 void WrapParagraph(HostFont* font, const uint8_t* text, int32_t start, int32_t end, int32_t width,
-                   std::vector<TextLine>* lines) {
+                   std::vector<TextLine>* lines)
+{
     if (start == end) {
         lines->push_back({start, 0});
         return;
@@ -123,7 +131,8 @@ int32_t LineHeight(const HostFont* font) { return HostFont_Ascent(font) + HostFo
 
 }  // namespace
 
-int32_t MeasureLine(HostFont* font, const uint8_t* text, int32_t length) {
+int32_t MeasureLine(HostFont* font, const uint8_t* text, int32_t length)
+{
     int32_t width = 0;
     for (int32_t i = 0; i < length; ++i) {
         const uint32_t codePoint = CodePointOf(text[i]);
@@ -132,7 +141,8 @@ int32_t MeasureLine(HostFont* font, const uint8_t* text, int32_t length) {
     return width;
 }
 
-std::vector<TextLine> WrapText(HostFont* font, const uint8_t* text, int32_t length, int32_t width) {
+std::vector<TextLine> WrapText(HostFont* font, const uint8_t* text, int32_t length, int32_t width)
+{
     std::vector<TextLine> lines;
     int32_t position = 0;
     while (position < length) {
@@ -141,14 +151,16 @@ std::vector<TextLine> WrapText(HostFont* font, const uint8_t* text, int32_t leng
         WrapParagraph(font, text, position, end, width, &lines);
         position = end;
         if (position < length) {
-            const bool crlf = text[position] == kCarriageReturn && position + 1 < length && text[position + 1] == kLineFeed;
+            const bool crlf =
+                text[position] == kCarriageReturn && position + 1 < length && text[position + 1] == kLineFeed;
             position += crlf ? 2 : 1;
         }
     }
     return lines;
 }
 
-void DrawTextInPort(const uint8_t* text, int32_t length, const Rect* rect, bool wrap, int32_t scrollOffset) {
+void DrawTextInPort(const uint8_t* text, int32_t length, const Rect* rect, bool wrap, int32_t scrollOffset)
+{
     if (text == nullptr || length <= 0) return;
     GrafPort* port = CurrentPort();
     if (port == nullptr || port->pixMap.baseAddr == nullptr) return;
@@ -180,21 +192,26 @@ void DrawTextInPort(const uint8_t* text, int32_t length, const Rect* rect, bool 
     port->penLocation.h = Wrap16(port->penLocation.h + MeasureLine(font, text, length));
 }
 
-void DrawString(const uint8_t* text) {
+void DrawString(const uint8_t* text)
+{
     if (text != nullptr) DrawTextInPort(text + 1, text[0], nullptr, false, 0);
 }
 
-void DrawText(const void* buffer, int16_t offset, int16_t count) {
+void DrawText(const void* buffer, int16_t offset, int16_t count)
+{
     if (buffer != nullptr) DrawTextInPort(static_cast<const uint8_t*>(buffer) + offset, count, nullptr, false, 0);
 }
 
-void DrawCString(const char* text) {
+void DrawCString(const char* text)
+{
     if (text != nullptr) {
-        DrawTextInPort(reinterpret_cast<const uint8_t*>(text), static_cast<int32_t>(std::strlen(text)), nullptr, false, 0);
+        DrawTextInPort(reinterpret_cast<const uint8_t*>(text), static_cast<int32_t>(std::strlen(text)), nullptr, false,
+                       0);
     }
 }
 
-int16_t MeasureText(const void* text, int16_t count) {
+int16_t MeasureText(const void* text, int16_t count)
+{
     GrafPort* port = CurrentPort();
     if (port == nullptr || text == nullptr || count <= 0) return 0;
     HostFont* font = PortFont(port);
@@ -204,11 +221,13 @@ int16_t MeasureText(const void* text, int16_t count) {
 
 int16_t StringWidth(const uint8_t* text) { return text != nullptr ? MeasureText(text + 1, text[0]) : 0; }
 
-int16_t CStringWidth(const char* text) {
+int16_t CStringWidth(const char* text)
+{
     return text != nullptr ? MeasureText(text, static_cast<int16_t>(std::min<size_t>(std::strlen(text), 0x7FFF))) : 0;
 }
 
-int32_t TextHeightInWidth(const void* text, int32_t count, int32_t width) {
+int32_t TextHeightInWidth(const void* text, int32_t count, int32_t width)
+{
     GrafPort* port = CurrentPort();
     if (port == nullptr || text == nullptr || count <= 0) return 0;
     HostFont* font = PortFont(port);
@@ -217,7 +236,8 @@ int32_t TextHeightInWidth(const void* text, int32_t count, int32_t width) {
     return static_cast<int32_t>(lines.size()) * LineHeight(font);
 }
 
-void TETextBox(const void* text, int32_t count, const Rect* rect) {
+void TETextBox(const void* text, int32_t count, const Rect* rect)
+{
     GrafPort* port = CurrentPort();
     if (port == nullptr || rect == nullptr) return;
     EraseRect(rect);

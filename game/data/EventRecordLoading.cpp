@@ -140,10 +140,10 @@ void LoadCron(int16_t index, const uint8_t* data, const uint8_t* name)
         c.requireBits[w] = RecordU32(data, kRequireBits + 4 * w);
     }
     for (int k = 0; k < kNewsGovernments.count; ++k) {
-        c.newsGovernments[k] = ReferenceIndex(RecordS16(data, kNewsGovernments.offset + 2 * k), kGovernmentCount,
-                                              name, id, "government");
-        c.newsLists[k] = c.newsGovernments[k] < 0 ? int16_t{-1}
-                                                  : std::max<int16_t>(RecordS16(data, kNewsLists + 2 * k), -1);
+        c.newsGovernments[k] =
+            ReferenceIndex(RecordS16(data, kNewsGovernments.offset + 2 * k), kGovernmentCount, name, id, "government");
+        c.newsLists[k] =
+            c.newsGovernments[k] < 0 ? int16_t{-1} : std::max<int16_t>(RecordS16(data, kNewsLists + 2 * k), -1);
     }
     c.defined = 1;
 }
@@ -178,8 +178,8 @@ void MissingRank(int16_t index) { Ranks[index].defined = 0; }
 
 void LoadDisasters()
 {
-    LoadRecordsOfType({kResTypeOops, kDisasterCount, kDisasterLayout.size, true, nullptr, LoadDisaster,
-                       MissingDisaster});
+    LoadRecordsOfType(
+        {kResTypeOops, kDisasterCount, kDisasterLayout.size, true, nullptr, LoadDisaster, MissingDisaster});
 }
 
 void LoadJunkTypes()

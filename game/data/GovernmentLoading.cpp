@@ -138,7 +138,7 @@ void CheckGovernmentPairs()
 
 void LoadGovernments()
 {
-    LoadRecordsOfType({kResTypeGovt, kGovernmentCount, kGovernmentLayout.size, true, nullptr, LoadGovernment,
-                       MissingGovernment});
+    LoadRecordsOfType(
+        {kResTypeGovt, kGovernmentCount, kGovernmentLayout.size, true, nullptr, LoadGovernment, MissingGovernment});
     CheckGovernmentPairs();
 }

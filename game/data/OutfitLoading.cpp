@@ -91,8 +91,10 @@ void LoadOutfit(int16_t index, const uint8_t* data, const uint8_t* name)
     o.govtRule = GovernmentCode(RecordS16(data, kGovtRule));
     o.listedAs = index;
     if (o.availability > 0) {
-        if (!HasResource(kResTypePict, static_cast<int16_t>(6000 + index))) RecordWarning(o.name, id, "lacks outfit picture\n");
-        if (!HasResource(kResTypeDesc, static_cast<int16_t>(3000 + index))) RecordWarning(o.name, id, "lacks description\n");
+        if (!HasResource(kResTypePict, static_cast<int16_t>(6000 + index)))
+            RecordWarning(o.name, id, "lacks outfit picture\n");
+        if (!HasResource(kResTypeDesc, static_cast<int16_t>(3000 + index)))
+            RecordWarning(o.name, id, "lacks description\n");
     }
 }
 

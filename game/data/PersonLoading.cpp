@@ -50,7 +50,8 @@ static_assert(kActivation.size < kExpressionSize && kShipName.size + 1 == kPerso
 int16_t PersonShipClass(int16_t classId, const uint8_t* name, int16_t id)
 {
     int16_t index = 0;
-    if (classId >= kFirstRecordID) index = std::max<int16_t>(ReferenceIndex(classId, kShipClassCount, name, id, "ship class"), 0);
+    if (classId >= kFirstRecordID)
+        index = std::max<int16_t>(ReferenceIndex(classId, kShipClassCount, name, id, "ship class"), 0);
     if (!ShipClassLoaded(index)) {
         LoadWarning("p\x91rs resource %d refers to nonexistent ship type %d\n", id, classId);
         return -1;
@@ -63,7 +64,8 @@ void SetWeapons(Person& p, const uint8_t* data, const uint8_t* name, int16_t id)
     std::fill(std::begin(p.weaponCounts), std::end(p.weaponCounts), 0);
     std::fill(std::begin(p.weaponAmmo), std::end(p.weaponAmmo), 0);
     for (int k = 0; k < kWeapons.count; ++k) {
-        const int16_t weapon = ReferenceIndex(RecordS16(data, kWeapons.offset + 2 * k), kWeaponCount, name, id, "weapon");
+        const int16_t weapon =
+            ReferenceIndex(RecordS16(data, kWeapons.offset + 2 * k), kWeaponCount, name, id, "weapon");
         if (weapon < 0) continue;
         p.weaponCounts[weapon] = RecordS16(data, kWeaponCounts + 2 * k);
         p.weaponAmmo[weapon] = RecordS16(data, kWeaponAmmo + 2 * k);
@@ -124,10 +126,7 @@ void MissingPerson(int16_t index)
 
 bool HasName(const Person& p) { return p.exists && p.name[0] > 0; }
 
-std::string_view NameText(const Person& p)
-{
-    return {reinterpret_cast<const char*>(p.name + 1), p.name[0]};
-}
+std::string_view NameText(const Person& p) { return {reinterpret_cast<const char*>(p.name + 1), p.name[0]}; }
 
 // A person joins the group of the first earlier person heading its own group
 // whose name begins with the person's whole name: they are one character.

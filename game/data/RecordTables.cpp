@@ -65,15 +65,23 @@ struct TableOfType {
 };
 
 constexpr TableOfType kResourceTables[] = {
-    {kResTypeSpob, kStellarCount},       {kResTypeSyst, kSystemCount},
-    {kResTypeOutf, kOutfitCount},        {kResTypeWeap, kWeaponCount},
-    {kResTypeShip, kShipClassCount},     {kResTypeDude, kDudeCount},
-    {kResTypeGovt, kGovernmentCount},    {kResTypePers, kPersonCount},
-    {kResTypeOops, kDisasterCount},      {kResTypeNebu, kNebulaCount},
+    {kResTypeSpob, kStellarCount},
+    {kResTypeSyst, kSystemCount},
+    {kResTypeOutf, kOutfitCount},
+    {kResTypeWeap, kWeaponCount},
+    {kResTypeShip, kShipClassCount},
+    {kResTypeDude, kDudeCount},
+    {kResTypeGovt, kGovernmentCount},
+    {kResTypePers, kPersonCount},
+    {kResTypeOops, kDisasterCount},
+    {kResTypeNebu, kNebulaCount},
     {MakeResType('b', 0x9A, 0x9A, 'm'), kExplosionTypeCount},  // bööm
-    {kResTypeFlet, kFleetCount},         {kResTypeJunk, kJunkCount},
-    {kResTypeCron, kCronCount},          {kResTypeRank, kRankCount},
-    {kResTypeRoid, kAsteroidTypeCount},  {kResTypeColr, 1},
+    {kResTypeFlet, kFleetCount},
+    {kResTypeJunk, kJunkCount},
+    {kResTypeCron, kCronCount},
+    {kResTypeRank, kRankCount},
+    {kResTypeRoid, kAsteroidTypeCount},
+    {kResTypeColr, 1},
 };
 
 }  // namespace

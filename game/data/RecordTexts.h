@@ -7,7 +7,7 @@
 
 #include "game/data/RecordTables.h"
 
-constexpr int kLabelSize = 64;     // at most 63 characters
+constexpr int kLabelSize = 64;       // at most 63 characters
 constexpr int kShortLabelSize = 32;  // at most 31 characters
 constexpr int kLongLabelSize = 128;  // at most 127 characters
 

@@ -92,7 +92,7 @@ struct StarSystem {
     int16_t explored;
     int16_t asteroids;
     int16_t interference;
-    int16_t obscurity;  // the haze: -1, 0 or 8..100
+    int16_t obscurity;       // the haze: -1, 0 or 8..100
     uint16_t asteroidTypes;  // bit t: asteroid type t may appear
     int16_t baseSystem;
     int16_t nextEquivalent;
@@ -139,7 +139,7 @@ struct ShipClass {
     int16_t escortGroup;     // the escort type 0..3 (0 fighter)
     int16_t interceptValue;  // 80, 90 or 100 by escort type
     uint8_t cargoToOutfits;
-    uint8_t mayAppear;       // the last result of the appearance expression; 0 while missing
+    uint8_t mayAppear;  // the last result of the appearance expression; 0 while missing
     float hyperSpeed;
     float acceleration;
     float topSpeed;
@@ -151,8 +151,8 @@ struct ShipClass {
     int16_t fuel;
     int16_t fuelRegeneration;
     int16_t outfitSpace;  // with the mass of the default equipment added
-    int16_t slotLimit1;  // guns
-    int16_t slotLimit2;  // turrets
+    int16_t slotLimit1;   // guns
+    int16_t slotLimit2;   // turrets
     int16_t deathDelay;
     int16_t smallExplosion;
     int16_t finalExplosion;
@@ -255,7 +255,7 @@ struct OutfitType {
     int32_t price;
     int16_t sortKey;     // outfitter order
     int16_t contraband;  // illegality bits
-    int16_t listedAs;  // the group: the first outfit with the same singular name
+    int16_t listedAs;    // the group: the first outfit with the same singular name
     uint8_t keptOnShipChange;
     uint32_t contributeBits[2];
     uint32_t requireBits[2];
@@ -268,15 +268,15 @@ struct OutfitType {
 struct DudeType {
     uint8_t exists;
     int16_t government;
-    int16_t aiType;          // below 1: each ship takes its class's own
-    uint16_t bootyFlags;     // the dude's flags word
-    uint16_t chatterFlags;   // its second flags word
-    int16_t shipClasses[16];  // class indexes, -1 none
+    int16_t aiType;            // below 1: each ship takes its class's own
+    uint16_t bootyFlags;       // the dude's flags word
+    uint16_t chatterFlags;     // its second flags word
+    int16_t shipClasses[16];   // class indexes, -1 none
     int16_t classWeights[16];  // the chance of each class entry
 };
 
-constexpr int kGovtHailNameSize = 17;   // length-prefixed, at most 16 characters
-constexpr int kGovtLongNameSize = 65;   // at most 64 characters
+constexpr int kGovtHailNameSize = 17;  // length-prefixed, at most 16 characters
+constexpr int kGovtLongNameSize = 65;  // at most 64 characters
 
 struct Government {
     uint8_t exists;
@@ -287,7 +287,7 @@ struct Government {
     int16_t tolerance;
     int16_t initialRecord;
     int16_t scanFine;
-    uint16_t scanMask;  // illegal-cargo mask
+    uint16_t scanMask;        // illegal-cargo mask
     int16_t crimePenalty[8];  // crime kinds 0..4
     int16_t classes[4];
     int16_t allyClasses[4];
@@ -295,11 +295,11 @@ struct Government {
     RecordColor color1;
     uint8_t color[3];  // colour 1's 8-bit channels (star map)
     RecordColor shipColor;
-    int16_t jamming[4];  // 0..100
+    int16_t jamming[4];   // 0..100
     int16_t interfaceId;  // an ïntf ID, -1 none
     int16_t newsPicture;  // a PICT ID, -1 none
-    float retreatOdds;  // the odds threshold, at least 0.01
-    float speedFactor;  // at least 1.0
+    float retreatOdds;    // the odds threshold, at least 0.01
+    float speedFactor;    // at least 1.0
     uint32_t requireBits[2];
     uint8_t outfitFriendly;
     uint8_t reinforcementBlocked;
@@ -334,7 +334,7 @@ struct Person {
     int16_t bootyCount;
     int16_t linkedMission;  // mission index, -1 none
     int16_t counters[2];
-    int16_t nameGroup;  // the index of the person heading its group
+    int16_t nameGroup;     // the index of the person heading its group
     uint8_t shipColor[3];  // 5-bit red, green, blue
     int16_t weaponCounts[256];
     int16_t weaponAmmo[256];
@@ -347,7 +347,7 @@ struct Disaster {
     uint8_t active;  // the resource was loaded
     int16_t stellar;
     int16_t configuredStellar;  // the stellar ID of the data; -1 a random stellar
-    int16_t commodity;  // 0..5, -1 none
+    int16_t commodity;          // 0..5, -1 none
     int16_t priceDelta;
     int16_t remaining;  // running counter
     int16_t chance;
@@ -390,14 +390,14 @@ struct Fleet {
 
 struct JunkType {
     uint8_t exists;
-    int16_t soldAt[8];    // stellar indexes, -1 none
+    int16_t soldAt[8];  // stellar indexes, -1 none
     int16_t boughtAt[8];
     int16_t basePrice;
     int16_t value;
     int16_t held;
     uint16_t contraband;  // illegality bits
     uint16_t flags;
-    uint8_t name[kRecordNameSize];  // length-prefixed, at most 63 characters
+    uint8_t name[kRecordNameSize];      // length-prefixed, at most 63 characters
     char messageName[kRecordNameSize];  // text A
     char textB[kRecordNameSize];
     char soldAtTest[kExpressionSize];    // expression A
@@ -441,7 +441,7 @@ struct Rank {
     int32_t salaryCap;
     uint16_t flags;
     uint32_t contributeBits[2];
-    char name[kRecordNameSize];  // zero-terminated, at most 127 characters
+    char name[kRecordNameSize];        // zero-terminated, at most 127 characters
     char title[kRecordNameSize];       // text A
     char shortTitle[kRecordNameSize];  // text B
 };
@@ -452,7 +452,7 @@ struct AsteroidType {
     int16_t cargoKind;  // 0..6 or 1000..1127, -1 none
     int16_t cargoAmount;
     int16_t debrisCount;
-    int16_t debrisColor;  // 5:5:5
+    int16_t debrisColor;       // 5:5:5
     int16_t fragmentKinds[2];  // 0..15, -1 none
     int16_t fragmentCount;
     int16_t explosionType;  // 0..63 or 1000..1063, -1 none
@@ -463,7 +463,7 @@ struct AsteroidType {
 constexpr int kInterfaceColorCount = 15;
 struct InterfaceColorSet {
     RecordColor colors[kInterfaceColorCount];  // colours 1-15
-    int16_t fontA;  // font numbers
+    int16_t fontA;                             // font numbers
     int16_t fontSizeA;
     int16_t fontB;
     int16_t fontSizeB;

@@ -355,6 +355,6 @@ void MissingShipClass(int16_t index)
 void LoadShipClasses()
 {
     FindWeaponOutfits();
-    LoadRecordsOfType({kResTypeShip, kShipClassCount, kShipClassLayout.size, false, "warning: no sh\x95p resources found\n",
-                       LoadShipClass, MissingShipClass});
+    LoadRecordsOfType({kResTypeShip, kShipClassCount, kShipClassLayout.size, false,
+                       "warning: no sh\x95p resources found\n", LoadShipClass, MissingShipClass});
 }

@@ -96,10 +96,9 @@ void LoadAsteroidType(int16_t index, const uint8_t* data, const uint8_t* name)
     a.strength = std::max<int16_t>(RecordS16(data, kStrength), 1);
     a.spinFactor = RecordS16(data, kSpinFactor) / 100.0f;
     const int16_t cargo = RecordS16(data, kCargoKind);
-    a.cargoKind = CheckedKind(cargo,
-                              InRange(cargo, 0, kLastCargoBoxKind) ||
-                                  InRange(cargo, kSpecialCargo, kSpecialCargo + kJunkCount - 1),
-                              name, id, "cargo kind");
+    a.cargoKind = CheckedKind(
+        cargo, InRange(cargo, 0, kLastCargoBoxKind) || InRange(cargo, kSpecialCargo, kSpecialCargo + kJunkCount - 1),
+        name, id, "cargo kind");
     a.cargoAmount = RecordS16(data, kCargoAmount);
     if (a.cargoKind < 0 || a.cargoAmount < 0) {
         a.cargoKind = -1;
@@ -116,10 +115,10 @@ void LoadAsteroidType(int16_t index, const uint8_t* data, const uint8_t* name)
     }
     a.fragmentCount = std::max<int16_t>(RecordS16(data, kFragmentCount), 0);
     const int16_t explosion = RecordS16(data, kExplosionType);
-    a.explosionType = CheckedKind(explosion,
-                                  InRange(explosion, 0, kExplosionTypeCount - 1) ||
-                                      InRange(explosion, 1000, 1000 + kExplosionTypeCount - 1),
-                                  name, id, "explosion kind");
+    a.explosionType = CheckedKind(
+        explosion,
+        InRange(explosion, 0, kExplosionTypeCount - 1) || InRange(explosion, 1000, 1000 + kExplosionTypeCount - 1),
+        name, id, "explosion kind");
     a.mass = RecordS16(data, kMass);
 }
 

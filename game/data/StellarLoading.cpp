@@ -62,7 +62,8 @@ void CheckLandingResources(const Stellar& s, int16_t index)
 {
     const int16_t id = RecordID(index);
     if (s.landscapePicture >= kFirstRecordID) {
-        if (!HasResource(kResTypePict, s.landscapePicture)) RecordWarning(s.name, id, "custom landing picture not found\n");
+        if (!HasResource(kResTypePict, s.landscapePicture))
+            RecordWarning(s.name, id, "custom landing picture not found\n");
     } else if (!HasResource(kResTypePict, static_cast<int16_t>(10000 + s.graphic))) {
         RecordWarning(s.name, id, "lacks landing picture for stellar type\n");
     }
@@ -124,7 +125,8 @@ void LoadStellar(int16_t index, const uint8_t* data, const uint8_t* name)
     if (s.explosionType < 0) {
         s.explosionType = -1;
     } else if (s.explosionType >= kExplosionTypeCount) {
-        RecordWarning(s.name, id, "has destruction explosion %d outside 0..%d\n", s.explosionType, kExplosionTypeCount - 1);
+        RecordWarning(s.name, id, "has destruction explosion %d outside 0..%d\n", s.explosionType,
+                      kExplosionTypeCount - 1);
         s.explosionType = -1;
     }
     // A new pilot loads the universe after resetting it, so a stellar that

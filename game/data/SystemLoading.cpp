@@ -45,10 +45,7 @@ int16_t IndexInRange(int16_t value, int32_t first, int32_t last)
     return value >= first && value <= last ? static_cast<int16_t>(value - kFirstRecordID) : int16_t{-1};
 }
 
-int16_t Clamp16(int32_t value, int32_t low, int32_t high)
-{
-    return static_cast<int16_t>(std::clamp(value, low, high));
-}
+int16_t Clamp16(int32_t value, int32_t low, int32_t high) { return static_cast<int16_t>(std::clamp(value, low, high)); }
 
 // At depth 16 each channel is cut to its top 6 bits and rounded to 5; the
 // rounding of the brightest values is held at 31 so it cannot spill into the
@@ -116,7 +113,8 @@ void LoadSystem(int16_t index, const uint8_t* data, const uint8_t* name)
     s.asteroids = asteroids > 0 ? Clamp16(asteroids * LoadScreenSize.width / 640, 0, kMaxAsteroids) : int16_t{0};
     s.interference = RecordS16(data, kInterference);
     for (int i = 0; i < 8; ++i) {
-        s.persons[i] = IndexInRange(RecordS16(data, kPersons + 2 * i), kFirstRecordID, kFirstRecordID + kPersonCount - 2);
+        s.persons[i] =
+            IndexInRange(RecordS16(data, kPersons + 2 * i), kFirstRecordID, kFirstRecordID + kPersonCount - 2);
         s.personChances[i] = Clamp16(RecordS16(data, kPersonChances + 2 * i), 0, 100);
     }
     s.backColor = ColorFromResource(RecordU32(data, kBackColor));

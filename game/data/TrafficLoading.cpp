@@ -62,12 +62,11 @@ void LoadFleet(int16_t index, const uint8_t* data, const uint8_t* name)
     Fleet& f = Fleets[index];
     const int16_t id = RecordID(index);
     // A lead class below 128, or one past the table, stands for class 0.
-    f.leaderClass = std::max<int16_t>(ReferenceIndex(RecordS16(data, kLeaderClass), kShipClassCount, name, id,
-                                                     "lead ship class"),
-                                      0);
+    f.leaderClass = std::max<int16_t>(
+        ReferenceIndex(RecordS16(data, kLeaderClass), kShipClassCount, name, id, "lead ship class"), 0);
     for (int k = 0; k < kEscortClasses.count; ++k) {
-        f.escortClasses[k] = ReferenceIndex(RecordS16(data, kEscortClasses.offset + 2 * k), kShipClassCount, name,
-                                            id, "escort ship class");
+        f.escortClasses[k] = ReferenceIndex(RecordS16(data, kEscortClasses.offset + 2 * k), kShipClassCount, name, id,
+                                            "escort ship class");
         const bool valid = f.escortClasses[k] >= 0;
         f.escortMin[k] = valid ? RecordS16(data, kEscortMin + 2 * k) : int16_t{0};
         f.escortMax[k] = valid ? RecordS16(data, kEscortMax + 2 * k) : int16_t{0};

@@ -159,10 +159,10 @@ void LoadObjectData()
     if (gDisplay.width > 0) LoadScreenSize = {gDisplay.width, gDisplay.depth == 8 ? 8 : 16};
     // The screen idles between types while start-up still runs.
     void (*const steps[])() = {
-        LoadStellars,   LoadSystems,        LoadOutfits,      LoadWeapons, LoadShipClasses, LoadDudes,
-        LoadGovernments, LoadPersons,       CheckSystemTraffic, LoadDisasters, LoadNebulae, LoadExplosionTypes,
-        LoadFleets,     LoadJunkTypes,      CheckTradeCenters, LoadCrons,  LoadRanks,       LoadAsteroidTypes,
-        LoadInterfaceColors,
+        LoadStellars, LoadSystems,        LoadOutfits,       LoadWeapons,         LoadShipClasses,
+        LoadDudes,    LoadGovernments,    LoadPersons,       CheckSystemTraffic,  LoadDisasters,
+        LoadNebulae,  LoadExplosionTypes, LoadFleets,        LoadJunkTypes,       CheckTradeCenters,
+        LoadCrons,    LoadRanks,          LoadAsteroidTypes, LoadInterfaceColors,
     };
     for (auto step : steps) {
         step();

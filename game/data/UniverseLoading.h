@@ -28,23 +28,23 @@ bool StripNameComment(uint8_t* name);
 
 // The per-type loaders, in loading order. Each fills its table from the
 // resources with IDs 128 up (LoadRecordsOfType) and applies its type's rules.
-void LoadStellars();          // spöb
-void LoadSystems();           // sÿst, with the link repairs and stellars in no system
-void LoadOutfits();           // oütf, with the outfit groups
-void LoadWeapons();           // wëap, with the derived ranges and the ammunition checks
-void LoadShipClasses();       // shïp
-void LoadDudes();             // düde
-void LoadGovernments();       // gövt
-void LoadPersons();           // përs
-void LoadDisasters();         // öops
-void LoadNebulae();           // nëbu
-void LoadExplosionTypes();    // bööm
-void LoadFleets();            // flët
-void LoadJunkTypes();         // jünk
-void LoadCrons();             // crön
-void LoadRanks();             // ränk
-void LoadAsteroidTypes();     // röid
-void LoadInterfaceColors();   // cölr, the first resource only
+void LoadStellars();         // spöb
+void LoadSystems();          // sÿst, with the link repairs and stellars in no system
+void LoadOutfits();          // oütf, with the outfit groups
+void LoadWeapons();          // wëap, with the derived ranges and the ammunition checks
+void LoadShipClasses();      // shïp
+void LoadDudes();            // düde
+void LoadGovernments();      // gövt
+void LoadPersons();          // përs
+void LoadDisasters();        // öops
+void LoadNebulae();          // nëbu
+void LoadExplosionTypes();   // bööm
+void LoadFleets();           // flët
+void LoadJunkTypes();        // jünk
+void LoadCrons();            // crön
+void LoadRanks();            // ränk
+void LoadAsteroidTypes();    // röid
+void LoadInterfaceColors();  // cölr, the first resource only
 
 // Cross-checks that need a later type.
 // After the persons: system traffic entries naming a missing düde and person

@@ -82,7 +82,8 @@ void ConvertBeamColours(WeaponType& w, uint32_t beam, uint32_t glow)
     if (LoadScreenSize.depth == 8) {
         w.colors[0] = ColorTo555(w.beamColor);
         const RecordColor half{static_cast<uint16_t>(((glow >> 16) & 0xFF) * 128),
-                               static_cast<uint16_t>(((glow >> 8) & 0xFF) * 128), static_cast<uint16_t>((glow & 0xFF) * 128)};
+                               static_cast<uint16_t>(((glow >> 8) & 0xFF) * 128),
+                               static_cast<uint16_t>((glow & 0xFF) * 128)};
         w.colors[1] = ColorTo555(half);
     } else {
         w.colors[0] = Direct555(beam);

@@ -25,8 +25,7 @@ void WriteHeading()
     DateTimeRec now{};
     GetTime(&now);
     char line[96];
-    Platform_SNPrintf(line, sizeof line, "Halcyra debug log\n\nOutput on %i/%i/%i at ", now.month, now.day,
-                      now.year);
+    Platform_SNPrintf(line, sizeof line, "Halcyra debug log\n\nOutput on %i/%i/%i at ", now.month, now.day, now.year);
     Write(line);
     if (now.hour < 12) {
         Platform_SNPrintf(line, sizeof line, "%i:%02i AM", now.hour, now.minute);

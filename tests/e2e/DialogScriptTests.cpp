@@ -68,16 +68,16 @@ std::string Script()
 {
     std::vector<Step> steps = Click(0, kNameRect.right - 5, 25);
     const std::vector<Step> typing{
-        {400, "down Backspace"}, {450, "up Backspace"},
-        {500, "down T"}, {500, "text t"}, {550, "up T"},
-        {600, "down S"}, {600, "text s"}, {650, "up S"},
-        {700, "down Up"}, {750, "up Up"},
-        {800, "down Delete"}, {850, "up Delete"},
-        {900, "down Left Shift"}, {950, "down N"}, {950, "text N"}, {1000, "up N"}, {1050, "up Left Shift"},
+        {400, "down Backspace"},  {450, "up Backspace"},   {500, "down T"},
+        {500, "text t"},          {550, "up T"},           {600, "down S"},
+        {600, "text s"},          {650, "up S"},           {700, "down Up"},
+        {750, "up Up"},           {800, "down Delete"},    {850, "up Delete"},
+        {900, "down Left Shift"}, {950, "down N"},         {950, "text N"},
+        {1000, "up N"},           {1050, "up Left Shift"},
     };
     steps.insert(steps.end(), typing.begin(), typing.end());
-    for (const std::vector<Step>& click : {Click(1400, kSoundRect.left + 5, kSoundRect.top + 8),
-                                           Click(1700, kOKRect.left + 37, kOKRect.top + 12)}) {
+    for (const std::vector<Step>& click :
+         {Click(1400, kSoundRect.left + 5, kSoundRect.top + 8), Click(1700, kOKRect.left + 37, kOKRect.top + 12)}) {
         steps.insert(steps.end(), click.begin(), click.end());
     }
     std::string script = "# starts once the dialog is up\n";
@@ -101,7 +101,8 @@ struct Frame {
 
 uint32_t BigEndian32(const std::vector<uint8_t>& bytes, size_t at)
 {
-    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+           bytes[at + 3];
 }
 
 // A dumped frame: 8-bit RGB, rows without filtering, as the dump writes them.
@@ -113,7 +114,8 @@ Frame ReadFrame(const std::filesystem::path& path)
     std::vector<uint8_t> packed;
     for (size_t at = 8; at + 12 <= png.size();) {
         const uint32_t length = BigEndian32(png, at);
-        const std::string type(png.begin() + static_cast<ptrdiff_t>(at + 4), png.begin() + static_cast<ptrdiff_t>(at + 8));
+        const std::string type(png.begin() + static_cast<ptrdiff_t>(at + 4),
+                               png.begin() + static_cast<ptrdiff_t>(at + 8));
         if (at + 12 + length > png.size()) break;
         if (type == "IHDR") {
             frame.width = static_cast<int32_t>(BigEndian32(png, at + 8));
@@ -219,7 +221,8 @@ TEST_F(DialogScript, TypingTickingAndOKEndTheDialog)
     ASSERT_NE(dialog, nullptr);
     SetDialogDefaultItem(dialog, kOK);
     SetDialogCancelItem(dialog, kCancel);
-    ASSERT_LT(GetMilliseconds() - openedAt_, static_cast<uint32_t>(kLeadInMs)) << "the script began before the dialog was up";
+    ASSERT_LT(GetMilliseconds() - openedAt_, static_cast<uint32_t>(kLeadInMs))
+        << "the script began before the dialog was up";
     EXPECT_EQ(dialog->windowRect.left, kLeft);
     EXPECT_EQ(dialog->windowRect.top, kTop);
 

@@ -15,7 +15,8 @@ constexpr uint32_t kLimit = 1u << 20;
 
 constexpr uint32_t kMethods[] = {kCompressZlib, kCompressPack, kCompressPackWide, kCompressNone};
 
-void CheckRoundTrip(PlatformHandle h, uint32_t method) {
+void CheckRoundTrip(PlatformHandle h, uint32_t method)
+{
     const std::vector<uint8_t> plain(h->data, h->data + h->size);
     if (method == kCompressPackWide && plain.size() % 2) __builtin_trap();  // whole units only
     CompressionInfo info;
@@ -24,7 +25,8 @@ void CheckRoundTrip(PlatformHandle h, uint32_t method) {
     if (h->size != plain.size() || (h->size && std::memcmp(h->data, plain.data(), h->size))) __builtin_trap();
 }
 
-void Whole(const uint8_t* data, size_t size, uint32_t method) {
+void Whole(const uint8_t* data, size_t size, uint32_t method)
+{
     PlatformHandle h = Platform_NewHandleFromBytes(data, uint32_t(size));
     if (!h) return;
     if (Platform_UncompressHandle(h, method, nullptr, kLimit) == 0) {
@@ -36,7 +38,8 @@ void Whole(const uint8_t* data, size_t size, uint32_t method) {
     Platform_DisposeHandle(h);
 }
 
-void Steps(const uint8_t* data, size_t size) {
+void Steps(const uint8_t* data, size_t size)
+{
     if (size == 0) return;
     const size_t split = data[0] % size;
     CompressionStream state{};
@@ -57,7 +60,8 @@ void Steps(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     if (size == 0) return 0;
     const uint8_t selector = data[0];
     if (selector & 0x80)

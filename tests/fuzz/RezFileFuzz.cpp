@@ -16,7 +16,8 @@
 namespace {
 
 // A plain copy, so that the codec path is exercised as well.
-int32_t CopyCodec(void* data, const void* chunk, uint32_t decodedSize, uint32_t chunkSize) {
+int32_t CopyCodec(void* data, const void* chunk, uint32_t decodedSize, uint32_t chunkSize)
+{
     static uint32_t size = 0, written = 0;
     if (data == nullptr) return written == size ? 0 : 1;
     if (decodedSize != 0) size = decodedSize, written = 0;
@@ -31,7 +32,8 @@ struct Input {
     size_t freeBytes;  // of the empty heap
 };
 
-const Input& TheInput() {
+const Input& TheInput()
+{
     static const Input input = [] {
         MM_SetBudget(64u << 20);
         MM_Start();
@@ -45,7 +47,8 @@ const Input& TheInput() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const Input& input = TheInput();
     WriteScratchFile(input.file, data, size);
     RezFile rez;

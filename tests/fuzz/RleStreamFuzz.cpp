@@ -54,11 +54,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t clipLeft = left < 0 ? 0 : left;
     const int32_t clipBottom = bottom > rows ? rows : bottom;
     const int32_t clipRight = right > widthBytes ? widthBytes : right;
-    Walk whole{stream.data(), stream.size(), 0, 0, rows, widthBytes,
-               std::vector<uint8_t>(static_cast<size_t>(widthBytes * rows)), widthBytes};
+    Walk whole{stream.data(),
+               stream.size(),
+               0,
+               0,
+               rows,
+               widthBytes,
+               std::vector<uint8_t>(static_cast<size_t>(widthBytes * rows)),
+               widthBytes};
     const size_t length = WalkRLEFrame(stream.data(), stream.size(), widthBytes, rows, Check, &whole);
-    Walk part{stream.data(), stream.size(), clipTop, clipLeft, clipBottom, clipRight,
-              std::vector<uint8_t>(static_cast<size_t>(widthBytes * rows)), widthBytes};
+    Walk part{stream.data(),
+              stream.size(),
+              clipTop,
+              clipLeft,
+              clipBottom,
+              clipRight,
+              std::vector<uint8_t>(static_cast<size_t>(widthBytes * rows)),
+              widthBytes};
     const size_t clippedLength =
         WalkRLEFrameClipped(stream.data(), stream.size(), widthBytes, rows, top, left, bottom, right, Check, &part);
     if (length > stream.size() || length != clippedLength) __builtin_trap();

@@ -27,7 +27,9 @@ inline ScratchFile MakeScratchFile(const char* stem)
     ScratchFile file;
     file.host = (std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path()) /
                 (stem + UniqueTag() + ".rez");
-    { std::ofstream(file.host, std::ios::binary); }  // the conversion wants it to exist
+    {
+        std::ofstream(file.host, std::ios::binary);
+    }  // the conversion wants it to exist
     char* colon = WindowsPathToMac(file.host.c_str());
     if (colon == nullptr) __builtin_trap();
     file.colonPath = colon;

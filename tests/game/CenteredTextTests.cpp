@@ -32,7 +32,10 @@ TEST(CenteredText, StartsHalfItsWidthLeftOfTheMidpoint)
     SetPort(port);
     TextSize(12);
 
-    struct Case { const char* text; int16_t left, right; };
+    struct Case {
+        const char* text;
+        int16_t left, right;
+    };
     for (const Case& c : {Case{"Cargo", 0, 300}, Case{"Fuel", 11, 200}, Case{"", 7, 8}, Case{"W", -20, 41}}) {
         std::vector<uint8_t> text = Pascal(c.text);
         int16_t width = StringWidth(text.data());

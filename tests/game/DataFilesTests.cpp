@@ -46,8 +46,8 @@ protected:
         if (withGameStrings) Add(&writer, kResTypeStrList, 2002, StringList(std::vector<std::string>(strings, "s")));
         std::vector<uint8_t> image;
         ASSERT_EQ(ResourceWriter_Build(&writer, &image), 0);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
-                                                     static_cast<std::streamsize>(image.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
     }
 
     // The log after its heading (title, blank line, date line, blank line).

@@ -24,8 +24,7 @@ protected:
     }
     void SetUp() override
     {
-        folder_ = fs::temp_directory_path() /
-                  ("debuglog-test-" + UniqueTag());
+        folder_ = fs::temp_directory_path() / ("debuglog-test-" + UniqueTag());
         fs::create_directories(folder_);
         previous_ = fs::current_path();
         fs::current_path(folder_);

@@ -25,7 +25,8 @@ void AddExplosion(ResourceWriter* w, int16_t id, const std::string& bytes) { Add
 const DefectCase kCases[] = {
     {"DisasterCommodityAndStellar",
      [](ResourceWriter* w) {
-         AddOne(w, RecordBytes(kDisasterLayout).Set("commodity", 9).Set("configuredStellar", 130).Text("startTest", "b1"));
+         AddOne(w,
+                RecordBytes(kDisasterLayout).Set("commodity", 9).Set("configuredStellar", 130).Text("startTest", "b1"));
          AddOne(w, RecordBytes(kDisasterLayout).Set("commodity", -3).Set("configuredStellar", 3000), 129);
          AddOne(w, RecordBytes(kDisasterLayout).Set("commodity", 2).Set("configuredStellar", -1), 130);
      },
@@ -43,8 +44,7 @@ const DefectCase kCases[] = {
      }},
     {"NebulaeEveryID",
      [](ResourceWriter* w) {
-         AddOne(w, RecordBytes(kNebulaLayout).Set("mapX", -40).Set("mapHeight", 90).Text("onExplore", "b7"),
-                159);
+         AddOne(w, RecordBytes(kNebulaLayout).Set("mapX", -40).Set("mapHeight", 90).Text("onExplore", "b7"), 159);
          AddOne(w, RecordBytes(kNebulaLayout).Set("mapWidth", 5), 160);
      },
      LoadNebulae,
@@ -79,9 +79,12 @@ const DefectCase kCases[] = {
      [](ResourceWriter* w) {
          AddOne(w, RecordBytes(kJunkLayout)
                        .Set("basePrice", -5)
-                       .Set("soldAt", 130, 0).Set("soldAt", 5000, 1).Set("soldAt", 0, 2)
+                       .Set("soldAt", 130, 0)
+                       .Set("soldAt", 5000, 1)
+                       .Set("soldAt", 0, 2)
                        .Set("boughtAt", 2175, 0)
-                       .Text("messageName", std::string(64, 'A')).Text("boughtAtTest", "b3"));
+                       .Text("messageName", std::string(64, 'A'))
+                       .Text("boughtAtTest", "b3"));
      },
      LoadJunkTypes,
      {"warning: Rec (128) refers to stellar ID 5000 past its table\n",
@@ -96,12 +99,19 @@ const DefectCase kCases[] = {
      }},
     {"CronNewsGovernments",
      [](ResourceWriter* w) {
-         AddOne(w, RecordBytes(kCronLayout)
-                       .Set("newsGovernments", 130, 0).Set("newsGovernments", 0, 1).Set("newsGovernments", 999, 2)
-                       .Set("newsGovernments", 131, 3)
-                       .Set("newsLists", 7, 0).Set("newsLists", 8, 1).Set("newsLists", 9, 2)
-                       .Set("newsLists", -5, 3)
-                       .Set("preHoldoff", 4).Set("independentNews", 300).Set("requireBits", 0x80000001, 1),
+         AddOne(w,
+                RecordBytes(kCronLayout)
+                    .Set("newsGovernments", 130, 0)
+                    .Set("newsGovernments", 0, 1)
+                    .Set("newsGovernments", 999, 2)
+                    .Set("newsGovernments", 131, 3)
+                    .Set("newsLists", 7, 0)
+                    .Set("newsLists", 8, 1)
+                    .Set("newsLists", 9, 2)
+                    .Set("newsLists", -5, 3)
+                    .Set("preHoldoff", 4)
+                    .Set("independentNews", 300)
+                    .Set("requireBits", 0x80000001, 1),
                 639);
      },
      LoadCrons,
@@ -109,7 +119,8 @@ const DefectCase kCases[] = {
      [] {
          const Cron& c = Crons[511];
          EXPECT_TRUE(c.defined);
-         EXPECT_EQ(std::vector<int16_t>(c.newsGovernments, c.newsGovernments + 4), (std::vector<int16_t>{2, -1, -1, 3}));
+         EXPECT_EQ(std::vector<int16_t>(c.newsGovernments, c.newsGovernments + 4),
+                   (std::vector<int16_t>{2, -1, -1, 3}));
          EXPECT_EQ(std::vector<int16_t>(c.newsLists, c.newsLists + 4), (std::vector<int16_t>{7, -1, -1, -1}));
          EXPECT_EQ(c.preHoldoff, 4);
          EXPECT_EQ(c.independentNews, 300);
@@ -117,8 +128,12 @@ const DefectCase kCases[] = {
      }},
     {"RankPriceAndName",
      [](ResourceWriter* w) {
-         AddOne(w, RecordBytes(kRankLayout).Set("priceModifier", 0).Set("government", 128).Set("salary", -70000)
-                       .Text("shortTitle", "Cpt."),
+         AddOne(w,
+                RecordBytes(kRankLayout)
+                    .Set("priceModifier", 0)
+                    .Set("government", 128)
+                    .Set("salary", -70000)
+                    .Text("shortTitle", "Cpt."),
                 140, std::string(200, 'R').c_str());
      },
      LoadRanks,
@@ -135,15 +150,27 @@ const DefectCase kCases[] = {
     {"AsteroidKinds",
      [](ResourceWriter* w) {
          AddOne(w, RecordBytes(kAsteroidLayout)
-                       .Set("strength", 0).Set("spinFactor", 250).Set("cargoKind", 500).Set("cargoAmount", 4)
-                       .Set("debrisCount", -4).Set("debrisColor", 0x00FF8040)
-                       .Set("fragmentKinds", 130, 0).Set("fragmentKinds", 20, 1)
-                       .Set("fragmentCount", -1).Set("explosionType", 1064));
-         AddOne(w, RecordBytes(kAsteroidLayout)
-                       .Set("strength", 30).Set("cargoKind", 3).Set("cargoAmount", -2)
-                       .Set("fragmentKinds", 15, 0).Set("fragmentKinds", -1, 1).Set("explosionType", 1063),
+                       .Set("strength", 0)
+                       .Set("spinFactor", 250)
+                       .Set("cargoKind", 500)
+                       .Set("cargoAmount", 4)
+                       .Set("debrisCount", -4)
+                       .Set("debrisColor", 0x00FF8040)
+                       .Set("fragmentKinds", 130, 0)
+                       .Set("fragmentKinds", 20, 1)
+                       .Set("fragmentCount", -1)
+                       .Set("explosionType", 1064));
+         AddOne(w,
+                RecordBytes(kAsteroidLayout)
+                    .Set("strength", 30)
+                    .Set("cargoKind", 3)
+                    .Set("cargoAmount", -2)
+                    .Set("fragmentKinds", 15, 0)
+                    .Set("fragmentKinds", -1, 1)
+                    .Set("explosionType", 1063),
                 129);
-         AddOne(w, RecordBytes(kAsteroidLayout).Set("cargoKind", 1127).Set("cargoAmount", 2).Set("explosionType", 63), 143);
+         AddOne(w, RecordBytes(kAsteroidLayout).Set("cargoKind", 1127).Set("cargoAmount", 2).Set("explosionType", 63),
+                143);
      },
      LoadAsteroidTypes,
      {"warning: Rec (128) has invalid cargo kind 500\n", "warning: Rec (128) has invalid fragment kind 20\n",
@@ -174,8 +201,13 @@ const DefectCase kCases[] = {
     // Only the first cölr by position counts, whatever its ID.
     {"InterfaceColorsFirstByPosition",
      [](ResourceWriter* w) {
-         AddOne(w, RecordBytes(kInterfaceColorLayout).Set("color1", 0x00112233).Set("fontSizeA", 12)
-                       .Text("fontA", "Geneva").Set("color15", 0x00FFFFFF).Set("values6", -7, 5),
+         AddOne(w,
+                RecordBytes(kInterfaceColorLayout)
+                    .Set("color1", 0x00112233)
+                    .Set("fontSizeA", 12)
+                    .Text("fontA", "Geneva")
+                    .Set("color15", 0x00FFFFFF)
+                    .Set("values6", -7, 5),
                 200);
          AddOne(w, RecordBytes(kInterfaceColorLayout).Set("color1", 0x00445566), 128);
      },
@@ -196,7 +228,6 @@ const DefectCase kCases[] = {
 
 TEST_P(OtherRecordLoadingTest, RepairsAndWarns) { Run(); }
 
-INSTANTIATE_TEST_SUITE_P(Records, OtherRecordLoadingTest, testing::ValuesIn(kCases),
-                         DefectCaseName);
+INSTANTIATE_TEST_SUITE_P(Records, OtherRecordLoadingTest, testing::ValuesIn(kCases), DefectCaseName);
 
 }  // namespace

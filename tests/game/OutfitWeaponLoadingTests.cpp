@@ -37,26 +37,42 @@ TEST_F(OutfitWeaponLoadingTest, OutfitRules)
         std::function<bool(const OutfitType&)> holds;
         std::vector<std::string> warnings;
     } cases[] = {
-        {"a weapon ID becomes an index", [](RecordBytes& r) { r.Set("modifierType1", 1).Set("modifierValue1", 130); },
-         [](const OutfitType& o) { return o.modifierType[0] == 1 && o.modifierValue[0] == 2; }, {}},
-        {"a weapon ID past the table is none", [](RecordBytes& r) { r.Set("modifierType3", 21).Set("modifierValue3", 500); },
+        {"a weapon ID becomes an index",
+         [](RecordBytes& r) { r.Set("modifierType1", 1).Set("modifierValue1", 130); },
+         [](const OutfitType& o) { return o.modifierType[0] == 1 && o.modifierValue[0] == 2; },
+         {}},
+        {"a weapon ID past the table is none",
+         [](RecordBytes& r) { r.Set("modifierType3", 21).Set("modifierValue3", 500); },
          [](const OutfitType& o) { return o.modifierValue[2] == -1; },
          {"warning: Pod (128) refers to w\221ap ID 500 past its table\n"}},
-        {"other kinds keep their value", [](RecordBytes& r) { r.Set("modifierType2", 2).Set("modifierValue2", 500); },
-         [](const OutfitType& o) { return o.modifierValue[1] == 500; }, {}},
-        {"government code with a condition", [](RecordBytes& r) { r.Set("govtRule", 1200); },
-         [](const OutfitType& o) { return o.govtRule == 1200; }, {}},
-        {"government code outside the ranges", [](RecordBytes& r) { r.Set("govtRule", 900); },
-         [](const OutfitType& o) { return o.govtRule == -1; }, {}},
-        {"kept flag", [](RecordBytes& r) { r.Set("flags", 0x4); }, [](const OutfitType& o) { return o.keptOnShipChange == 1; }, {}},
+        {"other kinds keep their value",
+         [](RecordBytes& r) { r.Set("modifierType2", 2).Set("modifierValue2", 500); },
+         [](const OutfitType& o) { return o.modifierValue[1] == 500; },
+         {}},
+        {"government code with a condition",
+         [](RecordBytes& r) { r.Set("govtRule", 1200); },
+         [](const OutfitType& o) { return o.govtRule == 1200; },
+         {}},
+        {"government code outside the ranges",
+         [](RecordBytes& r) { r.Set("govtRule", 900); },
+         [](const OutfitType& o) { return o.govtRule == -1; },
+         {}},
+        {"kept flag",
+         [](RecordBytes& r) { r.Set("flags", 0x4); },
+         [](const OutfitType& o) { return o.keptOnShipChange == 1; },
+         {}},
         {"availability clamped, and checked for picture and description",
-         [](RecordBytes& r) { r.Set("availability", 150); }, [](const OutfitType& o) { return o.availability == 100; },
+         [](RecordBytes& r) { r.Set("availability", 150); },
+         [](const OutfitType& o) { return o.availability == 100; },
          {"warning: Pod (128) lacks outfit picture\n", "warning: Pod (128) lacks description\n"}},
-        {"negative availability", [](RecordBytes& r) { r.Set("availability", -3); },
-         [](const OutfitType& o) { return o.availability == 0; }, {}},
+        {"negative availability",
+         [](RecordBytes& r) { r.Set("availability", -3); },
+         [](const OutfitType& o) { return o.availability == 0; },
+         {}},
         {"texts read within their fields",
          [](RecordBytes& r) { r.Text("singularName", std::string(64, 's')).Text("onSell", "b1"); },
-         [](const OutfitType& o) { return OutfitSingularNames[0][0] == 63 && std::string(o.onSell) == "b1"; }, {}},
+         [](const OutfitType& o) { return OutfitSingularNames[0][0] == 63 && std::string(o.onSell) == "b1"; },
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,17 +112,25 @@ TEST_F(OutfitWeaponLoadingTest, WeaponRulesAndRanges)
     } cases[] = {
         {"guidance 2", [](RecordBytes& r) { r.Set("guidance", 2).Set("flags2", 3); },
          [](const WeaponType& w) { return w.guidance == 1 && w.flags2 == 12542; }},
-        {"segment density 1", [](RecordBytes& r) { r.Set("segmentDensity", 1).Set("beamLength", 100).Set("glowStep", 5); },
-         [](const WeaponType& w) { return w.segmentDensity == 2 && w.glowStep == 0 && w.beamWidth == 1 && w.beamJitter == 1; }},
+        {"segment density 1",
+         [](RecordBytes& r) { r.Set("segmentDensity", 1).Set("beamLength", 100).Set("glowStep", 5); },
+         [](const WeaponType& w) {
+             return w.segmentDensity == 2 && w.glowStep == 0 && w.beamWidth == 1 && w.beamJitter == 1;
+         }},
         {"glow step of a beam", [](RecordBytes& r) { r.Set("beamLength", 100).Set("glowStep", -2); },
          [](const WeaponType& w) { return w.glowStep == 16 && w.range == 100.0f; }},
-        {"beam colours at depth 16", [](RecordBytes& r) { r.Set("guidance", 3).Set("beamColor", 0xFF8000).Set("glowColor", 0x0000FF); },
+        {"beam colours at depth 16",
+         [](RecordBytes& r) { r.Set("guidance", 3).Set("beamColor", 0xFF8000).Set("glowColor", 0x0000FF); },
          [](const WeaponType& w) { return w.colors[0] == 0x7E00 && w.colors[1] == 0x001F; }},
         {"colours of shots stay as colours", [](RecordBytes& r) { r.Set("guidance", 1).Set("beamColor", 0xFF8000); },
-         [](const WeaponType& w) { return w.colors[0] == 0 && w.beamColor.red == 0xFF00 && w.beamColor.green == 0x8000; }},
+         [](const WeaponType& w) {
+             return w.colors[0] == 0 && w.beamColor.red == 0xFF00 && w.beamColor.green == 0x8000;
+         }},
         {"default charge colour", [](RecordBytes&) {}, [](const WeaponType& w) { return w.colors[3] == 0x001F; }},
-        {"smoke above 7", [](RecordBytes& r) { r.Set("smokeGraphic", 9); }, [](const WeaponType& w) { return w.smokeGraphic == 0; }},
-        {"negative smoke", [](RecordBytes& r) { r.Set("smokeGraphic", -1); }, [](const WeaponType& w) { return w.smokeGraphic == 0; }},
+        {"smoke above 7", [](RecordBytes& r) { r.Set("smokeGraphic", 9); },
+         [](const WeaponType& w) { return w.smokeGraphic == 0; }},
+        {"negative smoke", [](RecordBytes& r) { r.Set("smokeGraphic", -1); },
+         [](const WeaponType& w) { return w.smokeGraphic == 0; }},
         {"burst count 0", [](RecordBytes&) {}, [](const WeaponType& w) { return w.burstCount == -1; }},
         {"inaccuracy -1 and angle -1", [](RecordBytes& r) { r.Set("inaccuracy", -1).Set("subAngle", -1); },
          [](const WeaponType& w) { return w.inaccuracy == 0 && w.subAngle == 0; }},
@@ -160,7 +184,8 @@ TEST_F(OutfitWeaponLoadingTest, ParticleShadesStayInTheirChannel)
 {
     RandomSeed = 12345;
     ResourceWriter writer;
-    AddRecord(&writer, 128, RecordBytes(kWeaponLayout).Set("particleColor", 0x0000FF).Set("particleSpeed", 200), "Blue");
+    AddRecord(&writer, 128, RecordBytes(kWeaponLayout).Set("particleColor", 0x0000FF).Set("particleSpeed", 200),
+              "Blue");
     Load(writer);
     for (const auto& shade : Weapons[0].particleShades) {
         EXPECT_EQ(shade.color & 0x7FE0, 0) << "blue spilled into green: " << shade.color;
@@ -182,17 +207,20 @@ TEST_F(OutfitWeaponLoadingTest, AmmunitionChecks)
     AddRecord(&writer, 132, RecordBytes(kWeaponLayout).Set("guidance", 99).Set("ammoType", 4), "w4");
     AddRecord(&writer, 133, RecordBytes(kWeaponLayout).Set("guidance", 1).Set("ammoType", 4), "w5");
     // Outfits granting ammunition to: weapon 1 (fine), 3 (uses none), 2 (not its own), 200 (none).
-    auto ammo = [](int16_t weapon) { return RecordBytes(kOutfitLayout).Set("modifierType1", 3).Set("modifierValue1", weapon); };
+    auto ammo = [](int16_t weapon) {
+        return RecordBytes(kOutfitLayout).Set("modifierType1", 3).Set("modifierValue1", weapon);
+    };
     AddRecord(&writer, 128, ammo(129), "o0");
     AddRecord(&writer, 129, ammo(131), "o1");
     AddRecord(&writer, 130, ammo(130), "o2");
     AddRecord(&writer, 131, ammo(200), "o3");
     Load(writer);
-    EXPECT_THAT(Warnings(), ElementsAre("warning: weapon 130 probably shouldn't draw ammo from weapon 131\n",
-                                        "warning: weapon 133 probably shouldn't draw ammo from weapon 132\n",
-                                        "warning: outfit item 129 grants ammo to weapon 131, which doesn't use ammo\n",
-                                        "warning: outfit item 130 grants ammo to weapon 130, which doesn't use its own ammo\n",
-                                        "warning: outfit item 131 grants ammo to nonexisent weapon\n"));
+    EXPECT_THAT(Warnings(),
+                ElementsAre("warning: weapon 130 probably shouldn't draw ammo from weapon 131\n",
+                            "warning: weapon 133 probably shouldn't draw ammo from weapon 132\n",
+                            "warning: outfit item 129 grants ammo to weapon 131, which doesn't use ammo\n",
+                            "warning: outfit item 130 grants ammo to weapon 130, which doesn't use its own ammo\n",
+                            "warning: outfit item 131 grants ammo to nonexisent weapon\n"));
 }
 
 }  // namespace

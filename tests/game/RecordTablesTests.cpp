@@ -31,11 +31,10 @@ TEST(RecordIndexTest, EachTypeMapsItsIDRange)
         ResType type;
         int16_t highest;  // the highest ID that names a record
     } cases[] = {
-        {kResTypeSpob, 2175}, {kResTypeSyst, 2175}, {kResTypeOutf, 639}, {kResTypeWeap, 383},
-        {kResTypeShip, 895},  {kResTypeDude, 639},  {kResTypeGovt, 383}, {kResTypePers, 1151},
-        {kResTypeOops, 383},  {kResTypeNebu, 159},  {boom, 191},         {kResTypeFlet, 383},
-        {kResTypeJunk, 255},  {kResTypeCron, 639},  {kResTypeRank, 255}, {kResTypeRoid, 143},
-        {kResTypeColr, 128},
+        {kResTypeSpob, 2175}, {kResTypeSyst, 2175}, {kResTypeOutf, 639},  {kResTypeWeap, 383}, {kResTypeShip, 895},
+        {kResTypeDude, 639},  {kResTypeGovt, 383},  {kResTypePers, 1151}, {kResTypeOops, 383}, {kResTypeNebu, 159},
+        {boom, 191},          {kResTypeFlet, 383},  {kResTypeJunk, 255},  {kResTypeCron, 639}, {kResTypeRank, 255},
+        {kResTypeRoid, 143},  {kResTypeColr, 128},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.highest);
@@ -82,8 +81,7 @@ TEST_F(RecordTablesTest, AFailedAllocationStopsNamingSetup)
         {
             // Leave too little memory for the first table.
             for (size_t size = 1u << 20; size >= 64; size /= 2) {
-                while (NewPtr(size) != nullptr) {
-                }
+                while (NewPtr(size) != nullptr) {}
             }
             InitArrays();
         },

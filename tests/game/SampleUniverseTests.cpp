@@ -71,8 +71,7 @@ std::vector<std::string>& Printed()
 // with 1 and prints the warning and the counts.
 TEST_F(SampleUniverseTest, CheckReportsWarningsOfAPlugIn)
 {
-    const fs::path folder = fs::temp_directory_path() /
-                            ("check-test-" + UniqueTag());
+    const fs::path folder = fs::temp_directory_path() / ("check-test-" + UniqueTag());
     fs::create_directories(folder / "Halcyra Files");
     fs::create_directories(folder / "Halcyra Plug-Ins");
     ResourceWriter base;

@@ -63,14 +63,16 @@ TEST_F(StellarLoadingTest, RepairsAndDerivedValues)
          [](const Stellar& s) { return s.gateLinks[2] == -1; },
          "warning: Alpha (128) refers to sp\232b ID 3000 past its table\n"},
         {"defence weapon past its table", [](RecordBytes& r) { r.Set("weapon", 400); },
-         [](const Stellar& s) { return s.weapon == -1; }, "warning: Alpha (128) refers to w\221ap ID 400 past its table\n"},
+         [](const Stellar& s) { return s.weapon == -1; },
+         "warning: Alpha (128) refers to w\221ap ID 400 past its table\n"},
         {"defence count 1053: 5 ships", [](RecordBytes& r) { r.Set("defenceSetting", 1053); },
          [](const Stellar& s) { return s.defenceCount == 5 && s.defenceSetting == 1053; }, nullptr},
         {"defence count 20005: 1000 ships", [](RecordBytes& r) { r.Set("defenceSetting", 20005); },
          [](const Stellar& s) { return s.defenceCount == 1000; }, nullptr},
         {"stellar type outside the graphics", [](RecordBytes& r) { r.Set("graphic", 300); },
          [](const Stellar& s) { return s.graphic == 0; }, "warning: Alpha (128) has stellar type 300 outside 0..255\n"},
-        {"alternate type outside 0..255 is the type", [](RecordBytes& r) { r.Set("graphic", 7).Set("altGraphic", 256); },
+        {"alternate type outside 0..255 is the type",
+         [](RecordBytes& r) { r.Set("graphic", 7).Set("altGraphic", 256); },
          [](const Stellar& s) { return s.altGraphic == 7; }, nullptr},
         {"negative explosion is none", [](RecordBytes& r) { r.Set("explosionType", -5); },
          [](const Stellar& s) { return s.explosionType == -1; }, nullptr},
@@ -79,11 +81,13 @@ TEST_F(StellarLoadingTest, RepairsAndDerivedValues)
          "warning: Alpha (128) has destruction explosion 64 outside 0..63\n"},
         {"full strength", [](RecordBytes& r) { r.Set("maxStrength", 5000); },
          [](const Stellar& s) { return s.strength == 5000 && s.maxStrength == 5000; }, nullptr},
-        {"starts destroyed", [](RecordBytes& r) { r.Set("maxStrength", 5000).Set("flags2", 0x40).Set("regenDays", -3); },
+        {"starts destroyed",
+         [](RecordBytes& r) { r.Set("maxStrength", 5000).Set("flags2", 0x40).Set("regenDays", -3); },
          [](const Stellar& s) { return s.strength == -1 && s.regenCountdown == 1; }, nullptr},
         {"an unterminated expression is read within its field",
          [](RecordBytes& r) { r.Text("onDominate", std::string(255, 'b')).Text("onRelease", "r1"); },
-         [](const Stellar& s) { return std::strlen(s.onDominate) == 255 && std::string(s.onRelease) == "r1"; }, nullptr},
+         [](const Stellar& s) { return std::strlen(s.onDominate) == 255 && std::string(s.onRelease) == "r1"; },
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,10 +146,15 @@ TEST_F(StellarLoadingTest, SystemRules)
         {"asteroids at 640 pixels", [](RecordBytes& r) { r.Set("asteroids", 10); }, 640,
          [](const StarSystem& s) { return s.asteroids == 10; }, nullptr},
         {"dude chances scaled to 100",
-         [](RecordBytes& r) { r.Set("dudes", 130, 0).Set("dudeWeights", 20, 0).Set("dudes", 131, 1).Set("dudeWeights", 30, 1); },
-         640, [](const StarSystem& s) { return s.dudes[0] == 2 && s.dudeWeights[0] == 40 && s.dudeWeights[1] == 60; }, nullptr},
+         [](RecordBytes& r) {
+             r.Set("dudes", 130, 0).Set("dudeWeights", 20, 0).Set("dudes", 131, 1).Set("dudeWeights", 30, 1);
+         },
+         640, [](const StarSystem& s) { return s.dudes[0] == 2 && s.dudeWeights[0] == 40 && s.dudeWeights[1] == 60; },
+         nullptr},
         {"dude chances above 100 scale down",
-         [](RecordBytes& r) { r.Set("dudes", 130, 0).Set("dudeWeights", 150, 0).Set("dudes", 131, 1).Set("dudeWeights", 50, 1); },
+         [](RecordBytes& r) {
+             r.Set("dudes", 130, 0).Set("dudeWeights", 150, 0).Set("dudes", 131, 1).Set("dudeWeights", 50, 1);
+         },
          640, [](const StarSystem& s) { return s.dudeWeights[0] == 75 && s.dudeWeights[1] == 25; }, nullptr},
         {"a fleet entry moves to the fleet list",
          [](RecordBytes& r) { r.Set("dudes", -130, 3).Set("dudeWeights", 40, 3); }, 640,
@@ -154,19 +163,22 @@ TEST_F(StellarLoadingTest, SystemRules)
                     s.fleetWeights[0] == 40 && s.fleetChanceSum == 40;
          },
          nullptr},
-        {"the last person slot is refused", [](RecordBytes& r) { r.Set("persons", 1151, 0).Set("persons", 1150, 1); }, 640,
-         [](const StarSystem& s) { return s.persons[0] == -1 && s.persons[1] == 1022; }, nullptr},
-        {"person chances clamped", [](RecordBytes& r) { r.Set("personChances", 150, 0).Set("personChances", -4, 1); }, 640,
-         [](const StarSystem& s) { return s.personChances[0] == 100 && s.personChances[1] == 0; }, nullptr},
+        {"the last person slot is refused", [](RecordBytes& r) { r.Set("persons", 1151, 0).Set("persons", 1150, 1); },
+         640, [](const StarSystem& s) { return s.persons[0] == -1 && s.persons[1] == 1022; }, nullptr},
+        {"person chances clamped", [](RecordBytes& r) { r.Set("personChances", 150, 0).Set("personChances", -4, 1); },
+         640, [](const StarSystem& s) { return s.personChances[0] == 100 && s.personChances[1] == 0; }, nullptr},
         {"white background stays white", [](RecordBytes& r) { r.Set("backColor", 0xFFFFFF); }, 640,
          [](const StarSystem& s) { return s.backColor555 == 0x7FFF && s.backColor.red == 0xFF00; }, nullptr},
-        {"a bright blue background does not spill into green", [](RecordBytes& r) { r.Set("backColor", 0x0000F8); }, 640,
-         [](const StarSystem& s) { return s.backColor555 == 0x043F; }, nullptr},
-        {"haze above 100", [](RecordBytes& r) { r.Set("obscurity", 150); }, 640, [](const StarSystem& s) { return s.obscurity == 100; }, nullptr},
-        {"faint haze is none", [](RecordBytes& r) { r.Set("obscurity", 7); }, 640, [](const StarSystem& s) { return s.obscurity == 0; }, nullptr},
-        {"negative haze", [](RecordBytes& r) { r.Set("obscurity", -20); }, 640, [](const StarSystem& s) { return s.obscurity == -1; }, nullptr},
-        {"reinforcement interval raised for a valid fleet", [](RecordBytes& r) { r.Set("reinforcementFleet", 130); }, 640,
-         [](const StarSystem& s) { return s.reinforcementFleet == 2 && s.reinforcementInterval == 1; }, nullptr},
+        {"a bright blue background does not spill into green", [](RecordBytes& r) { r.Set("backColor", 0x0000F8); },
+         640, [](const StarSystem& s) { return s.backColor555 == 0x043F; }, nullptr},
+        {"haze above 100", [](RecordBytes& r) { r.Set("obscurity", 150); }, 640,
+         [](const StarSystem& s) { return s.obscurity == 100; }, nullptr},
+        {"faint haze is none", [](RecordBytes& r) { r.Set("obscurity", 7); }, 640,
+         [](const StarSystem& s) { return s.obscurity == 0; }, nullptr},
+        {"negative haze", [](RecordBytes& r) { r.Set("obscurity", -20); }, 640,
+         [](const StarSystem& s) { return s.obscurity == -1; }, nullptr},
+        {"reinforcement interval raised for a valid fleet", [](RecordBytes& r) { r.Set("reinforcementFleet", 130); },
+         640, [](const StarSystem& s) { return s.reinforcementFleet == 2 && s.reinforcementInterval == 1; }, nullptr},
         {"reinforcement fleet past its table", [](RecordBytes& r) { r.Set("reinforcementFleet", 400); }, 640,
          [](const StarSystem& s) { return s.reinforcementFleet == -1 && s.reinforcementInterval == 0; },
          "warning: Home (128) refers to fl\x91t ID 400 past its table\n"},
@@ -265,9 +277,10 @@ TEST_F(StellarLoadingTest, ReferencesToMissingRecordsAreDropped)
     EXPECT_EQ(Systems[0].dudes[1], 3);
     EXPECT_EQ(Systems[0].persons[0], -1);
     EXPECT_EQ(Systems[0].persons[1], 13);
-    EXPECT_THAT(Warnings(), ElementsAre("warning: ignoring reference to nonexistent stellar ID 131 in system Home (128)\n",
-                                        "warning: system 128 makes reference to nonexistent d\237de resource 130\n",
-                                        "warning: system 128 makes reference to nonexistent p\x91rs resource 140\n"));
+    EXPECT_THAT(Warnings(),
+                ElementsAre("warning: ignoring reference to nonexistent stellar ID 131 in system Home (128)\n",
+                            "warning: system 128 makes reference to nonexistent d\237de resource 130\n",
+                            "warning: system 128 makes reference to nonexistent p\x91rs resource 140\n"));
 }
 
 TEST_F(StellarLoadingTest, ATradeCenterWithoutGoodsLosesItsExchange)

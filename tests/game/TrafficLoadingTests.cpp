@@ -44,9 +44,14 @@ const DefectCase kCases[] = {
      [](ResourceWriter* w) {
          AddOne(w, Dude()
                        .Set("government", 999)
-                       .Set("shipClasses", 128, 0).Set("shipClasses", 900, 1)
-                       .Set("shipClasses", 131, 2).Set("shipClasses", -1, 3)
-                       .Set("classWeights", 10, 0).Set("classWeights", 20, 1).Set("classWeights", 30, 2).Set("classWeights", 40, 3));
+                       .Set("shipClasses", 128, 0)
+                       .Set("shipClasses", 900, 1)
+                       .Set("shipClasses", 131, 2)
+                       .Set("shipClasses", -1, 3)
+                       .Set("classWeights", 10, 0)
+                       .Set("classWeights", 20, 1)
+                       .Set("classWeights", 30, 2)
+                       .Set("classWeights", 40, 3));
      },
      LoadDudes,
      {"warning: Rec (128) refers to government ID 999 past its table\n",
@@ -63,10 +68,15 @@ const DefectCase kCases[] = {
      [](ResourceWriter* w) {
          AddOne(w, Govt()
                        .Set("voice", 1003)
-                       .Set("retreatOdds", 0).Set("speedFactor", 0)
-                       .Set("jamming", -5, 0).Set("jamming", 150, 1).Set("jamming", 50, 2)
-                       .Set("interfaceId", 100).Set("newsPicture", 9000)
-                       .Set("color1", 0x00FF8040).Set("shipColor", 0x00102030));
+                       .Set("retreatOdds", 0)
+                       .Set("speedFactor", 0)
+                       .Set("jamming", -5, 0)
+                       .Set("jamming", 150, 1)
+                       .Set("jamming", 50, 2)
+                       .Set("interfaceId", 100)
+                       .Set("newsPicture", 9000)
+                       .Set("color1", 0x00FF8040)
+                       .Set("shipColor", 0x00102030));
          AddOne(w, Govt().Set("voice", 8).Set("retreatOdds", 250).Set("speedFactor", 90), 129);
      },
      LoadGovernments,
@@ -140,11 +150,21 @@ const DefectCase kCases[] = {
      [](ResourceWriter* w) {
          AddOne(w, Pers()
                        .Set("shipClass", 128)
-                       .Set("weapons", 128, 0).Set("weapons", 1000, 1).Set("weapons", 0, 2).Set("weapons", 383, 3)
-                       .Set("weaponCounts", 2, 0).Set("weaponCounts", 5, 1).Set("weaponCounts", 7, 2).Set("weaponCounts", 1, 3)
-                       .Set("weaponAmmo", 10, 0).Set("weaponAmmo", 6, 1).Set("weaponAmmo", 8, 2)
+                       .Set("weapons", 128, 0)
+                       .Set("weapons", 1000, 1)
+                       .Set("weapons", 0, 2)
+                       .Set("weapons", 383, 3)
+                       .Set("weaponCounts", 2, 0)
+                       .Set("weaponCounts", 5, 1)
+                       .Set("weaponCounts", 7, 2)
+                       .Set("weaponCounts", 1, 3)
+                       .Set("weaponAmmo", 10, 0)
+                       .Set("weaponAmmo", 6, 1)
+                       .Set("weaponAmmo", 8, 2)
                        .Set("weaponAmmo", 3, 3)
-                       .Set("government", 400).Set("linkedMission", 2000).Set("commPicture", 5));
+                       .Set("government", 400)
+                       .Set("linkedMission", 2000)
+                       .Set("commPicture", 5));
      },
      LoadPersons,
      {"warning: Rec (128) refers to government ID 400 past its table\n",
@@ -166,9 +186,17 @@ const DefectCase kCases[] = {
     {"PersonLootAndColour",
      [](ResourceWriter* w) {
          AddOne(w, Pers().Set("shipClass", 128).Set("bootyGroup", 0).Set("bootyCount", 5).Set("bootyChance", 50));
-         AddOne(w, Pers().Set("shipClass", 128).Set("bootyGroup", 2).Set("bootyCount", -3).Set("bootyChance", 150)
-                       .Set("shipColor", 0x00FF8040).Set("multiplier", 150).Set("linkedMission", 130)
-                       .Text("shipName", std::string(64, 'S')), 129);
+         AddOne(w,
+                Pers()
+                    .Set("shipClass", 128)
+                    .Set("bootyGroup", 2)
+                    .Set("bootyCount", -3)
+                    .Set("bootyChance", 150)
+                    .Set("shipColor", 0x00FF8040)
+                    .Set("multiplier", 150)
+                    .Set("linkedMission", 130)
+                    .Text("shipName", std::string(64, 'S')),
+                129);
      },
      LoadPersons,
      {},
@@ -215,12 +243,20 @@ const DefectCase kCases[] = {
      [](ResourceWriter* w) {
          AddOne(w, Fleet_()
                        .Set("leaderClass", 0)
-                       .Set("escortClasses", 129, 0).Set("escortMin", 1, 0).Set("escortMax", 3, 0)
-                       .Set("escortClasses", 50, 1).Set("escortMin", 2, 1).Set("escortMax", 4, 1)
-                       .Set("escortClasses", 900, 2).Set("escortMin", 2, 2).Set("escortMax", 4, 2)
-                       .Set("government", 300).Set("quoteList", 7000).Set("flags", 1));
-         AddOne(w, Fleet_().Set("leaderClass", 1000).Set("government", 500)
-                       .Text("activation", std::string(256, 'b')), 129);
+                       .Set("escortClasses", 129, 0)
+                       .Set("escortMin", 1, 0)
+                       .Set("escortMax", 3, 0)
+                       .Set("escortClasses", 50, 1)
+                       .Set("escortMin", 2, 1)
+                       .Set("escortMax", 4, 1)
+                       .Set("escortClasses", 900, 2)
+                       .Set("escortMin", 2, 2)
+                       .Set("escortMax", 4, 2)
+                       .Set("government", 300)
+                       .Set("quoteList", 7000)
+                       .Set("flags", 1));
+         AddOne(w, Fleet_().Set("leaderClass", 1000).Set("government", 500).Text("activation", std::string(256, 'b')),
+                129);
      },
      LoadFleets,
      {"warning: Rec (128) refers to escort ship class ID 900 past its table\n",
@@ -242,8 +278,7 @@ const DefectCase kCases[] = {
 
 TEST_P(TrafficLoadingTest, RepairsAndWarns) { Run(); }
 
-INSTANTIATE_TEST_SUITE_P(Records, TrafficLoadingTest, testing::ValuesIn(kCases),
-                         DefectCaseName);
+INSTANTIATE_TEST_SUITE_P(Records, TrafficLoadingTest, testing::ValuesIn(kCases), DefectCaseName);
 
 // A plug-in opened after the base file replaces the base record of the same
 // ID; the base file's other records stay.

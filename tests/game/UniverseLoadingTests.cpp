@@ -143,7 +143,8 @@ TEST_F(UniverseLoadingTest, CommodityValuesComeFromStringsOrTheList)
 {
     ResourceWriter writer;
     for (int i = 0; i < 6; ++i) {
-        if (i != 2) Add(&writer, kResTypeStr, static_cast<int16_t>(9300 + i), std::string(1, '\x03') + std::to_string(100 + i));
+        if (i != 2)
+            Add(&writer, kResTypeStr, static_cast<int16_t>(9300 + i), std::string(1, '\x03') + std::to_string(100 + i));
     }
     Add(&writer, kResTypeStrList, 4004, StringList({"1", "2", "125", "4"}));
     OpenResources(writer);

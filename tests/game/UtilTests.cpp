@@ -123,11 +123,8 @@ TEST(PascalStringTest, SplitAtNewline)
         std::string src, first, second;
         bool split;
     } cases[] = {
-        {"a\\nb\\Nc", "a", "bc", true},
-        {"plain", "plain", "", false},
-        {"ends\\", "ends\\", "", false},
-        {"\\nall", "", "all", true},
-        {"a\\xb", "a\\xb", "", false},
+        {"a\\nb\\Nc", "a", "bc", true}, {"plain", "plain", "", false}, {"ends\\", "ends\\", "", false},
+        {"\\nall", "", "all", true},    {"a\\xb", "a\\xb", "", false},
     };
     for (const auto& c : cases) {
         uint8_t src[256];
@@ -144,8 +141,12 @@ TEST(PascalStringTest, StripLeadingThe)
 {
     const struct {
         std::string in, out;
-    } cases[] = {{"The Wanderer", "Wanderer"}, {"tHE ghost", "ghost"}, {"Theta", "Theta"},
-                 {"the", "the"},               {"the ", ""},           {"Other", "Other"}};
+    } cases[] = {{"The Wanderer", "Wanderer"},
+                 {"tHE ghost", "ghost"},
+                 {"Theta", "Theta"},
+                 {"the", "the"},
+                 {"the ", ""},
+                 {"Other", "Other"}};
     for (const auto& c : cases) {
         uint8_t text[256];
         SetPascal(text, c.in);
@@ -159,9 +160,12 @@ TEST(NumberFormatTest, ThousandsAndMillions)
     const struct {
         int32_t value;
         const char* text;
-    } cases[] = {{0, "0"},           {999, "999"},         {1000, "1,000"},      {1005, "1,005"},
-                 {12045, "12,045"},  {999999, "999,999"},  {1000000, "1.00M"},   {1009999, "1.00M"},
-                 {1050000, "1.05M"}, {1234567890, "1234.56M"}, {-5000, "-5000"}, {-1, "-1"}};
+    } cases[] = {{0, "0"},           {999, "999"},
+                 {1000, "1,000"},    {1005, "1,005"},
+                 {12045, "12,045"},  {999999, "999,999"},
+                 {1000000, "1.00M"}, {1009999, "1.00M"},
+                 {1050000, "1.05M"}, {1234567890, "1234.56M"},
+                 {-5000, "-5000"},   {-1, "-1"}};
     for (const auto& c : cases) {
         char text[32] = "$";
         AppendNumber(c.value, text, sizeof text);
@@ -177,11 +181,11 @@ protected:
     void SetUp() override
     {
         ResourceTest::SetUp();
-        std::vector<std::string> words = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov",
-                                          "Dec", "January", "February", "March", "April", "May", "June", "July",
-                                          "August", "September", "October", "November", "December", "st", "nd",
-                                          "rd", "th", "one", "two", "three", "four", "five", "six", "seven", "eight",
-                                          "nine", "ten"};
+        std::vector<std::string> words = {
+            "Jan",       "Feb",     "Mar",      "Apr",      "May",   "Jun",   "Jul",  "Aug",  "Sep",  "Oct",
+            "Nov",       "Dec",     "January",  "February", "March", "April", "May",  "June", "July", "August",
+            "September", "October", "November", "December", "st",    "nd",    "rd",   "th",   "one",  "two",
+            "three",     "four",    "five",     "six",      "seven", "eight", "nine", "ten"};
         ResourceWriter writer;
         Add(&writer, kResTypeStrList, 137, StringList(words));
         OpenResources(writer);
@@ -196,8 +200,8 @@ TEST_F(WordsTest, CountWords)
         int32_t count;
         bool capitalise;
         const char* text;
-    } cases[] = {{1, false, "one"}, {3, true, "Three"}, {10, false, "ten"}, {0, false, "0"},
-                 {11, true, "11"},  {-2, false, "-2"}};
+    } cases[] = {{1, false, "one"}, {3, true, "Three"}, {10, false, "ten"},
+                 {0, false, "0"},   {11, true, "11"},   {-2, false, "-2"}};
     for (const auto& c : cases) {
         char text[32] = "";
         AppendCountWord(c.count, text, sizeof text, c.capitalise);

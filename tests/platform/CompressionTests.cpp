@@ -25,26 +25,30 @@ Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 Bytes Repeat(size_t n, uint8_t byte) { return Bytes(n, byte); }
 
-Bytes Random(size_t n, uint32_t seed) {
+Bytes Random(size_t n, uint32_t seed)
+{
     std::mt19937 gen(seed);
     Bytes b(n);
     for (uint8_t& x : b) x = uint8_t(gen());
     return b;
 }
 
-Bytes Alternating(size_t n) {
+Bytes Alternating(size_t n)
+{
     Bytes b(n);
     for (size_t i = 0; i < n; ++i) b[i] = i % 2 ? 'x' : 'y';
     return b;
 }
 
-Bytes Concat(std::initializer_list<Bytes> parts) {
+Bytes Concat(std::initializer_list<Bytes> parts)
+{
     Bytes all;
     for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
 }
 
-TEST(Checksum, IsAdler32) {
+TEST(Checksum, IsAdler32)
+{
     EXPECT_EQ(Platform_Checksum("Wikipedia", 9), 0x11E60398u);
     EXPECT_EQ(Platform_Checksum(nullptr, 0), 1u);
 }
@@ -54,7 +58,8 @@ struct Shape {
     Bytes data;
 };
 
-std::vector<Shape> Shapes() {
+std::vector<Shape> Shapes()
+{
     std::vector<Shape> shapes = {
         {"one byte", {0x42}},
         {"two bytes", {0x42, 0x42}},
@@ -70,7 +75,8 @@ std::vector<Shape> Shapes() {
     return shapes;
 }
 
-TEST(Compression, RoundTripsEveryShapeAndMethod) {
+TEST(Compression, RoundTripsEveryShapeAndMethod)
+{
     const uint32_t methods[] = {kCompressZlib, kCompressPack, kCompressPackWide, kCompressNone,
                                 kCompressBest, kCompressAny,  kCompressFast};
     for (const Shape& shape : Shapes())
@@ -98,7 +104,8 @@ TEST(Compression, RoundTripsEveryShapeAndMethod) {
         }
 }
 
-TEST(Compression, AliasesResolveToTheirMethod) {
+TEST(Compression, AliasesResolveToTheirMethod)
+{
     const struct {
         uint32_t asked, used;
     } cases[] = {{kCompressBest, kCompressZlib}, {kCompressAny, kCompressZlib}, {kCompressFast, kCompressPack}};
@@ -110,7 +117,8 @@ TEST(Compression, AliasesResolveToTheirMethod) {
     }
 }
 
-TEST(Compression, EmptyDataCountsAsNone) {
+TEST(Compression, EmptyDataCountsAsNone)
+{
     for (uint32_t method : {kCompressZlib, kCompressPack, kCompressPackWide}) {
         Handle h(Bytes{});
         CompressionInfo info;
@@ -123,7 +131,8 @@ TEST(Compression, EmptyDataCountsAsNone) {
     }
 }
 
-TEST(RunLength, EncodesExactly) {
+TEST(RunLength, EncodesExactly)
+{
     const struct {
         uint32_t method;
         Bytes in, out;
@@ -151,13 +160,15 @@ TEST(RunLength, EncodesExactly) {
     EXPECT_EQ(h.h->size, 300u + 3);
 }
 
-TEST(RunLength, SkipsHeader128) {
+TEST(RunLength, SkipsHeader128)
+{
     Handle h(Bytes{128, 0x00, 'Q', 128, 0xFE, 'r', 128});
     ASSERT_EQ(Platform_UncompressHandle(h, kCompressPack, nullptr), 0);
     EXPECT_EQ(Content(h), Text("Qrrr"));
 }
 
-TEST(Compression, RefusalsLeaveTheHandleUnchanged) {
+TEST(Compression, RefusalsLeaveTheHandleUnchanged)
+{
     const Bytes five = Text("12345");
     struct Case {
         const char* name;
@@ -179,8 +190,8 @@ TEST(Compression, RefusalsLeaveTheHandleUnchanged) {
         Platform_SetHandleLock(h, c.lock);
         CompressionInfo info;
         std::memset(&info, 0x5A, sizeof info);
-        int32_t result = c.compress ? Platform_CompressHandle(h, c.method, &info)
-                                    : Platform_UncompressHandle(h, c.method, &info);
+        int32_t result =
+            c.compress ? Platform_CompressHandle(h, c.method, &info) : Platform_UncompressHandle(h, c.method, &info);
         EXPECT_EQ(result, c.result) << c.name;
         EXPECT_EQ(Content(h), five) << c.name;
         EXPECT_EQ(info.tag, 0u) << c.name << ": info is zeroed first";
@@ -188,13 +199,15 @@ TEST(Compression, RefusalsLeaveTheHandleUnchanged) {
     }
 }
 
-Bytes Compressed(const Bytes& data, uint32_t method) {
+Bytes Compressed(const Bytes& data, uint32_t method)
+{
     Handle h(data);
     EXPECT_EQ(Platform_CompressHandle(h, method, nullptr), 0);
     return Content(h);
 }
 
-TEST(Compression, DamagedStreamsFailCleanly) {
+TEST(Compression, DamagedStreamsFailCleanly)
+{
     const Bytes text = Text("hello hello hello hello, compressed world");
     const Bytes zlib = Compressed(text, kCompressZlib);
     Bytes badChecksum = zlib;
@@ -230,7 +243,8 @@ TEST(Compression, DamagedStreamsFailCleanly) {
 
 // Small inputs that expand past the output limit: refused before they can use up
 // memory, with or without a limit from the caller.
-TEST(Compression, OutputIsBounded) {
+TEST(Compression, OutputIsBounded)
+{
     const Bytes zeros = Repeat(kDefaultUncompressLimit + 1, 0);
     const Bytes zlibBomb = Compressed(zeros, kCompressZlib);
     Bytes packBomb;
@@ -261,7 +275,8 @@ TEST(Compression, OutputIsBounded) {
 }
 
 // Each step of a stream decodes on the other side to exactly what was fed.
-TEST(CompressionStream, StepsDecodeAsTheyArrive) {
+TEST(CompressionStream, StepsDecodeAsTheyArrive)
+{
     CompressionStream out{}, in{};
     const Bytes chunks[] = {Text("first message"), {}, Random(5000, 5), Repeat(20000, 'r'), Text("last")};
     for (const Bytes& chunk : chunks) {
@@ -278,7 +293,8 @@ TEST(CompressionStream, StepsDecodeAsTheyArrive) {
     EXPECT_EQ(out.zstream, nullptr);
 }
 
-TEST(CompressionStream, NullStateIsOneStep) {
+TEST(CompressionStream, NullStateIsOneStep)
+{
     const Bytes data = Text("a single step on its own");
     Handle h(data);
     ASSERT_EQ(Platform_DeflateStreamHandle(h, nullptr), 0);
@@ -287,7 +303,8 @@ TEST(CompressionStream, NullStateIsOneStep) {
     EXPECT_EQ(Content(h), data);
 }
 
-TEST(CompressionStream, WrongOrForeignStateIsRefused) {
+TEST(CompressionStream, WrongOrForeignStateIsRefused)
+{
     CompressionStream deflating{};
     Handle h(Text("payload"));
     ASSERT_EQ(Platform_DeflateStreamHandle(h, &deflating), 0);
@@ -302,7 +319,8 @@ TEST(CompressionStream, WrongOrForeignStateIsRefused) {
     Platform_EndStream(&deflating);
 }
 
-TEST(CompressionStream, FailureEndsTheStream) {
+TEST(CompressionStream, FailureEndsTheStream)
+{
     CompressionStream in{};
     Handle garbage(Random(64, 9));
     EXPECT_EQ(Platform_InflateStreamHandle(garbage, &in), kPlatformErrBadData);
@@ -314,7 +332,8 @@ TEST(CompressionStream, FailureEndsTheStream) {
     EXPECT_EQ(in.tag, kStreamNotStarted);
 }
 
-TEST(CompressionStream, StepOutputIsBounded) {
+TEST(CompressionStream, StepOutputIsBounded)
+{
     CompressionStream out{}, in{};
     Handle h(Repeat(1 << 20, 'b'));
     ASSERT_EQ(Platform_DeflateStreamHandle(h, &out), 0);

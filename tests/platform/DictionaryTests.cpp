@@ -14,7 +14,8 @@ struct Entry {
     bool operator==(const Entry&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Entry& e) {
+std::ostream& operator<<(std::ostream& os, const Entry& e)
+{
     os << e.key;
     if (e.separator) os << "[" << e.separator << "]";
     return os << "'" << e.value << "'";
@@ -22,7 +23,8 @@ std::ostream& operator<<(std::ostream& os, const Entry& e) {
 
 // Entries in insertion order; keys and values as raw bytes (UTF-16 text as its
 // units' bytes).
-std::vector<Entry> Entries(const Dictionary* dict) {
+std::vector<Entry> Entries(const Dictionary* dict)
+{
     std::vector<Entry> entries;
     const uint32_t keyUnit = (Dict_GetFlags(dict) & kDictWideKeys) ? 2 : 1;
     for (const DictEntry* e = dict->head; e; e = e->orderNext)
@@ -34,7 +36,8 @@ std::vector<Entry> Entries(const Dictionary* dict) {
 
 std::string Text(PlatformHandle h) { return std::string(reinterpret_cast<const char*>(h->data), h->size); }
 
-std::string ToText(const Dictionary* dict) {
+std::string ToText(const Dictionary* dict)
+{
     PlatformHandle h = Dict_ToText(dict);
     std::string text = Text(h);
     Platform_DisposeHandle(h);
@@ -51,18 +54,27 @@ struct DictPtr {
 
 constexpr uint32_t kDollar = kDictDollarKeys;
 
-TEST(DictParseText, ReadsEveryRuleOfTheTextForm) {
+TEST(DictParseText, ReadsEveryRuleOfTheTextForm)
+{
     const struct {
         uint32_t flags;
         const char* text;
         std::vector<Entry> entries;
     } cases[] = {
-        {kDollar, "ZOLPER RESULT VERSION $PRODUCT='Halcyra PC' $VERSION=\"1.0.A\"",
-         {{"ZOLPER", "", 0}, {"RESULT", "", 0}, {"VERSION", "", 0}, {"$PRODUCT", "Halcyra PC", '='},
+        {kDollar,
+         "ZOLPER RESULT VERSION $PRODUCT='Halcyra PC' $VERSION=\"1.0.A\"",
+         {{"ZOLPER", "", 0},
+          {"RESULT", "", 0},
+          {"VERSION", "", 0},
+          {"$PRODUCT", "Halcyra PC", '='},
           {"$VERSION", "1.0.A", '='}}},
         // '$' is then unexpected and read as a blank.
-        {0, "ZOLPER RESULT VERSION $PRODUCT='Halcyra PC' $VERSION=\"1.0.A\"",
-         {{"ZOLPER", "", 0}, {"RESULT", "", 0}, {"VERSION", "", 0}, {"PRODUCT", "Halcyra PC", '='},
+        {0,
+         "ZOLPER RESULT VERSION $PRODUCT='Halcyra PC' $VERSION=\"1.0.A\"",
+         {{"ZOLPER", "", 0},
+          {"RESULT", "", 0},
+          {"VERSION", "", 0},
+          {"PRODUCT", "Halcyra PC", '='},
           {"VERSION", "1.0.A", '='}}},
         {0, "a=1 b = 2 c d='x%20y'", {{"a", "1", '='}, {"b", "2", '='}, {"c", "", 0}, {"d", "x y", '='}}},
         {0, "", {}},
@@ -88,8 +100,9 @@ TEST(DictParseText, ReadsEveryRuleOfTheTextForm) {
         {kDictUnique, "a=1 b a=2 A=3", {{"a", "1", '='}, {"b", "", 0}, {"A", "3", '='}}},
         {kDictUnique | kDictCaseInsensitive, "a=1 A=2 b", {{"A", "1", '='}, {"B", "", 0}}},
         {kDictCaseInsensitive, "Key=Value", {{"KEY", "Value", '='}}},
-        {kDollar, "a<5 b!x c~ d e<=6 f:", {{"A", "5", '<'}, {"B", "x", '!'}, {"C", "d", '~'}, {"E", "6", '<'},
-                                            {"F", "", 0}}},
+        {kDollar,
+         "a<5 b!x c~ d e<=6 f:",
+         {{"A", "5", '<'}, {"B", "x", '!'}, {"C", "d", '~'}, {"E", "6", '<'}, {"F", "", 0}}},
         {kDollar, "a=<5 b=>6", {{"A", "5", '='}, {"B", "6", '='}}},
         {kDictBinaryKeys, "k=v", {{"k", "v", '='}}},
     };
@@ -100,7 +113,8 @@ TEST(DictParseText, ReadsEveryRuleOfTheTextForm) {
     }
 }
 
-TEST(DictParseText, LooksUpAsTheFlagsSay) {
+TEST(DictParseText, LooksUpAsTheFlagsSay)
+{
     DictPtr dict(Dict_ParseText(kDollar, "ZOLPER RESULT VERSION $PRODUCT='Halcyra PC' $VERSION=\"1.0.A\""));
     EXPECT_STREQ(Dict_GetValue(dict, "$version", nullptr), "1.0.A");
     EXPECT_STREQ(Dict_GetValue(dict, "zolper", nullptr), "");
@@ -111,16 +125,22 @@ TEST(DictParseText, LooksUpAsTheFlagsSay) {
     EXPECT_STREQ(Dict_GetValue(exact, "Key", nullptr), "1");
 }
 
-TEST(DictParseText, RefusesTheWrongKindOfText) {
+TEST(DictParseText, RefusesTheWrongKindOfText)
+{
     EXPECT_EQ(Dict_ParseText(kDictWideKeys, "a=1"), nullptr);
     EXPECT_EQ(Dict_ParseWideText(kDictBinaryKeys, u"a=1"), nullptr);
 }
 
-std::string Units(const std::u16string& s) { return std::string(reinterpret_cast<const char*>(s.data()), s.size() * 2); }
+std::string Units(const std::u16string& s)
+{
+    return std::string(reinterpret_cast<const char*>(s.data()), s.size() * 2);
+}
 
-TEST(DictParseText, ReadsUtf16Text) {
-    DictPtr dict(Dict_ParseWideText(kDictCaseInsensitive, u"caf\u00E9=\"cr\u00E8me br\u00FBl\u00E9e\" "
-                                                          u"k=%C3%A9%F0%9F%98%80 \U0001F600=x \u00E9l\u00E8ve \U00010428=d"));
+TEST(DictParseText, ReadsUtf16Text)
+{
+    DictPtr dict(Dict_ParseWideText(kDictCaseInsensitive,
+                                    u"caf\u00E9=\"cr\u00E8me br\u00FBl\u00E9e\" "
+                                    u"k=%C3%A9%F0%9F%98%80 \U0001F600=x \u00E9l\u00E8ve \U00010428=d"));
     ASSERT_NE(dict.d, nullptr);
     // Keys are stored upper-cased, beyond ASCII too.
     EXPECT_EQ(Entries(dict), (std::vector<Entry>{{Units(u"CAF\u00C9"), Units(u"cr\u00E8me br\u00FBl\u00E9e"), '='},
@@ -134,7 +154,8 @@ TEST(DictParseText, ReadsUtf16Text) {
     EXPECT_NE(Dict_GetWideValue(dict, u"\u00E9L\u00C8ve", nullptr), nullptr);
 }
 
-TEST(DictToText, WritesThePlainestFormThatReadsBack) {
+TEST(DictToText, WritesThePlainestFormThatReadsBack)
+{
     DictPtr dict(Dict_New(0));
     Dict_AppendString(dict, "a", "1");
     Dict_AppendString(dict, "name", "Halcyra PC");
@@ -152,7 +173,8 @@ TEST(DictToText, WritesThePlainestFormThatReadsBack) {
     EXPECT_EQ(ToText(mixed), "both=\"it%27s %22x%22\" ctl=\"a%09b\" pct=\"1 2%\" amp=\"a%26b%25\" bin=\"%00%FF\" ");
 }
 
-TEST(DictToText, LeavesOutKeysItCannotWrite) {
+TEST(DictToText, LeavesOutKeysItCannotWrite)
+{
     DictPtr dict(Dict_New(kDictBinaryKeys));
     ASSERT_EQ(Dict_Insert(dict, "a b", -1, "1", 1, '=', false, kDictKeyBinary), 0);
     ASSERT_EQ(Dict_Insert(dict, "", -1, "2", 1, '=', false, kDictKeyBinary), 0);
@@ -161,11 +183,12 @@ TEST(DictToText, LeavesOutKeysItCannotWrite) {
 }
 
 // Whatever the values hold, the text form reads back to the same entries.
-TEST(DictToText, RoundTripsAwkwardValues) {
+TEST(DictToText, RoundTripsAwkwardValues)
+{
     const std::string values[] = {
-        "plain", "Halcyra PC", "50%", "%", "% ", "x%", "7%%", "%41", "100%25", "say \"hi\"", "it's", "\"'",
-        "`tick`", "a=b", "<>", " lead", "trail ", "tab\there", "new\nline", "\r", "\x01\x1F\x7F",
-        "caf\xE9", "&amp;", "[x]{y}", "", "'", "\"",
+        "plain",      "Halcyra PC", "50%",          "%",       "% ",    "x%",     "7%%",   "%41",    "100%25",
+        "say \"hi\"", "it's",       "\"'",          "`tick`",  "a=b",   "<>",     " lead", "trail ", "tab\there",
+        "new\nline",  "\r",         "\x01\x1F\x7F", "caf\xE9", "&amp;", "[x]{y}", "",      "'",      "\"",
     };
     for (uint32_t flags : {0u, kDollar}) {
         DictPtr dict(Dict_New(flags));
@@ -187,9 +210,10 @@ TEST(DictToText, RoundTripsAwkwardValues) {
     }
 }
 
-TEST(DictToText, RoundTripsUtf16) {
+TEST(DictToText, RoundTripsUtf16)
+{
     const std::u16string values[] = {u"plain", u"cr\u00E8me", u"\U0001F600 smile", u"say \"hi\"", u"it's",
-                                     u"50%", u"a%20b", u"\u00FF\u0100"};
+                                     u"50%",   u"a%20b",      u"\u00FF\u0100"};
     DictPtr dict(Dict_New(kDictWideKeys));
     char16_t index = u'0';
     for (const std::u16string& v : values) {
@@ -208,7 +232,8 @@ TEST(DictToText, RoundTripsUtf16) {
     EXPECT_EQ(Entries(back), Entries(dict));
 }
 
-TEST(Dictionary, UniqueKeysRefuseDuplicates) {
+TEST(Dictionary, UniqueKeysRefuseDuplicates)
+{
     DictPtr unique(Dict_New(kDictUnique | kDictCaseInsensitive));
     EXPECT_EQ(Dict_SetString(unique, "key", "1"), 0);
     EXPECT_EQ(Dict_SetString(unique, "KEY", "2"), kDictErrKeyPresent);
@@ -222,7 +247,8 @@ TEST(Dictionary, UniqueKeysRefuseDuplicates) {
     EXPECT_EQ(Dict_Insert(binary, "a", -1, "z", 1, '=', false, kDictKeyBinary), 0);
 }
 
-TEST(Dictionary, RefusesKeysOutsideTheAllowedCharacters) {
+TEST(Dictionary, RefusesKeysOutsideTheAllowedCharacters)
+{
     DictPtr plain(Dict_New(0));
     EXPECT_EQ(Dict_SetString(plain, "A B", "1"), kDictErrBadKey);
     EXPECT_EQ(Dict_SetString(plain, "$A", "1"), kDictErrBadKey);
@@ -237,7 +263,8 @@ TEST(Dictionary, RefusesKeysOutsideTheAllowedCharacters) {
 
 // Set puts an entry in front, where it shadows older ones of its key; Find with a
 // previous value visits every entry of a key; Remove takes the first in bucket order.
-TEST(Dictionary, FrontEntriesShadowAndRemoveTakesTheFirst) {
+TEST(Dictionary, FrontEntriesShadowAndRemoveTakesTheFirst)
+{
     DictPtr dict(Dict_New(0));
     Dict_AppendString(dict, "k", "old");
     Dict_AppendString(dict, "other", "o");
@@ -255,7 +282,8 @@ TEST(Dictionary, FrontEntriesShadowAndRemoveTakesTheFirst) {
     EXPECT_EQ(Entries(dict), (std::vector<Entry>{{"other", "o", '='}}));
 }
 
-TEST(Dictionary, IndexedWalkFollowsChanges) {
+TEST(Dictionary, IndexedWalkFollowsChanges)
+{
     DictPtr dict(Dict_New(kDictLarge));
     EXPECT_EQ(dict->bucketCount, 997u);
     for (const char* k : {"a", "b", "c", "d"}) Dict_AppendString(dict, k, k);
@@ -275,7 +303,8 @@ TEST(Dictionary, IndexedWalkFollowsChanges) {
     EXPECT_EQ(value, nullptr);
 }
 
-TEST(Dictionary, CopyKeepsKindOrderAndShadowing) {
+TEST(Dictionary, CopyKeepsKindOrderAndShadowing)
+{
     DictPtr dict(Dict_New(kDollar | kDictUnique | kDictLarge));
     Dict_AppendString(dict, "$b", "2");
     Dict_SetString(dict, "$a", "1");
@@ -288,7 +317,8 @@ TEST(Dictionary, CopyKeepsKindOrderAndShadowing) {
     EXPECT_EQ(Dict_SetString(copy, "$A", "again"), kDictErrKeyPresent);
 }
 
-TEST(Dictionary, FreeIgnoresWhatIsNotLive) {
+TEST(Dictionary, FreeIgnoresWhatIsNotLive)
+{
     Dictionary* dict = Dict_New(0);
     Dict_SetString(dict, "a", "1");
     EXPECT_TRUE(Dict_IsLive(dict));
@@ -298,7 +328,8 @@ TEST(Dictionary, FreeIgnoresWhatIsNotLive) {
     Dict_Free(nullptr);
 }
 
-TEST(PercentCoding, EncodesAndDecodesInPlace) {
+TEST(PercentCoding, EncodesAndDecodesInPlace)
+{
     const struct {
         std::string plain, encoded;
     } cases[] = {

@@ -13,338 +13,356 @@
 
 namespace {
 
-TEST(HostDisplay_ConvertFrame, EveryDepthBecomesXrgb) {
-  uint8_t palette[256][3] = {};
-  palette[5][0] = 10;
-  palette[5][1] = 20;
-  palette[5][2] = 30;
-  uint8_t half[256];
-  for (int v = 0; v < 256; ++v) half[v] = static_cast<uint8_t>(v / 2);
+TEST(HostDisplay_ConvertFrame, EveryDepthBecomesXrgb)
+{
+    uint8_t palette[256][3] = {};
+    palette[5][0] = 10;
+    palette[5][1] = 20;
+    palette[5][2] = 30;
+    uint8_t half[256];
+    for (int v = 0; v < 256; ++v) half[v] = static_cast<uint8_t>(v / 2);
 
-  struct Case {
-    const char* what;
-    int32_t depth;
-    std::vector<uint32_t> pixels;  // native pixels of the depth
-    std::vector<uint32_t> xrgb;
-    const uint8_t* brightness;
-  };
-  const Case cases[] = {
-      {"palette", 8, {0, 5, 255}, {0x000000, 0x0A141E, 0x000000}, nullptr},
-      {"5:5:5", 15, {0x7FFF, 0x7C00, 0x03E0, 0x0010, 0x8000}, {0xFFFFFF, 0xFF0000, 0x00FF00, 0x000084, 0x000000},
-       nullptr},
-      {"5:6:5", 16, {0xF800, 0x07E0, 0x0020, 0xFFFF}, {0xFF0000, 0x00FF00, 0x000400, 0xFFFFFF}, nullptr},
-      {"32-bit", 32, {0xFF123456, 0x00ABCDEF}, {0x123456, 0xABCDEF}, nullptr},
-      {"5:5:5 at half brightness", 15, {0x7FFF, 0x0000}, {0x7F7F7F, 0x000000}, half},
-      {"palette at half brightness", 8, {5}, {0x050A0F}, half},
-  };
-  for (const Case& c : cases) {
-    const int32_t bytes = c.depth == 8 ? 1 : c.depth == 32 ? 4 : 2;
-    const int32_t width = static_cast<int32_t>(c.pixels.size());
-    const int32_t rowBytes = width * bytes + 3;  // rows may be wider than the picture
-    std::vector<uint8_t> frame(static_cast<size_t>(rowBytes) * 2, 0xEE);
-    for (int32_t row = 0; row < 2; ++row) {
-      for (int32_t x = 0; x < width; ++x) {
-        const uint32_t v = c.pixels[static_cast<size_t>(x)];
-        uint8_t* p = frame.data() + row * rowBytes + x * bytes;
-        if (bytes == 1) *p = static_cast<uint8_t>(v);
-        if (bytes == 2) {
-          const uint16_t v16 = static_cast<uint16_t>(v);
-          std::memcpy(p, &v16, 2);
+    struct Case {
+        const char* what;
+        int32_t depth;
+        std::vector<uint32_t> pixels;  // native pixels of the depth
+        std::vector<uint32_t> xrgb;
+        const uint8_t* brightness;
+    };
+    const Case cases[] = {
+        {"palette", 8, {0, 5, 255}, {0x000000, 0x0A141E, 0x000000}, nullptr},
+        {"5:5:5",
+         15,
+         {0x7FFF, 0x7C00, 0x03E0, 0x0010, 0x8000},
+         {0xFFFFFF, 0xFF0000, 0x00FF00, 0x000084, 0x000000},
+         nullptr},
+        {"5:6:5", 16, {0xF800, 0x07E0, 0x0020, 0xFFFF}, {0xFF0000, 0x00FF00, 0x000400, 0xFFFFFF}, nullptr},
+        {"32-bit", 32, {0xFF123456, 0x00ABCDEF}, {0x123456, 0xABCDEF}, nullptr},
+        {"5:5:5 at half brightness", 15, {0x7FFF, 0x0000}, {0x7F7F7F, 0x000000}, half},
+        {"palette at half brightness", 8, {5}, {0x050A0F}, half},
+    };
+    for (const Case& c : cases) {
+        const int32_t bytes = c.depth == 8 ? 1 : c.depth == 32 ? 4 : 2;
+        const int32_t width = static_cast<int32_t>(c.pixels.size());
+        const int32_t rowBytes = width * bytes + 3;  // rows may be wider than the picture
+        std::vector<uint8_t> frame(static_cast<size_t>(rowBytes) * 2, 0xEE);
+        for (int32_t row = 0; row < 2; ++row) {
+            for (int32_t x = 0; x < width; ++x) {
+                const uint32_t v = c.pixels[static_cast<size_t>(x)];
+                uint8_t* p = frame.data() + row * rowBytes + x * bytes;
+                if (bytes == 1) *p = static_cast<uint8_t>(v);
+                if (bytes == 2) {
+                    const uint16_t v16 = static_cast<uint16_t>(v);
+                    std::memcpy(p, &v16, 2);
+                }
+                if (bytes == 4) std::memcpy(p, &v, 4);
+            }
         }
-        if (bytes == 4) std::memcpy(p, &v, 4);
-      }
+        HostFrame f;
+        f.pixels = frame.data();
+        f.rowBytes = rowBytes;
+        f.width = width;
+        f.height = 2;
+        f.depth = c.depth;
+        f.palette = &palette[0][0];
+        f.brightness = c.brightness;
+        std::vector<uint32_t> out(static_cast<size_t>(width) * 2);
+        HostDisplay_ConvertFrame(f, out.data());
+        std::vector<uint32_t> expected = c.xrgb;
+        expected.insert(expected.end(), c.xrgb.begin(), c.xrgb.end());
+        EXPECT_EQ(out, expected) << c.what;
     }
-    HostFrame f;
-    f.pixels = frame.data();
-    f.rowBytes = rowBytes;
-    f.width = width;
-    f.height = 2;
-    f.depth = c.depth;
-    f.palette = &palette[0][0];
-    f.brightness = c.brightness;
-    std::vector<uint32_t> out(static_cast<size_t>(width) * 2);
-    HostDisplay_ConvertFrame(f, out.data());
-    std::vector<uint32_t> expected = c.xrgb;
-    expected.insert(expected.end(), c.xrgb.begin(), c.xrgb.end());
-    EXPECT_EQ(out, expected) << c.what;
-  }
 }
 
-TEST(HostDisplay_Letterbox, LargestPictureOfTheGamesShapeCentred) {
-  struct Case {
-    int32_t outW, outH, gameW, gameH;
-    int32_t x, y, w, h;
-  };
-  const Case cases[] = {
-      {640, 480, 640, 480, 0, 0, 640, 480},     {1024, 768, 800, 600, 0, 0, 1024, 768},
-      {1920, 1080, 640, 480, 240, 0, 1440, 1080}, {800, 800, 640, 480, 0, 100, 800, 600},
-      {1024, 768, 640, 400, 0, 64, 1024, 640},   {0, 768, 640, 480, 0, 0, 0, 0},
-  };
-  for (const Case& c : cases) {
-    const HostRect r = HostDisplay_Letterbox(c.outW, c.outH, c.gameW, c.gameH);
-    EXPECT_EQ((std::vector<int32_t>{r.x, r.y, r.width, r.height}), (std::vector<int32_t>{c.x, c.y, c.w, c.h}))
-        << c.outW << "x" << c.outH << " for " << c.gameW << "x" << c.gameH;
-  }
+TEST(HostDisplay_Letterbox, LargestPictureOfTheGamesShapeCentred)
+{
+    struct Case {
+        int32_t outW, outH, gameW, gameH;
+        int32_t x, y, w, h;
+    };
+    const Case cases[] = {
+        {640, 480, 640, 480, 0, 0, 640, 480},       {1024, 768, 800, 600, 0, 0, 1024, 768},
+        {1920, 1080, 640, 480, 240, 0, 1440, 1080}, {800, 800, 640, 480, 0, 100, 800, 600},
+        {1024, 768, 640, 400, 0, 64, 1024, 640},    {0, 768, 640, 480, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const HostRect r = HostDisplay_Letterbox(c.outW, c.outH, c.gameW, c.gameH);
+        EXPECT_EQ((std::vector<int32_t>{r.x, r.y, r.width, r.height}), (std::vector<int32_t>{c.x, c.y, c.w, c.h}))
+            << c.outW << "x" << c.outH << " for " << c.gameW << "x" << c.gameH;
+    }
 }
 
-TEST(FindNearestColor, ExactFirstThenSmallestDistance) {
-  uint8_t table[10][3] = {};
-  for (int i = 0; i < 10; ++i) table[i][0] = static_cast<uint8_t>(i * 20);
-  table[7][1] = table[9][1] = 50;
-  table[9][0] = table[7][0];
-  struct Case {
-    uint8_t r, g, b;
-    int32_t count;
-    int32_t index;
-  };
-  const Case cases[] = {
-      {140, 50, 0, 10, 7},  // exact at 7 and 9: the first
-      {41, 0, 0, 10, 2},    {50, 0, 0, 10, 2},  // 40 and 60 equally far: the first
-      {255, 255, 255, 10, 7}, {180, 0, 0, 7, 6}, {1, 2, 3, 0, 0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FindNearestColor(&table[0][0], c.r, c.g, c.b, c.count), c.index)
-        << int(c.r) << "," << int(c.g) << "," << int(c.b) << " in " << c.count;
-  }
+TEST(FindNearestColor, ExactFirstThenSmallestDistance)
+{
+    uint8_t table[10][3] = {};
+    for (int i = 0; i < 10; ++i) table[i][0] = static_cast<uint8_t>(i * 20);
+    table[7][1] = table[9][1] = 50;
+    table[9][0] = table[7][0];
+    struct Case {
+        uint8_t r, g, b;
+        int32_t count;
+        int32_t index;
+    };
+    const Case cases[] = {
+        {140, 50, 0, 10, 7},                        // exact at 7 and 9: the first
+        {41, 0, 0, 10, 2},      {50, 0, 0, 10, 2},  // 40 and 60 equally far: the first
+        {255, 255, 255, 10, 7}, {180, 0, 0, 7, 6}, {1, 2, 3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindNearestColor(&table[0][0], c.r, c.g, c.b, c.count), c.index)
+            << int(c.r) << "," << int(c.g) << "," << int(c.b) << " in " << c.count;
+    }
 }
 
-TEST(SetScreenPalette, KeepsBlackAndWhite) {
-  uint8_t grey[256][3];
-  std::memset(grey, 0x80, sizeof grey);
-  std::memset(gDisplay.palette[0], 0, 3);
-  std::memset(gDisplay.palette[255], 0xFF, 3);
-  SetScreenPalette(0, 256, &grey[0][0]);
-  EXPECT_EQ(gDisplay.palette[0][0], 0);
-  EXPECT_EQ(gDisplay.palette[255][2], 0xFF);
-  for (int i = 1; i < 255; ++i) ASSERT_EQ(gDisplay.palette[i][1], 0x80) << i;
+TEST(SetScreenPalette, KeepsBlackAndWhite)
+{
+    uint8_t grey[256][3];
+    std::memset(grey, 0x80, sizeof grey);
+    std::memset(gDisplay.palette[0], 0, 3);
+    std::memset(gDisplay.palette[255], 0xFF, 3);
+    SetScreenPalette(0, 256, &grey[0][0]);
+    EXPECT_EQ(gDisplay.palette[0][0], 0);
+    EXPECT_EQ(gDisplay.palette[255][2], 0xFF);
+    for (int i = 1; i < 255; ++i) ASSERT_EQ(gDisplay.palette[i][1], 0x80) << i;
 
-  uint8_t red[10][3] = {};
-  for (auto& e : red) e[0] = 0xC0;
-  SetScreenPalette(250, 10, &red[0][0]);
-  EXPECT_EQ(gDisplay.palette[254][0], 0xC0);
-  EXPECT_EQ(gDisplay.palette[255][0], 0xFF);
-  SetScreenPalette(256, 1, &red[0][0]);
-  SetScreenPalette(3, 1, nullptr);
-  EXPECT_EQ(gDisplay.palette[3][0], 0x80);
+    uint8_t red[10][3] = {};
+    for (auto& e : red) e[0] = 0xC0;
+    SetScreenPalette(250, 10, &red[0][0]);
+    EXPECT_EQ(gDisplay.palette[254][0], 0xC0);
+    EXPECT_EQ(gDisplay.palette[255][0], 0xFF);
+    SetScreenPalette(256, 1, &red[0][0]);
+    SetScreenPalette(3, 1, nullptr);
+    EXPECT_EQ(gDisplay.palette[3][0], 0x80);
 }
 
 class DisplayModeTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { OpenTestWindow(); }
-  void SetUp() override { DrainEvents(); }
-  void TearDown() override {
-    CloseDisplay();
-    SetScreenBrightness(256);
-  }
+protected:
+    static void SetUpTestSuite() { OpenTestWindow(); }
+    void SetUp() override { DrainEvents(); }
+    void TearDown() override
+    {
+        CloseDisplay();
+        SetScreenBrightness(256);
+    }
 
-  // Draws with draw(), presents it and reads back the whole window.
-  template <typename Draw>
-  std::vector<uint32_t> PresentAndRead(Draw draw, int32_t& width, int32_t& height) {
-    UseGDIPresentation();
-    LockBackBuffer();
-    draw();
-    UseGDIPresentation();
-    EXPECT_TRUE(HostDisplay_RendererOutputSize(width, height));
-    std::vector<uint32_t> shown(static_cast<size_t>(width) * static_cast<size_t>(height));
-    EXPECT_TRUE(HostDisplay_ReadPresentedPixels(shown.data(), width, height)) << SDL_GetError();
-    return shown;
-  }
+    // Draws with draw(), presents it and reads back the whole window.
+    template <typename Draw>
+    std::vector<uint32_t> PresentAndRead(Draw draw, int32_t& width, int32_t& height)
+    {
+        UseGDIPresentation();
+        LockBackBuffer();
+        draw();
+        UseGDIPresentation();
+        EXPECT_TRUE(HostDisplay_RendererOutputSize(width, height));
+        std::vector<uint32_t> shown(static_cast<size_t>(width) * static_cast<size_t>(height));
+        EXPECT_TRUE(HostDisplay_ReadPresentedPixels(shown.data(), width, height)) << SDL_GetError();
+        return shown;
+    }
 };
 
-TEST_F(DisplayModeTest, DepthWordsAndReportedDepths) {
-  struct Case {
-    uint32_t depthWord;
-    uint32_t flags;
-    int32_t depth, reported, rowBytes;
-  };
-  const Case cases[] = {
-      {8, 0, 8, 8, 640},       {15, 0x2, 16, 15, 1280}, {16, 0, 16, 15, 1280},
-      {24, 0, 32, 32, 2560},   {32, 0, 32, 32, 2560},   {(60u << 16) | 16, 0x1, 16, 15, 1280},
-  };
-  for (const Case& c : cases) {
-    ASSERT_EQ(SetDisplayMode(640, 480, c.depthWord, c.flags | kDisplayNotStored), 0) << c.depthWord;
-    EXPECT_EQ(gDisplay.depth, c.depth) << c.depthWord;
-    EXPECT_EQ(gDisplay.reportedDepth, c.reported) << c.depthWord;
-    EXPECT_EQ(gDisplay.rowBytes, c.rowBytes) << c.depthWord;
-    EXPECT_EQ(gDisplay.flags, c.flags) << "0x4 is never stored";
-    EXPECT_EQ(gDisplay.target, gDisplay.buffer.data());
-    EXPECT_FALSE(gDisplay.locked);
-  }
+TEST_F(DisplayModeTest, DepthWordsAndReportedDepths)
+{
+    struct Case {
+        uint32_t depthWord;
+        uint32_t flags;
+        int32_t depth, reported, rowBytes;
+    };
+    const Case cases[] = {
+        {8, 0, 8, 8, 640},     {15, 0x2, 16, 15, 1280}, {16, 0, 16, 15, 1280},
+        {24, 0, 32, 32, 2560}, {32, 0, 32, 32, 2560},   {(60u << 16) | 16, 0x1, 16, 15, 1280},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(SetDisplayMode(640, 480, c.depthWord, c.flags | kDisplayNotStored), 0) << c.depthWord;
+        EXPECT_EQ(gDisplay.depth, c.depth) << c.depthWord;
+        EXPECT_EQ(gDisplay.reportedDepth, c.reported) << c.depthWord;
+        EXPECT_EQ(gDisplay.rowBytes, c.rowBytes) << c.depthWord;
+        EXPECT_EQ(gDisplay.flags, c.flags) << "0x4 is never stored";
+        EXPECT_EQ(gDisplay.target, gDisplay.buffer.data());
+        EXPECT_FALSE(gDisplay.locked);
+    }
 }
 
-TEST_F(DisplayModeTest, FailuresLeaveTheDisplayClosed) {
-  ASSERT_EQ(SetDisplayMode(640, 480, 8, 0), 0);
-  EXPECT_EQ(SetDisplayMode(640, 480, 16, 99u << 16), 1) << "device number too high";
-  EXPECT_EQ(gDisplay.width, 0);
-  EXPECT_EQ(gDisplay.target, nullptr);
-  EXPECT_EQ(SetDisplayMode(640, 480, 12, 0), 1);
-  EXPECT_EQ(SetDisplayMode(0, 480, 16, 0), 1);
-  EXPECT_EQ(SetDisplayMode(640, 480, 16, 1u << 16), 0) << "device 1 is the first display";
+TEST_F(DisplayModeTest, FailuresLeaveTheDisplayClosed)
+{
+    ASSERT_EQ(SetDisplayMode(640, 480, 8, 0), 0);
+    EXPECT_EQ(SetDisplayMode(640, 480, 16, 99u << 16), 1) << "device number too high";
+    EXPECT_EQ(gDisplay.width, 0);
+    EXPECT_EQ(gDisplay.target, nullptr);
+    EXPECT_EQ(SetDisplayMode(640, 480, 12, 0), 1);
+    EXPECT_EQ(SetDisplayMode(0, 480, 16, 0), 1);
+    EXPECT_EQ(SetDisplayMode(640, 480, 16, 1u << 16), 0) << "device 1 is the first display";
 
-  DisplayMode closed;
-  CloseDisplay();
-  SaveDisplayMode(&closed);
-  EXPECT_EQ(RestoreDisplayMode(&closed), 1);
-  EXPECT_EQ(RestoreDisplayMode(nullptr), 1);
+    DisplayMode closed;
+    CloseDisplay();
+    SaveDisplayMode(&closed);
+    EXPECT_EQ(RestoreDisplayMode(&closed), 1);
+    EXPECT_EQ(RestoreDisplayMode(nullptr), 1);
 }
 
-TEST_F(DisplayModeTest, SaveAndRestoreAMode) {
-  ASSERT_EQ(SetDisplayMode(800, 600, 15, kDisplayForce555), 0);
-  DisplayMode saved;
-  SaveDisplayMode(&saved);
-  ASSERT_EQ(SetDisplayMode(640, 480, 8, 0), 0);
-  ASSERT_EQ(RestoreDisplayMode(&saved), 0);
-  EXPECT_EQ(gDisplay.width, 800);
-  EXPECT_EQ(gDisplay.reportedDepth, 15);
-  EXPECT_EQ(gDisplay.flags, kDisplayForce555);
+TEST_F(DisplayModeTest, SaveAndRestoreAMode)
+{
+    ASSERT_EQ(SetDisplayMode(800, 600, 15, kDisplayForce555), 0);
+    DisplayMode saved;
+    SaveDisplayMode(&saved);
+    ASSERT_EQ(SetDisplayMode(640, 480, 8, 0), 0);
+    ASSERT_EQ(RestoreDisplayMode(&saved), 0);
+    EXPECT_EQ(gDisplay.width, 800);
+    EXPECT_EQ(gDisplay.reportedDepth, 15);
+    EXPECT_EQ(gDisplay.flags, kDisplayForce555);
 }
 
-TEST_F(DisplayModeTest, WindowTakesTheGamesSizeOrTheDesktop) {
-  SDL_Window* window = SDL_GetWindowFromID(1);
-  ASSERT_NE(window, nullptr);
-  int w = 0;
-  int h = 0;
-  ASSERT_EQ(SetDisplayMode(800, 600, 16, 0), 0);
-  SDL_GetWindowSize(window, &w, &h);
-  EXPECT_EQ(w, 800);
-  EXPECT_EQ(h, 600);
+TEST_F(DisplayModeTest, WindowTakesTheGamesSizeOrTheDesktop)
+{
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    int w = 0;
+    int h = 0;
+    ASSERT_EQ(SetDisplayMode(800, 600, 16, 0), 0);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
 
-  SDL_DisplayMode desktop;
-  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
-  ASSERT_EQ(SetDisplayMode(640, 400, 16, kDisplayFullScreen), 0);
-  SDL_GetWindowSize(window, &w, &h);
-  EXPECT_EQ(w, desktop.w);
-  EXPECT_EQ(h, desktop.h);
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    ASSERT_EQ(SetDisplayMode(640, 400, 16, kDisplayFullScreen), 0);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, desktop.w);
+    EXPECT_EQ(h, desktop.h);
 
-  ASSERT_EQ(SetDisplayMode(1024, 768, 16, 0), 0);
-  SDL_GetWindowSize(window, &w, &h);
-  EXPECT_EQ(w, 1024);
-  EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP, false);
+    ASSERT_EQ(SetDisplayMode(1024, 768, 16, 0), 0);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP, false);
 }
 
 // At depth 8 a whole-screen clear writes one byte a pixel: the buffer ends
 // where the picture ends (the address sanitizer watches the end).
-TEST_F(DisplayModeTest, FillScreenRectWritesPixelsOfTheDepthClipped) {
-  ASSERT_EQ(SetDisplayMode(64, 32, 8, 0), 0);
-  FillScreenRect(0, 0, gDisplay.width, gDisplay.height, 0x1234);
-  EXPECT_EQ(gDisplay.buffer.size(), 64u * 32u);
-  for (uint8_t b : gDisplay.buffer) ASSERT_EQ(b, 0x34);
+TEST_F(DisplayModeTest, FillScreenRectWritesPixelsOfTheDepthClipped)
+{
+    ASSERT_EQ(SetDisplayMode(64, 32, 8, 0), 0);
+    FillScreenRect(0, 0, gDisplay.width, gDisplay.height, 0x1234);
+    EXPECT_EQ(gDisplay.buffer.size(), 64u * 32u);
+    for (uint8_t b : gDisplay.buffer) ASSERT_EQ(b, 0x34);
 
-  ASSERT_EQ(SetDisplayMode(64, 32, 15, 0), 0);
-  FillScreenRect(-5, -5, 10, 10, 0x7C00);
-  FillScreenRect(60, 30, 100, 100, 0x001F);
-  const auto at = [](int x, int y) {
-    uint16_t v;
-    std::memcpy(&v, gDisplay.buffer.data() + y * gDisplay.rowBytes + x * 2, 2);
-    return v;
-  };
-  EXPECT_EQ(at(0, 0), 0x7C00);
-  EXPECT_EQ(at(4, 4), 0x7C00);
-  EXPECT_EQ(at(5, 5), 0);
-  EXPECT_EQ(at(5, 0), 0);
-  EXPECT_EQ(at(63, 31), 0x001F);
-  EXPECT_EQ(at(59, 31), 0);
+    ASSERT_EQ(SetDisplayMode(64, 32, 15, 0), 0);
+    FillScreenRect(-5, -5, 10, 10, 0x7C00);
+    FillScreenRect(60, 30, 100, 100, 0x001F);
+    const auto at = [](int x, int y) {
+        uint16_t v;
+        std::memcpy(&v, gDisplay.buffer.data() + y * gDisplay.rowBytes + x * 2, 2);
+        return v;
+    };
+    EXPECT_EQ(at(0, 0), 0x7C00);
+    EXPECT_EQ(at(4, 4), 0x7C00);
+    EXPECT_EQ(at(5, 5), 0);
+    EXPECT_EQ(at(5, 0), 0);
+    EXPECT_EQ(at(63, 31), 0x001F);
+    EXPECT_EQ(at(59, 31), 0);
 
-  ASSERT_EQ(SetDisplayMode(8, 8, 32, 0), 0);
-  FillScreenRect(0, 0, 8, 8, 0x7FFF);
-  uint32_t v;
-  std::memcpy(&v, gDisplay.buffer.data() + 7 * gDisplay.rowBytes + 7 * 4, 4);
-  EXPECT_EQ(v, 0xFFFFFFu);
+    ASSERT_EQ(SetDisplayMode(8, 8, 32, 0), 0);
+    FillScreenRect(0, 0, 8, 8, 0x7FFF);
+    uint32_t v;
+    std::memcpy(&v, gDisplay.buffer.data() + 7 * gDisplay.rowBytes + 7 * 4, 4);
+    EXPECT_EQ(v, 0xFFFFFFu);
 }
 
-TEST_F(DisplayModeTest, PresentedPixelsMatchTheDrawnPatternAtEveryDepth) {
-  struct Case {
-    uint32_t depthWord;
-    uint32_t left, right;  // what the two halves must show
-  };
-  const Case cases[] = {{8, 0x0A141E, 0xFFFFFF}, {15, 0xFF0000, 0x0000FF}, {32, 0x123456, 0x00FF00}};
-  uint8_t colours[2][3] = {{10, 20, 30}, {40, 50, 60}};
-  for (const Case& c : cases) {
-    ASSERT_EQ(SetDisplayMode(640, 480, c.depthWord, 0), 0);
-    SetScreenPalette(7, 1, colours[0]);
+TEST_F(DisplayModeTest, PresentedPixelsMatchTheDrawnPatternAtEveryDepth)
+{
+    struct Case {
+        uint32_t depthWord;
+        uint32_t left, right;  // what the two halves must show
+    };
+    const Case cases[] = {{8, 0x0A141E, 0xFFFFFF}, {15, 0xFF0000, 0x0000FF}, {32, 0x123456, 0x00FF00}};
+    uint8_t colours[2][3] = {{10, 20, 30}, {40, 50, 60}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(SetDisplayMode(640, 480, c.depthWord, 0), 0);
+        SetScreenPalette(7, 1, colours[0]);
+        int32_t w = 0;
+        int32_t h = 0;
+        const std::vector<uint32_t> shown = PresentAndRead(
+            [&] {
+                const uint16_t leftColour = c.depthWord == 8 ? 7 : c.depthWord == 15 ? 0x7C00 : 0;
+                const uint16_t rightColour = c.depthWord == 8 ? 255 : c.depthWord == 15 ? 0x001F : 0;
+                FillScreenRect(0, 0, 320, 480, leftColour);
+                FillScreenRect(320, 0, 320, 480, rightColour);
+                if (c.depthWord == 32) {
+                    for (int y = 0; y < 480; ++y) {
+                        auto* row = reinterpret_cast<uint32_t*>(gDisplay.target + y * gDisplay.rowBytes);
+                        for (int x = 0; x < 640; ++x) row[x] = x < 320 ? 0x123456u : 0x00FF00u;
+                    }
+                }
+            },
+            w, h);
+        ASSERT_EQ(w, 640);
+        ASSERT_EQ(h, 480);
+        for (int y = 0; y < 480; y += 37) {
+            for (int x = 0; x < 640; x += 41) {
+                ASSERT_EQ(shown[static_cast<size_t>(y * w + x)] & 0xFFFFFF, x < 320 ? c.left : c.right)
+                    << "depth " << c.depthWord << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(DisplayModeTest, FullScreenIsLetterBoxedAndFaded)
+{
+    ASSERT_EQ(SetDisplayMode(640, 400, 15, kDisplayFullScreen), 0);
+    SetScreenBrightness(128);
     int32_t w = 0;
     int32_t h = 0;
-    const std::vector<uint32_t> shown = PresentAndRead(
-        [&] {
-          const uint16_t leftColour = c.depthWord == 8 ? 7 : c.depthWord == 15 ? 0x7C00 : 0;
-          const uint16_t rightColour = c.depthWord == 8 ? 255 : c.depthWord == 15 ? 0x001F : 0;
-          FillScreenRect(0, 0, 320, 480, leftColour);
-          FillScreenRect(320, 0, 320, 480, rightColour);
-          if (c.depthWord == 32) {
-            for (int y = 0; y < 480; ++y) {
-              auto* row = reinterpret_cast<uint32_t*>(gDisplay.target + y * gDisplay.rowBytes);
-              for (int x = 0; x < 640; ++x) row[x] = x < 320 ? 0x123456u : 0x00FF00u;
-            }
-          }
-        },
-        w, h);
-    ASSERT_EQ(w, 640);
-    ASSERT_EQ(h, 480);
-    for (int y = 0; y < 480; y += 37) {
-      for (int x = 0; x < 640; x += 41) {
-        ASSERT_EQ(shown[static_cast<size_t>(y * w + x)] & 0xFFFFFF, x < 320 ? c.left : c.right)
-            << "depth " << c.depthWord << " at " << x << "," << y;
-      }
+    const std::vector<uint32_t> shown = PresentAndRead([] { FillScreenRect(0, 0, 640, 400, 0x7FFF); }, w, h);
+    const HostRect box = HostDisplay_Letterbox(w, h, 640, 400);
+    ASSERT_GT(box.y, 0) << "the desktop is not wider than 16:10: " << w << "x" << h;
+    EXPECT_EQ(shown[static_cast<size_t>(box.y / 2 * w + w / 2)] & 0xFFFFFF, 0u) << "bar";
+    EXPECT_EQ(shown[static_cast<size_t>((h / 2) * w + w / 2)] & 0xFFFFFF, 0x7F7F7Fu) << "picture at half brightness";
+}
+
+TEST_F(DisplayModeTest, MousePositionsAreInTheGamesPixels)
+{
+    ASSERT_EQ(SetDisplayMode(640, 400, 15, kDisplayFullScreen), 0);
+    int winW = 0;
+    int winH = 0;
+    SDL_GetWindowSize(SDL_GetWindowFromID(1), &winW, &winH);
+    const HostRect box = HostDisplay_Letterbox(winW, winH, 640, 400);
+    struct Case {
+        int32_t x, y;
+        int32_t h, v;
+    };
+    const Case cases[] = {
+        {box.x + box.width / 2, box.y + box.height / 2, 320, 200},
+        {box.x, box.y, 0, 0},
+        {0, 0, 0, 0},  // in the bar above the picture: clamped
+        {winW - 1, winH - 1, 639, 399},
+    };
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = c.x;
+        e.motion.y = c.y;
+        SDL_PushEvent(&e);
+        PumpMessages();
+        int32_t h = -1;
+        int32_t v = -1;
+        GetRawMousePosition(&h, &v);
+        EXPECT_EQ(h, c.h) << c.x << "," << c.y;
+        EXPECT_EQ(v, c.v) << c.x << "," << c.y;
     }
-  }
-}
-
-TEST_F(DisplayModeTest, FullScreenIsLetterBoxedAndFaded) {
-  ASSERT_EQ(SetDisplayMode(640, 400, 15, kDisplayFullScreen), 0);
-  SetScreenBrightness(128);
-  int32_t w = 0;
-  int32_t h = 0;
-  const std::vector<uint32_t> shown = PresentAndRead([] { FillScreenRect(0, 0, 640, 400, 0x7FFF); }, w, h);
-  const HostRect box = HostDisplay_Letterbox(w, h, 640, 400);
-  ASSERT_GT(box.y, 0) << "the desktop is not wider than 16:10: " << w << "x" << h;
-  EXPECT_EQ(shown[static_cast<size_t>(box.y / 2 * w + w / 2)] & 0xFFFFFF, 0u) << "bar";
-  EXPECT_EQ(shown[static_cast<size_t>((h / 2) * w + w / 2)] & 0xFFFFFF, 0x7F7F7Fu) << "picture at half brightness";
-}
-
-TEST_F(DisplayModeTest, MousePositionsAreInTheGamesPixels) {
-  ASSERT_EQ(SetDisplayMode(640, 400, 15, kDisplayFullScreen), 0);
-  int winW = 0;
-  int winH = 0;
-  SDL_GetWindowSize(SDL_GetWindowFromID(1), &winW, &winH);
-  const HostRect box = HostDisplay_Letterbox(winW, winH, 640, 400);
-  struct Case {
-    int32_t x, y;
-    int32_t h, v;
-  };
-  const Case cases[] = {
-      {box.x + box.width / 2, box.y + box.height / 2, 320, 200},
-      {box.x, box.y, 0, 0},
-      {0, 0, 0, 0},  // in the bar above the picture: clamped
-      {winW - 1, winH - 1, 639, 399},
-  };
-  for (const Case& c : cases) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = c.x;
-    e.motion.y = c.y;
-    SDL_PushEvent(&e);
-    PumpMessages();
-    int32_t h = -1;
-    int32_t v = -1;
-    GetRawMousePosition(&h, &v);
-    EXPECT_EQ(h, c.h) << c.x << "," << c.y;
-    EXPECT_EQ(v, c.v) << c.x << "," << c.y;
-  }
-  GetRawMousePosition(nullptr, nullptr);
+    GetRawMousePosition(nullptr, nullptr);
 }
 
 // Drawing goes to system memory, so a locked drawing target must not starve
 // the screens that present and then wait for input.
-TEST_F(DisplayModeTest, LockedDrawingTargetStillPumpsInput) {
-  ASSERT_EQ(SetDisplayMode(640, 480, 8, 0), 0);
-  LockBackBuffer();
-  SDL_Event e = {};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.button = SDL_BUTTON_LEFT;
-  SDL_PushEvent(&e);
-  PumpMessages();
-  EXPECT_EQ(GetMouseButtons(), kMouseLeft);
-  UnlockBackBuffer();
+TEST_F(DisplayModeTest, LockedDrawingTargetStillPumpsInput)
+{
+    ASSERT_EQ(SetDisplayMode(640, 480, 8, 0), 0);
+    LockBackBuffer();
+    SDL_Event e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&e);
+    PumpMessages();
+    EXPECT_EQ(GetMouseButtons(), kMouseLeft);
+    UnlockBackBuffer();
 }
 
 }  // namespace

@@ -28,8 +28,7 @@ protected:
     {
         GTEST_FLAG_SET(death_test_style, "fast");
         previous_ = fs::current_path();
-        folder_ = fs::temp_directory_path() /
-                  ("errors-test-" + UniqueTag());
+        folder_ = fs::temp_directory_path() / ("errors-test-" + UniqueTag());
         fs::create_directory(folder_);
         fs::current_path(folder_);
     }
@@ -52,7 +51,9 @@ private:
 
 TEST_F(ErrorsTest, FatalErrorAppendsToTheLogAndExitsWith55)
 {
-    { std::ofstream("LogFile.Txt") << "earlier\n"; }
+    {
+        std::ofstream("LogFile.Txt") << "earlier\n";
+    }
     EXPECT_EXIT(FatalError("Can't allocate my window %d\n", 7), testing::ExitedWithCode(55),
                 "Can't allocate my window 7");
     EXPECT_EQ(Log(), "earlier\nCan't allocate my window 7\n");
@@ -171,10 +172,7 @@ TEST_F(ErrorsTest, FatalErrorOnAnotherThreadNeverReturns)
 
 // An exit handler that waits for a thread stuck in FatalError must not hang the
 // process: the stuck thread ends it, still with code 55.
-void WaitForAnotherThreadRaising()
-{
-    std::thread(RaiseOnAnotherThread).join();
-}
+void WaitForAnotherThreadRaising() { std::thread(RaiseOnAnotherThread).join(); }
 
 TEST_F(ErrorsTest, ExitHandlerWaitingForAThreadInFatalErrorStillEnds)
 {

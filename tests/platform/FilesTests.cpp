@@ -23,10 +23,7 @@ namespace {
 
 constexpr int kSlot = 20;  // the fixture's folder
 
-void WriteHostFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteHostFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string ReadHostFile(const fs::path& path)
 {
@@ -195,12 +192,11 @@ TEST_F(FilesTest, ScansAreSortedTheGameWay)
     WriteHostFile(root / "\xE6\x97\xA5.txt", "x");  // no MacRoman spelling: left out
     fs::create_directories(root / "Folder");
 
-    const std::vector<std::string> expected = {
-        "\x8Et\x8E.txt",  // bytes from 0x80 up sort first
-        ".hidden", "_x.txt",
-        "A.txt", "a.txt",  // equal ignoring case: bytewise
-        "a/b",             // a host ':' is a '/' in the game's names
-        "b.txt", "Folder"};
+    const std::vector<std::string> expected = {"\x8Et\x8E.txt",  // bytes from 0x80 up sort first
+                                               ".hidden",       "_x.txt",
+                                               "A.txt",         "a.txt",  // equal ignoring case: bytewise
+                                               "a/b",                     // a host ':' is a '/' in the game's names
+                                               "b.txt",         "Folder"};
     EXPECT_EQ(ScanNames("20:"), expected);
 
     DirectoryScan scan;

@@ -23,10 +23,7 @@ const std::string kExample =
     "plain words\n"
     "  = 5\n";
 
-IniNode* Parse(const std::string& text)
-{
-    return Ini_Parse(text.data(), static_cast<int32_t>(text.size()));
-}
+IniNode* Parse(const std::string& text) { return Ini_Parse(text.data(), static_cast<int32_t>(text.size())); }
 
 // The ring in order, one entry per line: "[name]", "key=value" or the kept text.
 std::vector<std::string> Lines(const IniNode* ini)
@@ -106,8 +103,8 @@ TEST_F(IniTest, LineSyntaxEdgeCases)
         {"[Sec] trailing\n[open\n[half=1\n", {"[Sec]", "[open", "[half=1"}},
         {"[]\n", {"[]"}},
         {"//a=1\n;b=2\n=c\n", {"//a=1", ";b=2", "=c"}},
-        {"k=a=b\n", {"k=a=b"}},  // the first '=' splits
-        {std::string("a=1\0b=2\n", 8), {"a=1", "b=2"}},  // a zero byte ends a line
+        {"k=a=b\n", {"k=a=b"}},                                         // the first '=' splits
+        {std::string("a=1\0b=2\n", 8), {"a=1", "b=2"}},                 // a zero byte ends a line
         {longLine + "\nnext=1\n", {std::string(1023, 'k'), "next=1"}},  // the rest of a long line is dropped
     };
     for (const Case& c : cases) {
@@ -143,14 +140,10 @@ TEST_F(IniTest, LookingUpValues)
     const Case cases[] = {
         {one, "empty", "default", 64, "default"},  // an empty value gives the default
         {one, "quotedempty", "default", 64, ""},   // a quoted empty text does not
-        {one, "dup", "default", 64, "first"},
-        {one, "quote", "default", 64, "say \"hi\" now"},
-        {one, "long", "default", 4, "abc"},
-        {one, "only", "default", 64, "default"},  // in the next section
-        {one, "missing", nullptr, 64, ""},
-        {ini, "top", "default", 64, "before any section"},
-        {ini, "dup", "default", 64, "default"},
-        {nullptr, "top", "default", 64, "default"},
+        {one, "dup", "default", 64, "first"},     {one, "quote", "default", 64, "say \"hi\" now"},
+        {one, "long", "default", 4, "abc"},       {one, "only", "default", 64, "default"},  // in the next section
+        {one, "missing", nullptr, 64, ""},        {ini, "top", "default", 64, "before any section"},
+        {ini, "dup", "default", 64, "default"},   {nullptr, "top", "default", 64, "default"},
     };
     for (const Case& c : cases) EXPECT_EQ(Value(c.section, c.key, c.def, c.size), c.value) << c.key;
     EXPECT_EQ(Value(one, "dup", "default", 0), "untouched");
@@ -162,9 +155,9 @@ TEST_F(IniTest, AddingSectionsAndPairs)
     IniNode* ini = Parse("early=1\n[A]\na=1\n; kept\n[B]\nb=1\n");
     ASSERT_NE(ini, nullptr);
     IniNode* a = Ini_FindSection(ini, "A");
-    Ini_AddPair(a, "a2", "2");            // at the end of A, before B
-    Ini_AddPair(a->next, "a3", "3");      // through any node of A
-    Ini_AddPair(ini, "early2", "2");      // the head: before the first section
+    Ini_AddPair(a, "a2", "2");        // at the end of A, before B
+    Ini_AddPair(a->next, "a3", "3");  // through any node of A
+    Ini_AddPair(ini, "early2", "2");  // the head: before the first section
     IniNode* c = Ini_AddSection(ini, "C");
     ASSERT_NE(c, nullptr);
     Ini_AddPair(c, "c", "x");
@@ -193,7 +186,8 @@ TEST_F(IniTest, SavesAndReadsBack)
     // What was saved parses to the same ring and saves to the same bytes.
     IniNode* again = Ini_Load("21:halcyra.INI");
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(Lines(again), (std::vector<std::string>{"[Strings]", "S12=\"Hello world \"", "; note", "plain words", "a="}));
+    EXPECT_EQ(Lines(again),
+              (std::vector<std::string>{"[Strings]", "S12=\"Hello world \"", "; note", "plain words", "a="}));
     ASSERT_EQ(Ini_Save(again, "21:Again.ini"), 0);
     EXPECT_EQ(ReadSaved("Again.ini"), saved);
     Ini_Free(again);

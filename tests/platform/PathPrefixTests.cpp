@@ -21,10 +21,7 @@ std::string Expand(const char* path)
     return dst;
 }
 
-std::string Prefix(int slot)
-{
-    return Expand(std::to_string(slot).c_str());
-}
+std::string Prefix(int slot) { return Expand(std::to_string(slot).c_str()); }
 
 std::string ToMac(const char* host)
 {
@@ -165,9 +162,9 @@ TEST_F(PathPrefixTest, ConvertsToHostPaths)
         {"9:", "/Games/Halcyra", 2},
         {".D2:", "/", 2},
         {"readme.txt", "readme.txt", -1},
-        {".Dx:y", ".Dx/y", -1},                            // not a drive number: a relative name
-        {"9:a/b", "/Games/Halcyra/a:b", 2},                // '/' never leaves its folder
-        {"9:.......:etc", "/etc", 2},                      // nothing above the root
+        {".Dx:y", ".Dx/y", -1},                                            // not a drive number: a relative name
+        {"9:a/b", "/Games/Halcyra/a:b", 2},                                // '/' never leaves its folder
+        {"9:.......:etc", "/etc", 2},                                      // nothing above the root
         {"9:Caf\x8E \xA5", "/Games/Halcyra/Caf\xC3\xA9 \xE2\x80\xA2", 2},  // MacRoman to UTF-8
         {"9:a::b", "/Games/Halcyra/a/b", 2},
         // Unusable: no volume labels on this host (and "//Other" would be the

@@ -15,23 +15,27 @@ std::string Content(PlatformHandle h) { return std::string(reinterpret_cast<char
 
 PlatformHandle FromText(const std::string& s) { return Platform_NewHandleFromBytes(s.data(), uint32_t(s.size())); }
 
-std::vector<PlatformHandle> NewHandles(size_t n) {
+std::vector<PlatformHandle> NewHandles(size_t n)
+{
     std::vector<PlatformHandle> handles;
     for (size_t i = 0; i < n; ++i) handles.push_back(Platform_NewHandle(uint32_t(i % 7)));
     return handles;
 }
 
-std::set<PlatformHandleTable*> TablesOf(const std::vector<PlatformHandle>& handles) {
+std::set<PlatformHandleTable*> TablesOf(const std::vector<PlatformHandle>& handles)
+{
     std::set<PlatformHandleTable*> tables;
     for (PlatformHandle h : handles) tables.insert(h->table);
     return tables;
 }
 
-void DisposeAll(const std::vector<PlatformHandle>& handles) {
+void DisposeAll(const std::vector<PlatformHandle>& handles)
+{
     for (PlatformHandle h : handles) EXPECT_EQ(Platform_DisposeHandle(h), 0);
 }
 
-TEST(PlatformHandlePool, GrowsByTablesAndReusesDisposedRecords) {
+TEST(PlatformHandlePool, GrowsByTablesAndReusesDisposedRecords)
+{
     const size_t n = 3 * kPlatformHandlesPerTable;
     std::vector<PlatformHandle> first = NewHandles(n);
     ASSERT_TRUE(std::none_of(first.begin(), first.end(), [](PlatformHandle h) { return !h; }));
@@ -51,7 +55,8 @@ TEST(PlatformHandlePool, GrowsByTablesAndReusesDisposedRecords) {
     DisposeAll(second);
 }
 
-TEST(PlatformHandlePool, DisposeClearsTheRecord) {
+TEST(PlatformHandlePool, DisposeClearsTheRecord)
+{
     PlatformHandle h = FromText("abc");
     Platform_SetHandleLock(h, 1);
     ASSERT_EQ(Platform_DisposeHandle(h), 0);
@@ -61,7 +66,8 @@ TEST(PlatformHandlePool, DisposeClearsTheRecord) {
     EXPECT_FALSE(h->inUse);
 }
 
-TEST(PlatformHandlePool, DamagedRecordFailsNewAndDispose) {
+TEST(PlatformHandlePool, DamagedRecordFailsNewAndDispose)
+{
     PlatformHandle victim = Platform_NewHandle(4);
     PlatformHandle other = Platform_NewHandle(4);
     victim->check = 0;
@@ -80,7 +86,8 @@ TEST(PlatformHandlePool, DamagedRecordFailsNewAndDispose) {
     EXPECT_EQ(Platform_DisposeHandle(other), 0);
 }
 
-TEST(PlatformHandlePool, DisposeRefusesWhatIsNotARecord) {
+TEST(PlatformHandlePool, DisposeRefusesWhatIsNotARecord)
+{
     PlatformHandleRecord stray{};
     stray.check = kPlatformHandleCheck;
     EXPECT_EQ(Platform_DisposeHandle(&stray), kPlatformErrBadData);
@@ -89,7 +96,8 @@ TEST(PlatformHandlePool, DisposeRefusesWhatIsNotARecord) {
 
 // Several threads make and dispose handles at once; each record must have one
 // owner at a time, or two threads would write into the same block.
-TEST(PlatformHandlePool, ThreadsNeverShareARecord) {
+TEST(PlatformHandlePool, ThreadsNeverShareARecord)
+{
     constexpr int kThreads = 4;
     constexpr int kRounds = 20;
     constexpr int kPerRound = 150;
@@ -116,7 +124,8 @@ TEST(PlatformHandlePool, ThreadsNeverShareARecord) {
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
 
-TEST(PlatformHandle, EmptyHandleOwnsABlock) {
+TEST(PlatformHandle, EmptyHandleOwnsABlock)
+{
     PlatformHandle h = Platform_NewHandle(0);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(Platform_GetHandleSize(h), 0u);
@@ -126,7 +135,8 @@ TEST(PlatformHandle, EmptyHandleOwnsABlock) {
     Platform_DisposeHandle(h);
 }
 
-TEST(PlatformHandle, ResizeKeepsContentUpToTheSmallerSize) {
+TEST(PlatformHandle, ResizeKeepsContentUpToTheSmallerSize)
+{
     const std::string text = "0123456789abcdef";
     for (uint32_t size : {0u, 1u, 10u, 16u, 17u, 100000u}) {
         PlatformHandle h = FromText(text);
@@ -138,7 +148,8 @@ TEST(PlatformHandle, ResizeKeepsContentUpToTheSmallerSize) {
     }
 }
 
-TEST(PlatformHandle, ContentOperations) {
+TEST(PlatformHandle, ContentOperations)
+{
     struct Case {
         const char* name;
         std::function<int32_t(PlatformHandle)> op;
@@ -154,10 +165,8 @@ TEST(PlatformHandle, ContentOperations) {
         {"append handle", [src](PlatformHandle h) { return Platform_AppendHandle(h, src); }, 0, "helloXY"},
         {"append itself", [](PlatformHandle h) { return Platform_AppendHandle(h, h); }, 0, "hellohello"},
         {"prepend", [](PlatformHandle h) { return Platform_PrependBytes(h, ">>", 2); }, 0, ">>hello"},
-        {"prepend own tail", [](PlatformHandle h) { return Platform_PrependBytes(h, h->data + 3, 2); }, 0,
-         "lohello"},
-        {"replace grows", [](PlatformHandle h) { return Platform_ReplaceBytes(h, 1, 3, "ELLIPS", 6); }, 0,
-         "hELLIPSo"},
+        {"prepend own tail", [](PlatformHandle h) { return Platform_PrependBytes(h, h->data + 3, 2); }, 0, "lohello"},
+        {"replace grows", [](PlatformHandle h) { return Platform_ReplaceBytes(h, 1, 3, "ELLIPS", 6); }, 0, "hELLIPSo"},
         {"replace shrinks", [](PlatformHandle h) { return Platform_ReplaceBytes(h, 1, 3, "-", 1); }, 0, "h-o"},
         {"replace deletes", [](PlatformHandle h) { return Platform_ReplaceBytes(h, 0, 5, nullptr, 0); }, 0, ""},
         {"insert at end", [](PlatformHandle h) { return Platform_ReplaceBytes(h, 5, 0, "!", 1); }, 0, "hello!"},
@@ -185,7 +194,8 @@ TEST(PlatformHandle, ContentOperations) {
     Platform_DisposeHandle(src);
 }
 
-TEST(PlatformHandle, DuplicateIsIndependent) {
+TEST(PlatformHandle, DuplicateIsIndependent)
+{
     PlatformHandle h = FromText("abc");
     PlatformHandle copy = Platform_DuplicateHandle(h);
     ASSERT_NE(copy, nullptr);
@@ -196,7 +206,8 @@ TEST(PlatformHandle, DuplicateIsIndependent) {
     Platform_DisposeHandle(copy);
 }
 
-TEST(PlatformPointers, CopiesAllowOverlap) {
+TEST(PlatformPointers, CopiesAllowOverlap)
+{
     char forward[] = "abcdef";
     Platform_CopyBytes(forward + 2, forward, 4);
     EXPECT_STREQ(forward, "ababcd");

@@ -35,11 +35,13 @@ struct RunPlan {
     std::vector<EntryPlan> entries;
 };
 
-void Put(std::vector<uint8_t>* out, uint32_t value, bool bigEndian) {
+void Put(std::vector<uint8_t>* out, uint32_t value, bool bigEndian)
+{
     for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(value >> (bigEndian ? 24 - 8 * i : 8 * i)));
 }
 
-std::vector<uint8_t> Encode(const std::vector<RunPlan>& runs, Form form) {
+std::vector<uint8_t> Encode(const std::vector<RunPlan>& runs, Form form)
+{
     const bool older = form == Form::Older;
     const bool big = form == Form::BigEndian;
     const uint32_t header = older ? 24 : 12, runHead = older ? 8 : 12, entrySize = older ? 16 : 12;
@@ -77,23 +79,28 @@ std::vector<uint8_t> Encode(const std::vector<RunPlan>& runs, Form form) {
     return out;
 }
 
-std::vector<uint8_t> Written(const std::vector<EntryPlan>& entries) {
+std::vector<uint8_t> Written(const std::vector<EntryPlan>& entries)
+{
     RezWriter writer;
-    for (const EntryPlan& e : entries) RezWriter_AddEntry(&writer, e.name, e.data.data(), static_cast<uint32_t>(e.data.size()));
+    for (const EntryPlan& e : entries)
+        RezWriter_AddEntry(&writer, e.name, e.data.data(), static_cast<uint32_t>(e.data.size()));
     std::vector<uint8_t> image;
     EXPECT_EQ(RezWriter_Build(&writer, &image), 0);
     return image;
 }
 
-void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
-void WriteFile(const fs::path& path, const std::string& text) {
+void WriteFile(const fs::path& path, const std::string& text)
+{
     WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-std::string Bytes(Handle h) {
+std::string Bytes(Handle h)
+{
     return h != nullptr && *h != nullptr ? std::string(*h, GetHandleSize(h)) : std::string("<null>");
 }
 
@@ -101,26 +108,29 @@ std::string Bytes(Handle h) {
 // so bare names resolve there) with a started memory manager.
 class RezFileTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         MM_SetBudget(64u << 20);
         MM_Start();
         freeBytes = FreeMemWithPurging();
     }
-    void SetUp() override {
+    void SetUp() override
+    {
         previous_ = fs::current_path();
-        folder_ = fs::temp_directory_path() /
-                  ("rez-test-" + UniqueTag());
+        folder_ = fs::temp_directory_path() / ("rez-test-" + UniqueTag());
         fs::create_directories(folder_ / "inner");
         fs::current_path(folder_ / "inner");
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Rez_Close(&rez_);
         EXPECT_EQ(MM_CheckHeap(), nullptr);
         EXPECT_EQ(FreeMemWithPurging(), freeBytes) << "blocks left behind";
         fs::current_path(previous_);
         fs::remove_all(folder_);
     }
-    int32_t Open(const std::vector<uint8_t>& image) {
+    int32_t Open(const std::vector<uint8_t>& image)
+    {
         Rez_Close(&rez_);
         WriteFile("test.rez", image);
         return Rez_Open(&rez_, "test.rez", 0);
@@ -139,16 +149,18 @@ const std::vector<EntryPlan> kNamedContent = {
     {"resource.map", std::string("\0\0\0\x08\0\0\0\0", 8)},
 };
 
-TEST_F(RezFileTest, WriterLaysOutTheCanonicalForm) {
+TEST_F(RezFileTest, WriterLaysOutTheCanonicalForm)
+{
     // One resource of 4 bytes and a 286-byte map: the form rezconvert writes.
     const std::string map(286, 'm');
     const std::vector<uint8_t> image = Written({{nullptr, "ABCD"}, {"resource.map", map}});
-    const uint8_t head[] = {'T', 'R', 'Z', 'K', 1, 0, 0, 0, 49, 0, 0, 0,            // R = 1, D = 49
-                            1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0,                     // run {1, 1, 2}
-                            61, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0,                    // data at 61, unnamed
-                            65, 0, 0, 0, 0x1E, 1, 0, 0, 36, 0, 0, 0};               // 286 bytes, name at 36
+    const uint8_t head[] = {'T', 'R', 'Z', 'K', 1,    0, 0, 0, 49, 0, 0, 0,   // R = 1, D = 49
+                            1,   0,   0,   0,   1,    0, 0, 0, 2,  0, 0, 0,   // run {1, 1, 2}
+                            61,  0,   0,   0,   4,    0, 0, 0, 0,  0, 0, 0,   // data at 61, unnamed
+                            65,  0,   0,   0,   0x1E, 1, 0, 0, 36, 0, 0, 0};  // 286 bytes, name at 36
     ASSERT_EQ(image.size(), 351u);
-    EXPECT_EQ(std::vector<uint8_t>(image.begin(), image.begin() + sizeof head), std::vector<uint8_t>(head, std::end(head)));
+    EXPECT_EQ(std::vector<uint8_t>(image.begin(), image.begin() + sizeof head),
+              std::vector<uint8_t>(head, std::end(head)));
     EXPECT_EQ(std::string(image.begin() + 48, image.begin() + 61), std::string("resource.map", 13));
     EXPECT_EQ(std::string(image.begin() + 61, image.begin() + 65), "ABCD");
     EXPECT_EQ(std::string(image.begin() + 65, image.end()), map);
@@ -162,7 +174,8 @@ TEST_F(RezFileTest, WriterLaysOutTheCanonicalForm) {
     EXPECT_EQ(RezWriter_Build(&empty, &none), 1) << "a container needs a run";
 }
 
-TEST_F(RezFileTest, EveryFormOpensToTheSameEntries) {
+TEST_F(RezFileTest, EveryFormOpensToTheSameEntries)
+{
     const struct {
         const char* form;
         std::vector<uint8_t> image;
@@ -189,9 +202,10 @@ TEST_F(RezFileTest, EveryFormOpensToTheSameEntries) {
     }
 }
 
-TEST_F(RezFileTest, RunsOfKindFiveStart5000Higher) {
-    const std::vector<uint8_t> image = Encode(
-        {{1, 1, {{nullptr, "plain"}}}, {5, 3, {{nullptr, "raised 3"}, {nullptr, "raised 4"}}}}, Form::BigEndian);
+TEST_F(RezFileTest, RunsOfKindFiveStart5000Higher)
+{
+    const std::vector<uint8_t> image =
+        Encode({{1, 1, {{nullptr, "plain"}}}, {5, 3, {{nullptr, "raised 3"}, {nullptr, "raised 4"}}}}, Form::BigEndian);
     ASSERT_EQ(Open(image), 0);
     EXPECT_EQ(Load(1), "plain");
     EXPECT_EQ(Load(5003), "raised 3");
@@ -201,7 +215,8 @@ TEST_F(RezFileTest, RunsOfKindFiveStart5000Higher) {
 
 // Every row must fail to open without reading outside the file (the
 // sanitizer build runs this too).
-TEST_F(RezFileTest, DirectoriesThatDoNotAddUpDoNotOpen) {
+TEST_F(RezFileTest, DirectoriesThatDoNotAddUpDoNotOpen)
+{
     const std::vector<uint8_t> good = Written({{nullptr, "data one"}, {nullptr, "data two"}, {"resource.map", "map"}});
     const std::vector<uint8_t> older = Encode({{1, 1, {{"a", "x"}, {"b", "y"}}}}, Form::Older);
     auto word = [](uint32_t at, uint32_t value) {
@@ -247,7 +262,8 @@ TEST_F(RezFileTest, DirectoriesThatDoNotAddUpDoNotOpen) {
     EXPECT_EQ(Open(older), 0) << "the undamaged older image opens";
 }
 
-TEST_F(RezFileTest, NamePositionsBeyond19BitsAreRefused) {
+TEST_F(RezFileTest, NamePositionsBeyond19BitsAreRefused)
+{
     // The second name lies 600,000 bytes into the names area.
     const std::string longName(600000, 'n');
     const std::vector<EntryPlan> content = {{longName.c_str(), "a"}, {"second", "b"}};
@@ -258,7 +274,8 @@ TEST_F(RezFileTest, NamePositionsBeyond19BitsAreRefused) {
     EXPECT_EQ(RezWriter_Build(&writer, &image), 1) << "the writer never makes what the reader refuses";
 }
 
-TEST_F(RezFileTest, WrittenDirectorySizesAlwaysReadAsLittleEndian) {
+TEST_F(RezFileTest, WrittenDirectorySizesAlwaysReadAsLittleEndian)
+{
     // One entry with a name that makes the directory 0x020100 bytes: a size the
     // byte-order test would take for big-endian unless the writer pads it.
     const std::string name(0x020100 - 12 - 12 - 1, 'n');
@@ -268,7 +285,8 @@ TEST_F(RezFileTest, WrittenDirectorySizesAlwaysReadAsLittleEndian) {
     EXPECT_EQ(Rez_IndexOfName(&rez_, name.c_str()), 1);
 }
 
-TEST_F(RezFileTest, DataPastTheEndFailsOnlyItsOwnLoad) {
+TEST_F(RezFileTest, DataPastTheEndFailsOnlyItsOwnLoad)
+{
     std::vector<uint8_t> image = Written({{nullptr, "first"}, {nullptr, "second"}, {nullptr, "third"}});
     // Entry 2's size becomes far larger than the file.
     image[12 + 12 + 12 + 4] = 0xFF;
@@ -280,7 +298,8 @@ TEST_F(RezFileTest, DataPastTheEndFailsOnlyItsOwnLoad) {
     EXPECT_EQ(Load(3), "third");
 }
 
-TEST_F(RezFileTest, EntriesLoadWholeInAnyOrder) {
+TEST_F(RezFileTest, EntriesLoadWholeInAnyOrder)
+{
     // Odd sizes straddle the reader's window; one entry is larger than it.
     std::vector<EntryPlan> entries;
     for (int i = 0; i < 700; ++i) {
@@ -299,7 +318,8 @@ TEST_F(RezFileTest, EntriesLoadWholeInAnyOrder) {
     }
 }
 
-TEST_F(RezFileTest, HoldsPurgesAndReloads) {
+TEST_F(RezFileTest, HoldsPurgesAndReloads)
+{
     ASSERT_EQ(Open(Written({{nullptr, "cached"}, {nullptr, "other"}})), 0);
     Handle first = Rez_LoadEntry(&rez_, 1);
     EXPECT_TRUE(RezJustLoaded);
@@ -325,7 +345,8 @@ TEST_F(RezFileTest, HoldsPurgesAndReloads) {
     EXPECT_TRUE(RezJustLoaded);
 }
 
-TEST_F(RezFileTest, A256thHoldDoesNotWrapTheCount) {
+TEST_F(RezFileTest, A256thHoldDoesNotWrapTheCount)
+{
     ASSERT_EQ(Open(Written({{nullptr, "popular"}})), 0);
     Handle h = nullptr;
     for (int i = 0; i < 300; ++i) h = Rez_LoadEntry(&rez_, 1);
@@ -336,7 +357,8 @@ TEST_F(RezFileTest, A256thHoldDoesNotWrapTheCount) {
     EXPECT_FALSE(RezJustLoaded);
 }
 
-TEST_F(RezFileTest, TheLastReleaseDisposesWhenAskedTo) {
+TEST_F(RezFileTest, TheLastReleaseDisposesWhenAskedTo)
+{
     ASSERT_EQ(Open(Written({{nullptr, "short-lived"}})), 0);
     rez_.flags |= kRezDisposeOnRelease;
     Handle h = Rez_LoadEntry(&rez_, 1);
@@ -346,7 +368,8 @@ TEST_F(RezFileTest, TheLastReleaseDisposesWhenAskedTo) {
     EXPECT_EQ(Rez_FindHandle(&rez_, h, &index, nullptr, 0), 1) << "the handle was disposed";
 }
 
-TEST_F(RezFileTest, FindAndDetachHandles) {
+TEST_F(RezFileTest, FindAndDetachHandles)
+{
     ASSERT_EQ(Open(Written({{nullptr, "unnamed"}, {"a rather long name", "named"}})), 0);
     Handle unnamed = Rez_LoadEntry(&rez_, 1);
     Handle named = Rez_LoadEntry(&rez_, 2);
@@ -374,7 +397,8 @@ TEST_F(RezFileTest, FindAndDetachHandles) {
 // A handle's ID carries only the low 16 bits of its entry's index: entries
 // 65536 apart, in any run, must still each find their own handle, and no
 // handle that an entry no longer holds.
-TEST_F(RezFileTest, HandlesLeadBackToTheirEntryAlone) {
+TEST_F(RezFileTest, HandlesLeadBackToTheirEntryAlone)
+{
     const std::vector<uint8_t> image =
         Encode({{1, 1, {{nullptr, "one"}, {"two", "two"}}},
                 {1, 65537, {{nullptr, "65537"}, {nullptr, "65538"}}},
@@ -416,7 +440,8 @@ TEST_F(RezFileTest, HandlesLeadBackToTheirEntryAlone) {
 
 // A purge disposes exactly the loaded entries without holds, however many
 // lost their last hold since the one before, and whatever came in between.
-TEST_F(RezFileTest, PurgesDisposeEveryUnheldEntryAndNoOther) {
+TEST_F(RezFileTest, PurgesDisposeEveryUnheldEntryAndNoOther)
+{
     std::vector<EntryPlan> entries;
     for (int i = 0; i < 80; ++i) entries.push_back({nullptr, "entry " + std::to_string(i + 1)});
     for (uint32_t released : {1u, kRezReleasedSlots - 1, kRezReleasedSlots, kRezReleasedSlots + 1, 70u}) {
@@ -428,7 +453,7 @@ TEST_F(RezFileTest, PurgesDisposeEveryUnheldEntryAndNoOther) {
         Rez_LoadEntry(&rez_, released);  // held again before the purge
         Rez_ReleaseEntry(&rez_, released + 1);
         Rez_LoadEntry(&rez_, released + 1);
-        Rez_ReleaseEntry(&rez_, released + 1);  // noted twice
+        Rez_ReleaseEntry(&rez_, released + 1);             // noted twice
         ASSERT_EQ(Rez_AddNamedEntry(&rez_, "added"), 81);  // the directory is rebuilt
         Rez_PurgeUnheld(&rez_);
         for (uint32_t i = 1; i <= released + 2; ++i) {
@@ -443,7 +468,8 @@ TEST_F(RezFileTest, PurgesDisposeEveryUnheldEntryAndNoOther) {
 // A test codec: every byte of the chunk XOR 0x5A, appended to the data.
 struct XorCodec {
     static inline uint32_t size = 0, written = 0, finishes = 0;
-    static int32_t Decode(void* data, const void* chunk, uint32_t decodedSize, uint32_t chunkSize) {
+    static int32_t Decode(void* data, const void* chunk, uint32_t decodedSize, uint32_t chunkSize)
+    {
         if (data == nullptr) {
             ++finishes;
             return written == size ? 0 : 1;
@@ -456,7 +482,8 @@ struct XorCodec {
         written += chunkSize;
         return 0;
     }
-    static std::string Stored(const std::string& plain) {
+    static std::string Stored(const std::string& plain)
+    {
         std::string stored(4, '\0');
         for (int i = 0; i < 4; ++i) stored[i] = static_cast<char>(plain.size() >> (8 * i));
         for (char c : plain) stored += static_cast<char>(c ^ 0x5A);
@@ -464,7 +491,8 @@ struct XorCodec {
     }
 };
 
-TEST_F(RezFileTest, CodecEntriesDecodeInChunks) {
+TEST_F(RezFileTest, CodecEntriesDecodeInChunks)
+{
     std::string plain(150000, '\0');
     for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<char>(i * 31);
     const std::vector<uint8_t> image = Encode(
@@ -482,10 +510,10 @@ TEST_F(RezFileTest, CodecEntriesDecodeInChunks) {
     EXPECT_EQ(Rez_LoadEntry(&rez_, 2), nullptr) << "slot 2 is empty";
 }
 
-TEST_F(RezFileTest, FailedLoadsKeepNoHold) {
-    std::vector<uint8_t> image =
-        Encode({{1, 1, {{nullptr, "no data", 0, true}, {nullptr, "x", 0x20000000}, {nullptr, "past"}}}},
-               Form::LittleEndian);
+TEST_F(RezFileTest, FailedLoadsKeepNoHold)
+{
+    std::vector<uint8_t> image = Encode(
+        {{1, 1, {{nullptr, "no data", 0, true}, {nullptr, "x", 0x20000000}, {nullptr, "past"}}}}, Form::LittleEndian);
     image[12 + 12 + 24 + 5] = 0x10;  // entry 3 grows past the end of the file
     ASSERT_EQ(Open(image), 0);
     for (uint32_t index = 1; index <= 3; ++index) {
@@ -495,7 +523,8 @@ TEST_F(RezFileTest, FailedLoadsKeepNoHold) {
     }
 }
 
-TEST_F(RezFileTest, DiskFilesReplaceNamedEntries) {
+TEST_F(RezFileTest, DiskFilesReplaceNamedEntries)
+{
     ASSERT_EQ(Open(Written({{"override.dat", "container"}, {"later.dat", "container"}, {nullptr, "unnamed"}})), 0);
     WriteFile("override.dat", std::string("from disk"));
     EXPECT_EQ(Load(1), "from disk");
@@ -515,7 +544,8 @@ TEST_F(RezFileTest, DiskFilesReplaceNamedEntries) {
     EXPECT_EQ(std::string(Rez_LockEntryByName(&rez_, "9:OVERRIDE.DAT"), 9), "from disk");
 }
 
-TEST_F(RezFileTest, DiskFilesAreNeverFoundThroughPathForms) {
+TEST_F(RezFileTest, DiskFilesAreNeverFoundThroughPathForms)
+{
     // Each name gets a disk file at every place it could reach if it were
     // taken as a path; the container's data must come back every time.
     const struct {
@@ -548,7 +578,8 @@ TEST_F(RezFileTest, DiskFilesAreNeverFoundThroughPathForms) {
     }
 }
 
-TEST_F(RezFileTest, AddedNamesNeverDisturbExistingIndexes) {
+TEST_F(RezFileTest, AddedNamesNeverDisturbExistingIndexes)
+{
     const EntryPlan kept = {"kept", "kept data"};
     const EntryPlan other = {nullptr, "other data"};
     const struct {

@@ -9,16 +9,18 @@
 
 #include <cstdlib>
 
-inline void OpenTestWindow() {
-  if (HostWindow_Exists()) return;
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  CreateGameWindow();
-  ASSERT_TRUE(HostWindow_Exists()) << HostWindow_Error();
+inline void OpenTestWindow()
+{
+    if (HostWindow_Exists()) return;
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    CreateGameWindow();
+    ASSERT_TRUE(HostWindow_Exists()) << HostWindow_Error();
 }
 
 // Handles whatever the driver queued on its own (shown, exposed, focus) and
 // empties the ring and the key map.
-inline void DrainEvents() {
-  PumpMessages();
-  InitEvents();
+inline void DrainEvents()
+{
+    PumpMessages();
+    InitEvents();
 }

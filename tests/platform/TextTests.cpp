@@ -23,14 +23,9 @@ TEST(Text, BoundedCopyAndAppendKeepWithinCapacity)
         const char* appended;  // dst + Platform_StrNCat(src)
     };
     const Case cases[] = {
-        {"abc", "abcdef", 4, "abc", "abc"},
-        {"abc", "de", 5, "de", "abcd"},
-        {"abcd", "e", 5, "e", "abcd"},
-        {"", "xyz", 3, "xy", "xy"},
-        {"ab", "cd", 1, "", "ab"},
-        {"ab", "cd", 0, "cd", "ab"},
-        {"ab", "cd", -1, "cd", "ab"},
-        {"ab", "", 10, "", "ab"},
+        {"abc", "abcdef", 4, "abc", "abc"}, {"abc", "de", 5, "de", "abcd"}, {"abcd", "e", 5, "e", "abcd"},
+        {"", "xyz", 3, "xy", "xy"},         {"ab", "cd", 1, "", "ab"},      {"ab", "cd", 0, "cd", "ab"},
+        {"ab", "cd", -1, "cd", "ab"},       {"ab", "", 10, "", "ab"},
     };
     for (const Case& c : cases) {
         char buffer[32];
@@ -58,13 +53,8 @@ TEST(Text, ComparesBytesAsUnsigned)
         int limited;  // Platform_StrNCmp with n
     };
     const Case cases[] = {
-        {"a", "b", 5, -1, -1},
-        {"b", "a", 5, 1, 1},
-        {"", "", 5, 0, 0},
-        {"\x80", "a", 5, 1, 1},
-        {"ab", "abc", 5, -1, -1},
-        {"abc", "abd", 2, -1, 0},
-        {"x", "y", 0, -1, 0},
+        {"a", "b", 5, -1, -1},    {"b", "a", 5, 1, 1},      {"", "", 5, 0, 0},    {"\x80", "a", 5, 1, 1},
+        {"ab", "abc", 5, -1, -1}, {"abc", "abd", 2, -1, 0}, {"x", "y", 0, -1, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Platform_StrCmp(c.a, c.b), c.full) << c.a << " / " << c.b;
@@ -80,8 +70,8 @@ TEST(Text, CaseCompareSortsHighBytesFirst)
         int expected;
     };
     const Case cases[] = {
-        {"REZ", "rez", 0}, {"_", "a", -1},     {"B", "a", 1},         {"abc", "abd", -1}, {"ab", "abc", -1},
-        {"abc", "ab", 1},  {"ab", "ab\x80", 1}, {"\xe9", "a", -1},    {"", "", 0},        {"\xe9", "\xc9", 1},
+        {"REZ", "rez", 0}, {"_", "a", -1},      {"B", "a", 1},     {"abc", "abd", -1}, {"ab", "abc", -1},
+        {"abc", "ab", 1},  {"ab", "ab\x80", 1}, {"\xe9", "a", -1}, {"", "", 0},        {"\xe9", "\xc9", 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CaseCompareStrings(c.a, c.b), c.expected) << c.a << " / " << c.b;

@@ -178,8 +178,8 @@ void Capture(const char* text) { gPrinted += text; }
 
 void WriteHostFile(const fs::path& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string ReadHostFile(const fs::path& path)
@@ -282,10 +282,7 @@ const std::vector<Kept>& KeptResources()
     return kept;
 }
 
-std::string HandleBytes(Handle h)
-{
-    return h == nullptr ? std::string("(none)") : std::string(*h, GetHandleSize(h));
-}
+std::string HandleBytes(Handle h) { return h == nullptr ? std::string("(none)") : std::string(*h, GetHandleSize(h)); }
 
 // Every kept resource comes back through the game's readers: its entry through
 // the container reader, its type, ID, name and data through the resource map.
@@ -371,18 +368,18 @@ TEST_F(ConvertTest, OneResourceGivesTheCanonicalContainer)
     auto big = [&](uint32_t v, int bytes) {
         for (int i = bytes - 1; i >= 0; --i) expected.push_back(static_cast<uint8_t>(v >> (8 * i)));
     };
-    little(1);                  // runs
-    little(12 + 2 * 12 + 13);   // directory: run head, two entries, "resource.map"
+    little(1);                 // runs
+    little(12 + 2 * 12 + 13);  // directory: run head, two entries, "resource.map"
     little(1), little(1), little(2);
     little(61), little(5), little(0);     // the string's data, unnamed
     little(66), little(286), little(36);  // the map, named
     for (char c : std::string("resource.map")) expected.push_back(static_cast<uint8_t>(c));
     expected.push_back(0);
     for (char c : std::string("hello")) expected.push_back(static_cast<uint8_t>(c));
-    big(8, 4), big(1, 4);                                            // map header
-    big(Type('S', 'T', 'R', ' '), 4), big(20, 4), big(1, 4);         // type record
-    big(1, 4), big(Type('S', 'T', 'R', ' '), 4), big(128, 2);        // reference
-    expected.resize(expected.size() + 256, 0);                        // empty name
+    big(8, 4), big(1, 4);                                      // map header
+    big(Type('S', 'T', 'R', ' '), 4), big(20, 4), big(1, 4);   // type record
+    big(1, 4), big(Type('S', 'T', 'R', ' '), 4), big(128, 2);  // reference
+    expected.resize(expected.size() + 256, 0);                 // empty name
     const std::string written = ReadHostFile(in / "one.rez");
     EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()), expected);
 }
@@ -461,7 +458,7 @@ TEST_F(ConvertTest, MacBinaryNameCanOnlyNameAFileOfTheCurrentFolder)
         {"Plug.bin", "Plug.rez"},
         {std::string("Pl\x8Ag", 4), "Pl\xC3\xA4g.rez"},  // MacRoman becomes UTF-8
         {"9:Halcyra.rez", "9_Halcyra.rez"},
-        {"9.bin", "9.rez"},                                // not prefix 9
+        {"9.bin", "9.rez"},  // not prefix 9
         {"12", "12.rez"},
         {"::up:and:away", "__up_and_away.rez"},
         {"../../etc/x", "______etc_x.rez"},
@@ -516,8 +513,8 @@ TEST_F(ConvertTest, DamagedInputIsRefusedAndWritesNothing)
     using Fork = std::vector<uint8_t>;
     const struct {
         const char* what;
-        std::function<void(Fork*)> damageFork;        // on the fork
-        std::function<void(Fork*)> damageFile;        // on the MacBinary file
+        std::function<void(Fork*)> damageFork;  // on the fork
+        std::function<void(Fork*)> damageFile;  // on the MacBinary file
         const char* message;
     } cases[] = {
         {"truncated header", nullptr, [](Fork* f) { f->resize(100); }, "is not a MacBinary file"},
@@ -549,10 +546,10 @@ TEST_F(ConvertTest, DamagedInputIsRefusedAndWritesNothing)
          "a reference list lies outside the map"},
         {"too many references", [](Fork* f) { PutBig(f, TypeListOf(*f) + 2 + 4, 0x0FFF, 2); }, nullptr,
          "a reference list lies outside the map"},
-        {"data offset past the data area", [](Fork* f) { PutBig(f, FirstReferenceOf(*f) + 5, 0xFFFF00, 3); },
-         nullptr, "resource data lie outside the fork"},
-        {"data length past the data area",
-         [](Fork* f) { PutBig(f, GetBig(*f, 0, 4), 0x7FFFFFF0, 4); }, nullptr, "resource data lie outside the fork"},
+        {"data offset past the data area", [](Fork* f) { PutBig(f, FirstReferenceOf(*f) + 5, 0xFFFF00, 3); }, nullptr,
+         "resource data lie outside the fork"},
+        {"data length past the data area", [](Fork* f) { PutBig(f, GetBig(*f, 0, 4), 0x7FFFFFF0, 4); }, nullptr,
+         "resource data lie outside the fork"},
         {"name offset past the map", [](Fork* f) { PutBig(f, FirstReferenceOf(*f) + 2, 0x8000, 2); }, nullptr,
          "a name lies outside the map"},
         {"name runs past the map", [](Fork* f) { PutBig(f, MapOf(*f) + 26, GetBig(*f, 12, 4) - 1, 2); }, nullptr,

@@ -111,7 +111,8 @@ protected:
                 const int32_t level = levels[v][h];
                 const uint16_t expected = level > 0 ? Blend(Backdrop(h, v), colours[v][h], level) : Backdrop(h, v);
                 if (scene::Pixel(frame, h, v) != expected && count++ == 0) {
-                    first = " first at " + std::to_string(h) + "," + std::to_string(v) + " level " + std::to_string(level);
+                    first =
+                        " first at " + std::to_string(h) + "," + std::to_string(v) + " level " + std::to_string(level);
                 }
             }
         }
@@ -148,7 +149,7 @@ TEST_F(BeamTest, OnePixelBeamFollowsTheReferenceLine)
 {
     const std::vector<std::pair<Point, Point>> segments = {
         {Point{30, 5}, Point{30, 90}},  {Point{2, 50}, Point{57, 50}},  {Point{5, 5}, Point{55, 55}},
-        {Point{10, 3}, Point{27, 96}},  {Point{58, 40}, Point{1, 61}},   {Point{40, 80}, Point{33, 12}},
+        {Point{10, 3}, Point{27, 96}},  {Point{58, 40}, Point{1, 61}},  {Point{40, 80}, Point{33, 12}},
         {Point{20, 20}, Point{25, 30}}, {Point{50, 90}, Point{10, 70}},
     };
     for (const auto& [s, e] : segments) {
@@ -159,7 +160,8 @@ TEST_F(BeamTest, OnePixelBeamFollowsTheReferenceLine)
         const std::vector<RefPoint> line = ReferenceLine(s, e);
         const auto major = static_cast<int32_t>(line.size()) - 1;
         auto levels = NoLevels();
-        for (int32_t i = 0; i <= major; ++i) levels[line[i].v][line[i].h] = 32 - std::max(0, i - std::max(0, major - 20));
+        for (int32_t i = 0; i <= major; ++i)
+            levels[line[i].v][line[i].h] = 32 - std::max(0, i - std::max(0, major - 20));
         EXPECT_EQ(Differences(work, levels, Colour(kBeam)), "");
     }
 }
@@ -191,8 +193,8 @@ TEST_F(BeamTest, WidthAddsHalfLevelLinesAndGlowAddsRings)
                 if (o == offset) level = l;
             }
             const bool glow = std::abs(offset) >= c.width;
-            const uint16_t expected = level > 0 ? Blend(Backdrop(50 + offset, 30), glow ? kGlow : kBeam, level)
-                                                : Backdrop(50 + offset, 30);
+            const uint16_t expected =
+                level > 0 ? Blend(Backdrop(50 + offset, 30), glow ? kGlow : kBeam, level) : Backdrop(50 + offset, 30);
             EXPECT_EQ(scene::Pixel(work, 50 + offset, 30), expected) << "offset " << offset;
         }
     }
@@ -258,9 +260,9 @@ TEST_F(BeamTest, ErasingRestoresEveryPixelABeamDrew)
         int16_t width, glowStep, density, jitter;
     };
     const std::vector<Case> cases = {
-        {Point{5, 5}, Point{50, 90}, 2, 5, 0, 0},       {Point{30, -20}, Point{30, 130}, 3, 3, 0, 0},
-        {Point{50, 10}, Point{8, 30}, 1, 16, 0, 0},     {Point{5, 5}, Point{50, 90}, 2, 0, 10, 4},
-        {Point{55, 3}, Point{4, 97}, 3, 0, 30, 6},      {Point{30, -20}, Point{30, 130}, 1, 0, 20, 2},
+        {Point{5, 5}, Point{50, 90}, 2, 5, 0, 0},   {Point{30, -20}, Point{30, 130}, 3, 3, 0, 0},
+        {Point{50, 10}, Point{8, 30}, 1, 16, 0, 0}, {Point{5, 5}, Point{50, 90}, 2, 0, 10, 4},
+        {Point{55, 3}, Point{4, 97}, 3, 0, 30, 6},  {Point{30, -20}, Point{30, 130}, 1, 0, 20, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.density) + " " + std::to_string(c.width));

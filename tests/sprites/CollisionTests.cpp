@@ -147,7 +147,8 @@ TEST_F(CollisionTest, PixelTestAgreesWithTheMasksEverywhere)
                 for (int32_t x = 0; x < kWa; ++x) {
                     const int32_t bx = x - dh;
                     const int32_t by = y - dv;
-                    if (bx >= 0 && bx < kWb && by >= 0 && by < kHb && shapeA(x, y, 0) && shapeB(bx, by, 0)) expected = true;
+                    if (bx >= 0 && bx < kWb && by >= 0 && by < kHb && shapeA(x, y, 0) && shapeB(bx, by, 0))
+                        expected = true;
                 }
             }
             if (SpriteIntersects(a, b) != expected && wrong++ == 0) {
@@ -231,11 +232,13 @@ TEST_F(CollisionTest, ProceduresMayRemoveOrMoveThePairsSprites)
         {"nothing changes", nullptr, {{0, 2}, {0, 3}, {0, 4}, {1, 2}, {1, 3}, {1, 4}}},
         {"A leaves its layer", [](Sprite* a, Sprite*) { RemoveSpriteFromLayer(a); }, {{0, 2}, {1, 2}}},
         {"B leaves its layer", [](Sprite*, Sprite* b) { RemoveSpriteFromLayer(b); }, {{0, 2}, {0, 3}, {0, 4}}},
-        {"the next B leaves", [](Sprite*, Sprite* b) {
+        {"the next B leaves",
+         [](Sprite*, Sprite* b) {
              if (b->next != nullptr) RemoveSpriteFromLayer(b->next);
          },
          {{0, 2}, {0, 4}, {1, 2}}},
-        {"the next B moves to another layer", [](Sprite*, Sprite* b) {
+        {"the next B moves to another layer",
+         [](Sprite*, Sprite* b) {
              if (b == all[2]) {
                  RemoveSpriteFromLayer(all[3]);
                  AddSpriteToLayer(otherLayer, all[3]);
@@ -258,7 +261,9 @@ TEST_F(CollisionTest, ProceduresMayRemoveOrMoveThePairsSprites)
         CollideSpriteLayers(world, layers[0], layers[1]);
         std::vector<std::pair<int, int>> pairs;
         for (const Report& r : gReports) {
-            const auto index = [](Sprite* s) { return static_cast<int>(std::find(all.begin(), all.end(), s) - all.begin()); };
+            const auto index = [](Sprite* s) {
+                return static_cast<int>(std::find(all.begin(), all.end(), s) - all.begin());
+            };
             pairs.emplace_back(index(r.a), index(r.b));
         }
         EXPECT_EQ(pairs, c.pairs);

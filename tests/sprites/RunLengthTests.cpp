@@ -34,10 +34,7 @@ std::vector<uint32_t> Words(const std::vector<uint8_t>& bytes)
     return words;
 }
 
-uint32_t Token(RLEOpcode op, uint32_t count)
-{
-    return MakeRLEToken(op, count);
-}
+uint32_t Token(RLEOpcode op, uint32_t count) { return MakeRLEToken(op, count); }
 
 uint32_t DataWord(std::vector<uint8_t> bytes)
 {
@@ -73,18 +70,28 @@ TEST_F(RunLengthTest, EncodesRowsAsExactTokenStreams)
         std::vector<uint32_t> expected;
     };
     const std::vector<Case> cases = {
-        {"16-bit transparent, opaque, opaque, transparent", 16,
-         {1, 1, 0xAA, 0xBB, 0xCC, 0xDD, 2, 2}, {9, 9, 0, 0, 0, 0, 9, 9},
+        {"16-bit transparent, opaque, opaque, transparent",
+         16,
+         {1, 1, 0xAA, 0xBB, 0xCC, 0xDD, 2, 2},
+         {9, 9, 0, 0, 0, 0, 9, 9},
          {Token(kRLERow, 12), Token(kRLESkip, 2), Token(kRLECopy, 4), DataWord({0xAA, 0xBB, 0xCC, 0xDD}),
           Token(kRLEEnd, 0)}},
-        {"8-bit three opaque pixels get one padding byte", 8, {7, 8, 9}, {0, 0, 0},
+        {"8-bit three opaque pixels get one padding byte",
+         8,
+         {7, 8, 9},
+         {0, 0, 0},
          {Token(kRLERow, 8), Token(kRLECopy, 3), DataWord({7, 8, 9}), Token(kRLEEnd, 0)}},
-        {"a 16-bit pixel with only its low mask byte set is transparent", 16, {5, 5, 6, 6}, {0, 1, 0, 0},
+        {"a 16-bit pixel with only its low mask byte set is transparent",
+         16,
+         {5, 5, 6, 6},
+         {0, 1, 0, 0},
          {Token(kRLERow, 12), Token(kRLESkip, 2), Token(kRLECopy, 2), DataWord({6, 6}), Token(kRLEEnd, 0)}},
-        {"32-bit copy, skip, copy", 32, {1, 2, 3, 4, 0, 0, 0, 0, 5, 6, 7, 8},
+        {"32-bit copy, skip, copy",
+         32,
+         {1, 2, 3, 4, 0, 0, 0, 0, 5, 6, 7, 8},
          {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0},
-         {Token(kRLERow, 20), Token(kRLECopy, 4), DataWord({1, 2, 3, 4}), Token(kRLESkip, 4),
-          Token(kRLECopy, 4), DataWord({5, 6, 7, 8}), Token(kRLEEnd, 0)}},
+         {Token(kRLERow, 20), Token(kRLECopy, 4), DataWord({1, 2, 3, 4}), Token(kRLESkip, 4), Token(kRLECopy, 4),
+          DataWord({5, 6, 7, 8}), Token(kRLEEnd, 0)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,8 +121,8 @@ TEST_F(RunLengthTest, RejectsBadArguments)
         int32_t rows;
         int16_t depth;
     };
-    for (const Case& c : {Case{4, 1, 12}, Case{4, 1, 0}, Case{4, 1, 24}, Case{0, 1, 8}, Case{4, 0, 8},
-                          Case{-4, 1, 8}}) {
+    for (const Case& c :
+         {Case{4, 1, 12}, Case{4, 1, 0}, Case{4, 1, 24}, Case{0, 1, 8}, Case{4, 0, 8}, Case{-4, 1, 8}}) {
         Handle h = nullptr;
         EXPECT_EQ(EncodeRLE(bytes, bytes, 8, c.width, c.rows, c.depth, &h), kSpriteBadArgument)
             << c.width << "x" << c.rows << " depth " << c.depth;
@@ -130,12 +137,9 @@ struct MaskCase {
 };
 
 const std::vector<MaskCase> kMasks = {
-    {"empty", {".....", ".....", "....."}},
-    {"full", {"#####", "#####", "#####"}},
-    {"holes", {"#.#.#", "##.##", ".###."}},
-    {"single pixel", {".....", "..#..", "....."}},
-    {"edges", {"#...#", "#...#", "#####"}},
-    {"one column", {"#", ".", "#"}},
+    {"empty", {".....", ".....", "....."}}, {"full", {"#####", "#####", "#####"}},
+    {"holes", {"#.#.#", "##.##", ".###."}}, {"single pixel", {".....", "..#..", "....."}},
+    {"edges", {"#...#", "#...#", "#####"}}, {"one column", {"#", ".", "#"}},
 };
 
 struct Image {
@@ -168,8 +172,8 @@ Image MakeImage(const MaskCase& mc, int32_t pixelBytes)
 
 // What a blit of the image clipped to the rectangle must leave on a canvas
 // filled with 0xEE: drawn pixel by pixel from the image and its mask.
-std::vector<uint8_t> Reference(const Image& image, const MaskCase& mc, int32_t pixelBytes, int32_t top,
-                               int32_t left, int32_t bottom, int32_t right)
+std::vector<uint8_t> Reference(const Image& image, const MaskCase& mc, int32_t pixelBytes, int32_t top, int32_t left,
+                               int32_t bottom, int32_t right)
 {
     std::vector<uint8_t> canvas(static_cast<size_t>(image.widthBytes * image.rows), 0xEE);
     for (int32_t y = std::max(top, 0); y < std::min(bottom, image.rows); ++y) {
@@ -189,12 +193,12 @@ TEST_F(RunLengthTest, WalkingAnEncodedFrameRedrawsItsOpaquePixels)
         int32_t top, left, bottom, right;  // left and right in pixels
     };
     const std::vector<Clip> clips = {
-        {0, 0, 99, 99},   // unclipped extent
-        {1, 1, 2, 4},     // inside
-        {-5, -5, 1, 2},   // off the top left
-        {2, 3, 9, 9},     // off the bottom right
-        {1, 0, 1, 5},     // no rows
-        {0, 2, 3, 2},     // no columns
+        {0, 0, 99, 99},  // unclipped extent
+        {1, 1, 2, 4},    // inside
+        {-5, -5, 1, 2},  // off the top left
+        {2, 3, 9, 9},    // off the bottom right
+        {1, 0, 1, 5},    // no rows
+        {0, 2, 3, 2},    // no columns
     };
     for (const int16_t depth : {8, 16, 32}) {
         const int32_t pixelBytes = depth / 8;
@@ -208,7 +212,8 @@ TEST_F(RunLengthTest, WalkingAnEncodedFrameRedrawsItsOpaquePixels)
             const std::vector<uint8_t> stream = HandleBytes(h);
             DisposeHandle(h);
 
-            Canvas whole{image.widthBytes, std::vector<uint8_t>(static_cast<size_t>(image.widthBytes * image.rows), 0xEE)};
+            Canvas whole{image.widthBytes,
+                         std::vector<uint8_t>(static_cast<size_t>(image.widthBytes * image.rows), 0xEE)};
             EXPECT_EQ(WalkRLEFrame(stream.data(), stream.size(), image.widthBytes, image.rows, Paint, &whole),
                       stream.size());
             EXPECT_EQ(whole.bytes, Reference(image, mc, pixelBytes, 0, 0, image.rows, image.widthBytes));

@@ -61,8 +61,8 @@ TEST_F(SpriteCompilerTest, CompiledFramesDrawBackTheirOpaquePixels)
 
 TEST_F(SpriteCompilerTest, HeaderNamesTheWidestAndTallestFrame)
 {
-    Sprite* sprite = MakeCompiledSprite({MakeMaskedFrame(5, 1, 16, Pixels(5, 1), {}),
-                                         MakeMaskedFrame(2, 3, 16, Pixels(6, 1), {})});
+    Sprite* sprite =
+        MakeCompiledSprite({MakeMaskedFrame(5, 1, 16, Pixels(5, 1), {}), MakeMaskedFrame(2, 3, 16, Pixels(6, 1), {})});
     const std::vector<uint8_t> block = HandleData(sprite->rleBlock);
     int16_t header[8];
     std::memcpy(header, block.data(), sizeof header);

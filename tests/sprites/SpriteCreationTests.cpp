@@ -16,10 +16,7 @@ namespace {
 
 using SpriteCreationTest = ResourceTest;
 
-uint32_t Token(RLEOpcode op, uint32_t count)
-{
-    return MakeRLEToken(op, count);
-}
+uint32_t Token(RLEOpcode op, uint32_t count) { return MakeRLEToken(op, count); }
 
 // A native block: header words, then the tokens (and data words) as given.
 std::vector<uint8_t> Block(std::vector<int16_t> header, const std::vector<uint32_t>& words)
@@ -46,9 +43,11 @@ std::vector<uint32_t> TwoFrames()
     std::memcpy(&pair, copy, 4);
     const uint32_t fill = 0x7C1F7C1Fu;
     uint32_t lone = 0x0003;
-    return {Token(kRLERow, 8),  Token(kRLECopy, 4), pair, Token(kRLERow, 8), Token(kRLEFill, 6), fill,
-            Token(kRLEEnd, 0),  Token(kRLERow, 0),  Token(kRLERow, 12), Token(kRLESkip, 4), Token(kRLECopy, 2),
-            lone,               Token(kRLEEnd, 0)};
+    return {Token(kRLERow, 8),  Token(kRLECopy, 4), pair,
+            Token(kRLERow, 8),  Token(kRLEFill, 6), fill,
+            Token(kRLEEnd, 0),  Token(kRLERow, 0),  Token(kRLERow, 12),
+            Token(kRLESkip, 4), Token(kRLECopy, 2), lone,
+            Token(kRLEEnd, 0)};
 }
 
 TEST_F(SpriteCreationTest, RunLengthResourceBecomesAFramePerStream)
@@ -165,10 +164,26 @@ TEST_F(SpriteCreationTest, PictureSheetsAreCutRowByRow)
         std::vector<Rect> frames;
     };
     const std::vector<Case> cases = {
-        {"count 0: as many as fit", 30, 30, 0, 0, 0, 0, 0, kSpriteNoError,
+        {"count 0: as many as fit",
+         30,
+         30,
+         0,
+         0,
+         0,
+         0,
+         0,
+         kSpriteNoError,
          {{0, 0, 30, 30}, {0, 30, 30, 60}, {0, 60, 30, 90}, {30, 0, 60, 30}, {30, 30, 60, 60}, {30, 60, 60, 90}}},
         {"one too many", 30, 30, 0, 0, 7, 0, 0, kSpriteSheetTooSmall, {}},
-        {"gaps", 30, 20, 5, 10, 4, 0, 0, kSpriteNoError,
+        {"gaps",
+         30,
+         20,
+         5,
+         10,
+         4,
+         0,
+         0,
+         kSpriteNoError,
          {{0, 0, 20, 30}, {0, 35, 20, 65}, {0, 70, 20, 100}, {30, 0, 50, 30}}},
         {"frame wider than the sheet", 120, 10, 0, 0, 1, 0, 0, kSpriteSheetTooSmall, {}},
         {"count 0 on a sheet too small", 120, 10, 0, 0, 0, 0, 0, kSpriteSheetTooSmall, {}},
@@ -181,8 +196,8 @@ TEST_F(SpriteCreationTest, PictureSheetsAreCutRowByRow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Sprite* sprite = nullptr;
-        EXPECT_EQ(CreateSpriteFromPictures(nullptr, &sprite, 128, c.maskId, c.width, c.height, c.hGap, c.vGap,
-                                           c.count, c.flags),
+        EXPECT_EQ(CreateSpriteFromPictures(nullptr, &sprite, 128, c.maskId, c.width, c.height, c.hGap, c.vGap, c.count,
+                                           c.flags),
                   c.result);
         if (c.result != kSpriteNoError) {
             EXPECT_EQ(sprite, nullptr);
@@ -193,8 +208,7 @@ TEST_F(SpriteCreationTest, PictureSheetsAreCutRowByRow)
         for (size_t i = 0; i < c.frames.size(); ++i) {
             const Rect& r = sprite->frames[i]->frameRect;
             EXPECT_EQ(std::vector<int16_t>({r.top, r.left, r.bottom, r.right}),
-                      std::vector<int16_t>({c.frames[i].top, c.frames[i].left, c.frames[i].bottom,
-                                            c.frames[i].right}));
+                      std::vector<int16_t>({c.frames[i].top, c.frames[i].left, c.frames[i].bottom, c.frames[i].right}));
             EXPECT_EQ(sprite->frames[i]->port, sprite->sheet);
             EXPECT_EQ(sprite->frames[i]->maskPort, sprite->maskSheet);
         }
@@ -242,7 +256,7 @@ TEST_F(SpriteCreationTest, IconFramesGetAMaskOpaqueWhereTheIconIs)
     };
     EXPECT_EQ(std::vector<uint16_t>({maskAt(0, 0), maskAt(1, 0), maskAt(2, 0), maskAt(0, 1)}),
               std::vector<uint16_t>({0xFFFF, 0, 0, 0xFFFF}));  // normalised: all ones
-    EXPECT_EQ(PixelAt(frame, 0, 0), 0);  // transparent pixels are cleared
+    EXPECT_EQ(PixelAt(frame, 0, 0), 0);                        // transparent pixels are cleared
     EXPECT_EQ(PixelAt(frame, 1, 0), 0x7C00);
     EXPECT_EQ(PixelAt(frame, 2, 0), 0x001F);
     UnlockFrame(frame);

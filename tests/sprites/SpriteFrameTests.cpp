@@ -71,7 +71,8 @@ TEST_F(SpriteFrameTest, OwnPixelsCoverTheWholeRectangleThroughTheRowTable)
     LockFrame(frame);
     ASSERT_NE(frame->baseAddr, nullptr);
     EXPECT_EQ(frame->lockedPixMap, frame->pixMap);
-    uint8_t* last = frame->baseAddr + frame->rowTable[rect.bottom - 1 - rect.top] + ((rect.right - 1) << frame->depthShift);
+    uint8_t* last =
+        frame->baseAddr + frame->rowTable[rect.bottom - 1 - rect.top] + ((rect.right - 1) << frame->depthShift);
     std::memset(last, 0x5A, 2);
     UnlockFrame(frame);
     EXPECT_EQ(frame->baseAddr, nullptr);

@@ -52,15 +52,16 @@ TEST_F(SpriteLayerTest, AddAndRemoveKeepOrderAndCodes)
     };
     const std::vector<Case> cases = {
         {"appends at the tail", {{'+', 'a', 0}, {'+', 'b', 0}, {'+', 'c', 0}}, "abc", ""},
-        {"twice is refused", {{'+', 'a', 0}, {'+', 'a', kSpriteAlreadyInLayer}, {'*', 'a', kSpriteAlreadyInLayer}},
-         "a", ""},
+        {"twice is refused",
+         {{'+', 'a', 0}, {'+', 'a', kSpriteAlreadyInLayer}, {'*', 'a', kSpriteAlreadyInLayer}},
+         "a",
+         ""},
         {"remove the first", {{'+', 'a', 0}, {'+', 'b', 0}, {'+', 'c', 0}, {'-', 'a', 0}}, "bc", ""},
         {"remove a middle one", {{'+', 'a', 0}, {'+', 'b', 0}, {'+', 'c', 0}, {'-', 'b', 0}}, "ac", ""},
         {"remove the last", {{'+', 'a', 0}, {'+', 'b', 0}, {'+', 'c', 0}, {'-', 'c', 0}}, "ab", ""},
         {"remove the only one", {{'+', 'a', 0}, {'-', 'a', 0}}, "", ""},
         {"remove one in no layer", {{'-', 'a', kSpriteNotInLayer}}, "", ""},
-        {"move between layers", {{'+', 'a', 0}, {'+', 'b', 0}, {'-', 'a', 0}, {'*', 'a', 0}, {'*', 'c', 0}},
-         "b", "ac"},
+        {"move between layers", {{'+', 'a', 0}, {'+', 'b', 0}, {'-', 'a', 0}, {'*', 'a', 0}, {'*', 'c', 0}}, "b", "ac"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,8 +73,8 @@ TEST_F(SpriteLayerTest, AddAndRemoveKeepOrderAndCodes)
         for (const Step& step : c.steps) {
             Sprite* s = sprites[static_cast<size_t>(step.sprite - 'a')];
             s->needsDraw = 0;
-            const int16_t result = step.op == '-' ? RemoveSpriteFromLayer(s)
-                                                  : AddSpriteToLayer(layers[step.op == '*' ? 1 : 0], s);
+            const int16_t result =
+                step.op == '-' ? RemoveSpriteFromLayer(s) : AddSpriteToLayer(layers[step.op == '*' ? 1 : 0], s);
             EXPECT_EQ(result, step.result) << step.op << step.sprite;
             if (step.op != '-' && result == kSpriteNoError) {
                 EXPECT_EQ(s->needsDraw, 1);

@@ -32,8 +32,8 @@ Sprite* SpriteOfSizes(int32_t count, int32_t capacity)
 // with its first pixel transparent.
 Sprite* TwoFrameSprite()
 {
-    return MakeCompiledSprite({MakeMaskedFrame(2, 1, 16, {0x1111, 0x2222}, {0, 0}),
-                               MakeMaskedFrame(2, 1, 16, {0x3333, 0x4444}, {1, 0})});
+    return MakeCompiledSprite(
+        {MakeMaskedFrame(2, 1, 16, {0x1111, 0x2222}, {0, 0}), MakeMaskedFrame(2, 1, 16, {0x3333, 0x4444}, {1, 0})});
 }
 
 TEST_F(SpriteTest, NewSpriteHasTheCreationDefaults)
@@ -78,10 +78,8 @@ TEST_F(SpriteTest, SelectingAFrameWrapsTheIndexAndSizesTheDestination)
         Rect dest;
     };
     const std::vector<Case> cases = {
-        {13, -1, -1, 3, Rect{20, 10, 22, 14}},
-        {-4, -1, -1, 0, Rect{20, 10, 22, 11}},
-        {9, -1, -1, 9, Rect{20, 10, 22, 20}},
-        {2, 7, -1, 2, Rect{20, 10, 22, 17}},
+        {13, -1, -1, 3, Rect{20, 10, 22, 14}}, {-4, -1, -1, 0, Rect{20, 10, 22, 11}},
+        {9, -1, -1, 9, Rect{20, 10, 22, 20}},  {2, 7, -1, 2, Rect{20, 10, 22, 17}},
         {2, 0, 5, 2, Rect{20, 10, 25, 13}},
     };
     for (const Case& c : cases) {
@@ -95,8 +93,8 @@ TEST_F(SpriteTest, SelectingAFrameWrapsTheIndexAndSizesTheDestination)
         EXPECT_EQ(sprite->frameIndex, c.selected);
         EXPECT_EQ(sprite->currentFrame, sprite->frames[c.selected]);
         EXPECT_EQ(sprite->needsDraw, 1);
-        EXPECT_EQ(std::vector<int16_t>({sprite->destRect.top, sprite->destRect.left, sprite->destRect.bottom,
-                                        sprite->destRect.right}),
+        EXPECT_EQ(std::vector<int16_t>(
+                      {sprite->destRect.top, sprite->destRect.left, sprite->destRect.bottom, sprite->destRect.right}),
                   std::vector<int16_t>({c.dest.top, c.dest.left, c.dest.bottom, c.dest.right}));
         DisposeSprite(&sprite);
     }
@@ -119,11 +117,11 @@ TEST_F(SpriteTest, FrameRangeClampsTheIndexIntoIt)
         int32_t wantFirst, wantLast, wantIndex;
     };
     const std::vector<Case> cases = {
-        {0, 3, 6, 3, 6, 3},         // below: first selected
-        {8, 3, 6, 3, 6, 6},         // above: last selected
-        {4, 3, 6, 3, 6, 4},         // inside: kept
-        {4, 0x8001, 6, 0, 6, 4},    // bit 15 of first: 0
-        {9, 2, 40, 2, 9, 9},        // last cut to capacity - 1
+        {0, 3, 6, 3, 6, 3},       // below: first selected
+        {8, 3, 6, 3, 6, 6},       // above: last selected
+        {4, 3, 6, 3, 6, 4},       // inside: kept
+        {4, 0x8001, 6, 0, 6, 4},  // bit 15 of first: 0
+        {9, 2, 40, 2, 9, 9},      // last cut to capacity - 1
     };
     for (const Case& c : cases) {
         Sprite* sprite = SpriteOfSizes(10, 10);
@@ -201,14 +199,10 @@ TEST_F(SpriteTest, BlitterChoiceIsCheckedAgainstTheFirstFrame)
         int16_t result;
     };
     const std::vector<Case> cases = {
-        {streamOnly, BlitRect, kSpriteFrameLacksData},
-        {streamOnly, BlitRLESprite, kSpriteNoRunLengthStream},
-        {streamOnly, BlitRLESpriteTinted, kSpriteNoError},
-        {maskless, BlitMaskedOr, kSpriteFrameLacksData},
-        {maskless, BlitMaskedSelect, kSpriteFrameLacksData},
-        {maskless, BlitRect, kSpriteNoError},
-        {masked, BlitMaskedSelect, kSpriteNoError},
-        {masked, BlitRLESprite, kSpriteNoRunLengthStream},
+        {streamOnly, BlitRect, kSpriteFrameLacksData},       {streamOnly, BlitRLESprite, kSpriteNoRunLengthStream},
+        {streamOnly, BlitRLESpriteTinted, kSpriteNoError},   {maskless, BlitMaskedOr, kSpriteFrameLacksData},
+        {maskless, BlitMaskedSelect, kSpriteFrameLacksData}, {maskless, BlitRect, kSpriteNoError},
+        {masked, BlitMaskedSelect, kSpriteNoError},          {masked, BlitRLESprite, kSpriteNoRunLengthStream},
         {compiled, BlitRLESprite, kSpriteNoError},
     };
     for (const Case& c : cases) {

@@ -82,14 +82,18 @@ protected:
         AnimateSpriteWorld(world);
     }
 
-    void MarkWindow() { scene::FillPort(window, [](int32_t, int32_t) { return kUntouched; }); }
+    void MarkWindow()
+    {
+        scene::FillPort(window, [](int32_t, int32_t) { return kUntouched; });
+    }
 
     // Work-frame points whose window pixel a render wrote.
     std::vector<bool> Copied()
     {
         std::vector<bool> copied;
         for (int32_t v = 0; v < kHeight; ++v) {
-            for (int32_t h = 0; h < kWidth; ++h) copied.push_back(scene::PortPixel(window, h + kLeft, v + kTop) != kUntouched);
+            for (int32_t h = 0; h < kWidth; ++h)
+                copied.push_back(scene::PortPixel(window, h + kLeft, v + kTop) != kUntouched);
         }
         return copied;
     }
@@ -102,7 +106,8 @@ protected:
         for (int32_t v = 0; v < kHeight; ++v) {
             for (int32_t h = 0; h < kWidth; ++h) {
                 bool inside = false;
-                for (const Rect& r : rects) inside = inside || PtInRect(static_cast<int16_t>(h), static_cast<int16_t>(v), &r);
+                for (const Rect& r : rects)
+                    inside = inside || PtInRect(static_cast<int16_t>(h), static_cast<int16_t>(v), &r);
                 if (copied[v * kWidth + h] != inside) ++wrong;
             }
         }
@@ -153,10 +158,13 @@ TEST_F(WorldTest, DirtyRectanglesShowWhatAFullRedrawShows)
             scene::Shape shape;
             bool plain = false;
             switch (pick(0, 3)) {
-            case 0: shape = scene::Solid(); plain = true; break;
-            case 1: shape = scene::Solid(); break;
-            case 2: shape = scene::Ring(std::min(w, h), std::min(w, h) / 4); break;
-            default: shape = [](int32_t x, int32_t y, int32_t f) { return (x + y + f) % 3 != 0; }; break;
+                case 0:
+                    shape = scene::Solid();
+                    plain = true;
+                    break;
+                case 1: shape = scene::Solid(); break;
+                case 2: shape = scene::Ring(std::min(w, h), std::min(w, h) / 4); break;
+                default: shape = [](int32_t x, int32_t y, int32_t f) { return (x + y + f) % 3 != 0; }; break;
             }
             Sprite* sprite = Add(pick(0, 2), MakeSprite(w, h, frames, shape, paint, plain), place(),
                                  static_cast<int16_t>(pick(-20, kHeight + 5)));
@@ -423,7 +431,8 @@ TEST_F(WorldTest, DirtyRectanglesAreWidenedToWordsAndDroppedByARefresh)
         int16_t left;
         int16_t right;
     };
-    for (const Case& c : {Case{Rect{0, 3, 5, 8}, 2, 8}, Case{Rect{0, 3, 5, 7}, 2, 8}, Case{Rect{0, -3, 5, -1}, -4, 0}}) {
+    for (const Case& c :
+         {Case{Rect{0, 3, 5, 8}, 2, 8}, Case{Rect{0, 3, 5, 7}, 2, 8}, Case{Rect{0, -3, 5, -1}, -4, 0}}) {
         Rect r = c.in;
         EXPECT_EQ(AddDirtyRect(world, &r), kSpriteNoError);
         EXPECT_EQ(r.left, c.left);

@@ -4,8 +4,9 @@
 #include <random>
 #include <string>
 
-inline std::string UniqueTag() {
-  std::random_device device;
-  const uint64_t tag = (static_cast<uint64_t>(device()) << 32) | device();
-  return std::to_string(tag);
+inline std::string UniqueTag()
+{
+    std::random_device device;
+    const uint64_t tag = (static_cast<uint64_t>(device()) << 32) | device();
+    return std::to_string(tag);
 }

@@ -11,15 +11,9 @@
 namespace {
 
 // A length-prefixed copy of text.
-std::string Pascal(const std::string& text)
-{
-    return std::string(1, static_cast<char>(text.size())) + text;
-}
+std::string Pascal(const std::string& text) { return std::string(1, static_cast<char>(text.size())) + text; }
 
-const uint8_t* Bytes(const std::string& s)
-{
-    return reinterpret_cast<const uint8_t*>(s.data());
-}
+const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 
 std::string Message(int16_t id)
 {
@@ -65,10 +59,7 @@ TEST(Alerts, AlertShowsTheMessageAsUtf8AndGivesOne)
     EXPECT_NE(shown.find("Resource ID:  Caf\xC3\xA9\nCode: 1\n100%s"), std::string::npos) << shown;
 }
 
-void SayCleanupRan()
-{
-    std::fputs("exit callback ran\n", stderr);
-}
+void SayCleanupRan() { std::fputs("exit callback ran\n", stderr); }
 
 TEST(AlertsDeathTest, ExitToShellEndsWithCodeZeroThroughTheExitCallbacks)
 {

@@ -19,7 +19,7 @@ std::string Big16(uint16_t v) { return {static_cast<char>(v >> 8), static_cast<c
 
 // Descriptions expand in the game's work buffer, as after the game's start-up.
 class DescriptionTest : public ResourceTest {
-  protected:
+protected:
     void SetUp() override
     {
         ResourceTest::SetUp();
@@ -38,10 +38,10 @@ TEST_F(DescriptionTest, TextAndTrailingFieldsStayWithinTheResource)
         std::string movie;
         uint16_t flags;
     } cases[] = {
-        {"all fields", std::string("0123456789", 11) + Big16(0x0102) + movie32 + Big16(0xABCD), "0123456789",
-         0x0102, movie32, 0xABCD},
-        {"short movie name", std::string("desc", 5) + Big16(0xFFFE) + std::string("intro.mov\0", 10) +
-                                 std::string(22, 'z') + Big16(7),
+        {"all fields", std::string("0123456789", 11) + Big16(0x0102) + movie32 + Big16(0xABCD), "0123456789", 0x0102,
+         movie32, 0xABCD},
+        {"short movie name",
+         std::string("desc", 5) + Big16(0xFFFE) + std::string("intro.mov\0", 10) + std::string(22, 'z') + Big16(7),
          "desc", -2, "intro.mov", 7},
         {"fields cut by the end", std::string("cut", 4) + Big16(300) + "ab", "cut", 300, "ab", 0},
         {"graphic cut by the end", std::string("odd", 4) + "\x01", "odd", 0, "", 0},
@@ -50,7 +50,8 @@ TEST_F(DescriptionTest, TextAndTrailingFieldsStayWithinTheResource)
         {"longer than the work buffer", std::string(9000, 'w'), std::string(kTextWorkBufferSize - 1, 'w'), 0, "", 0},
     };
     ResourceWriter writer;
-    for (size_t i = 0; i < std::size(cases); ++i) Add(&writer, kResTypeDesc, static_cast<int16_t>(128 + i), cases[i].resource);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        Add(&writer, kResTypeDesc, static_cast<int16_t>(128 + i), cases[i].resource);
     OpenResources(writer);
     static char out[10000];
     for (size_t i = 0; i < std::size(cases); ++i) {

@@ -164,8 +164,8 @@ TEST_F(DialogEvents, EditKeysTable)
         {"abc", 2, 2, kUpArrowChar, true, "abc", 0, 2},
         {"abc", 1, 1, kDownArrowChar, false, "abc", 3, 3},
         {"abc", 1, 1, kDownArrowChar, true, "abc", 1, 3},
-        {"abc", 1, 1, 0x07, false, "abc", 1, 1},   // not printable
-        {"abc", 1, 1, 0x8A, false, "abc", 1, 1},   // not printable in the C library's sense
+        {"abc", 1, 1, 0x07, false, "abc", 1, 1},  // not printable
+        {"abc", 1, 1, 0x8A, false, "abc", 1, 1},  // not printable in the C library's sense
         {"", 0, 0, 'a', false, "a", 1, 1},
         {"", 0, 0, kBackspaceChar, false, "", 0, 0},
     };

@@ -29,7 +29,10 @@ inline std::string Be16(int32_t value)
     return std::string{static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};
 }
 
-inline std::string Be32(uint32_t value) { return Be16(static_cast<int32_t>(value >> 16)) + Be16(static_cast<int32_t>(value)); }
+inline std::string Be32(uint32_t value)
+{
+    return Be16(static_cast<int32_t>(value >> 16)) + Be16(static_cast<int32_t>(value));
+}
 
 inline std::string RectBytes(const Rect& r) { return Be16(r.top) + Be16(r.left) + Be16(r.bottom) + Be16(r.right); }
 
@@ -43,8 +46,8 @@ inline std::string DlogResource(const Rect& bounds, int16_t itemListID)
 struct DitlEntry {
     uint8_t kind;
     Rect rect;
-    std::string text;    // texts
-    int16_t id = 0;      // controls, icons, pictures
+    std::string text;  // texts
+    int16_t id = 0;    // controls, icons, pictures
 };
 
 inline std::string DitlResource(const std::vector<DitlEntry>& items)
@@ -77,8 +80,8 @@ inline std::string MenuResource(const std::string& title, const std::vector<Menu
 
 inline std::string CntlResource(int16_t procID, int16_t menuID, uint32_t refCon, const std::string& title)
 {
-    return RectBytes({0, 0, 20, 200}) + Be16(1) + Be16(1) + Be16(0) + Be16(menuID) + Be16(procID) +
-           Be32(refCon) + PString(title);
+    return RectBytes({0, 0, 20, 200}) + Be16(1) + Be16(1) + Be16(0) + Be16(menuID) + Be16(procID) + Be32(refCon) +
+           PString(title);
 }
 
 inline HostEvent MouseMove(int32_t x, int32_t y)
@@ -113,7 +116,6 @@ inline void FeedTrackScript()
     TrackScript().pop_front();
     HandleInputMessage(event);
 }
-
 
 class DialogTest : public ResourceTest {
 protected:

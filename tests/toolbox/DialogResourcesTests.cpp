@@ -127,12 +127,12 @@ TEST(DialogResources, MenuEntriesUpToTheEndOrTheLimit)
     };
     const size_t titleEnd = 14 + 7;
     const Cut cuts[] = {
-        {13, false, 0},                   // no title length
-        {titleEnd - 1, false, 0},         // title cut
-        {titleEnd, true, 0},              // no entries, no terminator
-        {titleEnd + 5 + 3, true, 0},      // first entry's trailer cut
-        {titleEnd + 5 + 4, true, 1},      // one whole entry, no terminator
-        {data.size() - 1, true, 2},       // no terminator
+        {13, false, 0},               // no title length
+        {titleEnd - 1, false, 0},     // title cut
+        {titleEnd, true, 0},          // no entries, no terminator
+        {titleEnd + 5 + 3, true, 0},  // first entry's trailer cut
+        {titleEnd + 5 + 4, true, 1},  // one whole entry, no terminator
+        {data.size() - 1, true, 2},   // no terminator
     };
     for (const Cut& cut : cuts) {
         auto copy = std::make_unique<uint8_t[]>(cut.size);

@@ -115,8 +115,10 @@ TEST_F(Dialogs, PopupMenusFromControls)
     constexpr ResType kShips = MakeResType('s', 'h', 'p', 's');
     ResourceWriter writer;
     AddDialog(&writer, kDialogID, {0, 0, 100, 400},
-              {{kControlItem, {10, 10, 30, 300}, "", 128}, {kControlItem, {40, 10, 60, 300}, "", 129},
-               {kControlItem, {70, 10, 90, 300}, "", 130}, {kControlItem, {100, 10, 120, 300}, "", 131}});
+              {{kControlItem, {10, 10, 30, 300}, "", 128},
+               {kControlItem, {40, 10, 60, 300}, "", 129},
+               {kControlItem, {70, 10, 90, 300}, "", 130},
+               {kControlItem, {100, 10, 120, 300}, "", 131}});
     Add(&writer, kResTypeCntl, 128, CntlResource(kPopupMenuProc, 300, 0, ""));
     Add(&writer, kResTypeCntl, 129, CntlResource(kPopupResourceMenuProc, 301, kShips, ""));
     Add(&writer, kResTypeCntl, 130, CntlResource(0, 300, 0, "plain"));
@@ -189,7 +191,8 @@ TEST_F(Dialogs, ValuesTextsAndSelections)
 {
     ResourceWriter writer;
     AddDialog(&writer, kDialogID, {0, 0, 200, 300},
-              {{kCheckBoxItem, {10, 10, 30, 200}, "Sound"}, {kEditTextItem, {40, 10, 60, 200}, "Pilot"},
+              {{kCheckBoxItem, {10, 10, 30, 200}, "Sound"},
+               {kEditTextItem, {40, 10, 60, 200}, "Pilot"},
                {kControlItem, {70, 10, 90, 300}, "", 128}});
     Add(&writer, kResTypeCntl, 128, CntlResource(kPopupMenuProc, 300, 0, ""));
     Add(&writer, kResTypeMenu, 300, MenuResource("Pick:", {{"a"}, {"b"}, {"c"}}));

@@ -18,32 +18,37 @@
 
 namespace {
 
-std::vector<uint8_t> Pascal(const std::string& text) {
+std::vector<uint8_t> Pascal(const std::string& text)
+{
     std::vector<uint8_t> out(text.size() + 1);
     out[0] = static_cast<uint8_t>(text.size());
     std::memcpy(out.data() + 1, text.data(), text.size());
     return out;
 }
 
-int16_t FontNumber(const std::string& name) {
+int16_t FontNumber(const std::string& name)
+{
     int16_t number = -1;
     GetFNum(Pascal(name).data(), &number);
     return number;
 }
 
 class Fonts : public ::testing::Test {
-   protected:
-    static void SetUpTestSuite() {
+protected:
+    static void SetUpTestSuite()
+    {
         MM_SetBudget(32u << 20);
         MM_Start();
     }
     void SetUp() override { InitFonts(); }
-    void TearDown() override {
+    void TearDown() override
+    {
         SetPort(nullptr);
         for (GrafPort* port : ports_) DisposeGWorld(port);
     }
     // A current port of the depth, all zero, with blue text of the font.
-    GrafPort* MakePort(int32_t depth, int16_t width, int16_t height, const std::string& font, int16_t size) {
+    GrafPort* MakePort(int32_t depth, int16_t width, int16_t height, const std::string& font, int16_t size)
+    {
         GrafPort* port = nullptr;
         Rect rect{0, 0, height, width};
         EXPECT_EQ(NewGWorld(&port, depth, &rect), kNoErr);
@@ -57,7 +62,8 @@ class Fonts : public ::testing::Test {
         return port;
     }
     // Positions of every pixel that is not 0, in bitmap coordinates.
-    static std::set<std::pair<int, int>> SetPixels(const GrafPort* port) {
+    static std::set<std::pair<int, int>> SetPixels(const GrafPort* port)
+    {
         std::set<std::pair<int, int>> set;
         const PixMap& map = port->pixMap;
         const int bytes = map.depth / 8;
@@ -72,7 +78,8 @@ class Fonts : public ::testing::Test {
     std::vector<GrafPort*> ports_;
 };
 
-TEST_F(Fonts, StartUpNumbersAndNameLookUp) {
+TEST_F(Fonts, StartUpNumbersAndNameLookUp)
+{
     EXPECT_EQ(ChicagoFontNumber, 0);
     EXPECT_EQ(TimesFontNumber, 1);
     EXPECT_EQ(FontNumber("NewYork"), 2);
@@ -88,7 +95,8 @@ TEST_F(Fonts, StartUpNumbersAndNameLookUp) {
 
 // The longest name the length byte can count is kept whole, and only a name
 // that differs in its last character is another family.
-TEST_F(Fonts, LongestNameIsKeptWhole) {
+TEST_F(Fonts, LongestNameIsKeptWhole)
+{
     const std::string longest(255, 'W');
     const int16_t number = FontNumber(longest);
     ASSERT_NE(GetFontFamily(number), nullptr);
@@ -97,15 +105,15 @@ TEST_F(Fonts, LongestNameIsKeptWhole) {
     EXPECT_NE(FontNumber(longest.substr(0, 254) + "X"), number);
 }
 
-TEST_F(Fonts, MacNamesBecomeWindowsFaces) {
+TEST_F(Fonts, MacNamesBecomeWindowsFaces)
+{
     const struct {
         const char* mac;
         const char* face;
     } cases[] = {
-        {"Times", "Times New Roman"}, {"Helvetica", "Arial"},   {"Geneva", "Arial"},
-        {"Courier", "Courier New"},  {"Chicago", "Arial"},     {"Charcoal", "Arial"},
-        {"New York", "Georgia"},     {"NewYork", "NewYork"},   {"chicago", "Arial"},
-        {"Monaco", "Monaco"},        {"COURIER", "Courier New"},
+        {"Times", "Times New Roman"}, {"Helvetica", "Arial"}, {"Geneva", "Arial"},        {"Courier", "Courier New"},
+        {"Chicago", "Arial"},         {"Charcoal", "Arial"},  {"New York", "Georgia"},    {"NewYork", "NewYork"},
+        {"chicago", "Arial"},         {"Monaco", "Monaco"},   {"COURIER", "Courier New"},
     };
     for (const auto& c : cases) {
         EXPECT_STREQ(MacFontFaceName(GetFontFamily(FontNumber(c.mac))), c.face) << c.mac;
@@ -113,14 +121,17 @@ TEST_F(Fonts, MacNamesBecomeWindowsFaces) {
 }
 
 // The metric-compatible faces stand in for the Windows ones, with their styles.
-TEST_F(Fonts, FontconfigFindsTheMetricFaces) {
+TEST_F(Fonts, FontconfigFindsTheMetricFaces)
+{
     const struct {
         const char* mac;
         int16_t face;
         const char* file;
     } cases[] = {
-        {"Times", 0, "LiberationSerif-Regular"}, {"Geneva", 1, "LiberationSans-Bold"},
-        {"Courier", 2, "LiberationMono-Italic"}, {"Chicago", 3, "LiberationSans-BoldItalic"},
+        {"Times", 0, "LiberationSerif-Regular"},
+        {"Geneva", 1, "LiberationSans-Bold"},
+        {"Courier", 2, "LiberationMono-Italic"},
+        {"Chicago", 3, "LiberationSans-BoldItalic"},
     };
     for (const auto& c : cases) {
         HostFont* font = GetFontHandle(FontNumber(c.mac), 12, c.face);
@@ -135,14 +146,19 @@ TEST_F(Fonts, FontconfigFindsTheMetricFaces) {
     EXPECT_GT(HostFont_Ascent(large) + HostFont_Descent(large), 3 * (HostFont_Ascent(small) + HostFont_Descent(small)));
 }
 
-TEST_F(Fonts, MeasuringAddsUpWithoutKerning) {
+TEST_F(Fonts, MeasuringAddsUpWithoutKerning)
+{
     for (const char* font : {"Times", "Geneva", "Courier", "New York"}) {
         for (int16_t face : {0, 1, 2}) {
             MakePort(16, 8, 8, font, 14);
             TextFace(face);
-            for (const auto& [a, b] : {std::pair<std::string, std::string>{"A", "V"}, {"T", "o"}, {"ab", "cd"},
-                                       {"W", "\x8A"}, {"Hello ", "world"}}) {
-                EXPECT_EQ(StringWidth(Pascal(a + b).data()), StringWidth(Pascal(a).data()) + StringWidth(Pascal(b).data()))
+            for (const auto& [a, b] : {std::pair<std::string, std::string>{"A", "V"},
+                                       {"T", "o"},
+                                       {"ab", "cd"},
+                                       {"W", "\x8A"},
+                                       {"Hello ", "world"}}) {
+                EXPECT_EQ(StringWidth(Pascal(a + b).data()),
+                          StringWidth(Pascal(a).data()) + StringWidth(Pascal(b).data()))
                     << font << " " << face << " " << a << b;
             }
             EXPECT_GT(StringWidth(Pascal("ab").data()), 0);
@@ -156,7 +172,8 @@ TEST_F(Fonts, MeasuringAddsUpWithoutKerning) {
     EXPECT_EQ(TextHeightInWidth("ab", 2, 100), 0);
 }
 
-TEST_F(Fonts, DrawStringMovesThePenByItsWidth) {
+TEST_F(Fonts, DrawStringMovesThePenByItsWidth)
+{
     GrafPort* port = MakePort(16, 200, 40, "Geneva", 12);
     MoveTo(10, 20);
     DrawString(Pascal("").data());
@@ -169,7 +186,8 @@ TEST_F(Fonts, DrawStringMovesThePenByItsWidth) {
 }
 
 // Courier maps to a fixed-pitch face, so widths count in characters.
-TEST_F(Fonts, WordWrapTable) {
+TEST_F(Fonts, WordWrapTable)
+{
     MakePort(16, 8, 8, "Courier", 12);
     HostFont* font = GetFontHandle(FontNumber("Courier"), 12, 0);
     ASSERT_NE(font, nullptr);
@@ -222,7 +240,8 @@ struct ClipCase {
 // Every pixel drawn lies inside the clip: the rect when wrapping, the line's
 // box when one line is drawn in a rect, the port otherwise (ASan watches the
 // port's edges).
-TEST_F(Fonts, DrawnPixelsStayInsideTheClip) {
+TEST_F(Fonts, DrawnPixelsStayInsideTheClip)
+{
     const std::string text = "The quick brown fox jumps over the lazy dog; WWW MMM \xA5\x8A.";
     const ClipCase cases[] = {
         {"wrapped", {10, 20, 40, 70}, true, true, 0, 0, 0},
@@ -242,7 +261,8 @@ TEST_F(Fonts, DrawnPixelsStayInsideTheClip) {
                            c.useRect ? &c.rect : nullptr, c.wrap, c.scroll);
             Rect clip{0, 0, 50, 100};
             if (c.wrap) clip = c.rect;
-            if (!c.wrap && c.useRect) clip = Rect{static_cast<int16_t>(c.penV - 16), c.penH, c.rect.bottom, c.rect.right};
+            if (!c.wrap && c.useRect)
+                clip = Rect{static_cast<int16_t>(c.penV - 16), c.penH, c.rect.bottom, c.rect.right};
             const auto pixels = SetPixels(port);
             EXPECT_FALSE(pixels.empty()) << c.name << " depth " << depth;
             for (const auto& [h, v] : pixels) {
@@ -253,7 +273,8 @@ TEST_F(Fonts, DrawnPixelsStayInsideTheClip) {
     }
 }
 
-TEST_F(Fonts, TextTakesTheForegroundColour) {
+TEST_F(Fonts, TextTakesTheForegroundColour)
+{
     GrafPort* port16 = MakePort(16, 60, 30, "Geneva", 14);
     const RGBColor red{0xFFFF, 0, 0};
     RGBForeColor(&red);
@@ -276,7 +297,8 @@ TEST_F(Fonts, TextTakesTheForegroundColour) {
 // Bytes above 127 are MacRoman: 0x8A is a-diaeresis, 0xA5 the bullet, and 0xAD
 // (not-equal), which Windows-1252 lacks, is drawn too and leaves the rest of
 // the string in place.
-TEST_F(Fonts, MacRomanBytesDrawAsTheirCharacters) {
+TEST_F(Fonts, MacRomanBytesDrawAsTheirCharacters)
+{
     HostFont* font = GetFontHandle(FontNumber("Geneva"), 20, 0);
     ASSERT_NE(font, nullptr);
     const struct {
@@ -314,7 +336,8 @@ TEST_F(Fonts, MacRomanBytesDrawAsTheirCharacters) {
     EXPECT_TRUE(tailDrawn);
 }
 
-TEST_F(Fonts, TETextBoxErasesAndWrapsInItsRect) {
+TEST_F(Fonts, TETextBoxErasesAndWrapsInItsRect)
+{
     GrafPort* port = MakePort(16, 80, 60, "Geneva", 12);
     const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF};
     RGBForeColor(&white);
@@ -342,7 +365,8 @@ TEST_F(Fonts, TETextBoxErasesAndWrapsInItsRect) {
 
 // The scroll position is kept between the text's ends; a text shorter than
 // its view never scrolls upwards.
-TEST_F(Fonts, TextBoxScrollsWithinTheText) {
+TEST_F(Fonts, TextBoxScrollsWithinTheText)
+{
     MakePort(16, 100, 100, "Geneva", 12);
     const Rect view{0, 0, 100, 80};
     const struct {
@@ -369,7 +393,8 @@ TEST_F(Fonts, TextBoxScrollsWithinTheText) {
     }
 }
 
-TEST_F(Fonts, TextBoxHeightIsTheWrappedText) {
+TEST_F(Fonts, TextBoxHeightIsTheWrappedText)
+{
     MakePort(16, 100, 100, "Courier", 12);
     HostFont* font = GetFontHandle(FontNumber("Courier"), 12, 0);
     ASSERT_NE(font, nullptr);

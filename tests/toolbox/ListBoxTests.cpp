@@ -94,15 +94,11 @@ TEST_F(ListBox, ScrollingStaysWithinTheRows)
     };
     const Case cases[] = {
         {3, true, 0, 0, kScroll, 1, 0, 0},  // fewer rows than visible never scroll
-        {5, true, 0, 0, kScroll, 1, 0, 0},
-        {20, true, 0, 0, kScroll, 3, 3, 15},
-        {20, true, 10, 0, kScroll, 100, 15, 15},
-        {20, true, 10, 0, kScroll, -100, 0, 15},
+        {5, true, 0, 0, kScroll, 1, 0, 0},        {20, true, 0, 0, kScroll, 3, 3, 15},
+        {20, true, 10, 0, kScroll, 100, 15, 15},  {20, true, 10, 0, kScroll, -100, 0, 15},
         {20, false, 0, 0, kScroll, 3, 0, 0},  // no scroll bar: no scrolling
-        {20, true, 0, 17, kAutoScroll, 0, 15, 0},
-        {20, true, 0, 3, kAutoScroll, 0, 0, 0},
-        {20, true, 10, 2, kAutoScroll, 0, 2, 0},
-        {20, true, 0, -1, kAutoScroll, 0, 0, 0},
+        {20, true, 0, 17, kAutoScroll, 0, 15, 0}, {20, true, 0, 3, kAutoScroll, 0, 0, 0},
+        {20, true, 10, 2, kAutoScroll, 0, 2, 0},  {20, true, 0, -1, kAutoScroll, 0, 0, 0},
         {3, true, 0, 2, kAutoScroll, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -110,8 +106,10 @@ TEST_F(ListBox, ScrollingStaysWithinTheRows)
         list->scrollRow = c.scrollRow;
         list->selected = Point{c.selected, 0};
         int32_t result = 0;
-        if (c.op == kScroll) result = LScroll(0, c.by, list);
-        else LAutoScroll(list);
+        if (c.op == kScroll)
+            result = LScroll(0, c.by, list);
+        else
+            LAutoScroll(list);
         EXPECT_EQ(list->scrollRow, c.scrollAfter) << c.rows << " rows, scroll " << c.scrollRow << " by " << c.by;
         EXPECT_EQ(result, c.result) << c.rows << " rows, scroll " << c.scrollRow << " by " << c.by;
     }
@@ -181,16 +179,15 @@ TEST_F(ListBox, ClicksScrollOrSelect)
     };
     // 20 rows, 5 visible: the thumb of scroll row 5 lies at 25 + round(5 * 55 / 15) = 43.
     const Case cases[] = {
-        {115, 12, 5, 4, -2},    // up arrow
-        {115, 108, 5, 6, -2},   // down arrow
-        {115, 30, 5, 0, -2},    // track above the thumb: a page up
-        {115, 70, 5, 10, -2},   // track more than 15 below the thumb's top: a page down
-        {115, 50, 5, 5, -2},    // on the thumb
-        {115, 12, 0, 0, -2},    // at the top already
-        {115, 108, 15, 15, -2}, // at the bottom already
-        {50, 55, 5, 5, 7},      // a row
-        {50, 10, 0, 0, 0},
-        {50, 109, 15, 15, 19},
+        {115, 12, 5, 4, -2},     // up arrow
+        {115, 108, 5, 6, -2},    // down arrow
+        {115, 30, 5, 0, -2},     // track above the thumb: a page up
+        {115, 70, 5, 10, -2},    // track more than 15 below the thumb's top: a page down
+        {115, 50, 5, 5, -2},     // on the thumb
+        {115, 12, 0, 0, -2},     // at the top already
+        {115, 108, 15, 15, -2},  // at the bottom already
+        {50, 55, 5, 5, 7},       // a row
+        {50, 10, 0, 0, 0},      {50, 109, 15, 15, 19},
     };
     for (const Case& c : cases) {
         ListRecord* list = Make(20);

@@ -46,7 +46,8 @@ PictImage MakeImage(int32_t width, int32_t height, int32_t pixelSize, bool noise
     }
     if (pixelSize <= 8) {
         for (uint32_t k = 0; k < (1u << pixelSize); ++k) {
-            image.colors.push_back(PictColor{static_cast<uint16_t>(k * 0x0101), static_cast<uint16_t>((k * 37 % 256) * 0x0101),
+            image.colors.push_back(PictColor{static_cast<uint16_t>(k * 0x0101),
+                                             static_cast<uint16_t>((k * 37 % 256) * 0x0101),
                                              static_cast<uint16_t>(0xFFFF - k * 0x0101)});
         }
     }
@@ -105,10 +106,7 @@ void ExpectSamePixels(const PictImage& source, const DecodedImage& out)
     }
 }
 
-int32_t Decode(const Data& data, Decoded* out)
-{
-    return DecodePICT(&out->image, data.data(), data.size());
-}
+int32_t Decode(const Data& data, Decoded* out) { return DecodePICT(&out->image, data.data(), data.size()); }
 
 class Pictures : public ResourceTest {};
 
@@ -170,12 +168,12 @@ TEST_F(Pictures, OpcodesBeforeThePixelsAreSkippedByTheirLengths)
     const PictImage image = MakeImage(20, 4, 4);
     for (int32_t version : {1, 2}) {
         PictWriter writer = PictWriter_Begin(version, Rect{0, 0, 4, 20});
-        PictWriter_Opcode(&writer, 0x0003, {0, 3});                          // text font
-        PictWriter_Opcode(&writer, 0x001A, {1, 2, 3, 4, 5, 6});              // foreground colour
-        PictWriter_Opcode(&writer, 0x0028, {0, 1, 0, 2, 3, 'a', 'b', 'c'});  // long text
+        PictWriter_Opcode(&writer, 0x0003, {0, 3});                            // text font
+        PictWriter_Opcode(&writer, 0x001A, {1, 2, 3, 4, 5, 6});                // foreground colour
+        PictWriter_Opcode(&writer, 0x0028, {0, 1, 0, 2, 3, 'a', 'b', 'c'});    // long text
         PictWriter_Opcode(&writer, 0x00A1, {0, 100, 0, 3, 0xFF, 0x11, 0x98});  // long comment
-        PictWriter_Opcode(&writer, 0x0031, {0, 0, 0, 0, 0, 1, 0, 1});        // paint rectangle
-        PictWriter_Opcode(&writer, 0x0070, {0, 10, 0, 0, 0, 0, 0, 1, 0, 1});  // polygon
+        PictWriter_Opcode(&writer, 0x0031, {0, 0, 0, 0, 0, 1, 0, 1});          // paint rectangle
+        PictWriter_Opcode(&writer, 0x0070, {0, 10, 0, 0, 0, 0, 0, 1, 0, 1});   // polygon
         if (version == 2) {
             PictWriter_Opcode(&writer, 0x8201, {0, 0, 0, 3, 9, 9, 9});
             PictWriter_Opcode(&writer, 0x0200, {0, 0, 0, 0});
@@ -261,8 +259,7 @@ TEST_F(Pictures, DamagedPicturesAreMissing)
 TEST_F(Pictures, EveryTruncationFailsCleanly)
 {
     PictImage image = MakeImage(13, 5, 8);
-    const Data pictures[] = {EncodePict(image), EncodePict(MakeImage(13, 5, 32)),
-                              EncodePict(MakeImage(9, 5, 16), 2)};
+    const Data pictures[] = {EncodePict(image), EncodePict(MakeImage(13, 5, 32)), EncodePict(MakeImage(9, 5, 16), 2)};
     for (const Data& data : pictures) {
         // Only the end opcode (and the pad byte before it) may be missing.
         size_t complete = 0;

@@ -18,7 +18,8 @@ struct View {
     std::vector<uint8_t> table;  // 768 bytes when the view has a colour table
     PixMap pixmap{};
 
-    View(int32_t depth, int16_t width, int16_t height, int16_t top = 0, int16_t left = 0) {
+    View(int32_t depth, int16_t width, int16_t height, int16_t top = 0, int16_t left = 0)
+    {
         pixmap.bounds = Rect{top, left, static_cast<int16_t>(top + height), static_cast<int16_t>(left + width)};
         pixmap.depth = depth;
         pixmap.width = width;
@@ -28,12 +29,14 @@ struct View {
         pixmap.baseAddr = bytes.data();
     }
     // A copy views its own bytes.
-    View(const View& other) : bytes(other.bytes), table(other.table), pixmap(other.pixmap) {
+    View(const View& other) : bytes(other.bytes), table(other.table), pixmap(other.pixmap)
+    {
         pixmap.baseAddr = bytes.data();
         if (other.pixmap.colorTable != nullptr) pixmap.colorTable = table.data();
     }
     View& operator=(const View&) = delete;
-    void Fill(uint32_t seed) {
+    void Fill(uint32_t seed)
+    {
         for (auto& byte : bytes) {
             seed = seed * 1664525u + 1013904223u;
             byte = static_cast<uint8_t>(seed >> 24);
@@ -42,7 +45,8 @@ struct View {
             for (size_t i = 1; i < bytes.size(); i += 2) bytes[i] &= 0x7F;  // 5:5:5, bit 15 clear
         }
     }
-    void UseTable(uint32_t seed) {
+    void UseTable(uint32_t seed)
+    {
         table.resize(768);
         for (auto& byte : table) {
             seed = seed * 22695477u + 1u;
@@ -50,23 +54,30 @@ struct View {
         }
         pixmap.colorTable = table.data();
     }
-    const uint8_t* At(int32_t h, int32_t v) const {
+    const uint8_t* At(int32_t h, int32_t v) const
+    {
         return bytes.data() + (v - pixmap.bounds.top) * pixmap.rowBytes + (h - pixmap.bounds.left) * pixmap.depth / 8;
     }
-    uint16_t Pixel16(int32_t h, int32_t v) const {
+    uint16_t Pixel16(int32_t h, int32_t v) const
+    {
         uint16_t pixel;
         std::memcpy(&pixel, At(h, v), 2);
         return pixel;
     }
-    void SetPixel16(int32_t h, int32_t v, uint16_t pixel) { std::memcpy(bytes.data() + (At(h, v) - bytes.data()), &pixel, 2); }
+    void SetPixel16(int32_t h, int32_t v, uint16_t pixel)
+    {
+        std::memcpy(bytes.data() + (At(h, v) - bytes.data()), &pixel, 2);
+    }
 };
 
-uint16_t Rgb(uint8_t red, uint8_t green, uint8_t blue) {
+uint16_t Rgb(uint8_t red, uint8_t green, uint8_t blue)
+{
     return static_cast<uint16_t>((red >> 3) << 10 | (green >> 3) << 5 | blue >> 3);
 }
 
 // The colour of source pixel (h, v) as a 5:5:5 pixel.
-uint16_t SourceColour(const View& source, int32_t h, int32_t v) {
+uint16_t SourceColour(const View& source, int32_t h, int32_t v)
+{
     const uint8_t* pixel = source.At(h, v);
     switch (source.pixmap.depth) {
         case 8: {
@@ -80,7 +91,8 @@ uint16_t SourceColour(const View& source, int32_t h, int32_t v) {
 
 uint16_t Field(uint16_t pixel, int shift) { return (pixel >> shift) & 0x1F; }
 
-uint16_t Combine(int16_t mode, uint16_t source, uint16_t destination) {
+uint16_t Combine(int16_t mode, uint16_t source, uint16_t destination)
+{
     uint16_t result = 0;
     for (int shift : {0, 5, 10}) {
         const uint16_t s = Field(source, shift), d = Field(destination, shift);
@@ -92,7 +104,8 @@ uint16_t Combine(int16_t mode, uint16_t source, uint16_t destination) {
 
 // The model of an unclipped copy: destination (m, n) takes source column
 // left + ((step / 2 + m * step) >> 16), or left + m when the sizes agree.
-std::vector<uint8_t> Expected(const View& source, const View& destination, Rect from, Rect to, int16_t mode) {
+std::vector<uint8_t> Expected(const View& source, const View& destination, Rect from, Rect to, int16_t mode)
+{
     View result = destination;
     const int32_t sw = from.right - from.left, sh = from.bottom - from.top;
     const int32_t dw = to.right - to.left, dh = to.bottom - to.top;
@@ -120,7 +133,8 @@ struct CopyCase {
 
 class CopyBitsModes : public ::testing::TestWithParam<CopyCase> {};
 
-TEST_P(CopyBitsModes, MatchesThePerPixelModel) {
+TEST_P(CopyBitsModes, MatchesThePerPixelModel)
+{
     const CopyCase& c = GetParam();
     for (int i = 0; i < 256; ++i) {
         gDisplay.palette[i][0] = static_cast<uint8_t>(i);
@@ -152,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CopyCase{"AddMax16", 16, false, kModeAddMax, {9, 9, 59, 59}, {0, 0, 50, 50}}),
     [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
 
-TEST(CopyBits, ShrinkingByTwoSamplesEveryOtherColumnFromTheSecond) {
+TEST(CopyBits, ShrinkingByTwoSamplesEveryOtherColumnFromTheSecond)
+{
     View source(16, 100, 1);
     for (int h = 0; h < 100; ++h) source.SetPixel16(h, 0, static_cast<uint16_t>(h));
     View destination(16, 50, 1);
@@ -161,7 +176,8 @@ TEST(CopyBits, ShrinkingByTwoSamplesEveryOtherColumnFromTheSecond) {
     for (int m = 0; m < 50; ++m) EXPECT_EQ(destination.Pixel16(m, 0), 2 * m + 1) << m;
 }
 
-TEST(CopyBits, ChannelModesWorkPerField) {
+TEST(CopyBits, ChannelModesWorkPerField)
+{
     View source(16, 1, 1), destination(16, 1, 1);
     const Rect one{0, 0, 1, 1};
     source.SetPixel16(0, 0, 20 << 10 | 3 << 5 | 31);
@@ -184,7 +200,8 @@ struct NothingCase {
 
 class CopyBitsCopiesNothing : public ::testing::TestWithParam<NothingCase> {};
 
-TEST_P(CopyBitsCopiesNothing, LeavesTheDestination) {
+TEST_P(CopyBitsCopiesNothing, LeavesTheDestination)
+{
     const NothingCase& c = GetParam();
     View source(c.sourceDepth, 40, 40);
     source.Fill(5);
@@ -212,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NothingCase{"WhollyOutsideDestination", 16, 16, kModeCopy, {0, 0, 10, 10}, {-30, 0, -20, 10}}),
     [](const ::testing::TestParamInfo<NothingCase>& info) { return std::string(info.param.name); });
 
-TEST(CopyBits, NullArgumentsCopyNothing) {
+TEST(CopyBits, NullArgumentsCopyNothing)
+{
     View view(16, 4, 4);
     const Rect r{0, 0, 4, 4};
     CopyBits(nullptr, &view.pixmap, &r, &r, kModeCopy);
@@ -231,7 +249,8 @@ struct ClipCase {
 
 class CopyBitsClipping : public ::testing::TestWithParam<ClipCase> {};
 
-TEST_P(CopyBitsClipping, CopiesOnlyWhatLiesInBothViews) {
+TEST_P(CopyBitsClipping, CopiesOnlyWhatLiesInBothViews)
+{
     const ClipCase& c = GetParam();
     View source(16, 30, 20, 10, 20);  // bounds (10, 20, 30, 50)
     source.Fill(2);
@@ -262,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CopyBitsClipping,
 // sanitizers watch the reads) and write only inside the destination rectangle.
 // Clipping moves the sides by rounded proportions, so the last sample can fall
 // one past the clipped source: it is held at the source's last row or column.
-TEST(CopyBits, StretchedClippedCopiesStayInsideBothViews) {
+TEST(CopyBits, StretchedClippedCopiesStayInsideBothViews)
+{
     const Rect cases[][2] = {{{-7, -3, 23, 33}, {-11, -13, 50, 61}}, {{5, 5, 40, 44}, {-9, 2, 33, 70}},
                              {{-1, -1, 3, 41}, {0, 0, 29, 39}},      {{0, 0, 30, 40}, {-20, -20, 100, 100}},
                              {{-2, -2, 41, 41}, {3, 3, 7, 9}},       {{-1, -1, 30, 40}, {0, 0, 20, 20}}};
@@ -283,7 +303,8 @@ TEST(CopyBits, StretchedClippedCopiesStayInsideBothViews) {
 }
 
 // A scroll within one view reads every row before it is overwritten.
-TEST(CopyBits, OverlappingCopyWithinOneView) {
+TEST(CopyBits, OverlappingCopyWithinOneView)
+{
     for (const int shift : {3, -3}) {
         View view(16, 20, 20);
         view.Fill(8);
@@ -301,13 +322,15 @@ struct MaskViews {
     View source{16, 24, 20};
     View mask{16, 24, 20};
     View destination{16, 24, 20};
-    MaskViews() {
+    MaskViews()
+    {
         source.Fill(6);
         destination.Fill(10);
     }
 };
 
-TEST(CopyMask, ZeroMaskCopiesAndNonZeroKeeps) {
+TEST(CopyMask, ZeroMaskCopiesAndNonZeroKeeps)
+{
     MaskViews all;
     const Rect r{2, 3, 18, 21};
     View copied = all.destination;
@@ -322,7 +345,8 @@ TEST(CopyMask, ZeroMaskCopiesAndNonZeroKeeps) {
     EXPECT_EQ(none.destination.bytes, before);
 }
 
-TEST(CopyMask, MaskPixelDecidesEachPixelAtItsOwnPlace) {
+TEST(CopyMask, MaskPixelDecidesEachPixelAtItsOwnPlace)
+{
     MaskViews views;
     for (int v = 0; v < 20; ++v) {
         for (int h = 0; h < 24; ++h) views.mask.SetPixel16(h, v, (h + v) % 3 == 0 ? 0 : 0x0400);
@@ -340,7 +364,8 @@ TEST(CopyMask, MaskPixelDecidesEachPixelAtItsOwnPlace) {
     }
 }
 
-TEST(CopyMask, ClippedTopLeftMovesSourceAndMaskByTheSameCount) {
+TEST(CopyMask, ClippedTopLeftMovesSourceAndMaskByTheSameCount)
+{
     MaskViews views;
     const View before = views.destination;
     const Rect from{4, 6, 14, 16}, to{-3, -2, 7, 8};
@@ -348,12 +373,14 @@ TEST(CopyMask, ClippedTopLeftMovesSourceAndMaskByTheSameCount) {
     for (int v = 0; v < 20; ++v) {
         for (int h = 0; h < 24; ++h) {
             const bool inside = h < 8 && v < 7;
-            ASSERT_EQ(views.destination.Pixel16(h, v), inside ? views.source.Pixel16(h + 8, v + 7) : before.Pixel16(h, v));
+            ASSERT_EQ(views.destination.Pixel16(h, v),
+                      inside ? views.source.Pixel16(h + 8, v + 7) : before.Pixel16(h, v));
         }
     }
 }
 
-TEST(CopyMask, StretchedCopiesWhereTheSampledMaskIsZero) {
+TEST(CopyMask, StretchedCopiesWhereTheSampledMaskIsZero)
+{
     MaskViews views;
     const Rect from{0, 0, 10, 12}, to{0, 0, 20, 24};
     CopyMask(&views.source.pixmap, &views.mask.pixmap, &views.destination.pixmap, &from, &from, &to);
@@ -362,7 +389,8 @@ TEST(CopyMask, StretchedCopiesWhereTheSampledMaskIsZero) {
     }
 }
 
-TEST(CopyMask, CopiesNothingForAnEightBitMaskOrEmptyRectangles) {
+TEST(CopyMask, CopiesNothingForAnEightBitMaskOrEmptyRectangles)
+{
     MaskViews views;
     View mask8(8, 24, 20);
     const std::vector<uint8_t> before = views.destination.bytes;

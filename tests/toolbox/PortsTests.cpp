@@ -19,15 +19,17 @@
 namespace {
 
 class Ports : public ::testing::Test {
-   protected:
-    static void SetUpTestSuite() {
+protected:
+    static void SetUpTestSuite()
+    {
         MM_SetBudget(32u << 20);
         MM_Start();
     }
     void TearDown() override { SetPort(nullptr); }
 };
 
-uint16_t PixelAt(const GrafPort* port, int h, int v) {
+uint16_t PixelAt(const GrafPort* port, int h, int v)
+{
     uint16_t pixel;
     std::memcpy(&pixel,
                 port->pixMap.baseAddr + (v - port->pixMap.bounds.top) * port->pixMap.rowBytes +
@@ -37,7 +39,8 @@ uint16_t PixelAt(const GrafPort* port, int h, int v) {
 }
 
 // The set pixels (non-zero) of a 16-bit port.
-std::set<std::pair<int, int>> SetPixels(const GrafPort* port) {
+std::set<std::pair<int, int>> SetPixels(const GrafPort* port)
+{
     std::set<std::pair<int, int>> set;
     const Rect& b = port->pixMap.bounds;
     for (int v = b.top; v < b.bottom; ++v) {
@@ -55,9 +58,10 @@ struct RowBytesCase {
     int32_t formatCode;
 };
 
-TEST_F(Ports, NewGWorldMakesAZeroedPortWithDefaults) {
-    for (const RowBytesCase c : {RowBytesCase{16, 301, 604, 15}, RowBytesCase{8, 301, 304, 8},
-                                 RowBytesCase{8, 4, 4, 8}, RowBytesCase{32, 3, 12, 32}}) {
+TEST_F(Ports, NewGWorldMakesAZeroedPortWithDefaults)
+{
+    for (const RowBytesCase c : {RowBytesCase{16, 301, 604, 15}, RowBytesCase{8, 301, 304, 8}, RowBytesCase{8, 4, 4, 8},
+                                 RowBytesCase{32, 3, 12, 32}}) {
         GrafPort* port = nullptr;
         const Rect rect{5, 7, 25, static_cast<int16_t>(7 + c.width)};
         ASSERT_EQ(NewGWorld(&port, c.depth, &rect), kNoErr);
@@ -81,7 +85,8 @@ TEST_F(Ports, NewGWorldMakesAZeroedPortWithDefaults) {
     }
 }
 
-TEST_F(Ports, NewGWorldReportsFailures) {
+TEST_F(Ports, NewGWorldReportsFailures)
+{
     GrafPort* port = reinterpret_cast<GrafPort*>(1);
     const Rect empty{10, 10, 10, 40};
     EXPECT_EQ(NewGWorld(&port, 16, &empty), kParamErr);
@@ -104,7 +109,8 @@ TEST_F(Ports, NewGWorldReportsFailures) {
     EXPECT_EQ(fromPicture.port, nullptr);
 }
 
-TEST_F(Ports, NewOffscreenDepthsAndState) {
+TEST_F(Ports, NewOffscreenDepthsAndState)
+{
     DefaultFontNumber = 3;
     DefaultTextSize = 12;
     GrafPort* previous = nullptr;
@@ -131,7 +137,8 @@ TEST_F(Ports, NewOffscreenDepthsAndState) {
     DisposeGWorld(previous);
 }
 
-TEST_F(Ports, DisposingTheCurrentPortLeavesNoPortToDrawThrough) {
+TEST_F(Ports, DisposingTheCurrentPortLeavesNoPortToDrawThrough)
+{
     OffscreenBuffer buffer{};
     const Rect rect{0, 0, 8, 8};
     ASSERT_EQ(NewOffscreen(&buffer, 0, 16, &rect), kNoErr);
@@ -145,7 +152,8 @@ TEST_F(Ports, DisposingTheCurrentPortLeavesNoPortToDrawThrough) {
     EndOffscreenDrawing();
 }
 
-TEST_F(Ports, OffscreenDrawingBracketsRestoreTheSavedPort) {
+TEST_F(Ports, OffscreenDrawingBracketsRestoreTheSavedPort)
+{
     OffscreenBuffer a{}, b{};
     const Rect rect{0, 0, 8, 8};
     ASSERT_EQ(NewOffscreen(&a, 0, 16, &rect), kNoErr);
@@ -168,7 +176,8 @@ TEST_F(Ports, OffscreenDrawingBracketsRestoreTheSavedPort) {
 
 // The window port borrows the display's frame; a window rectangle larger than
 // the frame is cut to it, so no primitive can reach past the frame.
-TEST_F(Ports, WindowPortOverTheDisplayFrame) {
+TEST_F(Ports, WindowPortOverTheDisplayFrame)
+{
     gDisplay.width = 32;
     gDisplay.height = 24;
     gDisplay.reportedDepth = 15;
@@ -196,7 +205,8 @@ TEST_F(Ports, WindowPortOverTheDisplayFrame) {
     gDisplay = DisplayState{};
 }
 
-TEST(Rects, Arithmetic) {
+TEST(Rects, Arithmetic)
+{
     Rect r{};
     SetRect(&r, 1, 2, 11, 12);
     EXPECT_EQ(r.left, 1);
@@ -231,7 +241,8 @@ TEST(Rects, Arithmetic) {
     EXPECT_FALSE(PtInRect(-1, 5, &a));
 }
 
-TEST_F(Ports, ColoursPassThroughTheGammaTable) {
+TEST_F(Ports, ColoursPassThroughTheGammaTable)
+{
     const RGBColor colour{65535, 32768, 2047};
     EXPECT_EQ(RGBTo555(&colour), 31 << 10 | 16 << 5 | 0);
     EXPECT_EQ(RGBToPixel(&colour), 31 << 10 | 16 << 5 | 0);
@@ -250,7 +261,8 @@ TEST_F(Ports, ColoursPassThroughTheGammaTable) {
     DisposeGWorld(port);
 }
 
-TEST_F(Ports, DepthRulesOfTheRectanglePrimitives) {
+TEST_F(Ports, DepthRulesOfTheRectanglePrimitives)
+{
     GrafPort* port8 = nullptr;
     const Rect rect{0, 0, 6, 7};
     ASSERT_EQ(NewGWorld(&port8, 8, &rect), kNoErr);
@@ -265,7 +277,8 @@ TEST_F(Ports, DepthRulesOfTheRectanglePrimitives) {
     EXPECT_EQ(std::vector<uint8_t>(port8->pixMap.baseAddr, port8->pixMap.baseAddr + before.size()), before);
     const Rect part{1, 1, 4, 5};
     InvertRect(&part);
-    EXPECT_EQ(port8->pixMap.baseAddr[port8->pixMap.rowBytes + 1], static_cast<uint8_t>(~before[port8->pixMap.rowBytes + 1]));
+    EXPECT_EQ(port8->pixMap.baseAddr[port8->pixMap.rowBytes + 1],
+              static_cast<uint8_t>(~before[port8->pixMap.rowBytes + 1]));
     InvertRect(&part);
     EXPECT_EQ(std::vector<uint8_t>(port8->pixMap.baseAddr, port8->pixMap.baseAddr + before.size()), before);
     DisposeGWorld(port8);
@@ -290,7 +303,8 @@ struct LineCase {
     std::set<std::pair<int, int>> pixels;
 };
 
-TEST_F(Ports, LinePixels) {
+TEST_F(Ports, LinePixels)
+{
     const LineCase cases[] = {
         {"horizontal", {1, 1}, 1, 2, 6, 2, {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}}},
         {"leftwards", {1, 1}, 6, 2, 1, 2, {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}}},
@@ -327,7 +341,8 @@ TEST_F(Ports, LinePixels) {
     LineTo(5, 5);  // no current port: nothing at all
 }
 
-TEST_F(Ports, FrameRectOutlinesTheClippedRectangle) {
+TEST_F(Ports, FrameRectOutlinesTheClippedRectangle)
+{
     GrafPort* port = nullptr;
     const Rect rect{0, 0, 6, 6};
     ASSERT_EQ(NewGWorld(&port, 16, &rect), kNoErr);
@@ -342,8 +357,8 @@ TEST_F(Ports, FrameRectOutlinesTheClippedRectangle) {
     EraseRect(&rect);
     const Rect pastLeft{1, -5, 4, 3};
     FrameRect(&pastLeft);
-    EXPECT_EQ(SetPixels(port), (std::set<std::pair<int, int>>{
-                                   {0, 1}, {1, 1}, {2, 1}, {0, 2}, {2, 2}, {0, 3}, {1, 3}, {2, 3}}));
+    EXPECT_EQ(SetPixels(port),
+              (std::set<std::pair<int, int>>{{0, 1}, {1, 1}, {2, 1}, {0, 2}, {2, 2}, {0, 3}, {1, 3}, {2, 3}}));
     DisposeGWorld(port);
 }
 
@@ -356,7 +371,8 @@ struct Canvas {
     std::vector<uint16_t> pixels = std::vector<uint16_t>(kWidth * kHeight, kSentinel);
     GrafPort port{};
 
-    explicit Canvas(Rect inner) {
+    explicit Canvas(Rect inner)
+    {
         port.pixMap.bounds = inner;
         port.pixMap.depth = 16;
         port.pixMap.rowBytes = kWidth * 2;
@@ -366,7 +382,8 @@ struct Canvas {
         port.foreColor = RGBColor{0, 65535, 0};
         port.penSize = Point{1, 1};
     }
-    bool Inside(int h, int v) const {
+    bool Inside(int h, int v) const
+    {
         const Rect& b = port.pixMap.bounds;
         return h >= b.left && h < b.right && v >= b.top && v < b.bottom;
     }
@@ -378,7 +395,8 @@ struct ClipCase {
     Point penSize;
 };
 
-TEST_F(Ports, EveryPrimitiveStaysInsideThePortAtEachEdge) {
+TEST_F(Ports, EveryPrimitiveStaysInsideThePortAtEachEdge)
+{
     const Rect inner{15, 20, 35, 40};  // the port: rows 15..34, columns 20..39
     const ClipCase primitives[] = {
         {"PaintRect", [](const Rect& r) { PaintRect(&r); }, {1, 1}},
@@ -387,15 +405,29 @@ TEST_F(Ports, EveryPrimitiveStaysInsideThePortAtEachEdge) {
         {"PaintOval", [](const Rect& r) { PaintOval(&r); }, {1, 1}},
         {"FrameOval", [](const Rect& r) { FrameOval(&r); }, {1, 1}},
         {"FrameOvalWidePen", [](const Rect& r) { FrameOval(&r); }, {4, 5}},
-        {"Diagonal", [](const Rect& r) { MoveTo(r.left, r.top); LineTo(r.right, r.bottom); }, {1, 1}},
-        {"DiagonalWidePen", [](const Rect& r) { MoveTo(r.left, r.bottom); LineTo(r.right, r.top); }, {3, 4}},
-        {"RowWidePen", [](const Rect& r) { MoveTo(r.left, r.bottom - 1); LineTo(r.right, r.bottom - 1); }, {6, 2}},
+        {"Diagonal",
+         [](const Rect& r) {
+             MoveTo(r.left, r.top);
+             LineTo(r.right, r.bottom);
+         },
+         {1, 1}},
+        {"DiagonalWidePen",
+         [](const Rect& r) {
+             MoveTo(r.left, r.bottom);
+             LineTo(r.right, r.top);
+         },
+         {3, 4}},
+        {"RowWidePen",
+         [](const Rect& r) {
+             MoveTo(r.left, r.bottom - 1);
+             LineTo(r.right, r.bottom - 1);
+         },
+         {6, 2}},
     };
     // Shapes across the top, left, bottom and right edges, over all four, and
     // wholly outside.
-    const Rect places[] = {{5, 24, 25, 36},  {19, 10, 31, 30}, {28, 22, 45, 38}, {18, 32, 32, 52},
-                           {5, 10, 45, 55},  {25, 25, 55, 55}, {0, 0, 30, 28},   {1, 1, 10, 10},
-                           {20, 41, 30, 50}, {14, 19, 36, 41}};
+    const Rect places[] = {{5, 24, 25, 36},  {19, 10, 31, 30}, {28, 22, 45, 38}, {18, 32, 32, 52}, {5, 10, 45, 55},
+                           {25, 25, 55, 55}, {0, 0, 30, 28},   {1, 1, 10, 10},   {20, 41, 30, 50}, {14, 19, 36, 41}};
     for (const ClipCase& primitive : primitives) {
         for (const Rect& place : places) {
             Canvas canvas(inner);
@@ -406,8 +438,8 @@ TEST_F(Ports, EveryPrimitiveStaysInsideThePortAtEachEdge) {
                 for (int h = 0; h < Canvas::kWidth; ++h) {
                     if (!canvas.Inside(h, v)) {
                         ASSERT_EQ(canvas.pixels[v * Canvas::kWidth + h], Canvas::kSentinel)
-                            << primitive.name << " at (" << place.top << "," << place.left << ","
-                            << place.bottom << "," << place.right << ") wrote (" << h << "," << v << ")";
+                            << primitive.name << " at (" << place.top << "," << place.left << "," << place.bottom << ","
+                            << place.right << ") wrote (" << h << "," << v << ")";
                     }
                 }
             }
@@ -417,14 +449,21 @@ TEST_F(Ports, EveryPrimitiveStaysInsideThePortAtEachEdge) {
 
 // Fills and one-pixel lines are plain cuts: inside the port they draw exactly
 // what they draw on a port that holds the whole shape.
-TEST_F(Ports, FillsAndThinLinesAreCutExactly) {
+TEST_F(Ports, FillsAndThinLinesAreCutExactly)
+{
     const Rect inner{15, 20, 35, 40};
     const Rect whole{0, 0, Canvas::kHeight, Canvas::kWidth};
     const std::function<void(const Rect&)> draws[] = {
         [](const Rect& r) { PaintRect(&r); },
         [](const Rect& r) { InvertRect(&r); },
-        [](const Rect& r) { MoveTo(r.left, r.top); LineTo(r.right, r.bottom); },
-        [](const Rect& r) { MoveTo(r.right, r.top + 3); LineTo(r.left, r.bottom); },
+        [](const Rect& r) {
+            MoveTo(r.left, r.top);
+            LineTo(r.right, r.bottom);
+        },
+        [](const Rect& r) {
+            MoveTo(r.right, r.top + 3);
+            LineTo(r.left, r.bottom);
+        },
         [](const Rect& r) { FrameOval(&r); },
     };
     const Rect places[] = {{5, 24, 25, 36}, {19, 10, 31, 30}, {28, 22, 45, 38}, {18, 12, 32, 52}, {5, 10, 45, 55}};
@@ -445,7 +484,8 @@ TEST_F(Ports, FillsAndThinLinesAreCutExactly) {
     }
 }
 
-TEST_F(Ports, EmptyRectanglesDrawNothing) {
+TEST_F(Ports, EmptyRectanglesDrawNothing)
+{
     Canvas canvas(Rect{15, 20, 35, 40});
     SetPort(&canvas.port);
     const Rect empties[] = {{20, 25, 20, 30}, {20, 25, 30, 25}, {30, 30, 20, 20}};

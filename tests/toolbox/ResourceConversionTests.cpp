@@ -40,8 +40,7 @@ const TypeCase kTypeCases[] = {
     {{0x72, 0x8A, 0x6E, 0x6B}, 152, "S S S L4 S skip128"},
     {{0x72, 0x9A, 0x69, 0x64}, 40, "S5 L S13"},
     {{0x73, 0x68, 0x8A, 0x6E}, 192, "S96"},
-    {{0x73, 0x68, 0x95, 0x70}, 1860,
-     "S24 L S24 L L skip766 S11 L L S36 skip766 S12 skip64 S S L L S9"},
+    {{0x73, 0x68, 0x95, 0x70}, 1860, "S24 L S24 L L skip766 S11 L L S36 skip766 S12 skip64 S S L L S9"},
     {{0x73, 0x70, 0x95, 0x6E}, 12, "S6"},
     {{0x73, 0x70, 0x9A, 0x62}, 1118, "S3 L S22 skip510 L S S L S3 skip510 S13"},
     {{0x73, 0xD8, 0x73, 0x74}, 428, "S71 L S S skip256 S11"},
@@ -120,8 +119,8 @@ TEST_F(ResourceConversionTest, TemplateWordsOutsideTheStepsBehaveAsDefined)
 {
     // A run takes only the low bytes of its kind and count; an unknown kind or
     // a zero count does nothing; unknown words are passed over.
-    const uint16_t words[] = {kSwapRun, 0x0101, 0x0102, kSwapRun, 3, 9, kSwapRun, 2, 0, 77, kSwapLeaveByte,
-                              kSwap32, kSwapEnd, kSwap16};
+    const uint16_t words[] = {kSwapRun, 0x0101, 0x0102, kSwapRun,       3,       9,        kSwapRun,
+                              2,        0,      77,     kSwapLeaveByte, kSwap32, kSwapEnd, kSwap16};
     uint8_t data[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     EXPECT_EQ(SwapTemplateExtent(words), 9u);
     ApplySwapTemplate(data, words);
@@ -186,7 +185,8 @@ TEST_F(ResourceConversionTest, RunLengthStreamsComeOutNativeWithGamma)
     std::vector<uint8_t> eight = {0x02, 0, 0, 3, 0xA1, 0xB2, 0xC3, 0xEE, 0, 0, 0, 0};
     ConvertRLEByteOrder(eight.data(), eight.size(), Header(8, 1).data());
     EXPECT_EQ(Native32At(eight, 0), 0x02000003u);
-    EXPECT_EQ(std::vector<uint8_t>(eight.begin() + 4, eight.begin() + 8), (std::vector<uint8_t>{0xA1, 0xB2, 0xC3, 0xEE}));
+    EXPECT_EQ(std::vector<uint8_t>(eight.begin() + 4, eight.begin() + 8),
+              (std::vector<uint8_t>{0xA1, 0xB2, 0xC3, 0xEE}));
     std::vector<uint8_t> wide = {0x02, 0, 0, 4, 0x11, 0x22, 0x33, 0x44};
     ConvertRLEByteOrder(wide.data(), wide.size(), Header(32, 1).data());
     EXPECT_EQ(Native32At(wide, 4), 0x11223344u);

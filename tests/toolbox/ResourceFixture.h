@@ -25,8 +25,7 @@ protected:
     }
     void SetUp() override
     {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("toolbox-test-" + UniqueTag());
+        folder_ = std::filesystem::temp_directory_path() / ("toolbox-test-" + UniqueTag());
         std::filesystem::create_directories(folder_);
         char* mac = WindowsPathToMac(folder_.c_str());
         ASSERT_NE(mac, nullptr);

@@ -46,8 +46,9 @@ TEST_F(ResourcesTest, NewerFilesTakePrecedenceAndShadowedResourcesStayReachable)
     EXPECT_EQ(CountResources(kResTypeDesc), 1);
     EXPECT_EQ(CountResources(kResTypePict), 0);
 
-    const Expected byIndex[] = {{130, "plug-in 130", ""}, {-1, "plug-in -1", ""},     {130, "base 130", "Base strings"},
-                                {131, "base 131", ""},    {130, "app 130", "Strings"}, {128, "app 128", ""}};
+    const Expected byIndex[] = {{130, "plug-in 130", ""},          {-1, "plug-in -1", ""},
+                                {130, "base 130", "Base strings"}, {131, "base 131", ""},
+                                {130, "app 130", "Strings"},       {128, "app 128", ""}};
     std::vector<Handle> held;
     for (int32_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i + 1);
@@ -339,12 +340,10 @@ TEST_F(ResourcesTest, LookUpsAnswerInMapOrderWhateverTheOrderOfKeys)
         ref.resize(266, 0);
         return ref;
     };
-    const std::string map = Big32(8) + Big32(2) + Big32(kResTypeDesc) + Big32(32) + Big32(1) +
-                            Big32(kResTypeStrList) + Big32(32 + 266) + Big32(4) +
-                            reference(1, kResTypeDesc, 7, "shared") + reference(3, kResTypeStrList, 9, "nine") +
-                            reference(1, kResTypeStrList, 2, "two first") +
-                            reference(2, kResTypeStrList, 2, "two second") +
-                            reference(4, kResTypeStrList, -5, "below");
+    const std::string map = Big32(8) + Big32(2) + Big32(kResTypeDesc) + Big32(32) + Big32(1) + Big32(kResTypeStrList) +
+                            Big32(32 + 266) + Big32(4) + reference(1, kResTypeDesc, 7, "shared") +
+                            reference(3, kResTypeStrList, 9, "nine") + reference(1, kResTypeStrList, 2, "two first") +
+                            reference(2, kResTypeStrList, 2, "two second") + reference(4, kResTypeStrList, -5, "below");
     RezWriter container;
     for (const char* data : {"first two", "second two", "nine", "negative"}) {
         RezWriter_AddEntry(&container, nullptr, data, static_cast<uint32_t>(std::strlen(data)));

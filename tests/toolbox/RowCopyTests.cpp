@@ -26,9 +26,9 @@ TEST(CopyRowBlock, CopiesEveryRowLengthExactly)
 {
     const std::vector<uint8_t> source = Pattern(kStride * kRows, 1);
     // Lengths around each change of move size, odd starts, and a long row.
-    for (size_t bytes : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{4}, size_t{7}, size_t{8}, size_t{15},
-                         size_t{16}, size_t{17}, size_t{31}, size_t{32}, size_t{33}, size_t{84}, size_t{512},
-                         size_t{513}, size_t{1000}}) {
+    for (size_t bytes :
+         {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{4}, size_t{7}, size_t{8}, size_t{15}, size_t{16},
+          size_t{17}, size_t{31}, size_t{32}, size_t{33}, size_t{84}, size_t{512}, size_t{513}, size_t{1000}}) {
         for (size_t start : {size_t{0}, size_t{3}}) {
             SCOPED_TRACE(testing::Message() << bytes << " bytes from " << start);
             std::vector<uint8_t> destination = Pattern(kStride * kRows, 2);

@@ -64,12 +64,12 @@ TEST_F(StringsTest, OverridesReplaceSomeEntriesOfAList)
         {200, 5, ""},
         {200, 0, ""},
         {200, -1, ""},
-        {-1, 1, "minus one"},             // section named by the unsigned reading
+        {-1, 1, "minus one"},  // section named by the unsigned reading
         {-1, 2, ""},
         {300, 1, ""},
         {201, 1, std::string(255, 'x')},  // cut to 255
         {202, 2, "two"},
-        {202, 3, "abc"},                  // the data end before the string does
+        {202, 3, "abc"},  // the data end before the string does
         {202, 4, ""},
         {202, 5, ""},
         {203, 1, ""},
@@ -141,13 +141,10 @@ TEST_F(StringsTest, ReplaceInHandle)
         int32_t result;
         std::string after;
     } cases[] = {
-        {"aab", 0, "ab", "xyz", 4, "axyz"},
-        {"hello world", 0, "world", "x", 7, "hello x"},
-        {"abab", 1, "ab", "c", 3, "abc"},
-        {"abab", 3, "ab", "c", -1, "abab"},
-        {"abc", 0, "abcd", "x", -1, "abc"},
-        {"abc", 0, "", "x", -1, "abc"},      // an empty pattern matches nothing
-        {"abc", 0, "abc", "", -1, "abc"},    // emptying would dispose the handle
+        {"aab", 0, "ab", "xyz", 4, "axyz"}, {"hello world", 0, "world", "x", 7, "hello x"},
+        {"abab", 1, "ab", "c", 3, "abc"},   {"abab", 3, "ab", "c", -1, "abab"},
+        {"abc", 0, "abcd", "x", -1, "abc"}, {"abc", 0, "", "x", -1, "abc"},  // an empty pattern matches nothing
+        {"abc", 0, "abc", "", -1, "abc"},                                    // emptying would dispose the handle
         {"abc", -2, "a", "b", -1, "abc"},
     };
     for (const auto& c : cases) {

@@ -24,7 +24,8 @@ static_assert(!FieldsTile({0, 8, kShort}));
 static_assert(FieldsTile({0, 6, kShort}));
 
 // A run of more than 255 values is split, since a run word counts only its low byte.
-constexpr RecordField kLong[] = {{"Words", 0, 2, 300, FieldKind::Int16}, {"Text", 600, 10, 1, FieldKind::CString},
+constexpr RecordField kLong[] = {{"Words", 0, 2, 300, FieldKind::Int16},
+                                 {"Text", 600, 10, 1, FieldKind::CString},
                                  {"Word", 610, 4, 1, FieldKind::Color}};
 static_assert(SameSwapEffect(DeriveSwapTemplate({0, 614, kLong}).data(),
                              MakeSwapTemplate({S(255), S(45), Skip(10), L()}).data(), 614));
@@ -85,7 +86,8 @@ TEST(RezBuildText, ReportsEachProblemWithItsFileAndLine)
         {"toolong 128\n", "src.txt:1: bad resource type toolong"},
         {"    X = 1\n", "src.txt:1: an indented line before the first resource"},
         {"STR# 128\nSTR# 128\n", "src.txt:2: STR# 128 is defined twice"},
-        {"PICT 10000\n    Art = mural\n    Size = 10 10\n", "src.txt:1: a picture needs a known Art kind and a Size of 1..2048"},
+        {"PICT 10000\n    Art = mural\n    Size = 10 10\n",
+         "src.txt:1: a picture needs a known Art kind and a Size of 1..2048"},
         {"STR# 128\n    \"\xE4\xB8\xAD\"\n", "src.txt:2: text \"\xE4\xB8\xAD\" has characters MacRoman lacks"},
     };
     for (const Case& c : cases) {
@@ -167,14 +169,15 @@ int64_t ReadBack(const uint8_t* data, const RecordField& f, uint16_t i, bool con
 {
     const uint32_t at = f.offset + i * f.size;
     if (!converted) {
-        const uint32_t v = f.size == 2 ? (data[at] << 8) | data[at + 1]
-                                       : (uint32_t{data[at]} << 24) | (data[at + 1] << 16) | (data[at + 2] << 8) | data[at + 3];
+        const uint32_t v = f.size == 2
+                               ? (data[at] << 8) | data[at + 1]
+                               : (uint32_t{data[at]} << 24) | (data[at + 1] << 16) | (data[at + 2] << 8) | data[at + 3];
         return f.kind == FieldKind::Int16 ? int64_t{static_cast<int16_t>(v)} : int64_t{v};
     }
     switch (f.kind) {
-    case FieldKind::Int16: return RecordS16(data, at);
-    case FieldKind::Int32: return RecordS32(data, at);
-    default: return f.size == 2 ? int64_t{RecordU16(data, at)} : int64_t{RecordU32(data, at)};
+        case FieldKind::Int16: return RecordS16(data, at);
+        case FieldKind::Int32: return RecordS32(data, at);
+        default: return f.size == 2 ? int64_t{RecordU16(data, at)} : int64_t{RecordU32(data, at)};
     }
 }
 
@@ -274,7 +277,8 @@ TEST_F(RezBuildRoundTrip, EveryArtKindDecodesToAPictureOfItsSize)
         };
         EXPECT_NE(pixel(0, 0), pixel(18, 10)) << "drawn, not one flat colour";
         ClearDecodedImage(&image);
-        EXPECT_EQ(DrawArtPicture(kind, 37, 21, {0x204080, 0xC0A060}, 9), data) << "the same seed draws the same picture";
+        EXPECT_EQ(DrawArtPicture(kind, 37, 21, {0x204080, 0xC0A060}, 9), data)
+            << "the same seed draws the same picture";
     }
     EXPECT_TRUE(DrawArtPicture("mural", 10, 10, {}, 1).empty());
     EXPECT_TRUE(DrawArtPicture("ship", 0, 10, {}, 1).empty());

@@ -86,9 +86,7 @@ bool SetPrefixes(const std::string& hostFolder)
 // folder of its own, so that nothing lands in the universe's folder.
 fs::path MakeLogFolder()
 {
-    const fs::path folder =
-        fs::temp_directory_path() /
-        ("checkuniverse-" + std::to_string(Platform_Microseconds()));
+    const fs::path folder = fs::temp_directory_path() / ("checkuniverse-" + std::to_string(Platform_Microseconds()));
     fs::create_directories(folder);
     std::ofstream(folder / kLogName).put('\n');
     return folder;
@@ -187,7 +185,7 @@ int32_t CheckUniverseMain(int argc, char** argv, CheckUniversePrint print)
     for (std::string line; std::getline(log, line);) print(line.c_str());
     char summary[64];
     Platform_SNPrintf(summary, sizeof summary, "%d warning%s", static_cast<int>(check.warnings.size()),
-                  check.warnings.size() == 1 ? "" : "s");
+                      check.warnings.size() == 1 ? "" : "s");
     print(summary);
     return check.warnings.empty() ? 0 : 1;
 }

@@ -55,11 +55,13 @@ void Landscape(Canvas* c, ArtRandom* random, uint32_t sky, uint32_t ground)
     const double phase1 = random->Unit() * 6.28, phase2 = random->Unit() * 6.28;
     for (int32_t x = 0; x < w; ++x) {
         const double u = static_cast<double>(x) / w;
-        const int32_t horizon = static_cast<int32_t>(
-            h * (0.62 + 0.08 * std::sin(u * 7.0 + phase1) + 0.04 * std::sin(u * 19.0 + phase2)));
+        const int32_t horizon =
+            static_cast<int32_t>(h * (0.62 + 0.08 * std::sin(u * 7.0 + phase1) + 0.04 * std::sin(u * 19.0 + phase2)));
         for (int32_t y = 0; y < h; ++y) {
-            if (y < horizon) c->At(x, y) = Shade(sky, 0.5 + 0.7 * y / h);
-            else c->At(x, y) = Shade(ground, 1.1 - 0.6 * (y - horizon) / std::max(h - horizon, 1));
+            if (y < horizon)
+                c->At(x, y) = Shade(sky, 0.5 + 0.7 * y / h);
+            else
+                c->At(x, y) = Shade(ground, 1.1 - 0.6 * (y - horizon) / std::max(h - horizon, 1));
         }
     }
     const uint32_t skyLight = ((sky >> 16) & 0xFF) + ((sky >> 8) & 0xFF) + (sky & 0xFF);
@@ -132,9 +134,13 @@ std::vector<uint8_t> DrawArtPicture(std::string_view kind, int32_t width, int32_
     ArtRandom random{seed * 2654435761u + 1};
     const uint32_t first = colors.size() > 0 ? colors[0] : 0x808080;
     const uint32_t second = colors.size() > 1 ? colors[1] : 0x404040;
-    if (kind == "landscape") Landscape(&canvas, &random, first, second);
-    else if (kind == "ship") Ship(&canvas, &random, first, second);
-    else if (kind == "outfit") Outfit(&canvas, &random, first, second);
-    else return {};
+    if (kind == "landscape")
+        Landscape(&canvas, &random, first, second);
+    else if (kind == "ship")
+        Ship(&canvas, &random, first, second);
+    else if (kind == "outfit")
+        Outfit(&canvas, &random, first, second);
+    else
+        return {};
     return EncodePict(canvas.image);
 }

@@ -13,12 +13,12 @@ struct ValueRange {
 ValueRange RangeOf(FieldKind kind)
 {
     switch (kind) {
-    case FieldKind::Int16: return {-32768, 32767};
-    case FieldKind::UInt16:
-    case FieldKind::Flags16: return {0, 0xFFFF};
-    case FieldKind::Int32: return {INT32_MIN, INT32_MAX};
-    case FieldKind::Color: return {0, 0xFFFFFF};
-    default: return {0, 0xFFFFFFFF};
+        case FieldKind::Int16: return {-32768, 32767};
+        case FieldKind::UInt16:
+        case FieldKind::Flags16: return {0, 0xFFFF};
+        case FieldKind::Int32: return {INT32_MIN, INT32_MAX};
+        case FieldKind::Color: return {0, 0xFFFFFF};
+        default: return {0, 0xFFFFFFFF};
     }
 }
 
@@ -47,8 +47,7 @@ RecordImage MakeRecord(ResType type)
     return record;
 }
 
-bool SetRecordValue(RecordImage* record, std::string_view field, uint16_t element, int64_t value,
-                    std::string* error)
+bool SetRecordValue(RecordImage* record, std::string_view field, uint16_t element, int64_t value, std::string* error)
 {
     const RecordField* f = FieldOf(*record, field, error);
     if (f == nullptr) return false;

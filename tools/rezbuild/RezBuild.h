@@ -50,8 +50,7 @@ RecordImage MakeRecord(ResType type);
 // Sets one element of a numeric field. False, with error set and the record
 // unchanged, for an unknown field, an element past its count, a text field or
 // a value outside the field's range.
-bool SetRecordValue(RecordImage* record, std::string_view field, uint16_t element, int64_t value,
-                    std::string* error);
+bool SetRecordValue(RecordImage* record, std::string_view field, uint16_t element, int64_t value, std::string* error);
 
 // Sets a text field (MacRoman bytes). False for an unknown field, a field
 // that holds no text, or a text too long for it.
@@ -61,8 +60,8 @@ void AddRecord(ResourceWriter* writer, const RecordImage& record, int16_t id, co
 
 // The stored forms of the text resources (MacRoman texts).
 std::vector<uint8_t> EncodeStringList(const std::vector<std::string>& strings);  // STR#
-std::vector<uint8_t> EncodeString(std::string_view text);                       // STR
-std::vector<uint8_t> EncodeDescription(std::string_view text);                  // dësc
+std::vector<uint8_t> EncodeString(std::string_view text);                        // STR
+std::vector<uint8_t> EncodeDescription(std::string_view text);                   // dësc
 
 // A picture drawn by the builder (see the PICT section above). colors holds
 // 0x00RRGGBB values; a kind it does not know gives an empty result.

@@ -70,12 +70,12 @@ bool ReadQuoted(std::string_view text, size_t* at, std::string* utf8, std::strin
         }
         if (++i == text.size()) break;
         switch (text[i]) {
-        case '"': utf8->push_back('"'); break;
-        case '\\': utf8->push_back('\\'); break;
-        case 'n': utf8->push_back('\n'); break;
-        case 'r': utf8->push_back('\r'); break;
-        case 't': utf8->push_back('\t'); break;
-        default: *problem = std::string("unknown escape \\") + text[i]; return false;
+            case '"': utf8->push_back('"'); break;
+            case '\\': utf8->push_back('\\'); break;
+            case 'n': utf8->push_back('\n'); break;
+            case 'r': utf8->push_back('\r'); break;
+            case 't': utf8->push_back('\t'); break;
+            default: *problem = std::string("unknown escape \\") + text[i]; return false;
         }
     }
     *problem = "unterminated string";
@@ -89,7 +89,9 @@ bool ParseNumber(const std::string& word, int64_t* value)
     const bool hex = digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
     const std::string body = hex ? digits.substr(2) : digits;
     if (body.empty() || body.size() > 10) return false;
-    const auto isDigit = [hex](char c) { return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : c >= '0' && c <= '9'; };
+    const auto isDigit = [hex](char c) {
+        return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : c >= '0' && c <= '9';
+    };
     if (!std::all_of(body.begin(), body.end(), isDigit)) return false;
     const int64_t magnitude = std::strtoll(body.c_str(), nullptr, hex ? 16 : 10);
     *value = negative ? -magnitude : magnitude;
@@ -118,7 +120,8 @@ bool Tokenize(std::string_view line, size_t at, std::vector<Token>* tokens, std:
             tokens->push_back({TokenKind::Text, mac});
         } else {
             size_t end = at;
-            while (end < line.size() && !IsSpace(line[end]) && line[end] != '=' && line[end] != '"' && line[end] != '#') ++end;
+            while (end < line.size() && !IsSpace(line[end]) && line[end] != '=' && line[end] != '"' && line[end] != '#')
+                ++end;
             Token token{TokenKind::Word, std::string(line.substr(at, end - at))};
             const char first = token.text[0];
             if ((first >= '0' && first <= '9') || first == '-') {
@@ -209,8 +212,10 @@ std::vector<Section> ParseSections(std::string_view text, Context* context)
         if (first == std::string_view::npos || line[first] == '#') continue;
         if (first == 0) {
             Section section;
-            if (ParseHeader(line, lineNumber, context, &section)) sections.push_back(std::move(section));
-            else sections.push_back({lineNumber, "", 0, 0, "", {}});  // its body is skipped
+            if (ParseHeader(line, lineNumber, context, &section))
+                sections.push_back(std::move(section));
+            else
+                sections.push_back({lineNumber, "", 0, 0, "", {}});  // its body is skipped
             continue;
         }
         if (sections.empty()) {
@@ -270,9 +275,12 @@ bool BuildRecord(const Section& section, Context* context, std::vector<uint8_t>*
     bool ok = true;
     for (const BodyLine& line : section.body) {
         std::string error;
-        if (line.key.empty()) error = "expected: field = values";
-        else if (std::find(seen.begin(), seen.end(), line.key) != seen.end()) error = line.key + " is given twice";
-        else SetFieldLine(&record, line, &error);
+        if (line.key.empty())
+            error = "expected: field = values";
+        else if (std::find(seen.begin(), seen.end(), line.key) != seen.end())
+            error = line.key + " is given twice";
+        else
+            SetFieldLine(&record, line, &error);
         seen.push_back(line.key);
         if (!error.empty()) {
             context->Error(line.line, error);
@@ -317,37 +325,37 @@ bool BuildSection(const Section& section, Context* context, std::vector<uint8_t>
     if (FindRecordLayout(section.type) != nullptr) return BuildRecord(section, context, data);
     std::vector<std::string> texts;
     switch (section.type) {
-    case kResTypePict: return BuildPicture(section, context, data);
-    case kResTypeStrList:
-    case kResTypeStr:
-    case kResTypeDesc: {
-        if (!TextLines(section, context, &texts)) return false;
-        for (size_t i = 0; i < texts.size(); ++i) {
-            if (section.type != kResTypeDesc && texts[i].size() > 255) {
-                context->Error(section.body[i].line, "a string holds at most 255 characters");
-                return false;
+        case kResTypePict: return BuildPicture(section, context, data);
+        case kResTypeStrList:
+        case kResTypeStr:
+        case kResTypeDesc: {
+            if (!TextLines(section, context, &texts)) return false;
+            for (size_t i = 0; i < texts.size(); ++i) {
+                if (section.type != kResTypeDesc && texts[i].size() > 255) {
+                    context->Error(section.body[i].line, "a string holds at most 255 characters");
+                    return false;
+                }
             }
+            if (section.type == kResTypeStrList) {
+                if (texts.size() > 0x7FFF) {
+                    context->Error(section.line, "too many strings");
+                    return false;
+                }
+                *data = EncodeStringList(texts);
+            } else if (section.type == kResTypeStr) {
+                if (texts.size() != 1) {
+                    context->Error(section.line, "a STR resource holds one string");
+                    return false;
+                }
+                *data = EncodeString(texts[0]);
+            } else {
+                std::string joined;
+                for (size_t i = 0; i < texts.size(); ++i) joined += (i > 0 ? "\r" : "") + texts[i];
+                *data = EncodeDescription(joined);
+            }
+            return true;
         }
-        if (section.type == kResTypeStrList) {
-            if (texts.size() > 0x7FFF) {
-                context->Error(section.line, "too many strings");
-                return false;
-            }
-            *data = EncodeStringList(texts);
-        } else if (section.type == kResTypeStr) {
-            if (texts.size() != 1) {
-                context->Error(section.line, "a STR resource holds one string");
-                return false;
-            }
-            *data = EncodeString(texts[0]);
-        } else {
-            std::string joined;
-            for (size_t i = 0; i < texts.size(); ++i) joined += (i > 0 ? "\r" : "") + texts[i];
-            *data = EncodeDescription(joined);
-        }
-        return true;
-    }
-    default: context->Error(section.line, "no way to build resources of type " + section.typeName); return false;
+        default: context->Error(section.line, "no way to build resources of type " + section.typeName); return false;
     }
 }
 

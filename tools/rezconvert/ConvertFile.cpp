@@ -76,13 +76,11 @@ int32_t ConvertLoadedFile(const char* path, const uint8_t* file, uint32_t size, 
     RezWriter writer;
     const char* problem = nullptr;
     switch (ConvertResourceFork(fork, forkSize, &writer, print, &problem)) {
-    case ForkResult::Converted:
-        return WriteRezFile(&writer, path, output, print);
-    case ForkResult::Damaged:
-        PrintFormat(print, "# Bad resource fork in %s: %s\n", path, problem);
-        return kConvertFailed;
-    case ForkResult::NoMemory:
-        break;
+        case ForkResult::Converted: return WriteRezFile(&writer, path, output, print);
+        case ForkResult::Damaged:
+            PrintFormat(print, "# Bad resource fork in %s: %s\n", path, problem);
+            return kConvertFailed;
+        case ForkResult::NoMemory: break;
     }
     print("# Not enough memory for resource entries!\n");
     return kConvertFailed;

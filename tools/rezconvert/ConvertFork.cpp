@@ -60,10 +60,7 @@ constexpr uint64_t kContainerDataLimit = uint64_t{1} << 29;
 static_assert(12 + 12 * uint64_t{kConvertEntryLimit} <= 512 * 1024);
 
 // The fork stores counts less one in 16 bits, so 0xFFFF stands for none.
-uint32_t CountFromField(uint16_t field)
-{
-    return static_cast<uint16_t>(field + 1);
-}
+uint32_t CountFromField(uint16_t field) { return static_cast<uint16_t>(field + 1); }
 
 // True when size bytes from offset lie within an area of areaSize bytes.
 bool Inside(uint64_t offset, uint64_t size, uint64_t areaSize)

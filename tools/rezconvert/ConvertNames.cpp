@@ -56,8 +56,8 @@ void MacBinaryOutputPath(char (&dst)[kOutputPathSize], const MacBinaryHeader& he
         const uint8_t c = header.name[i];
         const bool separator = c == ':' || c == '/' || c == '\\';
         const bool prefix = i == 0 && (c == '$' || c == '*' || c == '@');
-        const bool dot = c == '.' && (i == 0 || i + 1 == length || header.name[i - 1] == '.' ||
-                                      header.name[i + 1] == '.');
+        const bool dot =
+            c == '.' && (i == 0 || i + 1 == length || header.name[i - 1] == '.' || header.name[i + 1] == '.');
         name[i] = c < 0x20 || c == 0x7F || separator || prefix || dot ? '_' : static_cast<char>(c);
     }
     name[length] = 0;

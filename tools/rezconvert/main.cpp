@@ -14,7 +14,4 @@ void PrintToStandardOutput(const char* text)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    return ConverterMain(argc, argv, PrintToStandardOutput);
-}
+int main(int argc, char** argv) { return ConverterMain(argc, argv, PrintToStandardOutput); }

@@ -24,25 +24,16 @@ void PutRect(std::vector<uint8_t>* out, const Rect& rect)
     Put16(out, static_cast<uint16_t>(rect.right));
 }
 
-void PutZeros(std::vector<uint8_t>* out, size_t count)
-{
-    out->insert(out->end(), count, 0);
-}
+void PutZeros(std::vector<uint8_t>* out, size_t count) { out->insert(out->end(), count, 0); }
 
 Rect ImageRect(const PictImage& image)
 {
     return Rect{0, 0, static_cast<int16_t>(image.height), static_cast<int16_t>(image.width)};
 }
 
-bool Indexed(const PictImage& image)
-{
-    return image.pixelSize <= 8;
-}
+bool Indexed(const PictImage& image) { return image.pixelSize <= 8; }
 
-size_t EvenUp(size_t n)
-{
-    return (n + 1) & ~static_cast<size_t>(1);
-}
+size_t EvenUp(size_t n) { return (n + 1) & ~static_cast<size_t>(1); }
 
 // The bytes of one row as a pixel map stores it before packing.
 std::vector<uint8_t> StoredRow(const PictImage& image, int32_t y)
@@ -135,7 +126,8 @@ std::vector<uint8_t> PackBitsRow(const uint8_t* row, size_t length, size_t item)
             continue;
         }
         size_t literal = 1;
-        while (i + literal < items && literal < 128 && !(i + literal + 1 < items && same(i + literal, i + literal + 1))) {
+        while (i + literal < items && literal < 128 &&
+               !(i + literal + 1 < items && same(i + literal, i + literal + 1))) {
             ++literal;
         }
         out.push_back(static_cast<uint8_t>(literal - 1));
@@ -203,7 +195,7 @@ void PictWriter_Pixels(PictWriter* writer, const PictImage& image)
     } else {
         Put16(&data, static_cast<uint32_t>(rowBytes) | 0x8000u);
         PutRect(&data, ImageRect(image));
-        Put16(&data, 0);  // version
+        Put16(&data, 0);                       // version
         Put16(&data, Indexed(image) ? 0 : 4);  // pack type
         Put32(&data, 0);
         Put32(&data, 0x00480000);
@@ -260,15 +252,15 @@ void PictWriter_Jpeg(PictWriter* writer, int32_t width, int32_t height, const st
     Put16(&body, 0);
     Put16(&body, 1);
     Put16(&body, 1);
-    Put32(&body, 0);       // vendor
-    Put32(&body, 0);       // temporal quality
-    Put32(&body, 0x200);   // spatial quality
+    Put32(&body, 0);      // vendor
+    Put32(&body, 0);      // temporal quality
+    Put32(&body, 0x200);  // spatial quality
     Put16(&body, static_cast<uint32_t>(width));
     Put16(&body, static_cast<uint32_t>(height));
     Put32(&body, 0x00480000);
     Put32(&body, 0x00480000);
     Put32(&body, static_cast<uint32_t>(jpeg.size()));
-    Put16(&body, 1);  // frame count
+    Put16(&body, 1);      // frame count
     PutZeros(&body, 32);  // name
     Put16(&body, 24);
     Put16(&body, 0xFFFF);

@@ -24,11 +24,11 @@ struct PictImage {
     // 1, 2, 4 or 8: indexes; 16: 5:5:5 pixels; 24 or 32: red, green, blue
     // (32 is stored with a fourth, zero plane first).
     int32_t pixelSize = 8;
-    std::vector<uint8_t> indexes;     // indexed: a byte per pixel, rows from the top
-    std::vector<uint16_t> pixels16;   // 16-bit
-    std::vector<uint8_t> rgb;         // 24 and 32: three bytes per pixel
-    std::vector<PictColor> colors;    // indexed: entry i gives index i
-    bool bitmap = false;              // 1-bit: a plain bitmap without a colour table
+    std::vector<uint8_t> indexes;    // indexed: a byte per pixel, rows from the top
+    std::vector<uint16_t> pixels16;  // 16-bit
+    std::vector<uint8_t> rgb;        // 24 and 32: three bytes per pixel
+    std::vector<PictColor> colors;   // indexed: entry i gives index i
+    bool bitmap = false;             // 1-bit: a plain bitmap without a colour table
 };
 
 // A picture being written: the size word, the frame and the version opcode are

@@ -37,8 +37,9 @@ float CosineOf(int16_t angle);
 // point += distance along angle.
 void MoveByAngle(int16_t angle, float distance, FloatPoint* point);
 // Adds step along angle to the velocity, each component only while it has
-// not yet passed the same component of limit along angle (a zero component
-// always adds). It never clamps: one step may carry a component past limit.
+// not yet passed the same component of limit along angle; a component whose
+// step and limit are not of one sign (or are 0) always adds. It never
+// clamps: one step may carry a component past limit.
 void AddThrust(int16_t angle, float step, FloatPoint* velocity, float limit);
 
 // The direction from one point to another, 0..359; 0 for equal points.
@@ -51,8 +52,9 @@ void ClampVector(FloatPoint* vector, float limit);
 // In double; callers truncate it.
 double DistanceSquared(FloatPoint a, FloatPoint b);
 
-// Frames a shot of the weapon takes to fly distance. Drifting shots
-// (guidance 6) slow down, so they take longer. The speed must not be 0.
+// Frames a shot of the weapon takes to fly distance; drifting shots
+// (guidance 6) have a time of their own in two ranges. The speed must not
+// be 0.
 double ShotFlightTime(const WeaponType& weapon, double distance);
 
 // The heading that meets the target where it will be when the weapon's shot

@@ -37,7 +37,8 @@ void InitMonitor()
     DisplayModeChoice choices[2];
     const int count = DisplayModeChoices(windowed, Platform_DesktopWidth(), choices);
     bool set = false;
-    for (int i = 0; i < count && !set; ++i) set = SetDisplayMode(choices[i].width, choices[i].height, kDepthWord, flags) == 0;
+    for (int i = 0; i < count && !set; ++i)
+        set = SetDisplayMode(choices[i].width, choices[i].height, kDepthWord, flags) == 0;
     if (!set) FatalResourceError(kNoDisplayModeMessage);
     DeviceRect = DisplayRect();
 }

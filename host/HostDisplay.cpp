@@ -136,6 +136,13 @@ int32_t HostDisplay_Count()
     return count < 0 ? 0 : count;
 }
 
+int32_t HostDisplay_DesktopWidth()
+{
+    SDL_DisplayMode mode;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
+    return mode.w;
+}
+
 bool HostDisplay_WindowPosition(int32_t& left, int32_t& top)
 {
     SDL_Window* window = HostSdl_Window();

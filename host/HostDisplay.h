@@ -42,6 +42,9 @@ struct HostDisplaySettings {
 int32_t HostDisplay_Open(const HostDisplaySettings& settings);
 void HostDisplay_Close();
 int32_t HostDisplay_Count();
+// The width of the first monitor's desktop in pixels; 0 when the video
+// system cannot tell (not started, or no display).
+int32_t HostDisplay_DesktopWidth();
 // The window's top-left corner on the desktop; false without a window.
 bool HostDisplay_WindowPosition(int32_t& left, int32_t& top);
 

@@ -127,6 +127,8 @@ void CloseDisplay()
     gDisplay.backBuffer = false;
 }
 
+int32_t Platform_DesktopWidth() { return HostDisplay_DesktopWidth(); }
+
 void SaveDisplayMode(DisplayMode* mode)
 {
     if (mode == nullptr) return;

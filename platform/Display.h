@@ -56,6 +56,9 @@ extern DisplayState gDisplay;
 
 int32_t SetDisplayMode(int32_t width, int32_t height, uint32_t depthWord, uint32_t flags);
 void CloseDisplay();
+// The desktop's width in pixels, which decides the display modes worth
+// trying; 0 when it cannot be read.
+int32_t Platform_DesktopWidth();
 void SaveDisplayMode(DisplayMode* mode);
 int32_t RestoreDisplayMode(const DisplayMode* mode);
 void LockBackBuffer();

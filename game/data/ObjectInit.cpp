@@ -8,6 +8,8 @@
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
 #include "game/data/UniverseLoading.h"
+#include "game/data/WorldReset.h"
+#include "game/missions/MissionRolls.h"
 #include "platform/MMMemoryManager.h"
 #include "platform/Text.h"
 #include "toolbox/Description.h"
@@ -153,4 +155,6 @@ void InitObjects()
     static const uint8_t kGeneva[] = "\006Geneva";
     GetFNum(kGeneva, &DefaultFontNumber);
     DefaultTextSize = 9;
+    RollMissionOffers();
+    ResetDateAndSelections();
 }

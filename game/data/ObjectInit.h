@@ -10,5 +10,6 @@ extern int32_t CommodityValues[kCommodityCount];
 // Gives every record table its empty values and the one-time defaults: ship
 // slots, classes, outfits, stellars, systems and the other record types
 // (records past the last loaded resource keep this state), the run-time
-// pools, the commodity values and the interface font.
+// pools, the commodity values and the interface font; then draws the
+// mission rolls and sets the date 250 years on from today.
 void InitObjects();

@@ -316,6 +316,7 @@ struct Person {
     uint8_t exists;
     uint8_t available;  // alive
     uint8_t grudge;
+    uint8_t met;  // the player has met the person
     int16_t systemCode;
     int16_t shipClass;
     int16_t government;

@@ -5,10 +5,12 @@
 
 #include "platform/Forbidden.h"
 
-// GameReady, IdleTitleMusic, IdleScreen
-bool GameReady = false;
+// IdleTitleMusic, IdleScreen
 void IdleTitleMusic(bool) {}
 void IdleScreen(int16_t) {}
 
 // ForgetStatusBarInterface
 void ForgetStatusBarInterface() {}
+
+// FatalResourceError
+void FatalResourceError(int16_t) {}

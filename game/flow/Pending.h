@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-// Set when start-up has finished.
-extern bool GameReady;
 // Gives the title music its time; the flag is the music module's.
 void IdleTitleMusic(bool flag);
 // Services the title music, events and a pending redraw or quit question, at
@@ -14,3 +12,6 @@ void IdleScreen(int16_t maxPasses);
 
 // Makes the next status-bar load read its ïntf resource again.
 void ForgetStatusBarInterface();
+
+// Shows message `kind` of the start-up error list and ends the program.
+void FatalResourceError(int16_t kind);

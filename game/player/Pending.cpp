@@ -10,3 +10,8 @@ void FadeIn() {}
 
 // ExpandConditionalText
 void ExpandConditionalText() {}
+
+// GetBaseSystem, UpdatePlayerAttributes, InitStarfield
+int16_t GetBaseSystem(int16_t systemIndex) { return systemIndex; }
+void UpdatePlayerAttributes() {}
+void InitStarfield() {}

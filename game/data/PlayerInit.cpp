@@ -1,0 +1,105 @@
+// InitPlayer: the player's ship and the state kept per pilot.
+#include <cstring>
+
+#include "game/data/RecordTables.h"
+#include "game/data/WorldReset.h"
+#include "game/missions/MissionRolls.h"
+#include "game/missions/Pending.h"
+#include "game/player/LegalStatus.h"
+#include "game/player/Pending.h"
+#include "game/player/Util.h"
+#include "game/screens/StarMapCenter.h"
+#include "game/ships/Pending.h"
+#include "platform/Forbidden.h"
+
+namespace {
+
+constexpr int32_t kNewGameMoney = 10000;
+
+void ResetPlayerShip()
+{
+    ShipObject& s = Ships[0];
+    s.x = s.y = 50.0f;
+    s.vx = s.vy = s.thrust = s.speed = 0.0f;
+    s.heading = 0.0f;
+    s.desiredHeading = 0;
+    s.shipClass = 0;
+    s.active = 1;
+    s.systemIndex = 0;
+    s.aiType = -1;
+    s.government = -1;
+    s.leader = -1;
+    s.target = s.navTarget = s.navMode = s.secondaryWeapon = -1;
+    s.missionSlot = s.person = -1;
+    s.aiGoal = s.aiBehaviour = 0;
+    s.deathTimer = -999.0f;
+    s.classScale = 1.0f;
+    s.waitTimer = s.jumpTimer = 0.0f;
+    s.shield = GetMaxShield(0);
+    s.armour = GetMaxArmor(0);
+    s.fuel = static_cast<float>(GetMaxFuel(0));
+}
+
+// The class's default weapons; a default ammunition goes to the weapon that
+// supplies it, or to the weapon itself when its ammunition type names none.
+void GiveDefaultWeapons()
+{
+    ShipObject& s = Ships[0];
+    for (ShipWeaponEntry& w : s.weapons) w.count = w.ammo = 0;
+    const ShipClass& c = ShipClasses[s.shipClass];
+    for (int w = 0; w < kWeaponCount; ++w) {
+        s.weapons[w].count = c.defaultWeaponCounts[w];
+        if (c.defaultAmmo[w] <= 0) continue;
+        const int16_t source = Weapons[w].ammoType;
+        const int target = source >= 0 && source < kShipWeaponEntries ? source : w;
+        s.weapons[target].ammo = c.defaultAmmo[w];
+    }
+}
+
+void ResetPerPilotState(bool newGame)
+{
+    for (int i = 0; i < kOutfitCount; ++i)
+        if (newGame || Outfits[i].keptOnShipChange == 0) PlayerOutfitCounts[i] = 0;
+    std::memset(Ships[0].cargo, 0, sizeof Ships[0].cargo);
+    for (int i = 0; i < kJunkCount; ++i) JunkTypes[i].held = 0;
+    for (int i = 0; i < kExplosionEntries; ++i) Explosions[i].framePosition = -1;
+    for (int i = 0; i < kSmokeEntries; ++i) SmokeEntries[i].framePosition = -1;
+    for (int i = 0; i < kShipClassCount; ++i) {
+        ShipClasses[i].shipyardRoll = static_cast<int16_t>(RandomInt(100) + 1);
+        ShipClasses[i].hireRoll = static_cast<int16_t>(RandomInt(100) + 1);
+    }
+    for (int i = 0; i < kOutfitCount; ++i) Outfits[i].dailyRoll = static_cast<int16_t>(RandomInt(100) + 1);
+    for (int16_t slot = 0; slot < kActiveMissionCount; ++slot)
+        if (IsMissionRunning(slot)) AbortMission(slot, false);
+    RollMissionOffers();
+}
+
+void StartNewGame()
+{
+    Ships[0].credits = kNewGameMoney;
+    for (int16_t i = 0; i < kSystemCount; ++i) {
+        Systems[i].explored = 0;
+        PlayerLegalRecord[i] = InitialLegalRecord(i);
+    }
+    for (int16_t link : Systems[Ships[0].systemIndex].links) {
+        if (link < 0 || link >= kSystemCount) continue;
+        Systems[link].explored = 1;
+        const int16_t base = GetBaseSystem(link);
+        if (base >= 0 && base < kSystemCount) Systems[base].explored = 1;
+    }
+    for (int i = 0; i < kNebulaCount; ++i) Nebulae[i].explored = 0;
+    for (int i = 0; i < kPersonCount; ++i) Persons[i].met = 0;
+}
+
+}  // namespace
+
+void InitPlayer(bool newGame)
+{
+    ResetPlayerShip();
+    GiveDefaultWeapons();
+    ResetPerPilotState(newGame);
+    if (newGame) StartNewGame();
+    const StarSystem& current = Systems[Ships[0].systemIndex];
+    StarMapCenter = Point{current.y, current.x};
+    UpdatePlayerAttributes();
+}

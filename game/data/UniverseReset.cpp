@@ -1,0 +1,55 @@
+// ResetUniverse: the world state a new game starts from.
+#include <cstring>
+
+#include "game/data/RecordTables.h"
+#include "game/data/WorldReset.h"
+#include "game/player/GameDate.h"
+#include "game/player/LegalStatus.h"
+#include "game/player/Pending.h"
+#include "game/screens/Pending.h"
+#include "platform/Forbidden.h"
+
+namespace {
+
+constexpr uint16_t kStellarStartsDestroyed = 0x40;
+
+void ResetStellar(Stellar& s)
+{
+    if ((s.flags2 & kStellarStartsDestroyed) == 0) {
+        s.strength = s.maxStrength;
+        s.regenCountdown = 0;
+    } else {
+        s.strength = -1;
+        s.regenCountdown = s.regenDays < 0 ? int16_t{1} : s.regenDays;
+    }
+}
+
+}  // namespace
+
+void ResetDateAndSelections()
+{
+    ResetGameDate();
+    ClearScreenSelections();
+}
+
+void ResetUniverse()
+{
+    for (int i = 0; i < kPersonCount; ++i) {
+        if (Persons[i].aiType <= 0) continue;
+        Persons[i].available = 1;
+        Persons[i].grudge = 0;
+    }
+    RefreshDominatedFlags();
+    for (int i = 0; i < kStellarCount; ++i) ResetStellar(Stellars[i]);
+    std::memset(ControlBits, 0, kControlBitCount);
+    for (int i = 0; i < kDisasterCount; ++i) Disasters[i].remaining = 0;
+    for (int i = 0; i < kBeamCount; ++i) {
+        Beams[i].life = -2.0f;
+        Beams[i].owner = -2;
+    }
+    for (int i = 0; i < kShotCount; ++i) Shots[i].life = -2.0f;
+    for (int i = 0; i < kCargoBoxCount; ++i) CargoBoxes[i].life = -2.0f;
+    for (int i = 0; i < kNebulaCount; ++i) Nebulae[i].active = Nebulae[i].explored = 0;
+    InitStarfield();
+    ResetDateAndSelections();
+}

@@ -1,0 +1,17 @@
+// Fresh states for a pilot: the player's ship and per-pilot state, and the
+// world of a new game. Game thread only.
+#pragma once
+
+// Resets the player's ship, weapons, cargo and the per-pilot state, with new
+// rolls for classes, outfits and missions (in that order). newGame also gives
+// the money, exploration and legal records a new pilot starts with, and drops
+// the outfits that would otherwise be kept across a ship change.
+void InitPlayer(bool newGame);
+
+// The world of a new game: persons, stellars, control bits, disasters, the
+// run-time pools, nebulae, background stars and the date.
+void ResetUniverse();
+
+// Both InitObjects and ResetUniverse end with these: the date, 250 years on
+// from today, and no screen selections.
+void ResetDateAndSelections();

@@ -1,0 +1,12 @@
+// Calls into parts of the game that are not built yet. Each body does nothing
+// or returns the "none" value until its module replaces it.
+
+#include "game/missions/Pending.h"
+
+#include "platform/Forbidden.h"
+
+// AbortMission
+void AbortMission(int16_t, bool) {}
+
+// IsMissionRunning
+bool IsMissionRunning(int16_t) { return false; }

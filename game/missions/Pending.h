@@ -1,0 +1,11 @@
+// Calls into the mission engine that are not built yet; their temporary
+// bodies are in Pending.cpp.
+#pragma once
+
+#include <cstdint>
+
+// Ends the running mission in the slot and frees the slot; with
+// runAbortExpression on, it logs the abort and runs the mission's expression.
+void AbortMission(int16_t slot, bool runAbortExpression);
+// Whether the active-mission slot holds a running mission.
+bool IsMissionRunning(int16_t slot);

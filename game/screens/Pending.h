@@ -1,0 +1,6 @@
+// Calls into the game screens that are not built yet; their temporary bodies
+// are in Pending.cpp.
+#pragma once
+
+// Every screen's current selection becomes none and its flags off.
+void ClearScreenSelections();

@@ -1,0 +1,5 @@
+#include "game/screens/StarMapCenter.h"
+
+#include "platform/Forbidden.h"
+
+Point StarMapCenter;

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "game/data/RecordTables.h"
+#include "game/data/WorldReset.h"
+#include "game/missions/MissionRolls.h"
+#include "game/player/LegalStatus.h"
+#include "game/player/Util.h"
+#include "platform/MMMemoryManager.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+// Zeroed tables with one usable ship class (0) and the player in system 0.
+class WorldResetTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        MM_SetBudget(256u << 20);
+        MM_Start();
+    }
+    void SetUp() override
+    {
+        InitArrays();
+        ShipClasses[0].maxShield = 300;
+        ShipClasses[0].maxArmour = 200;
+        ShipClasses[0].fuel = 400;
+        for (int i = 0; i < kWeaponCount; ++i) Weapons[i].ammoType = -1;
+        for (int16_t& link : Systems[0].links) link = -1;
+    }
+    void TearDown() override { DisposeArrays(); }
+};
+
+int16_t Roll(int16_t n) { return static_cast<int16_t>(RandomInt(n) + 1); }
+
+TEST_F(WorldResetTest, InitPlayerDrawsClassRollsThenOutfitRollsThenMissionRolls)
+{
+    RandomSeed = 12345;
+    InitPlayer(true);
+    const uint32_t seedAfter = RandomSeed;
+
+    RandomSeed = 12345;
+    const int16_t firstShipyard = Roll(100);
+    const int16_t firstHire = Roll(100);
+    for (int i = 1; i < kShipClassCount; ++i) Roll(100), Roll(100);
+    const int16_t firstOutfit = Roll(100);
+    for (int i = 1; i < kOutfitCount; ++i) Roll(100);
+    const int16_t firstMission = Roll(100);
+    for (int i = 1; i < kMissionCount - 1; ++i) Roll(100);
+    const int16_t lastMission = Roll(100);
+
+    EXPECT_EQ(ShipClasses[0].shipyardRoll, firstShipyard);
+    EXPECT_EQ(ShipClasses[0].hireRoll, firstHire);
+    EXPECT_EQ(Outfits[0].dailyRoll, firstOutfit);
+    EXPECT_EQ(MissionOfferRoll[0], firstMission);
+    EXPECT_EQ(MissionOfferRoll[kMissionCount - 1], lastMission);
+    EXPECT_EQ(RandomSeed, seedAfter) << "no other draw";
+}
+
+TEST_F(WorldResetTest, InitPlayerPutsDefaultAmmunitionWhereItsWeaponDrawsIt)
+{
+    ShipClasses[0].defaultWeaponCounts[3] = 2;
+    ShipClasses[0].defaultAmmo[3] = 10;
+    Weapons[3].ammoType = 7;  // a launcher drawing on weapon 7's rounds
+    ShipClasses[0].defaultWeaponCounts[4] = 1;
+    ShipClasses[0].defaultAmmo[4] = 20;
+    Weapons[4].ammoType = 300;  // names no weapon: its own entry
+    Ships[0].weapons[9].ammo = 5;
+
+    InitPlayer(true);
+
+    EXPECT_EQ(Ships[0].weapons[3].count, 2);
+    EXPECT_EQ(Ships[0].weapons[3].ammo, 0);
+    EXPECT_EQ(Ships[0].weapons[7].ammo, 10);
+    EXPECT_EQ(Ships[0].weapons[4].ammo, 20);
+    EXPECT_EQ(Ships[0].weapons[9].ammo, 0) << "old ammunition cleared";
+    EXPECT_EQ(Ships[0].shield, 300.0f);
+    EXPECT_EQ(Ships[0].armour, 200.0f);
+    EXPECT_EQ(Ships[0].fuel, 400.0f);
+}
+
+TEST_F(WorldResetTest, OnlyANewGameDropsOutfitsKeptAcrossShipChanges)
+{
+    Outfits[1].keptOnShipChange = 1;
+    const struct {
+        bool newGame;
+        int16_t kept;
+    } cases[] = {{false, 3}, {true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.newGame);
+        PlayerOutfitCounts[0] = 3;
+        PlayerOutfitCounts[1] = 3;
+        Ships[0].credits = 77;
+        InitPlayer(c.newGame);
+        EXPECT_EQ(PlayerOutfitCounts[0], 0);
+        EXPECT_EQ(PlayerOutfitCounts[1], c.kept);
+        EXPECT_EQ(Ships[0].credits, c.newGame ? 10000 : 77);
+    }
+}
+
+TEST_F(WorldResetTest, NewGameExploresTheLinkedSystemsAndSetsLegalRecords)
+{
+    Systems[0].links[0] = 5;
+    Systems[1].government = 2;
+    Governments[2].initialRecord = 40;
+    Systems[8].explored = 1;
+    PlayerLegalRecord[1] = 900;
+    InitPlayer(true);
+    EXPECT_EQ(Systems[5].explored, 1);
+    EXPECT_EQ(Systems[8].explored, 0);
+    EXPECT_EQ(PlayerLegalRecord[1], 40);
+    EXPECT_EQ(PlayerLegalRecord[3], 0) << "no government";
+}
+
+TEST_F(WorldResetTest, InitLegalStatusOnlyRaisesRecords)
+{
+    Systems[1].government = Systems[2].government = 0;
+    Systems[3].government = -1;
+    Governments[0].initialRecord = 100;
+    PlayerLegalRecord[1] = 500;
+    PlayerLegalRecord[2] = -20;
+    PlayerLegalRecord[3] = -20;
+    Stellars[4].flags2 = 0x20;
+    KillScore = 9;
+
+    InitLegalStatus(false);
+    EXPECT_EQ(PlayerLegalRecord[1], 500);
+    EXPECT_EQ(PlayerLegalRecord[2], 100);
+    EXPECT_EQ(PlayerLegalRecord[3], 0);
+    EXPECT_EQ(Stellars[4].dominated, 1);
+    EXPECT_EQ(KillScore, 9);
+
+    InitLegalStatus(true);
+    EXPECT_EQ(KillScore, 0);
+}
+
+TEST_F(WorldResetTest, ResetUniverseLeavesStellarsThatStartDestroyedDown)
+{
+    const struct {
+        uint16_t flags2;
+        int16_t regenDays;
+        int32_t strength;
+        int16_t countdown;
+    } cases[] = {
+        {0x00, 5, 800, 0},
+        {0x40, 5, -1, 5},
+        {0x40, -3, -1, 1},
+    };
+    for (int i = 0; i < 3; ++i) {
+        Stellars[i].flags2 = cases[i].flags2;
+        Stellars[i].regenDays = cases[i].regenDays;
+        Stellars[i].maxStrength = 800;
+        Stellars[i].regenCountdown = 9;
+    }
+    ControlBits[kControlBitCount - 1] = 1;
+    Persons[0].aiType = 2;
+    Persons[0].grudge = 1;
+    Persons[1].aiType = 0;
+
+    ResetUniverse();
+
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Stellars[i].strength, cases[i].strength);
+        EXPECT_EQ(Stellars[i].regenCountdown, cases[i].countdown);
+    }
+    EXPECT_EQ(ControlBits[kControlBitCount - 1], 0);
+    EXPECT_EQ(Persons[0].available, 1);
+    EXPECT_EQ(Persons[0].grudge, 0);
+    EXPECT_EQ(Persons[1].available, 0);
+}
+
+}  // namespace

@@ -26,3 +26,7 @@ void CreateGameWindow();
 bool GameWindowExists();
 // The window procedure; returns the message's result (1 handled here).
 int32_t GameWindowProc(const HostEvent& event);
+// The pump's key filter: true for a message of the left or right system key
+// (virtual keys 0x5B and 0x5C), which the pump then drops, so the game never
+// sees those keys.
+bool SystemKeyHook(const HostEvent& event);

@@ -8,6 +8,7 @@
 
 #include "game/data/RecordTables.h"
 #include "game/flow/DebugLog.h"
+#include "game/flow/GameFlags.h"
 #include "game/flow/Pending.h"
 #include "platform/Display.h"
 #include "platform/MMMemoryManager.h"

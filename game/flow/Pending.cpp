@@ -5,10 +5,28 @@
 
 #include "platform/Forbidden.h"
 
-// GameReady, IdleTitleMusic, IdleScreen
-bool GameReady = false;
+// IdleTitleMusic, IdleScreen
 void IdleTitleMusic(bool) {}
 void IdleScreen(int16_t) {}
 
 // ForgetStatusBarInterface
 void ForgetStatusBarInterface() {}
+
+// RunStartUpBeforeLog, RunStartUpSteps, MainScreen, RunCleanUpSteps
+void RunStartUpBeforeLog() {}
+void RunStartUpSteps() {}
+void MainScreen() {}
+void RunCleanUpSteps() {}
+
+// DrawIntoGameScreenFrame, GameWindowPortExists, DrawStatusBar,
+// RedrawGameScreen, RedrawStatusMessage, PaintMainScreenPicture
+void DrawIntoGameScreenFrame() {}
+bool GameWindowPortExists() { return false; }
+void DrawStatusBar(bool) {}
+void RedrawGameScreen() {}
+void RedrawStatusMessage(bool) {}
+void PaintMainScreenPicture() {}
+
+// SuspendGame, ResumeGame
+void SuspendGame(int16_t) {}
+void ResumeGame(int16_t) {}

@@ -1,0 +1,20 @@
+// The game's process-wide flags: bytes touched by the game thread only. The
+// window's active flag is the platform's (AppActive, platform/GameWindow.h).
+#pragma once
+
+// Start-up has finished.
+extern bool GameReady;
+// The user asked to quit: the main screen or IdleScreen asks the question.
+extern bool QuitRequested;
+// A full redraw of the current screen is due.
+extern bool FullRedrawPending;
+// A pilot is in memory.
+extern bool PilotLoaded;
+// The new-pilot sequence runs: all painting is skipped.
+extern bool CreatingPilot;
+// The spaceport is open.
+extern bool PlayerLanded;
+// The game is suspended behind other applications.
+extern bool GameInBackground;
+// The display is faded to black.
+extern bool ScreenFaded;

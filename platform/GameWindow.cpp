@@ -13,6 +13,7 @@ bool AppActive = false;
 namespace {
 
 GameWindowHooks gHooks;
+bool gSuppressSystemKeys = false;
 
 constexpr uint8_t kVkMenu = 0x12;
 constexpr uint8_t kVkLeftSystem = 0x5B;
@@ -46,8 +47,13 @@ void CreateGameWindow()
 
 bool GameWindowExists() { return HostWindow_Exists(); }
 
+void StartSystemKeySuppression() { gSuppressSystemKeys = true; }
+
+void StopSystemKeySuppression() { gSuppressSystemKeys = false; }
+
 bool SystemKeyHook(const HostEvent& event)
 {
+    if (!gSuppressSystemKeys) return false;
     switch (event.message) {
         case HostMessage::KeyDown:
         case HostMessage::KeyUp:

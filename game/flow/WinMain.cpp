@@ -45,6 +45,7 @@ int WinMain()
     if (AcquireSingleInstanceLock("Lock for Halcyra") != 0) return 0;
     InstallStartUpHooks();
     CreateGameWindow();
+    StartSystemKeySuppression();
     // The memory manager must run before the path prefixes, whose strings
     // are pointer blocks.
     MM_SetBudget(MM_MachineBudget());

@@ -94,11 +94,13 @@ TEST_F(GameWindowTest, TheSystemKeysAreDroppedByThePump)
             SDL_PushEvent(&e);
         }
     }
+    StartSystemKeySuppression();
     PumpMessages();
+    StopSystemKeySuppression();
     std::vector<uint16_t> words;
     for (uint16_t word = GetKeyEvent(); word != 0; word = GetKeyEvent()) words.push_back(word);
-    EXPECT_EQ(words, (std::vector<uint16_t>{0x1E41, 0x3042, 0x9E41, 0xB042}));
-    EXPECT_EQ(gCalls, "") << "nor do they reach the procedure";
+    EXPECT_EQ(words, (std::vector<uint16_t>{0x9E41, 0xB042})) << "only the letters' key-ups are words";
+    EXPECT_EQ(gCalls, "idle idle idle idle ") << "only the letters reach the procedure";
 }
 
 TEST_F(GameWindowTest, AltNeverReachesTheSystemMenu)

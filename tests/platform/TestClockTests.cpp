@@ -79,7 +79,9 @@ TEST(TestSettings, TheSeedIsANumber)
         }
         uint32_t seed = 0;
         EXPECT_EQ(TestRandomSeed(&seed), c.taken) << (c.value ? c.value : "unset");
-        if (c.taken) EXPECT_EQ(seed, c.seed) << c.value;
+        if (c.taken) {
+            EXPECT_EQ(seed, c.seed) << c.value;
+        }
     }
     unsetenv("HALCYRA_RANDOM_SEED");
 }
@@ -105,7 +107,9 @@ TEST(TestSettings, TheClocksDateIsAFullDateAndTime)
     for (const Case& c : cases) {
         int64_t seconds = -1;
         EXPECT_EQ(ParseTestClockDate(c.text, &seconds), c.valid) << c.text;
-        if (c.valid) EXPECT_EQ(seconds, c.seconds) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(seconds, c.seconds) << c.text;
+        }
     }
 }
 

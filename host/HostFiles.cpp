@@ -81,6 +81,8 @@ bool HostFiles_GetCurrentFolder(char* out, size_t cap)
     return true;
 }
 
+bool HostFiles_SetCurrentFolder(const char* folder) { return chdir(folder) == 0; }
+
 bool HostFiles_MakeAbsolute(const char* path, char* out, size_t cap)
 {
     std::string whole;

@@ -26,6 +26,8 @@ struct HostFolderEntry {
 
 // The current folder. False when it does not fit in cap bytes or is gone.
 bool HostFiles_GetCurrentFolder(char* out, size_t cap);
+// Makes the folder the process's current one; false when it cannot.
+bool HostFiles_SetCurrentFolder(const char* folder);
 
 // path made absolute against the current folder, with "." and ".." components
 // and repeated '/' removed by its text alone (no links are followed, the path

@@ -3,6 +3,7 @@
 #include "host/HostProcess.h"
 #include "host/HostSdl.h"
 #include "host/HostTestFacility.h"
+#include "host/HostWindow.h"
 
 #include <SDL.h>
 
@@ -16,6 +17,11 @@ namespace {
 std::vector<HostScriptEvent> gScript;
 size_t gNext = 0;
 uint64_t gStartMs = 0;
+uint64_t (*gScriptClock)() = nullptr;
+
+// The script keeps the program's time, so that a run on a virtual clock
+// takes its input at the same moments whatever the machine's speed.
+uint64_t NowMs() { return gScriptClock != nullptr ? gScriptClock() : SDL_GetTicks64(); }
 
 uint8_t ButtonNumber(const std::string& name)
 {
@@ -106,6 +112,8 @@ void MovePointer(const SDL_Event& event)
 
 }  // namespace
 
+void HostWindow_SetScriptClock(uint64_t (*nowMs)()) { gScriptClock = nowMs; }
+
 std::vector<HostScriptEvent> HostTestFacility_ParseInputScript(const std::string& text,
                                                                std::vector<std::string>& errors)
 {
@@ -131,7 +139,7 @@ void HostTestFacility_LoadInputScript()
 {
     gScript.clear();
     gNext = 0;
-    gStartMs = SDL_GetTicks64();
+    gStartMs = NowMs();
     const char* path = HostProcess_GetEnvironment("HALCYRA_INPUT_SCRIPT");
     if (path == nullptr || *path == '\0') return;
     std::ifstream file(path, std::ios::binary);
@@ -148,7 +156,7 @@ void HostTestFacility_LoadInputScript()
 
 void HostTestFacility_FeedInputScript()
 {
-    const uint64_t now = SDL_GetTicks64() - gStartMs;
+    const uint64_t now = NowMs() - gStartMs;
     while (gNext < gScript.size() && gScript[gNext].atMs <= now) {
         SDL_Event event = gScript[gNext++].event;
         MovePointer(event);

@@ -68,6 +68,11 @@ void HostWindow_ConfineMouse(bool confine);
 bool HostWindow_SetArrowCursor();
 void HostWindow_ShowCursor(bool show);
 
+// The clock of the input script's times (milliseconds, any origin): the
+// program's own clock, so that a virtual clock also paces the script. Without
+// one the script runs on the host's real time.
+void HostWindow_SetScriptClock(uint64_t (*nowMs)());
+
 // The key tables: an SDL scan code -> the PC set-1 scan code with its extended
 // flag, and the Windows virtual-key number. False for keys the tables lack.
 bool HostWindow_TranslateKey(int32_t sdlScancode, uint8_t& scanCode, bool& extended, uint8_t& virtualKey);

@@ -4,6 +4,7 @@
 #include "host/HostWindow.h"
 #include "platform/Display.h"
 #include "platform/GameWindow.h"
+#include "platform/PlatformClock.h"
 
 #include <algorithm>
 #include <new>
@@ -142,6 +143,7 @@ void PumpMessages()
     gPumping = true;
     HostEvent event;
     while (HostWindow_PollEvent(event)) {
+        if (SystemKeyHook(event)) continue;
         if (!HandleInputMessage(event)) GameWindowProc(event);
     }
     gPumping = false;
@@ -178,7 +180,9 @@ uint8_t WaitKeyChar()
             const uint16_t word = TakeKeyEvent();
             if ((word & kKeyUpFlag) == 0) return static_cast<uint8_t>(word & 0xFF);
         }
-        while (PeekKeyDown() == 0) HostWindow_WaitEvent(10);
+        while (PeekKeyDown() == 0) {
+            if (!PlatformClock_SkipWait(10)) HostWindow_WaitEvent(10);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Display.h"
 #include "platform/Events.h"
+#include "platform/GameWindow.h"
 
 #include "platform/Forbidden.h"
 
@@ -31,4 +32,5 @@ void ExitCleanupCallback()
         UseGDIPresentation();
         CloseDisplay();
     }
+    StopSystemKeySuppression();
 }

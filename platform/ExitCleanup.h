@@ -14,6 +14,5 @@ void SetExitSoundSteps(const ExitSoundSteps& steps);
 
 // Clears the music-track state, runs the event layer's two exit steps, turns
 // the sound effects and the music off, then clears and closes the display
-// when it is open. No system keys are held on this host, so none are given
-// back.
+// when it is open, and last gives the system keys back.
 void ExitCleanupCallback();

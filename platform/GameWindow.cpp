@@ -4,6 +4,7 @@
 #include "host/HostWindow.h"
 #include "platform/Errors.h"
 #include "platform/Events.h"
+#include "platform/PlatformCore.h"
 
 #include "platform/Forbidden.h"
 
@@ -12,8 +13,11 @@ bool AppActive = false;
 namespace {
 
 GameWindowHooks gHooks;
+bool gSuppressSystemKeys = false;
 
 constexpr uint8_t kVkMenu = 0x12;
+constexpr uint8_t kVkLeftSystem = 0x5B;
+constexpr uint8_t kVkRightSystem = 0x5C;
 
 // What the system does with a message the game leaves alone; the title music
 // is kept going from here.
@@ -29,18 +33,35 @@ void SetGameWindowHooks(const GameWindowHooks& hooks) { gHooks = hooks; }
 
 void CreateGameWindow()
 {
+    HostWindow_SetScriptClock(Platform_Milliseconds);
     switch (HostWindow_Open("Halcyra", 640, 480)) {
         case 0: break;
         case 1: FatalError("Can't register my game class"); return;
         default: FatalError("Can't allocate my window"); return;
     }
     AppActive = HostWindow_HasFocus();
-    // The Windows keys and the task-switch keys reach the system on their own
-    // here: there is nothing to suppress, so no keyboard hook and no
-    // screen-saver flag.
+    // The task-switch keys reach the system on their own here: there is
+    // nothing to suppress, so no screen-saver flag. The system keys are
+    // dropped by the pump (SystemKeyHook).
 }
 
 bool GameWindowExists() { return HostWindow_Exists(); }
+
+void StartSystemKeySuppression() { gSuppressSystemKeys = true; }
+
+void StopSystemKeySuppression() { gSuppressSystemKeys = false; }
+
+bool SystemKeyHook(const HostEvent& event)
+{
+    if (!gSuppressSystemKeys) return false;
+    switch (event.message) {
+        case HostMessage::KeyDown:
+        case HostMessage::KeyUp:
+        case HostMessage::SysKeyDown:
+        case HostMessage::SysKeyUp: return event.virtualKey == kVkLeftSystem || event.virtualKey == kVkRightSystem;
+        default: return false;
+    }
+}
 
 int32_t GameWindowProc(const HostEvent& event)
 {

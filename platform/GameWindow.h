@@ -26,3 +26,10 @@ void CreateGameWindow();
 bool GameWindowExists();
 // The window procedure; returns the message's result (1 handled here).
 int32_t GameWindowProc(const HostEvent& event);
+// The pump's key filter: while the suppression runs, true for a message of the
+// left or right system key (virtual keys 0x5B and 0x5C), which the pump then
+// drops. The program starts it after creating its window; the exit callback
+// stops it, giving the keys back.
+bool SystemKeyHook(const HostEvent& event);
+void StartSystemKeySuppression();
+void StopSystemKeySuppression();

@@ -38,6 +38,8 @@ constexpr size_t kMMDefaultBudget = 4194304;
 void MM_SetBudget(size_t bytes);
 // Before MM_Start: the budget asked for; after: the heap area's size.
 size_t MM_GetBudget();
+// The budget for this machine: half its physical memory, at least 128 MB.
+size_t MM_MachineBudget();
 
 void MM_Start();
 void MM_DumpHeap();

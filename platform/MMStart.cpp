@@ -75,6 +75,8 @@ size_t LargestAvailable(size_t budget)
 
 void MM_SetBudget(size_t bytes) { gMM.budget = bytes; }
 
+size_t MM_MachineBudget() { return HostMemory_Budget(); }
+
 size_t MM_GetBudget() { return gMM.budget; }
 
 void MM_Start()

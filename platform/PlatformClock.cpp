@@ -22,6 +22,12 @@ constexpr int64_t kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243
 // How often a thread waiting on a clock that is not real looks at it again.
 constexpr uint32_t kManualPollMs = 2;
 
+// The test clock's first reading: the same in every run.
+constexpr uint64_t kTestClockStartMs = 10000;
+// Reads of the test clock in a row without a wait after which the reading
+// thread counts as spinning on the clock, and the clock moves on 1 ms.
+constexpr uint32_t kSpinReads = 64;
+
 // The real clock runs this many counter units ahead of the host's, so that it
 // resumes where a manual clock left it.
 std::atomic<int64_t> gRealOffset{0};
@@ -56,6 +62,29 @@ SourceSlot gSource;
 
 enum class ClockKind { kReal, kManual, kTestSource };
 std::atomic<ClockKind> gKind{ClockKind::kReal};
+
+// The test clock: its date at its first reading, and the thread whose waits
+// move it on.
+std::atomic<bool> gTestClock{false};
+int64_t gTestDateSeconds = 0;
+thread_local bool tTestClockThread = false;
+thread_local uint32_t tReadsWithoutWait = 0;
+
+bool OnTestClockThread() { return gTestClock.load() && tTestClockThread; }
+
+// A read on the test clock's thread: too many in a row are a spin.
+void NoteRead()
+{
+    if (!OnTestClockThread()) return;
+    if (++tReadsWithoutWait < kSpinReads) return;
+    tReadsWithoutWait = 0;
+    gManualMicroseconds.fetch_add(1000);
+}
+
+int64_t TestClockDate()
+{
+    return gTestDateSeconds + static_cast<int64_t>(gManualMicroseconds.load() / 1000000 - kTestClockStartMs / 1000);
+}
 
 // Read from any thread without a lock: each value on its own is atomic.
 struct DriftState {
@@ -106,6 +135,7 @@ void Install(const PlatformClockSource& source, ClockKind kind)
     gSource.frequency.store(source.frequency);
     gSource.milliseconds.store(source.milliseconds);
     gKind.store(kind);
+    gTestClock.store(false);
     gDrift.started.store(false, std::memory_order_release);
 }
 
@@ -175,6 +205,26 @@ void PlatformClock_UseReal()
 
 bool PlatformClock_IsManual() { return gKind.load() == ClockKind::kManual; }
 
+void PlatformClock_UseTestClock(int64_t dateSeconds)
+{
+    PlatformClock_UseManual();
+    gManualMicroseconds.store(kTestClockStartMs * 1000);
+    gTestDateSeconds = dateSeconds;
+    tTestClockThread = true;
+    tReadsWithoutWait = 0;
+    gTestClock.store(true);
+}
+
+bool PlatformClock_IsTest() { return gTestClock.load(); }
+
+bool PlatformClock_SkipWait(uint64_t ms)
+{
+    if (!OnTestClockThread()) return false;
+    tReadsWithoutWait = 0;
+    gManualMicroseconds.fetch_add(ms * 1000);
+    return true;
+}
+
 void PlatformClock_Set(uint64_t ms)
 {
     if (PlatformClock_IsManual()) gManualMicroseconds.store(ms * 1000);
@@ -208,6 +258,7 @@ void Platform_SetClockSource(const PlatformClockSource* source)
 
 uint64_t Platform_Microseconds()
 {
+    NoteRead();
     uint64_t us, ms;
     ReadFineClocks(&us, &ms);
     return us;
@@ -215,6 +266,7 @@ uint64_t Platform_Microseconds()
 
 uint64_t Platform_Milliseconds()
 {
+    NoteRead();
     uint64_t us, ms;
     ReadFineClocks(&us, &ms);
     return ms;
@@ -222,7 +274,11 @@ uint64_t Platform_Milliseconds()
 
 uint32_t Platform_Seconds() { return static_cast<uint32_t>((Platform_Milliseconds() - gClockBase) / 1000); }
 
-uint32_t Platform_GetTickCount() { return gSource.milliseconds.load()(); }
+uint32_t Platform_GetTickCount()
+{
+    NoteRead();
+    return gSource.milliseconds.load()();
+}
 
 uint32_t Platform_TicksPerSecond() { return 1000; }
 
@@ -236,6 +292,7 @@ int64_t Platform_DateToSeconds(int32_t year, int32_t month, int32_t day, int32_t
 
 int64_t Platform_LocalSeconds()
 {
+    if (PlatformClock_IsTest()) return TestClockDate();
     HostDate date{};
     HostClock_LocalDate(&date);
     return DateToSeconds(date);
@@ -245,6 +302,7 @@ int64_t GetDateTimeSeconds() { return Platform_LocalSeconds(); }
 
 int64_t Platform_UTCSeconds()
 {
+    if (PlatformClock_IsTest()) return TestClockDate();
     HostDate date{};
     HostClock_UTCDate(&date);
     return DateToSeconds(date);

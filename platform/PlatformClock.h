@@ -31,6 +31,21 @@ void PlatformClock_Advance(uint64_t ms);
 // real.
 uint32_t PlatformClock_WaitSliceMs(uint64_t remainingMs);
 
+// The test clock of whole-program runs: the manual clock, started at a fixed
+// reading, whose calendar date is dateSeconds (seconds since 1 January 1970,
+// the same in every zone) plus the time that has passed on it. Time passes
+// only while the thread that started it (the game thread) waits: its sleeps
+// and frame waits move the clock on instead of sleeping, and a run of reads
+// without a wait between them counts as spinning on the clock and moves it on
+// by a millisecond. Other threads' waits sleep for real and see the game
+// thread's time.
+void PlatformClock_UseTestClock(int64_t dateSeconds);
+bool PlatformClock_IsTest();
+// A wait of ms by the calling thread: on the test clock's thread the clock
+// moves on by ms and the result is true, so the caller does not sleep; false
+// everywhere else.
+bool PlatformClock_SkipWait(uint64_t ms);
+
 // Test seam below the clock: a counter with its frequency and a system
 // millisecond source, read through the fine clocks' drift correction. Setting
 // one (or null for the real clock) restarts the drift correction as on a first

@@ -141,6 +141,10 @@ void Platform_RunIdleHooks()
 void Platform_Sleep(uint32_t ms)
 {
     if (ms == 0) return;
+    if (PlatformClock_SkipWait(ms)) {
+        Platform_RunIdleHooks();
+        return;
+    }
     uint64_t start = Platform_Milliseconds();
     int64_t remaining = ms;
     do {

@@ -14,3 +14,8 @@ const char* Platform_GetEnvironment(const char* name);
 // as one element of its argument list, and does not wait for it. 0, or the
 // system's error number (ENOENT when the program is not found).
 int32_t Platform_SpawnDetached(const char* program, const char* argument);
+
+// Makes the folder of the running program file the current one, so that the
+// game finds its files beside the program wherever it is started from. False
+// when the program's path is unknown or the folder cannot be entered.
+bool Platform_EnterProgramFolder();

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "host/HostThreads.h"
+#include "platform/PlatformClock.h"
 #include "platform/Forbidden.h"
 
 namespace {
@@ -155,4 +156,7 @@ HostThread* Platform_StartThread(PlatformThreadProc proc, void* argument, size_t
 
 void Platform_JoinThread(HostThread* thread) { HostThread_Join(thread); }
 
-void Platform_ThreadSleep(uint32_t ms) { HostThread_Sleep(ms); }
+void Platform_ThreadSleep(uint32_t ms)
+{
+    if (!PlatformClock_SkipWait(ms)) HostThread_Sleep(ms);
+}

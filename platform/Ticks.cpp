@@ -4,6 +4,7 @@
 #include "host/HostThreads.h"
 #include "host/HostWindow.h"
 #include "platform/Events.h"
+#include "platform/PlatformClock.h"
 #include "platform/PlatformCore.h"
 
 #include <atomic>
@@ -31,6 +32,10 @@ constexpr uint32_t kTickSleepMs = 16;
 // Started by the first TickCount, before the thread runs, so that the count
 // starts from that call whenever the thread gets going.
 TickClock gClock;
+// The same start for the test clock, whose ticks the calling thread counts
+// itself: a count kept by the tick thread would change at moments the game
+// thread does not choose, and a run would not repeat.
+TickClock gTestStart;
 
 void TickThreadMain()
 {
@@ -78,8 +83,10 @@ uint32_t TickCount()
 {
     std::call_once(gStarted, [] {
         StartTickClock(gClock, GetMilliseconds());
+        gTestStart = gClock;
         gTickThread.thread = std::thread(TickThreadMain);
     });
+    if (PlatformClock_IsTest()) return (GetMilliseconds() * 256u - gTestStart.base) / kTickUnits;
     return gTicks;
 }
 
@@ -88,6 +95,10 @@ uint8_t WaitFrameTicks(uint32_t n)
     TickCount();
     uint8_t character = PeekKeyDown();
     while (TickCount() - gWaitBase < n) {
+        if (PlatformClock_SkipWait(1)) {
+            character = PeekKeyDown();
+            continue;
+        }
         gWaiting = true;
         HostWindow_WaitEvent(kLongestSleepMs);
         gWaiting = false;

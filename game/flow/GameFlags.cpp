@@ -2,8 +2,12 @@
 
 #include "platform/Forbidden.h"
 
-bool PilotLoaded = false;
 bool GameReady = false;
-bool FlightEnded = false;
-bool ScreenFaded = false;
+bool QuitRequested = false;
+bool FullRedrawPending = false;
+bool PilotLoaded = false;
+bool CreatingPilot = false;
+bool PlayerLanded = false;
 bool GameInBackground = false;
+bool ScreenFaded = false;
+bool FlightEnded = false;

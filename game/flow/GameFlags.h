@@ -1,15 +1,23 @@
-// The process-wide flags that start-up, the window's hooks, the main screen
-// and the game loop share. Game thread only.
+// The game's process-wide flags: bytes touched by the game thread only. The
+// window's active flag is the platform's (AppActive, platform/GameWindow.h).
 #pragma once
 
-// A pilot has been opened or created.
-extern bool PilotLoaded;
 // Start-up has finished; until then the window ignores a close request.
 extern bool GameReady;
+// The user asked to quit: the main screen or IdleScreen asks the question.
+extern bool QuitRequested;
+// A full redraw of the current screen is due.
+extern bool FullRedrawPending;
+// A pilot is in memory.
+extern bool PilotLoaded;
+// The new-pilot sequence runs: all painting is skipped.
+extern bool CreatingPilot;
+// The spaceport is open.
+extern bool PlayerLanded;
+// The game is suspended behind other applications; it only idles.
+extern bool GameInBackground;
+// The display is faded to black.
+extern bool ScreenFaded;
 // No flight is running: set before the main screen, cleared while the game
 // loop runs.
 extern bool FlightEnded;
-// The screen is faded out.
-extern bool ScreenFaded;
-// The window is not the active one; the game only idles.
-extern bool GameInBackground;

@@ -14,3 +14,22 @@ void ForgetStatusBarInterface() {}
 
 // FatalResourceError
 void FatalResourceError(int16_t) {}
+
+// RunStartUpBeforeLog, RunStartUpSteps, MainScreen, RunCleanUpSteps
+void RunStartUpBeforeLog() {}
+void RunStartUpSteps() {}
+void MainScreen() {}
+void RunCleanUpSteps() {}
+
+// DrawIntoGameScreenFrame, GameWindowPortExists, DrawStatusBar,
+// RedrawGameScreen, RedrawStatusMessage, PaintMainScreenPicture
+void DrawIntoGameScreenFrame() {}
+bool GameWindowPortExists() { return false; }
+void DrawStatusBar(bool) {}
+void RedrawGameScreen() {}
+void RedrawStatusMessage(bool) {}
+void PaintMainScreenPicture() {}
+
+// SuspendGame, ResumeGame
+void SuspendGame(int16_t) {}
+void ResumeGame(int16_t) {}

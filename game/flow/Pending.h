@@ -15,3 +15,27 @@ void ForgetStatusBarInterface();
 
 // Shows message `kind` of the start-up error list and ends the program.
 void FatalResourceError(int16_t kind);
+
+// RunGame's steps 1-2 (the state cleared, the reseed and the platform's
+// start) and 4-35 (from the data files to the last pilot).
+void RunStartUpBeforeLog();
+void RunStartUpSteps();
+// The main screen; returns when the player quits.
+void MainScreen();
+// Step 37 after its log line: the fade, the cursor, the event layer's exit
+// steps, the clean-up and the string overrides' close.
+void RunCleanUpSteps();
+
+// What the window's paint hook draws: the sprite world's screen frame made
+// the current port, whether the window's drawing port exists yet, the flight
+// screen's parts, and the main screen's offscreen picture copied onto the
+// window (black while there is none).
+void DrawIntoGameScreenFrame();
+bool GameWindowPortExists();
+void DrawStatusBar(bool whole);
+void RedrawGameScreen();
+void RedrawStatusMessage(bool whole);
+void PaintMainScreenPicture();
+// The game goes behind other applications and comes back.
+void SuspendGame(int16_t unused);
+void ResumeGame(int16_t unused);

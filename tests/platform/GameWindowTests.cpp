@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +80,27 @@ TEST_F(GameWindowTest, ActivationFlushesTheKeys)
     PumpMessages();
     EXPECT_EQ(PeekKeyDown(), 0);
     EXPECT_EQ(MouseClickBits, 0);
+}
+
+TEST_F(GameWindowTest, TheSystemKeysAreDroppedByThePump)
+{
+    // Each system key, down and up, between two letters that do arrive.
+    const SDL_Scancode keys[] = {SDL_SCANCODE_A, SDL_SCANCODE_LGUI, SDL_SCANCODE_RGUI, SDL_SCANCODE_B};
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        for (const SDL_Scancode key : keys) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.scancode = key;
+            SDL_PushEvent(&e);
+        }
+    }
+    StartSystemKeySuppression();
+    PumpMessages();
+    StopSystemKeySuppression();
+    std::vector<uint16_t> words;
+    for (uint16_t word = GetKeyEvent(); word != 0; word = GetKeyEvent()) words.push_back(word);
+    EXPECT_EQ(words, (std::vector<uint16_t>{0x9E41, 0xB042})) << "only the letters' key-ups are words";
+    EXPECT_EQ(gCalls, "idle idle idle idle ") << "only the letters reach the procedure";
 }
 
 TEST_F(GameWindowTest, AltNeverReachesTheSystemMenu)

@@ -1,0 +1,168 @@
+// Whole-program runs: the real Halcyra binary started headless from a program
+// folder of its own (a copy of the binary and, unless asked otherwise, of the
+// sample universe), with its XDG folders inside that folder, on the test clock
+// and a fixed random seed. A run gives back its exit code, its output, its
+// debug log and its frames.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/UniqueTag.h"
+
+namespace gamerun {
+
+namespace fs = std::filesystem;
+
+struct Options {
+    // A "debuglog.txt" made before the start, so that the game writes it.
+    bool debugLog = true;
+    // The sample universe beside the binary.
+    bool universe = true;
+    std::string seed = "1234";
+    std::string clock = "2006-06-24T12:00:00";
+    // Lines of an input script (docs/testing.md); none when empty.
+    std::string inputScript;
+};
+
+struct Result {
+    int exitCode = -1;  // -1 when the run did not end by itself
+    std::string out;
+    std::string err;
+    bool logExists = false;
+    std::string log;
+    std::vector<fs::path> frames;
+};
+
+inline std::string ReadAll(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream all;
+    all << file.rdbuf();
+    return all.str();
+}
+
+// A program folder under the temporary folder, removed with the object.
+class ProgramFolder {
+public:
+    explicit ProgramFolder(const Options& options = {}) : options_(options)
+    {
+        root_ = fs::temp_directory_path() / ("gamerun-" + UniqueTag());
+        fs::create_directories(root_);
+        fs::copy_file(HALCYRA_PROGRAM, Program());
+        if (options.universe) {
+            const fs::path built(HALCYRA_BINARY_DIR);
+            fs::copy_file(built / "Halcyra.rez", root_ / "Halcyra.rez");
+            fs::copy_file(built / "Halcyra.ini", root_ / "Halcyra.ini");
+            fs::copy(built / "Halcyra Files", root_ / "Halcyra Files", fs::copy_options::recursive);
+        }
+        for (const char* folder : {"xdg-data", "xdg-config", "xdg-runtime", "frames"}) {
+            fs::create_directories(root_ / folder);
+        }
+        if (options.debugLog) std::ofstream(root_ / "debuglog.txt");
+    }
+    ~ProgramFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+    const fs::path& Root() const { return root_; }
+    fs::path Program() const { return root_ / "Halcyra"; }
+    // The single-instance lock's file, as the program names it.
+    fs::path LockFile() const { return root_ / "xdg-runtime" / "Lock for Halcyra"; }
+
+    // Starts the program from another folder (it must find its own) and
+    // does not wait.
+    pid_t Start() const
+    {
+        if (!options_.inputScript.empty()) std::ofstream(root_ / "input.txt") << options_.inputScript;
+        std::vector<std::string> settings{
+            "SDL_VIDEODRIVER=dummy",
+            "SDL_AUDIODRIVER=dummy",
+            "HOME=" + root_.string(),
+            "PATH=/usr/bin:/bin",
+            "XDG_DATA_HOME=" + (root_ / "xdg-data").string(),
+            "XDG_CONFIG_HOME=" + (root_ / "xdg-config").string(),
+            "XDG_RUNTIME_DIR=" + (root_ / "xdg-runtime").string(),
+            "HALCYRA_RANDOM_SEED=" + options_.seed,
+            "HALCYRA_TEST_CLOCK=" + options_.clock,
+            "HALCYRA_FRAME_DUMP=" + (root_ / "frames").string(),
+        };
+        if (!options_.inputScript.empty()) settings.push_back("HALCYRA_INPUT_SCRIPT=" + (root_ / "input.txt").string());
+        for (const char* passed : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+            if (const char* value = std::getenv(passed)) settings.push_back(std::string(passed) + "=" + value);
+        }
+        std::vector<char*> environment;
+        for (std::string& setting : settings) environment.push_back(setting.data());
+        environment.push_back(nullptr);
+        std::string program = Program().string();
+        char* arguments[] = {program.data(), nullptr};
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, (root_ / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, (root_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addchdir_np(&actions, "/");
+        pid_t pid = -1;
+        const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments, environment.data());
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(failed, 0) << "cannot start " << program;
+        return failed == 0 ? pid : -1;
+    }
+
+    // Waits for the run's end (killing it after a generous deadline, which
+    // only a hung run reaches) and collects what it left.
+    Result Finish(pid_t pid) const
+    {
+        Result result;
+        if (pid > 0) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            int status = 0;
+            while (waitpid(pid, &status, WNOHANG) == 0) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    kill(pid, SIGKILL);
+                    waitpid(pid, &status, 0);
+                    ADD_FAILURE() << "the run did not end within the deadline";
+                    status = -1;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            if (status != -1 && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+        }
+        result.out = ReadAll(root_ / "stdout.txt");
+        result.err = ReadAll(root_ / "stderr.txt");
+        result.logExists = fs::exists(root_ / "debuglog.txt");
+        if (result.logExists) result.log = ReadAll(root_ / "debuglog.txt");
+        for (const auto& entry : fs::directory_iterator(root_ / "frames")) result.frames.push_back(entry.path());
+        std::sort(result.frames.begin(), result.frames.end());
+        return result;
+    }
+
+    Result Run() const { return Finish(Start()); }
+
+private:
+    Options options_;
+    fs::path root_;
+};
+
+}  // namespace gamerun

@@ -1,0 +1,133 @@
+// The program as a whole: started from a folder of its own, headless, on the
+// test clock.
+#include <sys/file.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/GameRun.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+using gamerun::Options;
+using gamerun::ProgramFolder;
+using gamerun::Result;
+
+// A process that takes the lock as a running copy would: true once it holds it.
+pid_t HoldLockInChild(const std::filesystem::path& lockFile)
+{
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ready[0]);
+        const int descriptor = open(lockFile.c_str(), O_RDWR | O_CREAT, 0600);
+        const char held = descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
+        (void)!write(ready[1], &held, 1);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char held = 0;
+    const bool told = read(ready[0], &held, 1) == 1;
+    close(ready[0]);
+    EXPECT_TRUE(told && held == 1) << "the helper could not take the lock";
+    return pid;
+}
+
+void Reap(pid_t pid)
+{
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+TEST(GameRun, StartsLogsItsStartUpAndEndsCleanly)
+{
+    const ProgramFolder folder;
+    const Result run = folder.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_TRUE(run.logExists);
+    const std::string& log = run.log;
+    EXPECT_EQ(log.rfind("Halcyra debug log\n\nOutput on 6/24/2006 at 12:00 PM\n\n", 0), 0u) << log;
+    const std::string version =
+        std::string("game engine was compiled ") + __DATE__ + "\ngame engine version is 1.0.A Linux\n\n";
+    const size_t heading = log.find(version);
+    const size_t separator = log.find("---\n");
+    const size_t disposed = log.find("main screen disposed\n");
+    ASSERT_NE(heading, std::string::npos) << log;
+    ASSERT_NE(separator, std::string::npos) << log;
+    ASSERT_NE(disposed, std::string::npos) << log;
+    EXPECT_LT(heading, separator);
+    EXPECT_LT(separator, disposed);
+}
+
+TEST(GameRun, WithoutTheLogFileNoneIsMade)
+{
+    Options options;
+    options.debugLog = false;
+    const ProgramFolder folder(options);
+    const Result run = folder.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(run.logExists);
+}
+
+TEST(GameRun, ARunningCopyMakesTheSecondExitAtOnce)
+{
+    const ProgramFolder folder;
+    const pid_t holder = HoldLockInChild(folder.LockFile());
+    const Result run = folder.Run();
+    Reap(holder);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.frames.empty());
+    EXPECT_EQ(run.log, "") << "the second copy started the game";
+}
+
+TEST(GameRun, AKilledCopysLockDoesNotBlock)
+{
+    const ProgramFolder folder;
+    Reap(HoldLockInChild(folder.LockFile()));
+    ASSERT_TRUE(std::filesystem::exists(folder.LockFile()));
+    const Result run = folder.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.log.find("main screen disposed"), std::string::npos) << run.log;
+}
+
+TEST(GameRun, ALockThatCannotBeMadeIsReportedAndTheGameStarts)
+{
+    const ProgramFolder folder;
+    std::filesystem::remove_all(folder.LockFile().parent_path());
+    const Result run = folder.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("no single-instance lock"), std::string::npos) << run.err;
+    EXPECT_NE(run.log.find("main screen disposed"), std::string::npos) << run.log;
+}
+
+TEST(GameRun, AFolderWithOnlyTheProgramStartsAndEnds)
+{
+    Options options;
+    options.universe = false;
+    const ProgramFolder folder(options);
+    const Result run = folder.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.log.find("main screen disposed"), std::string::npos) << run.log;
+}
+
+TEST(GameRun, OneSeedAndClockGiveTheSameRun)
+{
+    const ProgramFolder first;
+    const ProgramFolder second;
+    const Result a = first.Run();
+    const Result b = second.Run();
+    EXPECT_EQ(a.exitCode, 0) << a.err;
+    EXPECT_EQ(b.exitCode, 0) << b.err;
+    EXPECT_EQ(a.log, b.log);
+    ASSERT_EQ(a.frames.size(), b.frames.size());
+    for (size_t i = 0; i < a.frames.size(); ++i) {
+        EXPECT_EQ(gamerun::ReadAll(a.frames[i]), gamerun::ReadAll(b.frames[i])) << a.frames[i].filename();
+    }
+}
+
+}  // namespace

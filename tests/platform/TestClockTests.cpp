@@ -1,0 +1,129 @@
+// The test clock of whole-program runs and the settings that start it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "platform/PlatformClock.h"
+#include "platform/PlatformCore.h"
+#include "platform/TestSettings.h"
+#include "platform/Threads.h"
+#include "platform/Ticks.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+constexpr int64_t kDate = 1151150400;  // 2006-06-24T12:00:00
+
+class TestClock : public ::testing::Test {
+protected:
+    void SetUp() override { PlatformClock_UseTestClock(kDate); }
+    void TearDown() override { PlatformClock_UseReal(); }
+};
+
+TEST_F(TestClock, OnlyTheGameThreadsWaitsMoveItAndTheDateFollows)
+{
+    const uint64_t start = Platform_Milliseconds();
+    EXPECT_EQ(Platform_LocalSeconds(), kDate);
+    EXPECT_EQ(Platform_UTCSeconds(), kDate);
+    // Another thread's wait is a real sleep that leaves the clock alone.
+    std::thread other([] { Platform_ThreadSleep(5); });
+    other.join();
+    EXPECT_EQ(Platform_Milliseconds(), start);
+
+    Platform_Sleep(1500);
+    EXPECT_EQ(Platform_Milliseconds(), start + 1500);
+    Platform_ThreadSleep(700);
+    EXPECT_EQ(Platform_Milliseconds(), start + 2200);
+    EXPECT_EQ(Platform_LocalSeconds(), kDate + 2);
+    EXPECT_EQ(Platform_GetTickCount(), static_cast<uint32_t>(start + 2200));
+}
+
+TEST_F(TestClock, SpinningOnTheClockMovesItOn)
+{
+    const uint64_t start = Platform_Milliseconds();
+    uint64_t now = start;
+    while (now < start + 3) now = Platform_Milliseconds();
+    EXPECT_EQ(now, start + 3);
+}
+
+TEST_F(TestClock, FrameWaitsCountTicksOfTheClock)
+{
+    WaitFrameTicks(0);
+    const uint32_t ticks = TickCount();
+    const uint64_t start = Platform_Milliseconds();
+    WaitFrameTicks(3);
+    EXPECT_EQ(TickCount(), ticks + 3);
+    // Three ticks of 1/60 s, give or take the millisecond steps.
+    EXPECT_GE(Platform_Milliseconds() - start, 48u);
+    EXPECT_LE(Platform_Milliseconds() - start, 52u);
+}
+
+TEST(TestSettings, TheSeedIsANumber)
+{
+    struct Case {
+        const char* value;  // null: unset
+        bool taken;
+        uint32_t seed;
+    };
+    const Case cases[] = {
+        {nullptr, false, 0},     {"", false, 0},     {"42", true, 42}, {"0x1F", true, 31},
+        {"4294967297", true, 1}, {"12ab", false, 0}, {"-3", false, 0}, {"seed", false, 0},
+    };
+    for (const Case& c : cases) {
+        if (c.value == nullptr) {
+            unsetenv("HALCYRA_RANDOM_SEED");
+        } else {
+            setenv("HALCYRA_RANDOM_SEED", c.value, 1);
+        }
+        uint32_t seed = 0;
+        EXPECT_EQ(TestRandomSeed(&seed), c.taken) << (c.value ? c.value : "unset");
+        if (c.taken) {
+            EXPECT_EQ(seed, c.seed) << c.value;
+        }
+    }
+    unsetenv("HALCYRA_RANDOM_SEED");
+}
+
+TEST(TestSettings, TheClocksDateIsAFullDateAndTime)
+{
+    struct Case {
+        const char* text;
+        bool valid;
+        int64_t seconds;
+    };
+    const Case cases[] = {
+        {"2006-06-24T12:00:00", true, kDate},
+        {"1970-01-01T00:00:00", true, 0},
+        {"2024-02-29T23:59:59", true, 1709251199},
+        {"2006-06-24", false, 0},
+        {"2006-13-01T00:00:00", false, 0},
+        {"2006-06-24T24:00:00", false, 0},
+        {"2006-06-24T12:00:00Z", false, 0},
+        {"1151150400", false, 0},
+        {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        int64_t seconds = -1;
+        EXPECT_EQ(ParseTestClockDate(c.text, &seconds), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(seconds, c.seconds) << c.text;
+        }
+    }
+}
+
+TEST(TestSettings, AnUnreadableDateStartsTheClockAtTheDefault)
+{
+    setenv("HALCYRA_TEST_CLOCK", "yesterday", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(StartTestClockFromSettings());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not a date"), std::string::npos);
+    EXPECT_EQ(Platform_LocalSeconds(), kDate);
+    PlatformClock_UseReal();
+    unsetenv("HALCYRA_TEST_CLOCK");
+    EXPECT_FALSE(StartTestClockFromSettings());
+    EXPECT_FALSE(PlatformClock_IsTest());
+}
+
+}  // namespace

@@ -16,6 +16,8 @@ void ProfileNameSection(int16_t section, const char* name);
 // Empties every name and clears the timing: no passes, no parents, no
 // section running.
 void ProfileReset();
+// The section that runs becomes this one's parent, unless it has one already;
+// this one runs from here.
 void ProfileBegin(int16_t section);
 // Adds the whole milliseconds since the section's ProfileBegin and one pass;
 // the section's parent runs again when this section was the one running.

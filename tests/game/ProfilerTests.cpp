@@ -73,8 +73,8 @@ TEST_F(ProfilerTest, GameLoopFramesMakeTheGoldenReport)
 {
     ProfileReset();
     const std::vector<std::pair<int16_t, const char*>> names = {
-        {0, "game loop"}, {1, "pre draw tasks"}, {2, "drawing"}, {3, "post draw tasks"},
-        {14, "AnimateSpriteWorld"}, {17, "erase"}, {18, "draw"}};
+        {0, "game loop"},           {1, "pre draw tasks"}, {2, "drawing"}, {3, "post draw tasks"},
+        {14, "AnimateSpriteWorld"}, {17, "erase"},         {18, "draw"}};
     for (const auto& [section, name] : names) ProfileNameSection(section, name);
     for (uint64_t frame = 0; frame < 2; ++frame) {
         ProfileBegin(0);

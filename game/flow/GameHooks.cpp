@@ -1,9 +1,11 @@
 #include "game/flow/GameHooks.h"
 
 #include "game/flow/Pending.h"
+#include "game/flow/Profiler.h"
 #include "game/player/Pending.h"
 #include "game/player/TextWorkBuffer.h"
 #include "game/player/Util.h"
+#include "sprites/SpriteWorld.h"
 #include "toolbox/Description.h"
 #include "toolbox/GameRandom.h"
 #include "toolbox/Strings.h"
@@ -17,4 +19,5 @@ void InstallGameHooks()
                                     ExpandConditionalText};
     SetDescriptionTextHooks(&text);
     SetStatusBarResetProc(ForgetStatusBarInterface);
+    SetWorldProfileHooks(ProfileBegin, ProfileEnd);
 }

@@ -1,4 +1,5 @@
 #include "host/HostAlert.h"
+#include "host/HostTestFacility.h"
 
 #include <SDL.h>
 
@@ -6,8 +7,10 @@
 
 int32_t HostAlert_Show(void* window, const char* caption, const char* text)
 {
-    bool displayUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (displayUp) {
+    // A scripted run has nobody to press OK: the text is printed and the
+    // alert taken as answered, so the run never blocks.
+    const bool boxWanted = SDL_WasInit(SDL_INIT_VIDEO) != 0 && !HostTestFacility_ScriptNamed();
+    if (boxWanted) {
         int wasShown = SDL_ShowCursor(SDL_QUERY);
         SDL_ShowCursor(SDL_ENABLE);
         int failed =
@@ -17,5 +20,5 @@ int32_t HostAlert_Show(void* window, const char* caption, const char* text)
     }
     // No display (or it cannot show a box): the text still reaches the user.
     std::fprintf(stderr, "%s: %s\n", caption != nullptr ? caption : "", text != nullptr ? text : "");
-    return displayUp ? 0 : 1;
+    return boxWanted ? 0 : 1;
 }

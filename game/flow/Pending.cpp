@@ -10,5 +10,9 @@ bool GameReady = false;
 void IdleTitleMusic(bool) {}
 void IdleScreen(int16_t) {}
 
+// DisposeLoadingBar, ExitMovies
+void DisposeLoadingBar() {}
+void ExitMovies() {}
+
 // ForgetStatusBarInterface
 void ForgetStatusBarInterface() {}

@@ -1,28 +1,17 @@
 #include "host/HostAlert.h"
 
-#include "host/HostProcess.h"
-
 #include <SDL.h>
 
 #include <cstdio>
 
-namespace {
-
-// A scripted run has nobody to press OK: its alerts are written out and taken
-// as OK-ed, so that the script goes on.
-bool InputScripted()
-{
-    const char* script = HostProcess_GetEnvironment("HALCYRA_INPUT_SCRIPT");
-    return script != nullptr && *script != '\0';
-}
-
-}  // namespace
+#include "host/HostTestFacility.h"
 
 int32_t HostAlert_Show(void* window, const char* caption, const char* text)
 {
-    const bool scripted = InputScripted();
-    bool displayUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (displayUp && !scripted) {
+    // A scripted run has nobody to press OK: the text is printed and the
+    // alert taken as answered, so the run never blocks.
+    const bool boxWanted = SDL_WasInit(SDL_INIT_VIDEO) != 0 && !HostTestFacility_ScriptNamed();
+    if (boxWanted) {
         int wasShown = SDL_ShowCursor(SDL_QUERY);
         SDL_ShowCursor(SDL_ENABLE);
         int failed =
@@ -32,5 +21,5 @@ int32_t HostAlert_Show(void* window, const char* caption, const char* text)
     }
     // No display (or it cannot show a box): the text still reaches the user.
     std::fprintf(stderr, "%s: %s\n", caption != nullptr ? caption : "", text != nullptr ? text : "");
-    return displayUp && !scripted ? 0 : 1;
+    return boxWanted ? 0 : 1;
 }

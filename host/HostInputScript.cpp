@@ -135,6 +135,12 @@ std::vector<HostScriptEvent> HostTestFacility_ParseInputScript(const std::string
     return script;
 }
 
+bool HostTestFacility_ScriptNamed()
+{
+    const char* path = HostProcess_GetEnvironment("HALCYRA_INPUT_SCRIPT");
+    return path != nullptr && *path != '\0';
+}
+
 void HostTestFacility_LoadInputScript()
 {
     gScript.clear();

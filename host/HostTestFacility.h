@@ -22,6 +22,9 @@ std::vector<HostScriptEvent> HostTestFacility_ParseInputScript(const std::string
 void HostTestFacility_LoadInputScript();
 // Pushes every scripted event that is due into SDL's queue.
 void HostTestFacility_FeedInputScript();
+// Whether the environment names an input script: no person is there to
+// answer a message box.
+bool HostTestFacility_ScriptNamed();
 
 // Writes one frame of 0x00RRGGBB pixels when frame dumping is on.
 void HostTestFacility_DumpFrame(const uint32_t* xrgb, int32_t width, int32_t height);

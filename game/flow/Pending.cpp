@@ -9,6 +9,10 @@
 void IdleTitleMusic(bool) {}
 void IdleScreen(int16_t) {}
 
+// DisposeLoadingBar, ExitMovies
+void DisposeLoadingBar() {}
+void ExitMovies() {}
+
 // ForgetStatusBarInterface
 void ForgetStatusBarInterface() {}
 

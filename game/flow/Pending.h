@@ -10,6 +10,11 @@ void IdleTitleMusic(bool flag);
 // most maxPasses passes (0 or less: no limit).
 void IdleScreen(int16_t maxPasses);
 
+// Removes the start-up loading bar (nothing to remove on this platform).
+void DisposeLoadingBar();
+// Shuts the movie and music services down.
+void ExitMovies();
+
 // Makes the next status-bar load read its ïntf resource again.
 void ForgetStatusBarInterface();
 

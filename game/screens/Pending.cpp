@@ -7,3 +7,7 @@
 
 // ClearScreenSelections
 void ClearScreenSelections() {}
+
+// DisposeButtonArt, DisposeDialogTextBuffer
+void DisposeButtonArt() {}
+void DisposeDialogTextBuffer() {}

@@ -4,3 +4,8 @@
 
 // Every screen's current selection becomes none and its flags off.
 void ClearScreenSelections();
+
+// Frees the offscreen buffers of the screen buttons that exist.
+void DisposeButtonArt();
+// Frees the shared dialog text buffer when it exists.
+void DisposeDialogTextBuffer();

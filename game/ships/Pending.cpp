@@ -4,6 +4,7 @@
 #include "game/ships/Pending.h"
 
 #include "game/data/RecordTables.h"
+
 #include "platform/Forbidden.h"
 
 namespace {
@@ -16,3 +17,11 @@ const ShipClass& ClassOf(int16_t slot) { return ShipClasses[Ships[slot].shipClas
 float GetMaxShield(int16_t slot) { return static_cast<float>(ClassOf(slot).maxShield); }
 float GetMaxArmor(int16_t slot) { return static_cast<float>(ClassOf(slot).maxArmour); }
 int32_t GetMaxFuel(int16_t slot) { return ClassOf(slot).fuel; }
+
+// DrawBeamGlowCallback, DrawBeamsCallback
+void DrawBeamGlowCallback(SpriteWorld*) {}
+void DrawBeamsCallback(SpriteWorld*) {}
+
+// WorldPostEraseHook, WorldPostDrawHook
+void WorldPostEraseHook(SpriteWorld*) {}
+void WorldPostDrawHook(SpriteWorld*) {}

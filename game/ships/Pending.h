@@ -4,7 +4,18 @@
 
 #include <cstdint>
 
+struct SpriteWorld;
+
 // The ship's capacities: until outfits count, those of its class.
 float GetMaxShield(int16_t slot);
 float GetMaxArmor(int16_t slot);
 int32_t GetMaxFuel(int16_t slot);
+
+// After-draw hooks of the stellar layer (beams drawn below the ships) and of
+// the overlay layer (every other beam).
+void DrawBeamGlowCallback(SpriteWorld* world);
+void DrawBeamsCallback(SpriteWorld* world);
+// The sprite world's post-erase and post-draw hooks: beams, overlays and
+// particles.
+void WorldPostEraseHook(SpriteWorld* world);
+void WorldPostDrawHook(SpriteWorld* world);

@@ -1,0 +1,9 @@
+#include "game/screens/ScreenHooks.h"
+
+#include "platform/Forbidden.h"
+
+// An SDL window takes its attributes when it is made.
+void WindowAttributesHook(GrafPort*) {}
+
+// The display mode is restored by the display layer itself.
+void ScreenRestoreHook() {}

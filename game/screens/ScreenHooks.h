@@ -1,0 +1,10 @@
+// Hooks of the game screens that have nothing to do on this platform; the
+// callers keep their places so that a platform that needs them has one.
+#pragma once
+
+struct GrafPort;
+
+// After the game window is made in full-screen mode.
+void WindowAttributesHook(GrafPort* window);
+// At clean-up and before some alerts.
+void ScreenRestoreHook();

@@ -6,12 +6,14 @@
 #include "game/data/SpriteTables.h"
 #include "game/flow/Alerts.h"
 #include "game/flow/DebugLog.h"
+#include "game/flow/ScreenBounds.h"
 #include "game/player/Pending.h"
 #include "game/player/Util.h"
 #include "game/screens/ScreenHooks.h"
 #include "game/ships/Pending.h"
 #include "platform/Display.h"
 #include "platform/Events.h"
+#include "platform/TestSettings.h"
 #include "sound/SoundMixer.h"
 #include "sprites/Assertions.h"
 #include "sprites/Blitters.h"
@@ -24,7 +26,6 @@
 
 #include "platform/Forbidden.h"
 
-Rect MainWindowRect;
 GrafPort* MainWindow = nullptr;
 bool WindowPrepared = false;
 Point ViewCenter;
@@ -65,7 +66,6 @@ constexpr int16_t kTranslucencyTableID = 128;
 constexpr RGBColor kBlack{0, 0, 0};
 
 constexpr int16_t kPanelTop = 150;
-constexpr int16_t kMapPanelMinSide = 200;
 constexpr int16_t kMapPanelRightGap = 210;
 constexpr int16_t kEscortPanelLeft = 15;
 constexpr int16_t kEscortPanelWidth = 160;
@@ -115,7 +115,7 @@ void CreateScratchFrame(SpriteFrame** frame, const Rect& screenRect)
 void CreateScratchFrames()
 {
     DebugLogLine("creating scratch frames");
-    const int16_t side = std::max(static_cast<int16_t>(WindowWidth() * 0.25), kMapPanelMinSide);
+    const int16_t side = MapPanelSide(WindowWidth());
     const Rect port = GetPortBounds(MainWindow);
     const auto mapLeft = static_cast<int16_t>(port.right - port.left - side - kMapPanelRightGap);
     MapPanelRect =
@@ -128,7 +128,16 @@ void CreateScratchFrames()
 
 }  // namespace
 
-void InitRandomSeed() { RandomInt(0); }
+void InitRandomSeed()
+{
+    // A whole-program test names its seed, so that the run repeats exactly.
+    uint32_t seed = 0;
+    if (TestRandomSeed(&seed)) {
+        RandomSeed = seed;
+        return;
+    }
+    RandomInt(0);
+}
 
 void CreateMainWindow()
 {

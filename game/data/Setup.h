@@ -45,8 +45,6 @@ enum FlightLayer : int {
     kFlightLayerCount
 };
 
-// The screen rectangle SetScreenBounds chose; the window is made on it.
-extern Rect MainWindowRect;
 // The game window's port; null before CreateMainWindow and after clean-up.
 extern GrafPort* MainWindow;
 // Set once the window is ready for the flight view's drawing.
@@ -85,7 +83,8 @@ extern RGBColor LightGrey;
 extern RGBColor DarkBlue;
 extern RGBColor Black;
 
-// Reseeds the game's random generator from the clock.
+// Reseeds the game's random generator from the clock, or with the test seed
+// when one is set (HALCYRA_RANDOM_SEED).
 void InitRandomSeed();
 // Opens the window's port on MainWindowRect, paints it black and computes the
 // view centre.

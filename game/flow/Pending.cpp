@@ -16,8 +16,6 @@ void ExitMovies() {}
 // ForgetStatusBarInterface
 void ForgetStatusBarInterface() {}
 
-// FatalResourceError
-void FatalResourceError(int16_t) {}
 
 // RunStartUpBeforeLog, RunStartUpSteps, MainScreen, RunCleanUpSteps
 void RunStartUpBeforeLog() {}

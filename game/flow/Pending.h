@@ -18,8 +18,6 @@ void ExitMovies();
 // Makes the next status-bar load read its ïntf resource again.
 void ForgetStatusBarInterface();
 
-// Shows message `kind` of the start-up error list and ends the program.
-void FatalResourceError(int16_t kind);
 
 // RunGame's steps 1-2 (the state cleared, the reseed and the platform's
 // start) and 4-35 (from the data files to the last pilot).

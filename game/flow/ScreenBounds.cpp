@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/flow/Pending.h"
+#include "game/data/ResourceErrors.h"
 #include "game/flow/Preferences.h"
 #include "platform/Display.h"
 #include "platform/Forbidden.h"

@@ -12,6 +12,7 @@
 #include "game/data/RecordTables.h"
 #include "game/data/ResourceErrors.h"
 #include "game/data/Setup.h"
+#include "game/flow/ScreenBounds.h"
 #include "game/flow/DebugLog.h"
 #include "platform/Display.h"
 #include "platform/MMMemoryManager.h"

@@ -6,6 +6,7 @@
 #include "game/data/Setup.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/DebugLog.h"
+#include "game/flow/FlowHooks.h"
 #include "game/flow/Pending.h"
 #include "game/screens/Pending.h"
 #include "game/screens/ScreenHooks.h"

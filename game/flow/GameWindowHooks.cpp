@@ -1,14 +1,33 @@
 #include "game/flow/GameWindowHooks.h"
 
+#include "game/data/Setup.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/Pending.h"
+#include "game/player/Pending.h"
+#include "game/screens/Pending.h"
 #include "platform/GameWindow.h"
+#include "sprites/SpriteWorld.h"
 #include "toolbox/Dialogs.h"
+#include "toolbox/PixelCopy.h"
+#include "toolbox/Ports.h"
 #include "toolbox/Present.h"
 
 #include "platform/Forbidden.h"
 
 namespace {
+
+// Before a pilot is open the window shows the main screen's picture, or black
+// while there is none yet.
+void PaintMainScreenPicture()
+{
+    const Rect bounds = GetPortBounds(MainWindow);
+    if (FlightBuffer.port != nullptr) {
+        CopyBits(GetPortBitMapForCopyBits(FlightBuffer.port), GetWindowPixMap(MainWindow), &bounds, &bounds, 0);
+        return;
+    }
+    SetPort(MainWindow);
+    FillRectRGB(&bounds, &Black);
+}
 
 // Only while landed or suspended does the flight screen need drawing here:
 // in flight the game loop redraws every frame.
@@ -28,8 +47,8 @@ void PaintCurrentScreen()
 
 void Paint()
 {
-    if (!GameWindowPortExists()) return;
-    DrawIntoGameScreenFrame();
+    if (MainWindow == nullptr) return;
+    DrawIntoScreenFrame(GameWorld);
     if (!CreatingPilot) {
         const bool held = PresentHold;
         PresentHold = true;
@@ -37,7 +56,7 @@ void Paint()
         PresentHold = held;
         PresentScreen();
     }
-    DrawIntoGameScreenFrame();
+    DrawIntoScreenFrame(GameWorld);
 }
 
 // During start-up or while the screen is faded the request is ignored.
@@ -48,7 +67,7 @@ void Close()
 
 void Activate(bool active)
 {
-    if (active && GameWindowPortExists()) FullRedrawPending = true;
+    if (active && MainWindow != nullptr) FullRedrawPending = true;
     if (active) {
         ResumeGame(0);
     } else {

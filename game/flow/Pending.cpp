@@ -9,29 +9,26 @@
 void IdleTitleMusic(bool) {}
 void IdleScreen(int16_t) {}
 
-// DisposeLoadingBar, ExitMovies
-void DisposeLoadingBar() {}
+// ExitMovies
 void ExitMovies() {}
 
 // ForgetStatusBarInterface
 void ForgetStatusBarInterface() {}
 
+// LoadPrefs, SavePrefs
+void LoadPrefs() {}
+void SavePrefs() {}
 
-// RunStartUpBeforeLog, RunStartUpSteps, MainScreen, RunCleanUpSteps
-void RunStartUpBeforeLog() {}
-void RunStartUpSteps() {}
+// StartTitleMusic, DrawTitlePicture, ClearToBlack, DrawSplashScreen, ShowLoadingBar
+void StartTitleMusic() {}
+void DrawTitlePicture() {}
+void ClearToBlack() {}
+void DrawSplashScreen() {}
+void ShowLoadingBar() {}
+
+// ResetMainScreenState, MainScreen
+void ResetMainScreenState() {}
 void MainScreen() {}
-void RunCleanUpSteps() {}
 
-// DrawIntoGameScreenFrame, GameWindowPortExists, DrawStatusBar,
-// RedrawGameScreen, RedrawStatusMessage, PaintMainScreenPicture
-void DrawIntoGameScreenFrame() {}
-bool GameWindowPortExists() { return false; }
-void DrawStatusBar(bool) {}
-void RedrawGameScreen() {}
-void RedrawStatusMessage(bool) {}
-void PaintMainScreenPicture() {}
-
-// SuspendGame, ResumeGame
-void SuspendGame(int16_t) {}
-void ResumeGame(int16_t) {}
+// OpenLastPilot
+void OpenLastPilot() {}

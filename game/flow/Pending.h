@@ -1,5 +1,5 @@
-// Calls into game flow and the screen utilities that are not built yet; their
-// temporary bodies are in Pending.cpp.
+// Calls into game flow that is not built yet; their temporary bodies are in
+// Pending.cpp.
 #pragma once
 
 #include <cstdint>
@@ -10,35 +10,29 @@ void IdleTitleMusic(bool flag);
 // most maxPasses passes (0 or less: no limit).
 void IdleScreen(int16_t maxPasses);
 
-// Removes the start-up loading bar (nothing to remove on this platform).
-void DisposeLoadingBar();
 // Shuts the movie and music services down.
 void ExitMovies();
 
 // Makes the next status-bar load read its ïntf resource again.
 void ForgetStatusBarInterface();
 
+// The preferences file: read (defaults for what is missing or damaged) and
+// written back.
+void LoadPrefs();
+void SavePrefs();
 
-// RunGame's steps 1-2 (the state cleared, the reseed and the platform's
-// start) and 4-35 (from the data files to the last pilot).
-void RunStartUpBeforeLog();
-void RunStartUpSteps();
-// The main screen; returns when the player quits.
+// The start-up screens: the title music, the title picture, the black screen,
+// the splash screen and the loading bar.
+void StartTitleMusic();
+void DrawTitlePicture();
+void ClearToBlack();
+void DrawSplashScreen();
+void ShowLoadingBar();
+
+// The main screen: its state before the first showing, and the screen
+// itself, which returns when the player quits.
+void ResetMainScreenState();
 void MainScreen();
-// Step 37 after its log line: the fade, the cursor, the event layer's exit
-// steps, the clean-up and the string overrides' close.
-void RunCleanUpSteps();
 
-// What the window's paint hook draws: the sprite world's screen frame made
-// the current port, whether the window's drawing port exists yet, the flight
-// screen's parts, and the main screen's offscreen picture copied onto the
-// window (black while there is none).
-void DrawIntoGameScreenFrame();
-bool GameWindowPortExists();
-void DrawStatusBar(bool whole);
-void RedrawGameScreen();
-void RedrawStatusMessage(bool whole);
-void PaintMainScreenPicture();
-// The game goes behind other applications and comes back.
-void SuspendGame(int16_t unused);
-void ResumeGame(int16_t unused);
+// Opens the pilot the player had open last, if there is one.
+void OpenLastPilot();

@@ -10,3 +10,7 @@ void AbortMission(int16_t, bool) {}
 
 // IsMissionRunning
 bool IsMissionRunning(int16_t) { return false; }
+
+// ValidateMissionData, EnsureActiveSystem
+void ValidateMissionData() {}
+void EnsureActiveSystem() {}

@@ -9,3 +9,9 @@
 void AbortMission(int16_t slot, bool runAbortExpression);
 // Whether the active-mission slot holds a running mission.
 bool IsMissionRunning(int16_t slot);
+
+// Checks every mission definition's references at start-up, logging warnings.
+void ValidateMissionData();
+// Moves the player to the active equivalent of the current system when it is
+// not active, and refreshes the world's active states.
+void EnsureActiveSystem();

@@ -15,3 +15,21 @@ void ExpandConditionalText() {}
 int16_t GetBaseSystem(int16_t systemIndex) { return systemIndex; }
 void UpdatePlayerAttributes() {}
 void InitStarfield() {}
+
+// FadeOut
+void FadeOut() {}
+
+// HideGameCursor, ShowGameCursor, GameCursorHidden
+int16_t GameCursorHidden = 0;
+void HideGameCursor() {}
+void ShowGameCursor() {}
+
+// InitStatusBar
+void InitStatusBar() {}
+
+// UpdateSoundVolume
+void UpdateSoundVolume() {}
+
+// DrawStatusBar, RedrawGameScreen
+void DrawStatusBar(bool) {}
+void RedrawGameScreen() {}

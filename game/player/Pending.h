@@ -17,3 +17,17 @@ int16_t GetBaseSystem(int16_t systemIndex);
 void UpdatePlayerAttributes();
 // Places the background stars around the player anew.
 void InitStarfield();
+
+// The screen fades to black (a no-op when already faded or in the background).
+void FadeOut();
+// Hide and show the system's mouse cursor; GameCursorHidden says which holds.
+void HideGameCursor();
+void ShowGameCursor();
+extern int16_t GameCursorHidden;
+// Points the status bar's colours at its interface and resets its blinking.
+void InitStatusBar();
+// The game's sound volume from the preferences.
+void UpdateSoundVolume();
+// The status bar, the flight screen around it and their redraw after a cover.
+void DrawStatusBar(bool whole);
+void RedrawGameScreen();

@@ -11,3 +11,14 @@ void ClearScreenSelections() {}
 // DisposeButtonArt, DisposeDialogTextBuffer
 void DisposeButtonArt() {}
 void DisposeDialogTextBuffer() {}
+
+// ResetScreenGlobals, LoadButtonArt
+void ResetScreenGlobals() {}
+void LoadButtonArt() {}
+
+// RedrawStatusMessage
+void RedrawStatusMessage(bool) {}
+
+// SuspendGame, ResumeGame
+void SuspendGame(int16_t) {}
+void ResumeGame(int16_t) {}

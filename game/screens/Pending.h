@@ -2,6 +2,8 @@
 // are in Pending.cpp.
 #pragma once
 
+#include <cstdint>
+
 // Every screen's current selection becomes none and its flags off.
 void ClearScreenSelections();
 
@@ -9,3 +11,14 @@ void ClearScreenSelections();
 void DisposeButtonArt();
 // Frees the shared dialog text buffer when it exists.
 void DisposeDialogTextBuffer();
+
+// Clears the open-dialog references and the picture cache and makes the
+// dialog text buffer.
+void ResetScreenGlobals();
+// Composes the screen buttons' artwork and loads their labels.
+void LoadButtonArt();
+// The message line at the bottom of the flight screen, redrawn.
+void RedrawStatusMessage(bool whole);
+// The game goes behind other applications and comes back.
+void SuspendGame(int16_t unused);
+void ResumeGame(int16_t unused);

@@ -7,3 +7,5 @@ void WindowAttributesHook(GrafPort*) {}
 
 // The display mode is restored by the display layer itself.
 void ScreenRestoreHook() {}
+
+void StartupHook() {}

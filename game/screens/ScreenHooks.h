@@ -8,3 +8,5 @@ struct GrafPort;
 void WindowAttributesHook(GrafPort* window);
 // At clean-up and before some alerts.
 void ScreenRestoreHook();
+// At the start of opening the data files.
+void StartupHook();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/e2e/GameRun.h"
@@ -44,6 +45,46 @@ void Reap(pid_t pid)
     waitpid(pid, &status, 0);
 }
 
+// The start-up's and the clean-up's progress lines, in the order they must
+// come; other lines (folder listings, warnings) may stand between them.
+const char* const kStepLines[] = {
+    "opening data files & loading prefs",
+    "initializing monitor",
+    "initializing QuickTime",
+    "building trig table",
+    "opening platform tool",
+    "initializing arrays",
+    "opening data files",
+    "loading sounds",
+    "creating window",
+    "main window rect: (0, 0, 1024, 768)",
+    "initializing sprite world",
+    "creating offscreen buffers",
+    "starting music",
+    "initializing strings",
+    "initializing status bar",
+    "initializing objects",
+    "initializing buttons",
+    "loading object data",
+    "loading mission data",
+    "propagating mission bit effects",
+    "showing splash screen",
+    "loading sprites",
+    "checking memory",
+    "loading ship sprites",
+    "configuring sprites",
+    "initializing player",
+    "initializing main screen",
+    "opening last pilot file",
+    "propagating mission bit effects",
+    "---",
+    "main screen disposed",
+    "doing cleanup",
+    "disposing sprite world",
+    "disposing window",
+    "clean exit",
+};
+
 TEST(GameRun, StartsLogsItsStartUpAndEndsCleanly)
 {
     const ProgramFolder folder;
@@ -54,14 +95,15 @@ TEST(GameRun, StartsLogsItsStartUpAndEndsCleanly)
     EXPECT_EQ(log.rfind("Halcyra debug log\n\nOutput on 6/24/2006 at 12:00 PM\n\n", 0), 0u) << log;
     const std::string version =
         std::string("game engine was compiled ") + __DATE__ + "\ngame engine version is 1.0.A Linux\n\n";
-    const size_t heading = log.find(version);
-    const size_t separator = log.find("---\n");
-    const size_t disposed = log.find("main screen disposed\n");
-    ASSERT_NE(heading, std::string::npos) << log;
-    ASSERT_NE(separator, std::string::npos) << log;
-    ASSERT_NE(disposed, std::string::npos) << log;
-    EXPECT_LT(heading, separator);
-    EXPECT_LT(separator, disposed);
+    size_t at = log.find(version);
+    ASSERT_NE(at, std::string::npos) << log;
+    for (const char* line : kStepLines) {
+        const size_t next = log.find(std::string("\n") + line + "\n", at);
+        ASSERT_NE(next, std::string::npos) << "missing or out of order: " << line << "\n" << log;
+        at = next + 1;
+    }
+    const std::string ending = "clean exit\n\n\n- end of log -";
+    EXPECT_EQ(log.substr(log.size() - std::min(log.size(), ending.size())), ending) << log;
 }
 
 TEST(GameRun, WithoutTheLogFileNoneIsMade)
@@ -112,7 +154,10 @@ TEST(GameRun, AFolderWithOnlyTheProgramStartsAndEnds)
     const ProgramFolder folder(options);
     const Result run = folder.Run();
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.log.find("main screen disposed"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("clean exit"), std::string::npos) << run.log;
+    for (const char* made : {"Halcyra Files", "Halcyra Plug-Ins"}) {
+        EXPECT_TRUE(std::filesystem::is_directory(folder.Root() / made)) << made;
+    }
 }
 
 TEST(GameRun, OneSeedAndClockGiveTheSameRun)

@@ -1,0 +1,10 @@
+// Calls into the game data that are not built yet; their temporary bodies are
+// in Pending.cpp.
+#pragma once
+
+// The game's sounds, sprites and ship sprites, loaded at start-up, and the
+// sprites set up for the flight view.
+void LoadSounds();
+void LoadSprites();
+void LoadShipSprites();
+void ConfigureSprites();

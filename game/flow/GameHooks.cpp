@@ -1,5 +1,7 @@
 #include "game/flow/GameHooks.h"
 
+#include "game/data/Setup.h"
+#include "game/flow/GameFlags.h"
 #include "game/flow/Pending.h"
 #include "game/flow/Profiler.h"
 #include "game/player/Pending.h"
@@ -7,6 +9,7 @@
 #include "game/player/Util.h"
 #include "sprites/SpriteWorld.h"
 #include "toolbox/Description.h"
+#include "toolbox/Dialogs.h"
 #include "toolbox/GameRandom.h"
 #include "toolbox/Strings.h"
 
@@ -20,4 +23,27 @@ void InstallGameHooks()
     SetDescriptionTextHooks(&text);
     SetStatusBarResetProc(ForgetStatusBarInterface);
     SetWorldProfileHooks(ProfileBegin, ProfileEnd);
+}
+
+namespace {
+
+// The main screen is up whenever no flight runs; otherwise the flight screen
+// lies behind the dialogs once the sprite world exists.
+void RedrawBehindDialogsScreen()
+{
+    if (FlightEnded) {
+        DrawMainScreen(1);
+    } else if (GameWorld != nullptr) {
+        RedrawGameScreen();
+    }
+}
+
+void IdleMusicInDialogs() { IdleTitleMusic(false); }
+
+}  // namespace
+
+void InstallDialogHooks()
+{
+    const DialogHooks hooks{RedrawBehindDialogsScreen, IdleMusicInDialogs, Black, White};
+    SetDialogHooks(&hooks);
 }

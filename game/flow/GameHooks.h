@@ -6,3 +6,7 @@
 #pragma once
 
 void InstallGameHooks();
+
+// The dialogs' redraw of what lies behind them, their title-music idling and
+// their black and white. Installed once the fixed colours are made.
+void InstallDialogHooks();

@@ -26,9 +26,10 @@ void ClearToBlack() {}
 void DrawSplashScreen() {}
 void ShowLoadingBar() {}
 
-// ResetMainScreenState, MainScreen
+// ResetMainScreenState, MainScreen, DrawMainScreen
 void ResetMainScreenState() {}
 void MainScreen() {}
+void DrawMainScreen(int16_t) {}
 
 // OpenLastPilot
 void OpenLastPilot() {}

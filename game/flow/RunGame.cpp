@@ -16,6 +16,7 @@
 #include "game/flow/DebugLog.h"
 #include "game/flow/FlowHooks.h"
 #include "game/flow/GameFlags.h"
+#include "game/flow/GameHooks.h"
 #include "game/flow/Pending.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/ScreenBounds.h"
@@ -116,6 +117,7 @@ void OpenGameDataFiles()
     StartupHook();
     IdlePass();
     InitColorConstants();
+    InstallDialogHooks();
     ResetScreenGlobals();
     PlugInCount = CountFolderFiles(kPlugInsFolder, "rez", nullptr);
     OpenDataFiles();

@@ -115,17 +115,25 @@ bool HostFiles_MakeAbsolute(const char* path, char* out, size_t cap)
 
 bool HostFiles_GetDataFolder(char* out, size_t cap)
 {
+    // A Linux program keeps its files in a folder of its own inside the
+    // per-user data folder.
+    std::string folder;
     const char* xdg = HostProcess_GetEnvironment("XDG_DATA_HOME");
-    if (xdg != nullptr && xdg[0] == '/') return CopyText(xdg, out, cap);  // relative values are to be ignored
-    const char* home = HostProcess_GetEnvironment("HOME");
-    if (home == nullptr || home[0] != '/') {
-        const passwd* pw = getpwuid(getuid());
-        home = pw != nullptr ? pw->pw_dir : nullptr;
+    if (xdg != nullptr && xdg[0] == '/') {  // relative values are to be ignored
+        folder = xdg;
+    } else {
+        const char* home = HostProcess_GetEnvironment("HOME");
+        if (home == nullptr || home[0] != '/') {
+            const passwd* pw = getpwuid(getuid());
+            home = pw != nullptr ? pw->pw_dir : nullptr;
+        }
+        if (home == nullptr || home[0] != '/') return Fail(out, cap);
+        folder = home;
+        if (folder.back() != '/') folder += '/';
+        folder += ".local/share";
     }
-    if (home == nullptr || home[0] != '/') return Fail(out, cap);
-    std::string folder = home;
     if (folder.back() != '/') folder += '/';
-    return CopyText(folder + ".local/share", out, cap);
+    return CopyText(folder + "Halcyra", out, cap);
 }
 
 bool HostFiles_GetSystemFolder(char* out, size_t cap) { return CopyText("/etc", out, cap); }

@@ -34,7 +34,8 @@ bool HostFiles_SetCurrentFolder(const char* folder);
 // need not exist). An empty path is the current folder.
 bool HostFiles_MakeAbsolute(const char* path, char* out, size_t cap);
 
-// The per-user data folder: $XDG_DATA_HOME, else $HOME/.local/share.
+// The program's per-user data folder: "Halcyra" in $XDG_DATA_HOME, else in
+// $HOME/.local/share. It need not exist yet.
 bool HostFiles_GetDataFolder(char* out, size_t cap);
 // The system folder: "/etc".
 bool HostFiles_GetSystemFolder(char* out, size_t cap);

@@ -152,7 +152,8 @@ int32_t GetStreamLength(std::FILE* stream);
 
 // 1 on success, 0 on failure. Writes a temporary file beside the target and
 // renames it over the target only when every byte is written, so that a failed
-// save leaves the old file as it was.
+// save leaves the old file as it was. A path under "@" makes the
+// application-data folder first when it is missing.
 int SaveFile(const char* path, const void* data, int32_t size);
 
 // The whole file in a new pointer block (size receives the byte count, 0 on

@@ -80,6 +80,9 @@ int SaveFile(const char* path, const void* data, int32_t size)
     char host[kPathBufferSize];
     char temp[kPathBufferSize + 16];  // the target's name and a unique ending
     std::FILE* stream = nullptr;
+    // The application-data folder is the program's own: it is made when a
+    // file is first written there.
+    if (path != nullptr && path[0] == '@') CreatePrefixedFolder("@:");
     if (ToHost(host, path) && host[0] != 0 && !IsFolder(host))
         stream = HostFiles_CreateTempFileBeside(host, temp, sizeof temp);
     if (stream == nullptr) {

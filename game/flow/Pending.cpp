@@ -15,10 +15,6 @@ void ExitMovies() {}
 // ForgetStatusBarInterface
 void ForgetStatusBarInterface() {}
 
-// LoadPrefs, SavePrefs
-void LoadPrefs() {}
-void SavePrefs() {}
-
 // StartTitleMusic, DrawTitlePicture, ClearToBlack, DrawSplashScreen, ShowLoadingBar
 void StartTitleMusic() {}
 void DrawTitlePicture() {}

@@ -16,11 +16,6 @@ void ExitMovies();
 // Makes the next status-bar load read its ïntf resource again.
 void ForgetStatusBarInterface();
 
-// The preferences file: read (defaults for what is missing or damaged) and
-// written back.
-void LoadPrefs();
-void SavePrefs();
-
 // The start-up screens: the title music, the title picture, the black screen,
 // the splash screen and the loading bar.
 void StartTitleMusic();

@@ -27,7 +27,7 @@ void SetDefaultPrefs()
     Prefs.spaceportSoundOn = 1;
     Prefs.starMapSwitch = 0;
     Prefs.flightSwitch = 0;
-    Prefs.versionCheckOn = 1;
+    Prefs.versionCheckOff = 1;
     Prefs.word48Switch = 1;
     Prefs.gamma = 3;
     Prefs.unstoredFlags[0] = Prefs.unstoredFlags[1] = 0;

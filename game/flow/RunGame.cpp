@@ -19,6 +19,7 @@
 #include "game/flow/GameHooks.h"
 #include "game/flow/Pending.h"
 #include "game/flow/Preferences.h"
+#include "game/flow/PrefsFile.h"
 #include "game/flow/ScreenBounds.h"
 #include "game/missions/Pending.h"
 #include "game/player/LegalStatus.h"

@@ -33,3 +33,7 @@ void UpdateSoundVolume() {}
 // DrawStatusBar, RedrawGameScreen
 void DrawStatusBar(bool) {}
 void RedrawGameScreen() {}
+
+// LoadKeyBindings, SaveKeyBindings
+void LoadKeyBindings() {}
+void SaveKeyBindings() {}

@@ -31,3 +31,9 @@ void UpdateSoundVolume();
 // The status bar, the flight screen around it and their redraw after a cover.
 void DrawStatusBar(bool whole);
 void RedrawGameScreen();
+
+// The 34 flight-key bindings between the stored table (KeyBindings) and the
+// live keys: LoadKeyBindings makes the table live, SaveKeyBindings copies the
+// live keys into it.
+void LoadKeyBindings();
+void SaveKeyBindings();

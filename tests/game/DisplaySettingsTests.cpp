@@ -62,7 +62,7 @@ TEST(DefaultPrefsTest, LeaveTheRequestedWindowedModeAlone)
     EXPECT_EQ(Prefs.gamma, 3);
     EXPECT_EQ(Prefs.volume, 5);
     EXPECT_EQ(Prefs.shipDetail[2], 1);
-    EXPECT_EQ(Prefs.versionCheckOn, 1);
+    EXPECT_EQ(Prefs.versionCheckOff, 1);
     EXPECT_EQ(Prefs.lastPilotName[0], 0);
 }
 

@@ -259,6 +259,17 @@ TEST_F(FilesTest, SaveAndLoadWholeFiles)
     EXPECT_EQ(SaveFile("20:no folder:x", "x", 1), 0);
 }
 
+TEST_F(FilesTest, SaveMakesTheMissingApplicationDataFolder)
+{
+    ASSERT_EQ(SetPathPrefix(kPrefixApplicationData, (rootMac + "app data:").c_str()), 0);
+    ASSERT_EQ(SaveFile("@:prefs", "p", 1), 1);
+    EXPECT_EQ(ReadHostFile(root / "app data" / "prefs"), "p");
+    // Only that one folder is made: other missing folders still fail the save.
+    EXPECT_EQ(SaveFile("@:no folder:x", "x", 1), 0);
+    EXPECT_EQ(SaveFile("20:no folder:x", "x", 1), 0);
+    EXPECT_FALSE(fs::exists(root / "no folder"));
+}
+
 TEST_F(FilesTest, FailedSaveKeepsTheOldFile)
 {
     WriteHostFile(root / "prefs", "old contents");

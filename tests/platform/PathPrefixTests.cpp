@@ -254,7 +254,7 @@ TEST_F(PathPrefixTest, StartUpSlots)
     EXPECT_EQ(Prefix(34), ".D2:etc:");
     EXPECT_EQ(Prefix(32), ".D2:");
     EXPECT_EQ(Expand("*"), ".D2:");
-    EXPECT_EQ(Expand("@:Halcyra.prf"), ".D2:tmp:xdg data:Halcyra.prf:");
+    EXPECT_EQ(Expand("@:Halcyra.prf"), ".D2:tmp:xdg data:Halcyra:Halcyra.prf:");
 }
 
 }  // namespace

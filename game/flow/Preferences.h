@@ -23,7 +23,8 @@ struct Preferences {
     uint8_t spaceportSoundOn;
     uint8_t starMapSwitch;
     uint8_t flightSwitch;  // read by the player handler in full screen only
-    uint8_t versionCheckOff;  // on by default: a fresh installation does not check
+    // On by default: a fresh installation does not check.
+    uint8_t versionCheckOff;
     int16_t gamma;  // 0..6: the display gamma is gamma x 10 + 70 percent
     uint8_t unstoredFlags[2];
     uint8_t lastPilotName[kLastPilotNameSize];

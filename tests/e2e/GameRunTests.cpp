@@ -160,6 +160,36 @@ TEST(GameRun, AFolderWithOnlyTheProgramStartsAndEnds)
     }
 }
 
+// The file's first word, the format.
+int PrefsFormat(const std::string& bytes)
+{
+    return bytes.size() < 2 ? -1 : static_cast<uint8_t>(bytes[0]) | (static_cast<uint8_t>(bytes[1]) << 8);
+}
+
+TEST(GameRun, ThePreferencesFileLandsInTheProgramsDataFolder)
+{
+    const ProgramFolder folder;
+    const Result run = folder.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string prefs = gamerun::ReadAll(folder.Root() / "xdg-data" / "Halcyra" / "Halcyra Prefs.prf");
+    EXPECT_EQ(prefs.size(), 140u);
+    EXPECT_EQ(PrefsFormat(prefs), 105);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Root() / "xdg-data"), {}), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.Root() / ".local")) << "the data folder setting was not followed";
+}
+
+TEST(GameRun, AForeignPreferencesFileIsReportedAndRewritten)
+{
+    const ProgramFolder folder;
+    const std::filesystem::path data = folder.Root() / "xdg-data" / "Halcyra";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "Halcyra Prefs.prf", std::ios::binary) << std::string("\x68\x00", 2) << std::string(138, '\1');
+    const Result run = folder.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("another version of Halcyra"), std::string::npos) << run.err;
+    EXPECT_EQ(PrefsFormat(gamerun::ReadAll(data / "Halcyra Prefs.prf")), 105);
+}
+
 TEST(GameRun, OneSeedAndClockGiveTheSameRun)
 {
     const ProgramFolder first;

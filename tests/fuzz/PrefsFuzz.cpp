@@ -26,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The percentage word may lose one hundredth to truncation toward zero;
     // every other word is saved exactly as read.
     constexpr int kPercentageByte = 80;
+    constexpr int kRest = kPercentageByte + 2;
     if (std::memcmp(saved, again, kPercentageByte) != 0) __builtin_trap();
-    if (std::memcmp(saved + kPercentageByte + 2, again + kPercentageByte + 2, kPrefsFileSize - kPercentageByte - 2) != 0)
-        __builtin_trap();
+    if (std::memcmp(saved + kRest, again + kRest, kPrefsFileSize - kRest) != 0) __builtin_trap();
     const int first = static_cast<int16_t>(saved[kPercentageByte] | (saved[kPercentageByte + 1] << 8));
     const int second = static_cast<int16_t>(again[kPercentageByte] | (again[kPercentageByte + 1] << 8));
     if (std::abs(second - first) > 1 || std::abs(second) > std::abs(first)) __builtin_trap();

@@ -144,9 +144,8 @@ void WritePrefsBytes(uint8_t* bytes)
     PutWord(bytes, kGammaWord, Prefs.gamma);
     SaveKeyBindings();
     for (int slot = 0; slot < kKeyBindingCount; ++slot) PutWord(bytes, kFirstKeyWord + slot, KeyBindings.keys[slot]);
-    // The setting is a 32-bit float and so is its product; some hundredths
-    // come back one less after a load and a save, as the format has always
-    // truncated.
+    // The setting is a 32-bit float and so is its product. The word keeps it
+    // truncated toward zero, so a load and a save may lose a hundredth.
     const float scaled = Prefs.percentage * 100.0f;
     PutWord(bytes, kPercentageWord, static_cast<int16_t>(TruncToInt32(scaled)));
 }

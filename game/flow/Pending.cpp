@@ -19,12 +19,8 @@ void ForgetStatusBarInterface() {}
 void LoadPrefs() {}
 void SavePrefs() {}
 
-// StartTitleMusic, DrawTitlePicture, ClearToBlack, DrawSplashScreen, ShowLoadingBar
+// StartTitleMusic
 void StartTitleMusic() {}
-void DrawTitlePicture() {}
-void ClearToBlack() {}
-void DrawSplashScreen() {}
-void ShowLoadingBar() {}
 
 // ResetMainScreenState, MainScreen, DrawMainScreen
 void ResetMainScreenState() {}

@@ -21,13 +21,8 @@ void ForgetStatusBarInterface();
 void LoadPrefs();
 void SavePrefs();
 
-// The start-up screens: the title music, the title picture, the black screen,
-// the splash screen and the loading bar.
+// The title music starts.
 void StartTitleMusic();
-void DrawTitlePicture();
-void ClearToBlack();
-void DrawSplashScreen();
-void ShowLoadingBar();
 
 // The main screen: its state before the first showing, and the screen
 // itself, which returns when the player quits.

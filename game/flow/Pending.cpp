@@ -15,12 +15,8 @@ void ExitMovies() {}
 // ForgetStatusBarInterface
 void ForgetStatusBarInterface() {}
 
-// StartTitleMusic, DrawTitlePicture, ClearToBlack, DrawSplashScreen, ShowLoadingBar
+// StartTitleMusic
 void StartTitleMusic() {}
-void DrawTitlePicture() {}
-void ClearToBlack() {}
-void DrawSplashScreen() {}
-void ShowLoadingBar() {}
 
 // ResetMainScreenState, MainScreen, DrawMainScreen
 void ResetMainScreenState() {}

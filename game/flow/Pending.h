@@ -16,13 +16,8 @@ void ExitMovies();
 // Makes the next status-bar load read its ïntf resource again.
 void ForgetStatusBarInterface();
 
-// The start-up screens: the title music, the title picture, the black screen,
-// the splash screen and the loading bar.
+// The title music starts.
 void StartTitleMusic();
-void DrawTitlePicture();
-void ClearToBlack();
-void DrawSplashScreen();
-void ShowLoadingBar();
 
 // The main screen: its state before the first showing, and the screen
 // itself, which returns when the player quits.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
 
 #include "platform/Forbidden.h"
@@ -188,6 +189,47 @@ TEST(GameRun, AForeignPreferencesFileIsReportedAndRewritten)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("another version of Halcyra"), std::string::npos) << run.err;
     EXPECT_EQ(PrefsFormat(gamerun::ReadAll(data / "Halcyra Prefs.prf")), 105);
+}
+
+// Features of the start-up pictures on the 1024 x 768 window, where a 640 x
+// 480 picture lands at (192, 144): the first letter's stem of the name on
+// the title (near the bottom, pale gold) and on the splash screen (near the
+// top, pale blue), and the bar (the cölr rectangle 170, -100, 182, 100 from
+// the window's centre) framed in red and empty while no class has loaded.
+bool TitleShown(const gamerun::Frame& frame)
+{
+    const uint32_t name = frame.Pixel(192 + 120, 144 + 400);
+    const uint32_t red = name >> 16, green = (name >> 8) & 0xFF, blue = name & 0xFF;
+    return red > 0xC0 && green > 0xA0 && blue + 0x40 < red;
+}
+bool SplashShown(const gamerun::Frame& frame)
+{
+    const uint32_t name = frame.Pixel(192 + 159, 144 + 80);
+    const uint32_t red = name >> 16, green = (name >> 8) & 0xFF, blue = name & 0xFF;
+    return green > 0xC0 && blue > 0xE0 && red + 0x40 < blue;
+}
+bool BarFrameShown(const gamerun::Frame& frame)
+{
+    for (const uint32_t edge : {frame.Pixel(412, 560), frame.Pixel(611, 560), frame.Pixel(512, 554)}) {
+        if (edge >> 16 < 0xE0 || ((edge >> 8) & 0xFF) > 0x80 || (edge & 0xFF) > 0x80) return false;
+    }
+    return frame.Pixel(512, 560) == 0;
+}
+
+TEST(GameRun, StartUpShowsTheTitleThenTheSplashScreenWithTheLoadingBar)
+{
+    const ProgramFolder folder;
+    const Result run = folder.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    size_t title = run.frames.size();
+    size_t splash = run.frames.size();
+    for (size_t i = 0; i < run.frames.size() && splash == run.frames.size(); ++i) {
+        const gamerun::Frame frame = gamerun::ReadFrame(run.frames[i]);
+        if (title == run.frames.size() && TitleShown(frame)) title = i;
+        if (title < i && SplashShown(frame) && BarFrameShown(frame)) splash = i;
+    }
+    ASSERT_LT(title, run.frames.size()) << "no frame shows the title";
+    EXPECT_LT(splash, run.frames.size()) << "no frame after the title shows the splash screen with the bar";
 }
 
 TEST(GameRun, OneSeedAndClockGiveTheSameRun)

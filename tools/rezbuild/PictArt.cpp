@@ -1,28 +1,16 @@
 // Simple pictures drawn by the builder, 16 bits per pixel: a landscape seen
-// from a spaceport, a ship seen from above, and an outfit's crate.
+// from a spaceport, a ship seen from above, an outfit's crate, and the
+// start-up pictures (TitleArt.cpp).
 #include <algorithm>
 #include <cmath>
 
+#include "tools/rezbuild/ArtCanvas.h"
 #include "tools/rezbuild/RezBuild.h"
 #include "tools/shared/PictWriter.h"
 #include "platform/Forbidden.h"
 
-namespace {
+namespace rezart {
 
-// The builder's own generator, so that a seed always draws the same picture.
-struct ArtRandom {
-    uint32_t state;
-    uint32_t Next()
-    {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-    double Unit() { return (Next() & 0xFFFF) / 65536.0; }
-};
-
-// 0x00RRGGBB scaled by brightness (clamped) as a 5:5:5 pixel.
 uint16_t Shade(uint32_t rgb, double brightness)
 {
     auto channel = [brightness](uint32_t c) {
@@ -33,10 +21,16 @@ uint16_t Shade(uint32_t rgb, double brightness)
                                  channel(rgb & 0xFF));
 }
 
-struct Canvas {
-    PictImage image;
-    uint16_t& At(int32_t x, int32_t y) { return image.pixels16[static_cast<size_t>(y) * image.width + x]; }
-};
+uint32_t Mix(uint32_t from, uint32_t to, double amount)
+{
+    uint32_t mixed = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const double a = (from >> shift) & 0xFF, b = (to >> shift) & 0xFF;
+        const double v = std::clamp(a + (b - a) * amount, 0.0, 255.0);
+        mixed |= static_cast<uint32_t>(v) << shift;
+    }
+    return mixed;
+}
 
 void Stars(Canvas* c, ArtRandom* random, int32_t bottom)
 {
@@ -47,6 +41,15 @@ void Stars(Canvas* c, ArtRandom* random, int32_t bottom)
         c->At(x, y) = Shade(0xFFFFFF, 0.4 + 0.6 * random->Unit());
     }
 }
+
+}  // namespace rezart
+
+namespace {
+
+using rezart::ArtRandom;
+using rezart::Canvas;
+using rezart::Shade;
+using rezart::Stars;
 
 // colors: sky, ground. A sky darker than mid-grey shows stars.
 void Landscape(Canvas* c, ArtRandom* random, uint32_t sky, uint32_t ground)
@@ -140,6 +143,10 @@ std::vector<uint8_t> DrawArtPicture(std::string_view kind, int32_t width, int32_
         Ship(&canvas, &random, first, second);
     else if (kind == "outfit")
         Outfit(&canvas, &random, first, second);
+    else if (kind == "title")
+        rezart::Title(&canvas, &random, first, second);
+    else if (kind == "splash")
+        rezart::Splash(&canvas, &random, first, second);
     else
         return {};
     return EncodePict(canvas.image);

@@ -1,0 +1,72 @@
+// The frames a run dumps (HALCYRA_FRAME_DUMP), read back for checks of what
+// the screen showed.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace gamerun {
+
+struct Frame {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> rgb;  // rows of red, green, blue
+    // 0x00RRGGBB; outside the frame (or of a frame that could not be read) a
+    // value no colour has.
+    uint32_t Pixel(int32_t h, int32_t v) const
+    {
+        if (h < 0 || v < 0 || h >= width || v >= height || rgb.empty()) return 0xFFFFFFFFu;
+        const size_t at = (static_cast<size_t>(v) * static_cast<size_t>(width) + static_cast<size_t>(h)) * 3;
+        return (uint32_t{rgb[at]} << 16) | (uint32_t{rgb[at + 1]} << 8) | rgb[at + 2];
+    }
+};
+
+inline uint32_t BigEndian32(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+           bytes[at + 3];
+}
+
+// A dumped frame: 8-bit RGB, rows without filtering, as the dump writes them.
+inline Frame ReadFrame(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Frame frame;
+    std::vector<uint8_t> packed;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const uint32_t length = BigEndian32(png, at);
+        const std::string type(png.begin() + static_cast<ptrdiff_t>(at + 4),
+                               png.begin() + static_cast<ptrdiff_t>(at + 8));
+        if (at + 12 + length > png.size()) break;
+        if (type == "IHDR") {
+            frame.width = static_cast<int32_t>(BigEndian32(png, at + 8));
+            frame.height = static_cast<int32_t>(BigEndian32(png, at + 12));
+        } else if (type == "IDAT") {
+            packed.insert(packed.end(), png.begin() + static_cast<ptrdiff_t>(at + 8),
+                          png.begin() + static_cast<ptrdiff_t>(at + 8 + length));
+        }
+        at += 12 + length;
+    }
+    const size_t rowBytes = 1 + 3 * static_cast<size_t>(frame.width);
+    std::vector<uint8_t> rows(rowBytes * static_cast<size_t>(frame.height));
+    uLongf size = rows.size();
+    if (rows.empty() || uncompress(rows.data(), &size, packed.data(), packed.size()) != Z_OK || size != rows.size()) {
+        ADD_FAILURE() << path << " is not a frame";
+        return {};
+    }
+    for (int32_t v = 0; v < frame.height; ++v) {
+        const uint8_t* row = &rows[static_cast<size_t>(v) * rowBytes];
+        EXPECT_EQ(row[0], 0) << "filtered row " << v;
+        frame.rgb.insert(frame.rgb.end(), row + 1, row + rowBytes);
+    }
+    return frame;
+}
+
+}  // namespace gamerun

@@ -1,0 +1,47 @@
+// The builder's drawing means for its pictures: a deterministic generator, a
+// 16-bit canvas and shading of 0x00RRGGBB colours to 5:5:5 pixels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "tools/shared/PictWriter.h"
+
+namespace rezart {
+
+// The builder's own generator, so that a seed always draws the same picture.
+struct ArtRandom {
+    uint32_t state;
+    uint32_t Next()
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+    double Unit() { return (Next() & 0xFFFF) / 65536.0; }
+};
+
+struct Canvas {
+    PictImage image;
+    uint16_t& At(int32_t x, int32_t y) { return image.pixels16[static_cast<size_t>(y) * image.width + x]; }
+    // At, for shapes that may reach past the edges: what lies outside is not drawn.
+    void Plot(int32_t x, int32_t y, uint16_t pixel)
+    {
+        if (x >= 0 && y >= 0 && x < image.width && y < image.height) At(x, y) = pixel;
+    }
+};
+
+// 0x00RRGGBB scaled by brightness (clamped) as a 5:5:5 pixel.
+uint16_t Shade(uint32_t rgb, double brightness);
+// 0x00RRGGBB part way (0 to 1) towards another.
+uint32_t Mix(uint32_t from, uint32_t to, double amount);
+// White stars of random brightness over the rows above bottom.
+void Stars(Canvas* c, ArtRandom* random, int32_t bottom);
+
+// The start-up pictures (TitleArt.cpp). Title: colors planet, name. Splash:
+// colors nebula, name.
+void Title(Canvas* c, ArtRandom* random, uint32_t planet, uint32_t name);
+void Splash(Canvas* c, ArtRandom* random, uint32_t nebula, uint32_t name);
+
+}  // namespace rezart

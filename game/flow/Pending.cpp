@@ -5,12 +5,8 @@
 
 #include "platform/Forbidden.h"
 
-// IdleTitleMusic, IdleScreen
-void IdleTitleMusic(bool) {}
+// IdleScreen
 void IdleScreen(int16_t) {}
-
-// ExitMovies
-void ExitMovies() {}
 
 // ForgetStatusBarInterface
 void ForgetStatusBarInterface() {}
@@ -19,8 +15,7 @@ void ForgetStatusBarInterface() {}
 void LoadPrefs() {}
 void SavePrefs() {}
 
-// StartTitleMusic, DrawTitlePicture, ClearToBlack, DrawSplashScreen, ShowLoadingBar
-void StartTitleMusic() {}
+// DrawTitlePicture, ClearToBlack, DrawSplashScreen, ShowLoadingBar
 void DrawTitlePicture() {}
 void ClearToBlack() {}
 void DrawSplashScreen() {}

@@ -4,14 +4,9 @@
 
 #include <cstdint>
 
-// Gives the title music its time; the flag is the music module's.
-void IdleTitleMusic(bool flag);
 // Services the title music, events and a pending redraw or quit question, at
 // most maxPasses passes (0 or less: no limit).
 void IdleScreen(int16_t maxPasses);
-
-// Shuts the movie and music services down.
-void ExitMovies();
 
 // Makes the next status-bar load read its ïntf resource again.
 void ForgetStatusBarInterface();
@@ -21,9 +16,8 @@ void ForgetStatusBarInterface();
 void LoadPrefs();
 void SavePrefs();
 
-// The start-up screens: the title music, the title picture, the black screen,
-// the splash screen and the loading bar.
-void StartTitleMusic();
+// The start-up screens: the title picture, the black screen, the splash
+// screen and the loading bar.
 void DrawTitlePicture();
 void ClearToBlack();
 void DrawSplashScreen();

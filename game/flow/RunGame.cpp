@@ -20,6 +20,7 @@
 #include "game/flow/Pending.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/ScreenBounds.h"
+#include "game/flow/TitleMusic.h"
 #include "game/missions/Pending.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/Pending.h"

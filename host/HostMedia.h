@@ -32,6 +32,8 @@ uint32_t HostMedia_MovieRate(const HostMovie* movie);
 // Takes up to maxFrames decoded frames out of the ring without waiting; gives
 // how many it took (fewer when the decoder is behind or done).
 uint32_t HostMedia_ReadMovie(HostMovie* movie, int16_t* frames, uint32_t maxFrames);
+// Decoded frames waiting in the ring.
+uint32_t HostMedia_MovieFramesReady(const HostMovie* movie);
 // True once the decoder has reached the file's end (or a part it cannot
 // decode) and every decoded frame has been taken.
 bool HostMedia_MovieDrained(const HostMovie* movie);

@@ -101,10 +101,11 @@ void Decode(HostMovie* movie)
 }
 
 // Every rate the library knows, each given as 16-bit stereo (mono files are
-// doubled to both sides).
+// doubled to both sides). The library's own flags stay: among them the one
+// that trims the encoder's padding, so a file decodes to its exact length.
 bool AskForStereo16(mpg123_handle* decoder)
 {
-    if (mpg123_param(decoder, MPG123_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0) != MPG123_OK) return false;
+    if (mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0) != MPG123_OK) return false;
     if (mpg123_format_none(decoder) != MPG123_OK) return false;
     const long* rates = nullptr;
     size_t count = 0;
@@ -188,6 +189,11 @@ uint32_t HostMedia_ReadMovie(HostMovie* movie, int16_t* frames, uint32_t maxFram
     movie->taken += n;
     if (n != 0) movie->roomMade.notify_one();
     return static_cast<uint32_t>(n);
+}
+
+uint32_t HostMedia_MovieFramesReady(const HostMovie* movie)
+{
+    return static_cast<uint32_t>(movie->written - movie->taken);
 }
 
 bool HostMedia_MovieDrained(const HostMovie* movie) { return movie->ended && movie->written == movie->taken; }

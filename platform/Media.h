@@ -46,6 +46,8 @@ void Platform_DisposeMovie(PlatformMovie* movie);
 // For the movie output: the decoded frames (left, right) at the movie's rate.
 uint32_t Platform_MovieRate(const PlatformMovie* movie);
 uint32_t Platform_ReadMovie(PlatformMovie* movie, int16_t* frames, uint32_t maxFrames);
+// Decoded frames not yet read (at most the ring's two seconds and more).
+uint32_t Platform_MovieFramesReady(const PlatformMovie* movie);
 
 // The hook through which started movies are heard. attach gives false when
 // the movie cannot be heard; after detach returns, the output no longer reads

@@ -93,4 +93,9 @@ uint32_t Platform_ReadMovie(PlatformMovie* movie, int16_t* frames, uint32_t maxF
     return HostMedia_ReadMovie(movie->decoder, frames, maxFrames);
 }
 
-void Platform_SetMovieOutput(const PlatformMovieOutput* output) { gOutput = output != nullptr ? *output : PlatformMovieOutput{}; }
+void Platform_SetMovieOutput(const PlatformMovieOutput* output)
+{
+    gOutput = output != nullptr ? *output : PlatformMovieOutput{};
+}
+
+uint32_t Platform_MovieFramesReady(const PlatformMovie* movie) { return HostMedia_MovieFramesReady(movie->decoder); }

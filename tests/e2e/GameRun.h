@@ -109,7 +109,12 @@ public:
             "HALCYRA_FRAME_DUMP=" + (root_ / "frames").string(),
         };
         if (!options_.inputScript.empty()) settings.push_back("HALCYRA_INPUT_SCRIPT=" + (root_ / "input.txt").string());
-        if (!options_.audioFile.empty()) settings.push_back("SDL_DISKAUDIOFILE=" + (root_ / options_.audioFile).string());
+        if (!options_.audioFile.empty()) {
+            settings.push_back("SDL_DISKAUDIOFILE=" + (root_ / options_.audioFile).string());
+            // A block a millisecond instead of a block's length of real time:
+            // a run on the test clock is over in less than a block's length.
+            settings.push_back("SDL_DISKAUDIODELAY=1");
+        }
         for (const char* passed : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
             if (const char* value = std::getenv(passed)) settings.push_back(std::string(passed) + "=" + value);
         }

@@ -20,9 +20,9 @@ constexpr uint32_t kServiceTicks = 40;
 constexpr int32_t kMaxMovieVolume = 256;
 constexpr int32_t kFadeStep = 8;
 
-constexpr TitleMovieCalls kMediaCalls{Platform_OpenMovieFile,   Platform_NewMovieFromFile, Platform_CloseMovieFile,
-                                      Platform_StartMovie,      Platform_StopMovie,        Platform_SetMovieVolume,
-                                      Platform_MoviesTask,      Platform_IsMovieDone,      Platform_DisposeMovie};
+constexpr TitleMovieCalls kMediaCalls{Platform_OpenMovieFile, Platform_NewMovieFromFile, Platform_CloseMovieFile,
+                                      Platform_StartMovie,    Platform_StopMovie,        Platform_SetMovieVolume,
+                                      Platform_MoviesTask,    Platform_IsMovieDone,      Platform_DisposeMovie};
 
 const char* const kFolders[] = {"9:Halcyra Plug-ins:", "9:Halcyra Files:"};
 const char* const kExtensions[] = {"", ".mov", ".mp3"};

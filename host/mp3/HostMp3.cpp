@@ -37,9 +37,9 @@ bool HostMp3_Encode(const int16_t* frames, uint32_t frameCount, uint32_t rate, s
     for (uint32_t done = 0; done < frameCount;) {
         const uint32_t n = frameCount - done < kPieceFrames ? frameCount - done : kPieceFrames;
         // The encoder's input is not const in its interface; it is only read.
-        const int written = lame_encode_buffer_interleaved(flags, const_cast<short*>(frames + done * 2),
-                                                           static_cast<int>(n), piece.data(),
-                                                           static_cast<int>(piece.size()));
+        const int written =
+            lame_encode_buffer_interleaved(flags, const_cast<short*>(frames + done * 2), static_cast<int>(n),
+                                           piece.data(), static_cast<int>(piece.size()));
         if (written < 0) return false;
         out->insert(out->end(), piece.begin(), piece.begin() + written);
         done += n;

@@ -209,9 +209,17 @@ TEST_F(TitleMusic, NamesLeadingOutOfTheMusicFoldersAreRefused)
         const char* name;
         bool allowed;
     } cases[] = {
-        {"Halcyra Music", true}, {"Tunes:Title", true},  {"Tunes/Title", true},  {"..Music", true},
-        {"Music..", true},       {"...", true},          {"..", false},          {"../Music", false},
-        {"Tunes:..:Music", false}, {"Tunes/../../x", false}, {"Tunes:..", false},
+        {"Halcyra Music", true},
+        {"Tunes:Title", true},
+        {"Tunes/Title", true},
+        {"..Music", true},
+        {"Music..", true},
+        {"...", true},
+        {"..", false},
+        {"../Music", false},
+        {"Tunes:..:Music", false},
+        {"Tunes/../../x", false},
+        {"Tunes:..", false},
     };
     for (const auto& c : cases) {
         uint8_t name[256];

@@ -47,7 +47,11 @@ std::string Noise(size_t size)
 TEST_F(MovieFiles, WhatIsNoMpegAudioFileDoesNotOpen)
 {
     fs::create_directories(folder_ / "Halcyra Music.mp3");
-    const std::string container = std::string("\0\0\0\x14" "ftypqt  ", 12) + std::string(4000, '\0');
+    const std::string container = std::string(
+                                      "\0\0\0\x14"
+                                      "ftypqt  ",
+                                      12) +
+                                  std::string(4000, '\0');
     const struct {
         const char* what;
         fs::path path;

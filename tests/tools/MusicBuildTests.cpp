@@ -26,8 +26,8 @@ Score TitleScore()
 {
     Score score;
     std::string error;
-    EXPECT_TRUE(ParseScore(ReadFile(std::filesystem::path(HALCYRA_SOURCE_DIR) / "data/music/TitleTheme.score"),
-                           &score, &error))
+    EXPECT_TRUE(
+        ParseScore(ReadFile(std::filesystem::path(HALCYRA_SOURCE_DIR) / "data/music/TitleTheme.score"), &score, &error))
         << error;
     return score;
 }
@@ -68,7 +68,8 @@ TEST(MusicBuild, ScoresThatCannotBePlayedAreRefusedWithTheirLine)
         {"rate 44100\ntempo 96\nlead: C4/1\n", "line 3: notes for an unknown voice"},
         {"rate 44100\ntempo 96\nvoice a sine 0.5 0 0 0\na: H4/1\n", "line 4: not a note: H4/1"},
         {"rate 44100\ntempo 96\nvoice a sine 0.5 0 0 0\na: C4/0\n", "line 4: not a note: C4/0"},
-        {"rate 44100\ntempo 96\nvoice a buzz 0.5 0 0 0\n", "line 3: voice <name> <wave> <volume> <attack> <release> <pan>"},
+        {"rate 44100\ntempo 96\nvoice a buzz 0.5 0 0 0\n",
+         "line 3: voice <name> <wave> <volume> <attack> <release> <pan>"},
         {"rate 44100\ntempo 96\nvoice a sine 0.5 0 0 0\nvoice a sine 0.5 0 0 0\n", "line 4: voice named twice"},
         {"rate 100\n", "line 1: rate must be 8000..48000"},
     };

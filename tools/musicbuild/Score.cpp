@@ -63,10 +63,10 @@ ScoreVoice* FindVoice(Score* score, const std::string& name)
 double Oscillator(Wave wave, double phase)  // phase in 0..1
 {
     switch (wave) {
-    case Wave::Sine: return std::sin(2 * std::numbers::pi * phase);
-    case Wave::Triangle: return phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
-    case Wave::Square: return phase < 0.5 ? 1.0 : -1.0;
-    case Wave::Saw: return 2 * phase - 1;
+        case Wave::Sine: return std::sin(2 * std::numbers::pi * phase);
+        case Wave::Triangle: return phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
+        case Wave::Square: return phase < 0.5 ? 1.0 : -1.0;
+        case Wave::Saw: return 2 * phase - 1;
     }
     return 0;
 }

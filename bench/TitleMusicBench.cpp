@@ -1,12 +1,13 @@
 // The title music's cost. Decoding (on the movie's own thread) and mixing the
 // whole built music into 44100 Hz blocks without a device, counted as the
 // process's CPU time: cpu_per_audio_second is CPU time over the music's
-// length (goal: below 0.02). The mixer takes a block only once it is
-// decoded, sleeping otherwise, so no time is spent spinning.
+// length (goal: below 0.02). The mixer takes a block once it is decoded,
+// sleeping otherwise, so no time is spent spinning.
 // IdleTitleMusic(false) when no service is due against one TickCount read
 // (goal: below 2 x).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -46,13 +47,12 @@ void BM_DecodeAndMixTheTitleMusic(benchmark::State& state)
         Platform_StartMovie(movie);
         uint64_t frames = 0;
         while (!Platform_IsMovieDone(movie)) {
-            const uint32_t ready = Platform_MovieFramesReady(movie);
-            if (ready < kSoundBlockFrames && !Platform_IsMovieDone(movie)) {
+            // A block once it is decoded; after a wait, whatever there is
+            // (the music's last frames).
+            if (Platform_MovieFramesReady(movie) < kSoundBlockFrames)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                if (Platform_MovieFramesReady(movie) < kSoundBlockFrames) continue;
-            }
+            frames += std::min(Platform_MovieFramesReady(movie), kSoundBlockFrames);
             Sound_MixBlock(block.data(), kSoundBlockFrames);
-            frames += kSoundBlockFrames;
         }
         benchmark::DoNotOptimize(block.data());
         seconds += static_cast<double>(frames) / kOutputHertz;

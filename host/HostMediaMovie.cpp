@@ -8,9 +8,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include <mpg123.h>
 
@@ -33,8 +33,8 @@ struct HostMovie {
     int fd = -1;
     mpg123_handle* decoder = nullptr;
     uint32_t rate = 0;
-    std::vector<int16_t> ring;  // frames x 2
-    uint64_t capacity = 0;      // frames
+    std::unique_ptr<int16_t[]> ring;  // capacity frames x 2, filled only as decoded
+    uint64_t capacity = 0;            // frames
     std::atomic<uint64_t> written{0};
     std::atomic<uint64_t> taken{0};
     std::atomic<bool> ended{false};
@@ -67,7 +67,7 @@ bool Store(HostMovie& movie, const int16_t* frames, uint64_t count)
         if (room == 0) return false;
         const uint64_t at = movie.written.load() % movie.capacity;
         const uint64_t n = std::min({count, room, movie.capacity - at});
-        std::copy(frames, frames + n * 2, movie.ring.begin() + static_cast<ptrdiff_t>(at * 2));
+        std::copy(frames, frames + n * 2, movie.ring.get() + at * 2);
         movie.written += n;
         frames += n * 2;
         count -= n;
@@ -77,13 +77,13 @@ bool Store(HostMovie& movie, const int16_t* frames, uint64_t count)
 
 void Decode(HostMovie* movie)
 {
-    std::vector<int16_t> frames(kChunkBytes / sizeof(int16_t));
+    const auto frames = std::make_unique_for_overwrite<int16_t[]>(kChunkBytes / sizeof(int16_t));
     for (;;) {
         size_t done = 0;
         const int result =
-            mpg123_read(movie->decoder, reinterpret_cast<unsigned char*>(frames.data()), kChunkBytes, &done);
+            mpg123_read(movie->decoder, reinterpret_cast<unsigned char*>(frames.get()), kChunkBytes, &done);
         const uint64_t count = done / kBytesPerFrame;
-        if (!Store(*movie, frames.data(), count)) break;
+        if (!Store(*movie, frames.get(), count)) break;
         if (result == MPG123_NEW_FORMAT) {
             // A stream that changes its rate half-way ends there: the ring
             // holds frames of one rate only.
@@ -154,7 +154,7 @@ HostMovie* HostMedia_OpenMovie(const char* path)
     }
     movie->rate = static_cast<uint32_t>(rate);
     movie->capacity = static_cast<uint64_t>(movie->rate) * kRingSeconds + kRingSpareFrames;
-    movie->ring.assign(movie->capacity * 2, 0);
+    movie->ring = std::make_unique_for_overwrite<int16_t[]>(movie->capacity * 2);
     movie->worker = std::thread(Decode, movie);
     return movie;
 }
@@ -180,8 +180,8 @@ uint32_t HostMedia_ReadMovie(HostMovie* movie, int16_t* frames, uint32_t maxFram
     uint64_t at = movie->taken % movie->capacity;
     for (uint64_t left = n; left != 0;) {
         const uint64_t piece = std::min(left, movie->capacity - at);
-        const auto from = movie->ring.begin() + static_cast<ptrdiff_t>(at * 2);
-        std::copy(from, from + static_cast<ptrdiff_t>(piece * 2), frames);
+        const int16_t* from = movie->ring.get() + at * 2;
+        std::copy(from, from + piece * 2, frames);
         frames += piece * 2;
         left -= piece;
         at = 0;

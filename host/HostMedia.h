@@ -12,3 +12,28 @@ void HostMedia_Stop();
 uint32_t HostMedia_Version();
 // Whether the component for streamed files is present.
 bool HostMedia_HasInternetExtras();
+
+// --- Title movies: MPEG audio files ---------------------------------------------
+//
+// A movie is one MPEG audio file decoded on a worker thread of its own into a
+// ring of decoded frames (signed 16-bit, left and right, at the file's rate)
+// that holds at least two seconds. The decoding starts when the movie is
+// opened and waits while the ring is full; one reader (the sound output's
+// thread) takes frames out.
+struct HostMovie;
+
+// Null unless path names a regular file (no folder, device or pipe) whose
+// start the decoder reads as MPEG audio.
+HostMovie* HostMedia_OpenMovie(const char* path);
+// Ends the decoding and frees the movie; null is ignored.
+void HostMedia_DisposeMovie(HostMovie* movie);
+// Frames per second of the decoded frames.
+uint32_t HostMedia_MovieRate(const HostMovie* movie);
+// Takes up to maxFrames decoded frames out of the ring without waiting; gives
+// how many it took (fewer when the decoder is behind or done).
+uint32_t HostMedia_ReadMovie(HostMovie* movie, int16_t* frames, uint32_t maxFrames);
+// Decoded frames waiting in the ring.
+uint32_t HostMedia_MovieFramesReady(const HostMovie* movie);
+// True once the decoder has reached the file's end (or a part it cannot
+// decode) and every decoded frame has been taken.
+bool HostMedia_MovieDrained(const HostMovie* movie);

@@ -11,3 +11,50 @@ void Platform_StopMedia();
 uint32_t Platform_MediaVersion();
 // Whether the component for streamed files is there.
 bool Platform_MediaHasInternetExtras();
+
+// --- Movies -------------------------------------------------------------------
+//
+// The movie calls of the title music: a file is opened at a host path, a movie
+// is made from it (the file can then be closed), started, given a volume
+// (0..256, 256 is full), given time, asked whether it has finished, stopped
+// and disposed. Only MPEG audio files open. A started movie is heard through
+// the movie output that the sound layer installs; with no output, or one that
+// cannot take it (no mixer open), a started movie has finished at once.
+// Game thread, but for the output's reads.
+struct PlatformMovieFile;
+struct PlatformMovie;
+
+// Null when the file is missing, is not a regular file, or is not MPEG audio.
+PlatformMovieFile* Platform_OpenMovieFile(const char* hostPath);
+// The movie made from an open file, which keeps it; null when the file has
+// already given its movie.
+PlatformMovie* Platform_NewMovieFromFile(PlatformMovieFile* file);
+void Platform_CloseMovieFile(PlatformMovieFile* file);
+void Platform_StartMovie(PlatformMovie* movie);
+void Platform_StopMovie(PlatformMovie* movie);
+// Cut to 0..256.
+void Platform_SetMovieVolume(PlatformMovie* movie, int16_t volume);
+int16_t Platform_GetMovieVolume(const PlatformMovie* movie);
+// Gives the movie time; the decoding has a thread of its own, so nothing
+// waits on this call.
+void Platform_MoviesTask(PlatformMovie* movie);
+// True when a started movie has been heard to its end, or could not be heard.
+bool Platform_IsMovieDone(const PlatformMovie* movie);
+// Stops it first when it plays; null is ignored.
+void Platform_DisposeMovie(PlatformMovie* movie);
+
+// For the movie output: the decoded frames (left, right) at the movie's rate.
+uint32_t Platform_MovieRate(const PlatformMovie* movie);
+uint32_t Platform_ReadMovie(PlatformMovie* movie, int16_t* frames, uint32_t maxFrames);
+// Decoded frames not yet read (at most the ring's two seconds and more).
+uint32_t Platform_MovieFramesReady(const PlatformMovie* movie);
+
+// The hook through which started movies are heard. attach gives false when
+// the movie cannot be heard; after detach returns, the output no longer reads
+// the movie.
+struct PlatformMovieOutput {
+    bool (*attach)(PlatformMovie* movie);
+    void (*detach)(PlatformMovie* movie);
+};
+// Copied; null removes it.
+void Platform_SetMovieOutput(const PlatformMovieOutput* output);

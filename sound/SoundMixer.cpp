@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/PlatformCore.h"
+#include "platform/Media.h"
 #include "platform/PlatformHandle.h"
 #include "platform/Threads.h"
 #include "sound/SoundDevice.h"
@@ -26,6 +27,7 @@ struct Mixer {
     PlatformLock lock;
     uint16_t volumeLeft, volumeRight, volumeMaximum;
     SoundVoiceInfo info;  // filled before each code-3 call
+    std::array<SoundMovieStream, kSoundMaxMovies> movies;
 };
 
 Mixer mixer{};
@@ -138,6 +140,7 @@ int32_t Sound_Close()
     if (!mixer.isOpen) return 0;
     Sound_Stop(kSoundAllVoices);
     SoundOut_Close();
+    for (SoundMovieStream& stream : mixer.movies) stream.movie = nullptr;
     mixer.isOpen = false;
     mixer.lockMade = false;
     return Platform_DisposeLock(&mixer.lock);
@@ -253,6 +256,33 @@ void Sound_MixBlock(int16_t* out, uint32_t frames)
 {
     MixerLock hold;
     Sound_MixVoices(out, frames);
+    for (SoundMovieStream& stream : mixer.movies) {
+        if (stream.movie != nullptr) Sound_MixMovieStream(&stream, out, frames);
+    }
+}
+
+bool Sound_AttachMovie(PlatformMovie* movie)
+{
+    if (movie == nullptr || !mixer.isOpen) return false;
+    MixerLock hold;
+    for (SoundMovieStream& stream : mixer.movies) {
+        if (stream.movie != nullptr) continue;
+        stream = SoundMovieStream{};
+        stream.movie = movie;
+        const uint32_t rate = Platform_MovieRate(movie);
+        stream.step12 = rate != 0 && rate <= 0xFFFF ? Sound_FixDiv(mixer.outputRate, rate << 16) >> 4 : 0;
+        return true;
+    }
+    return false;
+}
+
+void Sound_DetachMovie(PlatformMovie* movie)
+{
+    if (!mixer.isOpen) return;
+    MixerLock hold;
+    for (SoundMovieStream& stream : mixer.movies) {
+        if (stream.movie == movie) stream.movie = nullptr;
+    }
 }
 
 void Sound_MixVoices(int16_t* out, uint32_t frames)

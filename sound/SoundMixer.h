@@ -17,6 +17,8 @@
 
 #include "sound/SoundSample.h"
 
+struct PlatformMovie;
+
 // A sound reference names either a SoundSample (its address, always even) or a
 // voice id (assigned ids are odd). 0 means every voice where a call allows it.
 using SoundRef = uintptr_t;
@@ -124,7 +126,7 @@ uint32_t Sound_PeriodMs();
 
 // --- Mixing (output thread) ------------------------------------------------------
 
-// One block: Sound_MixVoices under the mixer lock.
+// One block: Sound_MixVoices, then the movies, under the mixer lock.
 void Sound_MixBlock(int16_t* out, uint32_t frames);
 // Mixes every voice into frames stereo frames (left, right), advancing voices
 // beyond maxVoices silently, then calls routines and removes ended voices.
@@ -136,6 +138,34 @@ void Sound_RemoveVoice(uint32_t index);
 // Gives all bits set once no source samples remain, else 0.
 uint32_t Sound_MixVoiceIMA(const uint8_t* data, int16_t* out, uint32_t frames, uint32_t step12,
                            SoundDecoderState* state, uint16_t leftVolume, uint16_t rightVolume);
+
+// --- Movies (the title music) ---------------------------------------------------
+//
+// Started movies (platform/Media.h) are heard in every output pass after the
+// voices: both sides at the movie's volume / 256, stepped to the output rate
+// as voices are. The mixer is the media layer's movie output
+// (InstallSoundHooks).
+
+constexpr uint32_t kSoundMaxMovies = 2;
+constexpr uint32_t kSoundMovieStashFrames = 1024;
+
+struct SoundMovieStream {
+    PlatformMovie* movie;  // null exactly when the entry is free
+    uint32_t step12;       // output frames per movie frame, 16.12
+    int32_t lastLeft;      // last values emitted to each channel
+    int32_t lastRight;
+    uint32_t stashed;  // frames read from the movie and not yet mixed: used..stashed
+    uint32_t used;
+    int16_t stash[kSoundMovieStashFrames * kSoundChannels];
+};
+
+// False when the mixer is closed or already plays kSoundMaxMovies movies.
+bool Sound_AttachMovie(PlatformMovie* movie);
+// Once it returns, the output thread no longer reads the movie.
+void Sound_DetachMovie(PlatformMovie* movie);
+// One movie's frames added into out for at most frames frames; what the
+// movie has not decoded yet is not waited for.
+void Sound_MixMovieStream(SoundMovieStream* stream, int16_t* out, uint32_t frames);
 
 // --- 16.16 helpers ---------------------------------------------------------------
 

@@ -7,7 +7,7 @@
 #include "game/data/SpriteTables.h"
 #include "game/flow/DebugLog.h"
 #include "game/flow/FlowHooks.h"
-#include "game/flow/Pending.h"
+#include "game/flow/TitleMusic.h"
 #include "game/screens/Pending.h"
 #include "game/screens/ScreenHooks.h"
 #include "platform/Events.h"

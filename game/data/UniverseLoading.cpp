@@ -10,6 +10,7 @@
 #include "game/flow/DebugLog.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/Pending.h"
+#include "game/flow/TitleMusic.h"
 #include "platform/Display.h"
 #include "platform/MMMemoryManager.h"
 #include "platform/Text.h"

@@ -4,6 +4,7 @@
 #include "game/flow/GameFlags.h"
 #include "game/flow/Pending.h"
 #include "game/flow/Profiler.h"
+#include "game/flow/TitleMusic.h"
 #include "game/player/Pending.h"
 #include "game/player/TextWorkBuffer.h"
 #include "game/player/Util.h"

@@ -4,7 +4,7 @@
 
 #include "game/data/InterfaceColors.h"
 #include "game/data/Setup.h"
-#include "game/flow/Pending.h"
+#include "game/flow/TitleMusic.h"
 #include "toolbox/EventServices.h"
 #include "toolbox/PixelCopy.h"
 #include "toolbox/Ports.h"

@@ -5,18 +5,11 @@
 
 #include "platform/Forbidden.h"
 
-// IdleTitleMusic, IdleScreen
-void IdleTitleMusic(bool) {}
+// IdleScreen
 void IdleScreen(int16_t) {}
-
-// ExitMovies
-void ExitMovies() {}
 
 // ForgetStatusBarInterface
 void ForgetStatusBarInterface() {}
-
-// StartTitleMusic
-void StartTitleMusic() {}
 
 // ResetMainScreenState, MainScreen, DrawMainScreen
 void ResetMainScreenState() {}

@@ -4,20 +4,12 @@
 
 #include <cstdint>
 
-// Gives the title music its time; the flag is the music module's.
-void IdleTitleMusic(bool flag);
 // Services the title music, events and a pending redraw or quit question, at
 // most maxPasses passes (0 or less: no limit).
 void IdleScreen(int16_t maxPasses);
 
-// Shuts the movie and music services down.
-void ExitMovies();
-
 // Makes the next status-bar load read its ïntf resource again.
 void ForgetStatusBarInterface();
-
-// The title music starts.
-void StartTitleMusic();
 
 // The main screen: its state before the first showing, and the screen
 // itself, which returns when the player quits.

@@ -23,6 +23,7 @@
 #include "game/flow/PrefsFile.h"
 #include "game/flow/ScreenBounds.h"
 #include "game/flow/StartupScreens.h"
+#include "game/flow/TitleMusic.h"
 #include "game/missions/Pending.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/Pending.h"

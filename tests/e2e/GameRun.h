@@ -37,6 +37,9 @@ struct Options {
     std::string clock = "2006-06-24T12:00:00";
     // Lines of an input script (docs/testing.md); none when empty.
     std::string inputScript;
+    // When set, the sound goes to SDL's "disk" driver, which writes the raw
+    // samples to this file in the program folder, instead of nowhere.
+    std::string audioFile;
 };
 
 struct Result {
@@ -95,7 +98,7 @@ public:
         if (!options_.inputScript.empty()) std::ofstream(root_ / "input.txt") << options_.inputScript;
         std::vector<std::string> settings{
             "SDL_VIDEODRIVER=dummy",
-            "SDL_AUDIODRIVER=dummy",
+            options_.audioFile.empty() ? "SDL_AUDIODRIVER=dummy" : "SDL_AUDIODRIVER=disk",
             "HOME=" + root_.string(),
             "PATH=/usr/bin:/bin",
             "XDG_DATA_HOME=" + (root_ / "xdg-data").string(),
@@ -106,6 +109,12 @@ public:
             "HALCYRA_FRAME_DUMP=" + (root_ / "frames").string(),
         };
         if (!options_.inputScript.empty()) settings.push_back("HALCYRA_INPUT_SCRIPT=" + (root_ / "input.txt").string());
+        if (!options_.audioFile.empty()) {
+            settings.push_back("SDL_DISKAUDIOFILE=" + (root_ / options_.audioFile).string());
+            // A block a millisecond instead of a block's length of real time:
+            // a run on the test clock is over in less than a block's length.
+            settings.push_back("SDL_DISKAUDIODELAY=1");
+        }
         for (const char* passed : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
             if (const char* value = std::getenv(passed)) settings.push_back(std::string(passed) + "=" + value);
         }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/e2e/Frames.h"
@@ -245,6 +247,59 @@ TEST(GameRun, OneSeedAndClockGiveTheSameRun)
     for (size_t i = 0; i < a.frames.size(); ++i) {
         EXPECT_EQ(gamerun::ReadAll(a.frames[i]), gamerun::ReadAll(b.frames[i])) << a.frames[i].filename();
     }
+}
+
+std::filesystem::path PreferencesFile(const ProgramFolder& folder)
+{
+    return folder.Root() / "xdg-data" / "Halcyra" / "Halcyra Prefs.prf";
+}
+
+// The preferences file of a run: the default settings but the music off
+// (word 1 clear; 70 little-endian words of format 105).
+void WriteMusicOffPreferences(const ProgramFolder& folder)
+{
+    uint16_t words[70] = {};
+    words[0] = 105;
+    words[2] = 1;
+    words[3] = 5;
+    for (const int on : {48, 50, 53, 54, 55, 56, 57, 58, 61}) words[on] = 1;
+    words[62] = 3;
+    std::string bytes;
+    for (const uint16_t word : words) {
+        bytes += static_cast<char>(word & 0xFF);
+        bytes += static_cast<char>(word >> 8);
+    }
+    std::filesystem::create_directories(PreferencesFile(folder).parent_path());
+    std::ofstream(PreferencesFile(folder), std::ios::binary) << bytes;
+}
+
+// Whether any sample the disk driver wrote is not zero.
+bool HeardAnything(const ProgramFolder& folder, const Options& options)
+{
+    const std::string samples = gamerun::ReadAll(folder.Root() / options.audioFile);
+    return std::any_of(samples.begin(), samples.end(), [](char byte) { return byte != 0; });
+}
+
+TEST(GameRun, TheTitleMusicIsHeard)
+{
+    Options options;
+    options.audioFile = "sound.raw";
+    const ProgramFolder folder(options);
+    const Result run = folder.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(HeardAnything(folder, options));
+}
+
+TEST(GameRun, WithTheMusicOffNothingIsHeard)
+{
+    Options options;
+    options.audioFile = "sound.raw";
+    const ProgramFolder folder(options);
+    WriteMusicOffPreferences(folder);
+    const Result run = folder.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(folder.Root() / options.audioFile));
+    EXPECT_FALSE(HeardAnything(folder, options));
 }
 
 }  // namespace

@@ -14,3 +14,6 @@ bool IsMissionRunning(int16_t) { return false; }
 // ValidateMissionData, EnsureActiveSystem
 void ValidateMissionData() {}
 void EnsureActiveSystem() {}
+
+// SetControlBits
+void SetControlBits(const char*) {}

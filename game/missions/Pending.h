@@ -15,3 +15,7 @@ void ValidateMissionData();
 // Moves the player to the active equivalent of the current system when it is
 // not active, and refreshes the world's active states.
 void EnsureActiveSystem();
+
+// Runs a control-bit set expression (zero-terminated) outside any mission and
+// marks the player's attributes for recomputing.
+void SetControlBits(const char* expression);

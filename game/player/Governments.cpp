@@ -1,0 +1,50 @@
+// Alliances and hostility between governments.
+#include "game/player/Governments.h"
+
+#include "game/data/RecordTables.h"
+#include "platform/Forbidden.h"
+
+namespace {
+
+constexpr int kClassSlots = 4;
+
+bool InTable(int16_t g) { return g >= 0 && g < kGovernmentCount; }
+
+bool HasFlag(int16_t g, uint16_t flag) { return (Governments[g].flags & flag) != 0; }
+
+// Some class of a (unused slots are below 0) is listed in b's list.
+bool ClassListed(const Government& a, const int16_t (&list)[kClassSlots])
+{
+    for (int16_t cls : a.classes) {
+        if (cls < 0) continue;
+        for (int16_t listed : list) {
+            if (listed == cls) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool GovtsAllied(int16_t a, int16_t b)
+{
+    if (a == b) return true;
+    if (!InTable(a) || !InTable(b)) return false;
+    if (HasFlag(a, kGovtFlagNeutral) || HasFlag(b, kGovtFlagNeutral)) return false;
+    const Government& ga = Governments[a];
+    const Government& gb = Governments[b];
+    return ClassListed(ga, gb.allyClasses) || ClassListed(gb, ga.allyClasses);
+}
+
+bool GovtsEnemies(int16_t a, int16_t b)
+{
+    if (a == b) return false;
+    if (InTable(a) && InTable(b)) {
+        if (HasFlag(a, kGovtFlagNeutral) || HasFlag(b, kGovtFlagNeutral)) return false;
+        const Government& ga = Governments[a];
+        const Government& gb = Governments[b];
+        if (ClassListed(ga, gb.enemyClasses) || ClassListed(gb, ga.enemyClasses)) return true;
+    }
+    if (GovtsAllied(a, b)) return false;
+    return (InTable(a) && HasFlag(a, kGovtFlagAttacksAll)) || (InTable(b) && HasFlag(b, kGovtFlagAttacksAll));
+}

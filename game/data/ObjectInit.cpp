@@ -10,6 +10,7 @@
 #include "game/data/UniverseLoading.h"
 #include "game/data/WorldReset.h"
 #include "game/missions/MissionRolls.h"
+#include "game/player/StatusBarInterface.h"
 #include "platform/MMMemoryManager.h"
 #include "platform/Text.h"
 #include "toolbox/Description.h"
@@ -155,6 +156,7 @@ void InitObjects()
     static const uint8_t kGeneva[] = "\006Geneva";
     GetFNum(kGeneva, &DefaultFontNumber);
     DefaultTextSize = 9;
+    SetDefaultStatusBarInterface();
     RollMissionOffers();
     ResetDateAndSelections();
 }

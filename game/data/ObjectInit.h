@@ -10,6 +10,7 @@ extern int32_t CommodityValues[kCommodityCount];
 // Gives every record table its empty values and the one-time defaults: ship
 // slots, classes, outfits, stellars, systems and the other record types
 // (records past the last loaded resource keep this state), the run-time
-// pools, the commodity values and the interface font; then draws the
-// mission rolls and sets the date 250 years on from today.
+// pools, the commodity values, the interface font and the status bar's
+// standard layout; then draws the mission rolls and sets the date 250 years
+// on from today.
 void InitObjects();

@@ -6,6 +6,7 @@
 #include "game/flow/Profiler.h"
 #include "game/flow/TitleMusic.h"
 #include "game/player/Pending.h"
+#include "game/player/StatusBarInterface.h"
 #include "game/player/TextWorkBuffer.h"
 #include "game/player/Util.h"
 #include "sprites/SpriteWorld.h"

@@ -8,9 +8,6 @@
 // IdleScreen
 void IdleScreen(int16_t) {}
 
-// ForgetStatusBarInterface
-void ForgetStatusBarInterface() {}
-
 // ResetMainScreenState, MainScreen, DrawMainScreen
 void ResetMainScreenState() {}
 void MainScreen() {}

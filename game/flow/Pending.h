@@ -8,9 +8,6 @@
 // most maxPasses passes (0 or less: no limit).
 void IdleScreen(int16_t maxPasses);
 
-// Makes the next status-bar load read its ïntf resource again.
-void ForgetStatusBarInterface();
-
 // The main screen: its state before the first showing, and the screen
 // itself, which returns when the player quits.
 void ResetMainScreenState();

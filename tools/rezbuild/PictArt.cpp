@@ -1,6 +1,6 @@
 // Simple pictures drawn by the builder, 16 bits per pixel: a landscape seen
-// from a spaceport, a ship seen from above, an outfit's crate, and the
-// start-up pictures (TitleArt.cpp).
+// from a spaceport, a ship seen from above, an outfit's crate, the status
+// panel, and the start-up pictures (TitleArt.cpp).
 #include <algorithm>
 #include <cmath>
 
@@ -123,6 +123,34 @@ void Outfit(Canvas* c, ArtRandom* random, uint32_t crate, uint32_t mark)
     }
 }
 
+// colors: plate, trim. The status panel: a brushed plate with dark recesses
+// trimmed in light where the sample interface (ïntf 128) puts its radar,
+// bars and text panels, given for a 194 x 768 panel and scaled to the canvas.
+void Panel(Canvas* c, ArtRandom* random, uint32_t plate, uint32_t trim)
+{
+    const int32_t w = c->image.width, h = c->image.height;
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            const double grain = 0.08 * random->Unit();
+            c->At(x, y) = Shade(plate, 0.55 + 0.35 * (1.0 - static_cast<double>(y) / h) + grain);
+        }
+    }
+    // top, left, bottom, right on the 194 x 768 panel
+    constexpr int32_t kRecesses[][4] = {{10, 28, 144, 166}, {156, 96, 162, 176}, {170, 96, 176, 176},
+                                        {184, 96, 190, 176}, {204, 10, 240, 184}, {252, 10, 270, 184},
+                                        {282, 10, 398, 184}, {410, 10, 500, 184}};
+    for (const auto& r : kRecesses) {
+        const int32_t top = r[0] * h / 768, left = r[1] * w / 194;
+        const int32_t bottom = std::max(r[2] * h / 768, top + 1), right = std::max(r[3] * w / 194, left + 1);
+        for (int32_t y = top - 1; y <= bottom; ++y) {
+            for (int32_t x = left - 1; x <= right; ++x) {
+                const bool edge = y < top || y == bottom || x < left || x == right;
+                c->Plot(x, y, edge ? Shade(trim, 0.9) : Shade(0x080C10, 1.0));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<uint8_t> DrawArtPicture(std::string_view kind, int32_t width, int32_t height,
@@ -147,6 +175,8 @@ std::vector<uint8_t> DrawArtPicture(std::string_view kind, int32_t width, int32_
         rezart::Title(&canvas, &random, first, second);
     else if (kind == "splash")
         rezart::Splash(&canvas, &random, first, second);
+    else if (kind == "panel")
+        Panel(&canvas, &random, first, second);
     else
         return {};
     return EncodePict(canvas.image);

@@ -17,7 +17,8 @@
 //   STR#   one quoted string per line, in order
 //   STR    one quoted string
 //   dësc   quoted lines of text, joined by a line break (\r)
-//   PICT   Art = landscape | ship | outfit | title | splash, Size = width height,
+//   PICT   Art = landscape | ship | outfit | title | splash | panel,
+//          Size = width height,
 //          Colors = 0xRRGGBB 0xRRGGBB, Seed = n (default: the ID): a picture
 //          drawn by the builder, 16 bits per pixel
 // Types shorter than four characters are padded with spaces ("STR" is "STR ").

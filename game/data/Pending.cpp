@@ -5,8 +5,7 @@
 
 #include "platform/Forbidden.h"
 
-// LoadSounds, LoadSprites, LoadShipSprites, ConfigureSprites
-void LoadSounds() {}
+// LoadSprites, LoadShipSprites, ConfigureSprites
 void LoadSprites() {}
 void LoadShipSprites() {}
 void ConfigureSprites() {}

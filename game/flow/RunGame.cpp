@@ -6,6 +6,7 @@
 #include "game/flow/RunGame.h"
 
 #include "game/data/DataFiles.h"
+#include "game/data/GameSounds.h"
 #include "game/data/ObjectInit.h"
 #include "game/data/Pending.h"
 #include "game/data/RecordTables.h"

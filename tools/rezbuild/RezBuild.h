@@ -21,6 +21,10 @@
 //          Size = width height,
 //          Colors = 0xRRGGBB 0xRRGGBB, Seed = n (default: the ID): a picture
 //          drawn by the builder, 16 bits per pixel
+//   snd    Synth = tone | noise | sweep, Duration = milliseconds (1..10000),
+//          Pitch = hertz (a sweep: from to; 20..5000; noise has none),
+//          Seed = n (default: the ID): a sampled sound made by the builder,
+//          8-bit mono at 11025 Hz with a standard sound header
 // Types shorter than four characters are padded with spaces ("STR" is "STR ").
 //
 // Errors are reported as "file:line: message"; a file with errors adds nothing.
@@ -68,6 +72,11 @@ std::vector<uint8_t> EncodeDescription(std::string_view text);                  
 // 0x00RRGGBB values; a kind it does not know gives an empty result.
 std::vector<uint8_t> DrawArtPicture(std::string_view kind, int32_t width, int32_t height,
                                     const std::vector<uint32_t>& colors, uint32_t seed);
+
+// A sound made by the builder (see the snd section above), or an empty result
+// for an unknown kind or a value out of range.
+std::vector<uint8_t> SynthesizeSound(std::string_view kind, int32_t milliseconds, int32_t fromHertz,
+                                     int32_t toHertz, uint32_t seed);
 
 // Compiles one source text and adds its resources to writer. Each problem is
 // appended to errors as "fileName:line: message"; true when there was none.

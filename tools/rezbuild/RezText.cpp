@@ -320,12 +320,41 @@ bool BuildPicture(const Section& section, Context* context, std::vector<uint8_t>
     return !data->empty();
 }
 
+bool BuildSound(const Section& section, Context* context, std::vector<uint8_t>* data)
+{
+    std::string kind;
+    int64_t milliseconds = 0;
+    std::vector<int64_t> pitch = {0, 0};
+    uint32_t seed = static_cast<uint32_t>(section.id);
+    for (const BodyLine& line : section.body) {
+        const bool numbers = std::all_of(line.values.begin(), line.values.end(),
+                                         [](const Token& t) { return t.kind == TokenKind::Number; });
+        if (line.key == "Synth" && line.values.size() == 1 && !numbers) {
+            kind = line.values[0].text;
+        } else if (line.key == "Duration" && line.values.size() == 1 && numbers) {
+            milliseconds = line.values[0].number;
+        } else if (line.key == "Pitch" && (line.values.size() == 1 || line.values.size() == 2) && numbers) {
+            pitch = {line.values[0].number, line.values.back().number};
+        } else if (line.key == "Seed" && line.values.size() == 1 && numbers) {
+            seed = static_cast<uint32_t>(line.values[0].number);
+        } else {
+            context->Error(line.line, "expected Synth = kind, Duration = milliseconds, Pitch = hertz..., or Seed = n");
+            return false;
+        }
+    }
+    const auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -1, 1000000)); };
+    *data = SynthesizeSound(kind, clamp(milliseconds), clamp(pitch[0]), clamp(pitch[1]), seed);
+    if (data->empty()) context->Error(section.line, "a sound needs a known Synth kind, a Duration and a Pitch in range");
+    return !data->empty();
+}
+
 bool BuildSection(const Section& section, Context* context, std::vector<uint8_t>* data)
 {
     if (FindRecordLayout(section.type) != nullptr) return BuildRecord(section, context, data);
     std::vector<std::string> texts;
     switch (section.type) {
         case kResTypePict: return BuildPicture(section, context, data);
+        case kResTypeSnd: return BuildSound(section, context, data);
         case kResTypeStrList:
         case kResTypeStr:
         case kResTypeDesc: {

@@ -3,11 +3,14 @@
 #include <fstream>
 
 #include "platform/MacRomanNames.h"
+#include "sound/SoundMixer.h"
+#include "sound/SoundResources.h"
 #include "tests/toolbox/ResourceFixture.h"
 #include "toolbox/Pictures.h"
 #include "toolbox/RecordFieldsOther.h"
 #include "toolbox/RecordFieldsStellar.h"
 #include "toolbox/ResourceConversion.h"
+#include "toolbox/SoundResource.h"
 #include "tools/rezbuild/RezBuild.h"
 
 namespace {
@@ -80,7 +83,15 @@ TEST(RezBuildText, ReportsEachProblemWithItsFileAndLine)
         {"STR# 128\n    \"\\q\"\n", "src.txt:2: unknown escape \\q"},
         {"STR# 128\n    Key = \"x\"\n", "src.txt:2: expected one quoted string"},
         {"STR 128\n    \"a\"\n    \"b\"\n", "src.txt:1: a STR resource holds one string"},
-        {"\n# notes\nsnd 128\n", "src.txt:3: no way to build resources of type snd"},
+        {"\n# notes\nclut 128\n", "src.txt:3: no way to build resources of type clut"},
+        {"snd 128\n    Synth = chord\n    Duration = 100\n    Pitch = 440\n",
+         "src.txt:1: a sound needs a known Synth kind, a Duration and a Pitch in range"},
+        {"snd 128\n    Synth = tone\n    Duration = 0\n    Pitch = 440\n",
+         "src.txt:1: a sound needs a known Synth kind, a Duration and a Pitch in range"},
+        {"snd 128\n    Synth = sweep\n    Duration = 100\n    Pitch = 440 9000\n",
+         "src.txt:1: a sound needs a known Synth kind, a Duration and a Pitch in range"},
+        {"snd 128\n    Synth = tone\n    Pitch = 1 2 3\n",
+         "src.txt:3: expected Synth = kind, Duration = milliseconds, Pitch = hertz..., or Seed = n"},
         {"spöb 99999\n", "src.txt:1: expected: type, ID (-32768..32767) and an optional quoted name"},
         {"spöb\n", "src.txt:1: expected: type, ID (-32768..32767) and an optional quoted name"},
         {"toolong 128\n", "src.txt:1: bad resource type toolong"},
@@ -282,6 +293,34 @@ TEST_F(RezBuildRoundTrip, EveryArtKindDecodesToAPictureOfItsSize)
     }
     EXPECT_TRUE(DrawArtPicture("mural", 10, 10, {}, 1).empty());
     EXPECT_TRUE(DrawArtPicture("ship", 0, 10, {}, 1).empty());
+}
+
+TEST_F(RezBuildRoundTrip, EverySynthKindLoadsAsASampleOfItsLength)
+{
+    const std::string text =
+        "snd 128\n    Synth = tone\n    Duration = 100\n    Pitch = 440\n"
+        "snd 129\n    Synth = sweep\n    Duration = 250\n    Pitch = 90 700\n"
+        "snd 130\n    Synth = noise\n    Duration = 1000\n";
+    ResourceWriter writer;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(RezBuild_AddText(&writer, text, "s.txt", &errors));
+    OpenResources(writer);
+    SetSoundResourceLoader(LoadSndResource);
+    const struct {
+        int16_t id;
+        uint32_t frames;
+    } sounds[] = {{128, 1102}, {129, 2756}, {130, 11025}};
+    for (const auto& sound : sounds) {
+        SoundSample* sample = GetSoundResource(sound.id);
+        ASSERT_NE(sample, nullptr) << sound.id;
+        // The mixer rounds its sample count up to a whole block of 8.
+        EXPECT_EQ(sample->header.sampleCount, (sound.frames + 7) / 8 * 8) << sound.id;
+        EXPECT_EQ(sample->header.sampleRate, 11025u << 16) << sound.id;
+        Sound_Dispose(sample);
+    }
+    SetSoundResourceLoader(nullptr);
+    EXPECT_EQ(SynthesizeSound("noise", 100, 0, 0, 7), SynthesizeSound("noise", 100, 0, 0, 7));
+    EXPECT_NE(SynthesizeSound("noise", 100, 0, 0, 7), SynthesizeSound("noise", 100, 0, 0, 8));
 }
 
 std::vector<std::string> printed;

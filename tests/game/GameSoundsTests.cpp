@@ -73,7 +73,7 @@ TEST(SoundLengthTicks, FramesAtRateInTicks)
     const Case cases[] = {
         {22050, 22050, 60},
         {11025, 22050, 30},
-        {0, 22050, 0},
+        {0, 22050, 0},  // no frames known
         {1000, 0, kDefaultSpoolTicks},
         {44100 * 600, 44100, 32767},  // ten minutes: more than 16 bits hold
         {0xFFFFFFFF, 11025, 32767},   // frames x 60 needs more than 32 bits
@@ -140,7 +140,8 @@ TEST_F(GameSoundsTest, TablesAndPlayRequests)
     Prefs.volume = 6;
     LoadSounds();
 
-    const bool interfaceLoaded[kInterfaceSoundCount] = {true, false, true, false, true, false, false, false, false, true};
+    const bool interfaceLoaded[kInterfaceSoundCount] = {true,  false, true,  false, true,
+                                                        false, false, false, false, true};
     for (int i = 0; i < kInterfaceSoundCount; ++i) EXPECT_EQ(InterfaceSounds[i] != nullptr, interfaceLoaded[i]) << i;
     for (int i = 0; i < kEffectSoundCount; ++i) EXPECT_EQ(EffectSounds[i] != nullptr, i == 1) << i;
     for (int i = 0; i < kWeaponSoundCount; ++i) {

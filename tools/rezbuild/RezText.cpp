@@ -344,7 +344,8 @@ bool BuildSound(const Section& section, Context* context, std::vector<uint8_t>* 
     }
     const auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -1, 1000000)); };
     *data = SynthesizeSound(kind, clamp(milliseconds), clamp(pitch[0]), clamp(pitch[1]), seed);
-    if (data->empty()) context->Error(section.line, "a sound needs a known Synth kind, a Duration and a Pitch in range");
+    if (data->empty())
+        context->Error(section.line, "a sound needs a known Synth kind, a Duration and a Pitch in range");
     return !data->empty();
 }
 

@@ -39,8 +39,8 @@ std::vector<uint8_t> SoundHeaders(uint32_t frames)
     Put32(&out, 0);  // sample pointer: the samples follow
     Put32(&out, frames);
     Put32(&out, kSynthRate << 16);
-    Put32(&out, 0);  // loop start
-    Put32(&out, 0);  // loop end
+    Put32(&out, 0);     // loop start
+    Put32(&out, 0);     // loop end
     out.push_back(0);   // standard encoding
     out.push_back(60);  // base note
     return out;
@@ -48,8 +48,8 @@ std::vector<uint8_t> SoundHeaders(uint32_t frames)
 
 }  // namespace
 
-std::vector<uint8_t> SynthesizeSound(std::string_view kind, int32_t milliseconds, int32_t fromHertz,
-                                     int32_t toHertz, uint32_t seed)
+std::vector<uint8_t> SynthesizeSound(std::string_view kind, int32_t milliseconds, int32_t fromHertz, int32_t toHertz,
+                                     uint32_t seed)
 {
     const bool tone = kind == "tone", noise = kind == "noise", sweep = kind == "sweep";
     if ((!tone && !noise && !sweep) || milliseconds < 1 || milliseconds > 10000) return {};

@@ -71,10 +71,14 @@ protected:
         unsetenv("HALCYRA_TRACKER");
     }
 
+    // How long a reply may take on a loaded machine, short of the request's
+    // own ten seconds.
+    static constexpr int kPatienceSeconds = 8;
+
     // The next request that reached the fake tracker, and where it came from.
     static std::string AwaitRequest(NetAddress* from)
     {
-        auto* buffer = reinterpret_cast<NetDatagramBuffer*>(Queue_WaitPop(&tracker_->received, 2));
+        auto* buffer = reinterpret_cast<NetDatagramBuffer*>(Queue_WaitPop(&tracker_->received, kPatienceSeconds));
         if (buffer == nullptr) return "<none>";
         *from = buffer->address;
         std::string text = LoopbackEndpoint::TextOf(buffer);
@@ -82,10 +86,10 @@ protected:
         return text;
     }
 
-    // Polls until the product's result has a "$VERSION" (or two seconds pass).
+    // Polls until the product's result has a "$VERSION" (or the patience ends).
     static Dictionary* PollForVersion(const std::string& product)
     {
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < kPatienceSeconds * 200; ++i) {
             Dictionary* result = Tracker_PollVersion(nullptr, product.c_str());
             if (result != nullptr && Dict_GetValue(result, "$VERSION", nullptr) != nullptr) return result;
             std::this_thread::sleep_for(5ms);

@@ -63,8 +63,6 @@ constexpr int16_t kUnusableDepth = 37;
 constexpr int16_t kNoOffscreenBuffers = 39;
 constexpr int16_t kTranslucencyTableID = 128;
 
-constexpr RGBColor kBlack{0, 0, 0};
-
 constexpr int16_t kPanelTop = 150;
 constexpr int16_t kMapPanelRightGap = 210;
 constexpr int16_t kEscortPanelLeft = 15;
@@ -78,7 +76,7 @@ void PaintWindowBlack()
 {
     SetPort(MainWindow);
     const Rect bounds = GetPortBounds(MainWindow);
-    FillRectRGB(&bounds, &kBlack);
+    FillRectRGB(&bounds, &Black);
 }
 
 // The program cannot go on without its flight view: the screen brought back,
@@ -174,7 +172,7 @@ void InitSpriteWorld()
     SetWorldFrameRate(GameWorld, 0);
     CreateScratchFrames();
 
-    SetWorldBackColor(GameWorld, &kBlack);
+    SetWorldBackColor(GameWorld, &Black);
     SetWorldPostEraseProc(GameWorld, WorldPostEraseHook);
     SetWorldPostDrawProc(GameWorld, WorldPostDrawHook);
     SetWorldFrameRate(GameWorld, 0);

@@ -21,7 +21,6 @@ constexpr int kDoneFillColor = 8;
 constexpr int kDoneFrameColor = 9;
 constexpr int32_t kBarSpan = 198;
 constexpr uint32_t kOpeningStepTicks = 2;
-constexpr RGBColor kBlack{0, 0, 0};
 
 double BarTotal = 0.0;
 double BarProgress = 0.0;
@@ -78,7 +77,7 @@ void PlayOpening()
         FrameInColor(step, kBarFrameColor);
         Rect inside = step;
         InsetRect(&inside, 1, 1);
-        FillRectRGB(&inside, &kBlack);
+        FillRectRGB(&inside, &Black);
         EndOffscreenDrawing();
         ShowOnWindow(step);
         // A bar reaching below the window (a plug-in's may end at row 32767)
@@ -104,7 +103,7 @@ void DrawBar()
     FillRectRGB(&fill, &fillColour);
     FrameInColor(done, kDoneFrameColor);
     const Rect rest{done.top, done.right, done.bottom, Wrap16(BarRect.right - 1)};
-    FillRectRGB(&rest, &kBlack);
+    FillRectRGB(&rest, &Black);
     EndOffscreenDrawing();
     ShowOnWindow(BarRect);
 }

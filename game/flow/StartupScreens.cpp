@@ -14,13 +14,11 @@
 
 namespace {
 
-constexpr RGBColor kBlack{0, 0, 0};
-
 void PaintBlack(GrafPort* port)
 {
     SetPort(port);
     const Rect bounds = GetPortBounds(port);
-    FillRectRGB(&bounds, &kBlack);
+    FillRectRGB(&bounds, &Black);
 }
 
 // The current port black, the picture centred on it.

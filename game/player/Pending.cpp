@@ -19,8 +19,7 @@ void InitStarfield() {}
 // FadeOut
 void FadeOut() {}
 
-// HideGameCursor, ShowGameCursor, GameCursorHidden
-int16_t GameCursorHidden = 0;
+// HideGameCursor, ShowGameCursor
 void HideGameCursor() {}
 void ShowGameCursor() {}
 

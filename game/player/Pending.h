@@ -23,7 +23,6 @@ void FadeOut();
 // Hide and show the system's mouse cursor; GameCursorHidden says which holds.
 void HideGameCursor();
 void ShowGameCursor();
-extern int16_t GameCursorHidden;
 // Points the status bar's colours at its interface and resets its blinking.
 void InitStatusBar();
 // The game's sound volume from the preferences.

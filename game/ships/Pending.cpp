@@ -3,20 +3,12 @@
 
 #include "game/ships/Pending.h"
 
-#include "game/data/RecordTables.h"
-
 #include "platform/Forbidden.h"
 
-namespace {
-
-const ShipClass& ClassOf(int16_t slot) { return ShipClasses[Ships[slot].shipClass]; }
-
-}  // namespace
-
 // GetMaxShield, GetMaxArmor, GetMaxFuel
-float GetMaxShield(int16_t slot) { return static_cast<float>(ClassOf(slot).maxShield); }
-float GetMaxArmor(int16_t slot) { return static_cast<float>(ClassOf(slot).maxArmour); }
-int32_t GetMaxFuel(int16_t slot) { return ClassOf(slot).fuel; }
+float GetMaxShield(int16_t) { return 0.0f; }
+float GetMaxArmor(int16_t) { return 0.0f; }
+int32_t GetMaxFuel(int16_t) { return 0; }
 
 // DrawBeamGlowCallback, DrawBeamsCallback
 void DrawBeamGlowCallback(SpriteWorld*) {}

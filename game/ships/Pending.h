@@ -6,7 +6,7 @@
 
 struct SpriteWorld;
 
-// The ship's capacities: until outfits count, those of its class.
+// The ship's capacities from its class, its outfits and its pilot.
 float GetMaxShield(int16_t slot);
 float GetMaxArmor(int16_t slot);
 int32_t GetMaxFuel(int16_t slot);

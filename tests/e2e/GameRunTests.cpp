@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -96,10 +97,13 @@ TEST(GameRun, StartsLogsItsStartUpAndEndsCleanly)
     ASSERT_TRUE(run.logExists);
     const std::string& log = run.log;
     EXPECT_EQ(log.rfind("Halcyra debug log\n\nOutput on 6/24/2006 at 12:00 PM\n\n", 0), 0u) << log;
-    const std::string version =
-        std::string("game engine was compiled ") + __DATE__ + "\ngame engine version is 1.0.A Linux\n\n";
-    size_t at = log.find(version);
-    ASSERT_NE(at, std::string::npos) << log;
+    // The build date is the program's own, compiled apart from this test: its
+    // form is checked, not its value.
+    const std::regex version(
+        "game engine was compiled [A-Z][a-z]{2} [ 0-9]\\d \\d{4}\ngame engine version is 1\\.0\\.A Linux\n\n");
+    std::smatch heading;
+    ASSERT_TRUE(std::regex_search(log, heading, version)) << log;
+    size_t at = static_cast<size_t>(heading.position(0));
     for (const char* line : kStepLines) {
         const size_t next = log.find(std::string("\n") + line + "\n", at);
         ASSERT_NE(next, std::string::npos) << "missing or out of order: " << line << "\n" << log;

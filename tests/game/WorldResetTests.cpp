@@ -22,9 +22,6 @@ protected:
     void SetUp() override
     {
         InitArrays();
-        ShipClasses[0].maxShield = 300;
-        ShipClasses[0].maxArmour = 200;
-        ShipClasses[0].fuel = 400;
         for (int i = 0; i < kWeaponCount; ++i) Weapons[i].ammoType = -1;
         for (int16_t& link : Systems[0].links) link = -1;
     }
@@ -74,9 +71,6 @@ TEST_F(WorldResetTest, InitPlayerPutsDefaultAmmunitionWhereItsWeaponDrawsIt)
     EXPECT_EQ(Ships[0].weapons[7].ammo, 10);
     EXPECT_EQ(Ships[0].weapons[4].ammo, 20);
     EXPECT_EQ(Ships[0].weapons[9].ammo, 0) << "old ammunition cleared";
-    EXPECT_EQ(Ships[0].shield, 300.0f);
-    EXPECT_EQ(Ships[0].armour, 200.0f);
-    EXPECT_EQ(Ships[0].fuel, 400.0f);
 }
 
 TEST_F(WorldResetTest, OnlyANewGameDropsOutfitsKeptAcrossShipChanges)

@@ -5,8 +5,7 @@
 
 #include "platform/Forbidden.h"
 
-// LoadSounds, LoadSprites, LoadShipSprites, ConfigureSprites
+// LoadSounds, LoadShipSprites, ConfigureSprites
 void LoadSounds() {}
-void LoadSprites() {}
 void LoadShipSprites() {}
 void ConfigureSprites() {}

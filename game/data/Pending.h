@@ -2,9 +2,8 @@
 // in Pending.cpp.
 #pragma once
 
-// The game's sounds, sprites and ship sprites, loaded at start-up, and the
-// sprites set up for the flight view.
+// The game's sounds and ship sprites, loaded at start-up, and the sprites set
+// up for the flight view.
 void LoadSounds();
-void LoadSprites();
 void LoadShipSprites();
 void ConfigureSprites();

@@ -5,7 +5,6 @@
 
 #include "platform/Forbidden.h"
 
-// LoadSprites, LoadShipSprites, ConfigureSprites
-void LoadSprites() {}
+// LoadShipSprites, ConfigureSprites
 void LoadShipSprites() {}
 void ConfigureSprites() {}

@@ -2,8 +2,7 @@
 // in Pending.cpp.
 #pragma once
 
-// The game's sprites and ship sprites, loaded at start-up, and the sprites
-// set up for the flight view.
-void LoadSprites();
+// The ship sprites, loaded at start-up, and the sprites set up for the flight
+// view.
 void LoadShipSprites();
 void ConfigureSprites();

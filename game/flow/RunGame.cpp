@@ -12,6 +12,7 @@
 #include "game/data/RecordTables.h"
 #include "game/data/ResourceErrors.h"
 #include "game/data/Setup.h"
+#include "game/data/SpriteLoading.h"
 #include "game/data/UniverseLoading.h"
 #include "game/data/WorldReset.h"
 #include "game/flow/DebugLog.h"

@@ -25,6 +25,22 @@
 //          Pitch = hertz (a sweep: from to; 20..5000; noise has none),
 //          Seed = n (default: the ID): a sampled sound made by the builder,
 //          8-bit mono at 11025 Hz with a standard sound header
+//   rlëD   Sprite = hull | glow | shield | shot | explosion | box | asteroid |
+//          star | planet | station | cursor, Frame = width height (1..512),
+//          Tiles = across down (1..64), Turn = frames per full turn (0: the
+//          frames keep one heading), Colors, Seed: a sheet of across x down
+//          frames drawn by the builder (frame h at heading (h mod Turn) x
+//          360 / Turn degrees clockwise from up, in set h / Turn; a hull
+//          lies along its heading, nose first, and its glow and shield frame
+//          it), run-length encoded by the sprite engine at 16 bits per pixel
+//   cicn   Icon = bracket | smoke | indicator | map, Size = width height
+//          (1..256), Variant = n (bracket: corner 0..3 from the top left
+//          clockwise, thicker from 4; smoke: growing puff; map: 0 a ring, else
+//          a dot), Colors: a colour icon of 8-bit indexes, transparent around
+//          its shape
+//   ppat   Pattern = solid | grid | dots | stripes | noise, Size, Colors, Seed:
+//          a pixel pattern of 8-bit indexes
+// Drawn resources shade from the first of their Colors to the second.
 // Types shorter than four characters are padded with spaces ("STR" is "STR ").
 //
 // Errors are reported as "file:line: message"; a file with errors adds nothing.
@@ -73,10 +89,42 @@ std::vector<uint8_t> EncodeDescription(std::string_view text);                  
 std::vector<uint8_t> DrawArtPicture(std::string_view kind, int32_t width, int32_t height,
                                     const std::vector<uint32_t>& colors, uint32_t seed);
 
+// How a sprite sheet's frames lie (see the rlëD section above).
+struct SpriteSheetLayout {
+    int32_t frameWidth = 0;
+    int32_t frameHeight = 0;
+    int32_t across = 0;
+    int32_t down = 0;
+    int32_t turnFrames = 0;
+};
+
+// A drawn sheet: 5:5:5 pixels of across x down frames, rows from the top, with
+// a mask beside them (0xFFFF transparent, 0 opaque) as the sprite encoder takes
+// it.
+struct SpriteSheet {
+    SpriteSheetLayout layout;
+    std::vector<uint16_t> pixels;
+    std::vector<uint16_t> mask;
+};
+
+// Draws the sheet; false for an unknown kind or a layout out of range.
+bool DrawSpriteSheet(std::string_view kind, const SpriteSheetLayout& layout, const std::vector<uint32_t>& colors,
+                     uint32_t seed, SpriteSheet* sheet);
+// The sheet as an rlëD resource holds it (big-endian); empty when encoding
+// fails. Needs the memory manager running.
+std::vector<uint8_t> EncodeSpriteSheet(const SpriteSheet& sheet);
+
+// A colour icon and a pixel pattern drawn by the builder (see the cicn and
+// ppat sections above); empty for an unknown kind or a size out of range.
+std::vector<uint8_t> DrawColorIcon(std::string_view kind, int32_t width, int32_t height, int32_t variant,
+                                   const std::vector<uint32_t>& colors);
+std::vector<uint8_t> DrawPixelPattern(std::string_view kind, int32_t width, int32_t height,
+                                      const std::vector<uint32_t>& colors, uint32_t seed);
+
 // A sound made by the builder (see the snd section above), or an empty result
 // for an unknown kind or a value out of range.
-std::vector<uint8_t> SynthesizeSound(std::string_view kind, int32_t milliseconds, int32_t fromHertz,
-                                     int32_t toHertz, uint32_t seed);
+std::vector<uint8_t> SynthesizeSound(std::string_view kind, int32_t milliseconds, int32_t fromHertz, int32_t toHertz,
+                                     uint32_t seed);
 
 // Compiles one source text and adds its resources to writer. Each problem is
 // appended to errors as "fileName:line: message"; true when there was none.

@@ -291,33 +291,117 @@ bool BuildRecord(const Section& section, Context* context, std::vector<uint8_t>*
     return ok;
 }
 
-bool BuildPicture(const Section& section, Context* context, std::vector<uint8_t>* data)
-{
-    std::string art;
-    std::vector<int64_t> size;
+// The lines of a drawn resource: its kind, its size and what else its type takes.
+struct ArtForm {
+    const char* kindKey;
+    const char* sizeKey;
+    bool tiles, turn, variant;
+    const char* usage;
+};
+
+constexpr ArtForm kPictureForm{
+    "Art", "Size", false, false, false, "expected Art = kind, Size = width height, Colors = 0xRRGGBB..., or Seed = n"};
+constexpr ArtForm kSheetForm{"Sprite",
+                             "Frame",
+                             true,
+                             true,
+                             false,
+                             "expected Sprite = kind, Frame = width height, Tiles = across down, Turn = frames, "
+                             "Colors = 0xRRGGBB..., or Seed = n"};
+constexpr ArtForm kIconForm{"Icon", "Size",
+                            false,  false,
+                            true,   "expected Icon = kind, Size = width height, Variant = n or Colors = 0xRRGGBB..."};
+constexpr ArtForm kPatternForm{
+    "Pattern", "Size", false,
+    false,     false,  "expected Pattern = kind, Size = width height, Colors = 0xRRGGBB..., or Seed = n"};
+
+struct ArtLines {
+    std::string kind;
+    std::vector<int32_t> size = {0, 0};
+    std::vector<int32_t> tiles = {0, 0};
+    int32_t turn = 0;
+    int32_t variant = 0;
     std::vector<uint32_t> colors;
-    uint32_t seed = static_cast<uint32_t>(section.id);
+    uint32_t seed = 0;
+};
+
+// Numbers far out of any range stay out of range once narrowed.
+int32_t Narrow(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, -1, 1000000)); }
+
+bool ReadArtLines(const Section& section, const ArtForm& form, Context* context, ArtLines* art)
+{
+    art->seed = static_cast<uint32_t>(section.id);
     for (const BodyLine& line : section.body) {
         const bool numbers = std::all_of(line.values.begin(), line.values.end(),
                                          [](const Token& t) { return t.kind == TokenKind::Number; });
-        if (line.key == "Art" && line.values.size() == 1 && !numbers) {
-            art = line.values[0].text;
-        } else if (line.key == "Size" && line.values.size() == 2 && numbers) {
-            size = {line.values[0].number, line.values[1].number};
-        } else if (line.key == "Colors" && !line.values.empty() && numbers) {
-            for (const Token& t : line.values) colors.push_back(static_cast<uint32_t>(t.number & 0xFFFFFF));
-        } else if (line.key == "Seed" && line.values.size() == 1 && numbers) {
-            seed = static_cast<uint32_t>(line.values[0].number);
+        const size_t count = line.values.size();
+        const auto number = [&line](size_t i) { return Narrow(line.values[i].number); };
+        if (line.key == form.kindKey && count == 1 && !numbers) {
+            art->kind = line.values[0].text;
+        } else if (line.key == form.sizeKey && count == 2 && numbers) {
+            art->size = {number(0), number(1)};
+        } else if (form.tiles && line.key == "Tiles" && count == 2 && numbers) {
+            art->tiles = {number(0), number(1)};
+        } else if (form.turn && line.key == "Turn" && count == 1 && numbers) {
+            art->turn = number(0);
+        } else if (form.variant && line.key == "Variant" && count == 1 && numbers) {
+            art->variant = number(0);
+        } else if (line.key == "Colors" && count > 0 && numbers) {
+            for (const Token& t : line.values) art->colors.push_back(static_cast<uint32_t>(t.number & 0xFFFFFF));
+        } else if (line.key == "Seed" && count == 1 && numbers) {
+            art->seed = static_cast<uint32_t>(line.values[0].number);
         } else {
-            context->Error(line.line, "expected Art = kind, Size = width height, Colors = 0xRRGGBB..., or Seed = n");
+            context->Error(line.line, form.usage);
             return false;
         }
     }
-    if (size.size() == 2 && size[0] > 0 && size[1] > 0 && size[0] <= 2048 && size[1] <= 2048) {
-        *data = DrawArtPicture(art, static_cast<int32_t>(size[0]), static_cast<int32_t>(size[1]), colors, seed);
-    }
-    if (data->empty()) context->Error(section.line, "a picture needs a known Art kind and a Size of 1..2048");
+    return true;
+}
+
+// The drawn bytes, or an error on the section's header line when there are none.
+bool Drawn(const Section& section, Context* context, std::vector<uint8_t> bytes, const char* problem,
+           std::vector<uint8_t>* data)
+{
+    *data = std::move(bytes);
+    if (data->empty()) context->Error(section.line, problem);
     return !data->empty();
+}
+
+bool BuildPicture(const Section& section, Context* context, std::vector<uint8_t>* data)
+{
+    ArtLines art;
+    if (!ReadArtLines(section, kPictureForm, context, &art)) return false;
+    return Drawn(section, context, DrawArtPicture(art.kind, art.size[0], art.size[1], art.colors, art.seed),
+                 "a picture needs a known Art kind and a Size of 1..2048", data);
+}
+
+bool BuildSpriteSheet(const Section& section, Context* context, std::vector<uint8_t>* data)
+{
+    ArtLines art;
+    if (!ReadArtLines(section, kSheetForm, context, &art)) return false;
+    const SpriteSheetLayout layout{art.size[0], art.size[1], art.tiles[0], art.tiles[1], art.turn};
+    SpriteSheet sheet;
+    std::vector<uint8_t> bytes;
+    if (DrawSpriteSheet(art.kind, layout, art.colors, art.seed, &sheet)) bytes = EncodeSpriteSheet(sheet);
+    return Drawn(section, context, std::move(bytes),
+                 "a sprite sheet needs a known Sprite kind, a Frame of 1..512, Tiles of 1..64 and a Turn of 0..4096",
+                 data);
+}
+
+bool BuildIcon(const Section& section, Context* context, std::vector<uint8_t>* data)
+{
+    ArtLines art;
+    if (!ReadArtLines(section, kIconForm, context, &art)) return false;
+    return Drawn(section, context, DrawColorIcon(art.kind, art.size[0], art.size[1], art.variant, art.colors),
+                 "an icon needs a known Icon kind, a Size of 1..256 and a Variant of 0 or more", data);
+}
+
+bool BuildPattern(const Section& section, Context* context, std::vector<uint8_t>* data)
+{
+    ArtLines art;
+    if (!ReadArtLines(section, kPatternForm, context, &art)) return false;
+    return Drawn(section, context, DrawPixelPattern(art.kind, art.size[0], art.size[1], art.colors, art.seed),
+                 "a pattern needs a known Pattern kind and a Size of 1..256", data);
 }
 
 bool BuildSound(const Section& section, Context* context, std::vector<uint8_t>* data)
@@ -355,6 +439,9 @@ bool BuildSection(const Section& section, Context* context, std::vector<uint8_t>
     std::vector<std::string> texts;
     switch (section.type) {
         case kResTypePict: return BuildPicture(section, context, data);
+        case kResTypeRleD: return BuildSpriteSheet(section, context, data);
+        case kResTypeCicn: return BuildIcon(section, context, data);
+        case kResTypePpat: return BuildPattern(section, context, data);
         case kResTypeSnd: return BuildSound(section, context, data);
         case kResTypeStrList:
         case kResTypeStr:

@@ -96,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int16_t c = 0; c < 2; ++c) {
         LoadShipClassSprites(c);
         for (auto& kind : ShipMasterSprites) CheckMaster(kind[c]);
-        if (ShipClasses[c].rotationFrames < 1) __builtin_trap();
+        // An empty record reads as no record; any other turns at least once.
+        if (shanEnd > spinEnd && ShipClasses[c].rotationFrames < 1) __builtin_trap();
     }
     DisposeGameSprites();
     DisposeGamePictures();

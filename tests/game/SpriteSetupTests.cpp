@@ -18,6 +18,7 @@
 #include "game/flow/DebugLog.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/ScreenBounds.h"
+#include "game/ships/Geometry.h"
 #include "game/ships/Pending.h"
 #include "platform/Display.h"
 #include "sprites/SpriteLayer.h"
@@ -51,6 +52,7 @@ protected:
         MM_SetBudget(256u << 20);
         MM_Start();
         OpenTestWindow();
+        MakeTrigTables();
     }
     void SetUp() override
     {

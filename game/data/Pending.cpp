@@ -4,7 +4,3 @@
 #include "game/data/Pending.h"
 
 #include "platform/Forbidden.h"
-
-// LoadShipSprites, ConfigureSprites
-void LoadShipSprites() {}
-void ConfigureSprites() {}

@@ -167,7 +167,19 @@ struct ShipClass {
     int16_t defaultWeaponCounts[256];
     int16_t defaultAmmo[256];
     int16_t spriteSourceClass;
-    float spinScales[4];
+    // From the class's shän record (ship sprite loading).
+    int16_t rotationFrames;  // frames per set: one full turn
+    int16_t baseSetsInUse;
+    int16_t alternateSetsInUse;  // 0 without alternate frames
+    int16_t baseTransparency;
+    int16_t animationDelay;
+    float weaponGlowDecay;
+    int16_t blinkMode;  // running lights; set only with a light sprite
+    int16_t blinkValues[4];
+    int16_t mountPoints[4][4][2];  // four groups of four (x, y)
+    int16_t mountHeights[16];
+    float spinScales[4];  // front x, front y, rear x, rear y
+    int16_t* spinAngles;  // rotationFrames headings of the drawn frames; null when the class has none
     int16_t targetPictureClass;
     int16_t shipyardPicture;
     uint8_t name[kRecordNameSize];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "game/data/SpriteSetup.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteLayer.h"
 #include "toolbox/Pictures.h"
@@ -120,6 +121,7 @@ void DisposePoolSprite(Sprite** sprite)
 void DisposeGameSprites()
 {
     DisposePools();
+    DisposeSpinAngles();
     DisposeMasters();
     for (DecodedImage*& icon : MapIcons) {
         DisposeCIcon(icon);

@@ -17,3 +17,7 @@ void DrawBeamsCallback(SpriteWorld*) {}
 // WorldPostEraseHook, WorldPostDrawHook
 void WorldPostEraseHook(SpriteWorld*) {}
 void WorldPostDrawHook(SpriteWorld*) {}
+
+// ShipShotCollide, ShotAsteroidCollide
+void ShipShotCollide(Sprite*, Sprite*, Rect*) {}
+void ShotAsteroidCollide(Sprite*, Sprite*, Rect*) {}

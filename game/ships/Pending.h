@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct Rect;
+struct Sprite;
 struct SpriteWorld;
 
 // The ship's capacities from its class, its outfits and its pilot.
@@ -19,3 +21,8 @@ void DrawBeamsCallback(SpriteWorld* world);
 // particles.
 void WorldPostEraseHook(SpriteWorld* world);
 void WorldPostDrawHook(SpriteWorld* world);
+
+// Collision procedures of the ship sprites (hit by a shot) and of the
+// asteroid sprites.
+void ShipShotCollide(Sprite* sprite, Sprite* other, Rect* overlap);
+void ShotAsteroidCollide(Sprite* sprite, Sprite* other, Rect* overlap);

@@ -8,6 +8,7 @@
 #include <regex>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/e2e/Frames.h"
@@ -236,6 +237,34 @@ TEST(GameRun, StartUpShowsTheTitleThenTheSplashScreenWithTheLoadingBar)
     }
     ASSERT_LT(title, run.frames.size()) << "no frame shows the title";
     EXPECT_LT(splash, run.frames.size()) << "no frame after the title shows the splash screen with the bar";
+}
+
+// The bar's inner pixels on its middle line, from its left to its right
+// edge, are all lit once every ship class has loaded.
+bool BarFull(const gamerun::Frame& frame)
+{
+    for (int x = 414; x <= 609; ++x) {
+        if (frame.Pixel(x, 560) == 0) return false;
+    }
+    return true;
+}
+
+TEST(GameRun, TheSplashScreenEndsWithAFullBarAndNothingFailedToLoad)
+{
+    const ProgramFolder folder;
+    const Result run = folder.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream lines(run.log);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.find("error"), std::string::npos) << line;
+        EXPECT_EQ(line.find("warning"), std::string::npos) << line;
+    }
+    size_t lastSplash = run.frames.size();
+    for (size_t i = 0; i < run.frames.size(); ++i) {
+        if (SplashShown(gamerun::ReadFrame(run.frames[i]))) lastSplash = i;
+    }
+    ASSERT_LT(lastSplash, run.frames.size()) << "no frame shows the splash screen";
+    EXPECT_TRUE(BarFull(gamerun::ReadFrame(run.frames[lastSplash])));
 }
 
 TEST(GameRun, OneSeedAndClockGiveTheSameRun)

@@ -17,3 +17,10 @@ void DrawBeamsCallback(SpriteWorld*) {}
 // WorldPostEraseHook, WorldPostDrawHook
 void WorldPostEraseHook(SpriteWorld*) {}
 void WorldPostDrawHook(SpriteWorld*) {}
+
+// UpdateStellarStates, ClearSystemShips, CreateShipNearPlayer
+void UpdateStellarStates() {}
+void ClearSystemShips(int16_t, int16_t) {}
+int16_t CreateShipNearPlayer(int16_t, int16_t) { return -1; }
+
+int16_t DriftPercentages[kDriftValueCount];

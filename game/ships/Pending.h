@@ -19,3 +19,15 @@ void DrawBeamsCallback(SpriteWorld* world);
 // particles.
 void WorldPostEraseHook(SpriteWorld* world);
 void WorldPostDrawHook(SpriteWorld* world);
+
+// The world's stellars take the states of the current system (active,
+// dominated, graphics in use).
+void UpdateStellarStates();
+// Removes the ships of the system; keepPlayer and keepEscorts say which stay.
+void ClearSystemShips(int16_t keepPlayer, int16_t keepEscorts);
+// A ship of the class beside the player: its slot, or -1 when none was made.
+int16_t CreateShipNearPlayer(int16_t shipClass, int16_t mission);
+
+// The four drifting percentages of the voice cues, kept with the pilot.
+constexpr int kDriftValueCount = 4;
+extern int16_t DriftPercentages[kDriftValueCount];

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/ai/Pending.h"
+#include "game/flow/DebugLog.h"
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
 #include "game/flow/PilotFile.h"
@@ -50,6 +51,9 @@ protected:
         ResourceTest::SetUp();
         InitArrays();
         InitObjects();
+        // Tables that live as long as the program start each test empty.
+        std::memset(PlayerOutfitCounts, 0, sizeof PlayerOutfitCounts);
+        std::memset(PlayerLegalRecord, 0, sizeof PlayerLegalRecord);
         std::strcpy(PilotFolderPath, "9:");
         NoPilotWriting = false;
         BuildUniverse();
@@ -214,6 +218,85 @@ TEST_F(PilotFileTest, FieldsStandAtTheirOffsets)
     EXPECT_EQ(f[B + 12422], 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.data() + B + 23960)), "Blip");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.data() + B + 24286)), "SD ");
+}
+
+TEST_F(PilotFileTest, OwnEscortsAreStoredAndMissionEscortsAreNot)
+{
+    const struct {
+        int slot;
+        int16_t aiType;
+        int16_t missionSlot;
+        uint8_t hired;
+        uint8_t upgrade;
+        uint8_t sale;
+        int16_t escort, fighter, upgradeEntry, saleEntry, color;
+    } ships[] = {
+        {7, 6, -1, 1, 1, 0, 1003, -1, 1, 0, 9},
+        {8, 6, -1, 0, 0, 1, 3, -1, 0, 1, 9},
+        {9, 5, -1, 1, 0, 0, -1, 3, 0, 0, 9},
+        {10, 6, 2, 0, 1, 1, -1, -1, 0, 0, -1},
+    };
+    for (const auto& c : ships) {
+        ShipObject& s = Ships[c.slot];
+        s.active = 1;
+        s.leader = 0;
+        s.shipClass = 3;
+        s.aiType = c.aiType;
+        s.missionSlot = c.missionSlot;
+        s.hiredEscort = c.hired;
+        s.keptFlags[0] = c.upgrade;
+        s.keptFlags[1] = c.sale;
+        s.colorIndex = 9;
+    }
+    ASSERT_EQ(WritePilotFile(5), 0);
+    const std::vector<uint8_t> f = PlainFile();
+    for (const auto& c : ships) {
+        EXPECT_EQ(Word(f, A + 59086 + 2 * c.slot), c.escort) << c.slot;
+        EXPECT_EQ(Word(f, A + 59214 + 2 * c.slot), c.fighter) << c.slot;
+        EXPECT_EQ(Word(f, A + 59342 + 2 * c.slot), c.upgradeEntry) << c.slot;
+        EXPECT_EQ(Word(f, A + 59470 + 2 * c.slot), c.saleEntry) << c.slot;
+        EXPECT_EQ(Word(f, A + 59598 + 2 * c.slot), c.color) << c.slot;
+    }
+}
+
+TEST_F(PilotFileTest, TheLogShowsEachStepAndRepair)
+{
+    ASSERT_EQ(WritePilotFile(5), 0);
+    std::vector<uint8_t> f = PlainFile();
+    SetWord(f, A, -1);
+    Outfits[72].techLevel = 0x7FFF;
+    SetWord(f, A + 4122 + 2 * 72, 3);
+    WritePlain(f);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    std::ofstream("debuglog.txt") << "";
+    OpenDebugLog("debuglog.txt");
+    EXPECT_EQ(Read(), kPilotRepaired);
+    CloseDebugLog();
+    std::filesystem::current_path(previous);
+    std::ifstream in(folder_ / "debuglog.txt");
+    const std::string log{std::istreambuf_iterator<char>(in), {}};
+    const char* const lines[] = {
+        "load pilot data 1\n",
+        "load pilot data 2\n",
+        "warning: pilot file stellar ID out of range\n",
+        "warning: pilot file has invalid outfit item ID 200\n",
+        "load pilot data 3\n",
+        "load pilot data 4\n",
+        "load pilot data 5\n",
+        "load pilot data 6\n",
+        "load pilot data 7\n",
+        "load pilot data 8\n",
+        "load pilot data 9\n",
+        "making alias\n",
+        "dumping pilot log\n",
+    };
+    size_t at = 0;
+    for (const char* line : lines) {
+        const size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " after " << at << " in\n" << log;
+        at = found + std::strlen(line);
+    }
 }
 
 TEST_F(PilotFileTest, ReadBackGivesTheSameState)

@@ -35,6 +35,9 @@ protected:
         ResourceTest::SetUp();
         InitArrays();
         InitObjects();
+        // Tables that live as long as the program start each test empty.
+        std::memset(PlayerOutfitCounts, 0, sizeof PlayerOutfitCounts);
+        std::memset(PlayerLegalRecord, 0, sizeof PlayerLegalRecord);
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_);
     }

@@ -482,6 +482,29 @@ TEST_F(PilotFileTest, FailedSaveKeepsTheOldFileAndSaysSo)
     NoPilotWriting = false;
 }
 
+TEST_F(PilotFileTest, TheLastPilotFileFollowsOnlySuccessfulSaves)
+{
+    std::ofstream(folder_ / "Halcyra.ini") << "[130]\nS4=Last Pilot\n";
+    OpenStringOverrides();
+    const auto lastPilot = [this] {
+        std::ifstream in(folder_ / "Last Pilot", std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+    ASSERT_EQ(WritePilotFile(5), 0);
+    EXPECT_EQ(lastPilot(), std::string("9:Ace.plt", 10));
+
+    std::filesystem::remove(folder_ / "Last Pilot");
+    std::filesystem::copy_file(folder_ / "Ace.plt", folder_ / "Old.plt");
+    ASSERT_EQ(ReadPilotFile("9:Old.plt"), 0);
+    EXPECT_EQ(lastPilot(), std::string("9:Old.plt", 10));
+
+    std::filesystem::create_directories(folder_ / "Blocked.plt" / "inside");
+    PilotName[0] = 7;
+    std::memcpy(PilotName + 1, "Blocked", 7);
+    EXPECT_EQ(WritePilotFile(5), kPilotSaveFailed);
+    EXPECT_EQ(lastPilot(), std::string("9:Old.plt", 10));
+}
+
 TEST_F(PilotFileTest, ScramblerTouchesOnlyItsBytes)
 {
     uint8_t whole[8] = {};

@@ -349,7 +349,7 @@ void ReadRecordB(const uint8_t* b)
     StrictPlay = Get16(b, strictPlay) == 1 ? 1 : 0;
     PilotGender = Get16(b, gender) == 1 ? 1 : 0;
     TakeText(PilotNickname, b + nickname, nicknameSize);
-    StartingDate = GameDate{Get16(b, startDate, 2), Get16(b, startDate, 0), Get16(b, startDate, 1)};
+    StartingDate = GameDate{Get16(b, startDate, 2), Get16(b, startDate, 1), Get16(b, startDate, 0)};
     ReadPeopleAndPlaces(b);
     ReadWorldState(b);
     ReadEscortOrders(b);

@@ -134,8 +134,8 @@ void FillRecordB(uint8_t* b)
     for (int i = 0; i < kDriftValueCount; ++i) Put16(b, drifts, i, DriftPercentages[i]);
     for (int i = 0; i < kEscortSizeClasses; ++i) Put16(b, escortOrders, i, StandingEscortOrders[i]);
     PutText(b, nickname, nicknameSize, PilotNickname + 1, PilotNickname[0]);
-    Put16(b, startDate, 0, StartingDate.month);
-    Put16(b, startDate, 1, StartingDate.day);
+    Put16(b, startDate, 0, StartingDate.day);
+    Put16(b, startDate, 1, StartingDate.month);
     Put16(b, startDate, 2, StartingDate.year);
     PutText(b, datePrefix, dateAffixSize, reinterpret_cast<const uint8_t*>(DatePrefix),
             static_cast<int>(strnlen(DatePrefix, kDateAffixSize)));

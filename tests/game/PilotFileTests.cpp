@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "game/ai/Pending.h"
+#include "game/data/Characters.h"
 #include "game/flow/DebugLog.h"
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
+#include "game/data/WorldReset.h"
 #include "game/flow/PilotFile.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/GameDate.h"
@@ -126,6 +128,7 @@ protected:
         Disasters[2].stellar = 5;
         StandingEscortOrders[2] = 1;
         std::strcpy(DatePrefix, "SD ");
+        StartingDate = GameDate{2250, 6, 21};
         ActiveMissionStates[1].bytes[MissionStateField::inUse] = 1;
         ActiveMission& m = ActiveMissions[1];
         SetMissionWord(m, MissionField::definition, 40);
@@ -181,6 +184,7 @@ protected:
         KillScore = 0;
         PilotName[0] = PilotNickname[0] = ShipName[0] = 0;
         DatePrefix[0] = 0;
+        StartingDate = GameDate{};
     }
 };
 
@@ -199,12 +203,37 @@ TEST_F(PilotFileTest, FieldsStandAtTheirOffsets)
         size_t at;
         int32_t expected;
     } const words[] = {
-        {A + 0, 5},           {A + 2, 3},         {A + 4 + 2 * 2, 11}, {A + 16, 33},        {A + 18, 250},
-        {A + 20, 3},          {A + 22, 17},       {A + 24, 2255},      {A + 26 + 2 * 2, 2}, {A + 4122 + 2 * 10, 4},
-        {A + 5146 + 4, -150}, {A + 9242 + 14, 2}, {A + 9754 + 14, 40}, {A + 59086 + 2, -1}, {A + 59598, -1},
-        {B + 0, 300},         {B + 2, 1},         {B + 4, 0},          {B + 4102 + 8, 1},   {B + 6150 + 8, 1},
-        {B + 8326 + 10, 12},  {B + 12424 + 4, 6}, {B + 12936 + 4, 5},  {B + 12936, -1},     {B + 13712 + 12, 8},
-        {B + 13712, -1},      {B + 23952 + 4, 1}, {B + 24030 + 2, 1},
+        {A + 0, 5},
+        {A + 2, 3},
+        {A + 4 + 2 * 2, 11},
+        {A + 16, 33},
+        {A + 18, 250},
+        {A + 20, 3},
+        {A + 22, 17},
+        {A + 24, 2255},
+        {A + 26 + 2 * 2, 2},
+        {A + 4122 + 2 * 10, 4},
+        {A + 5146 + 4, -150},
+        {A + 9242 + 14, 2},
+        {A + 9754 + 14, 40},
+        {A + 59086 + 2, -1},
+        {A + 59598, -1},
+        {B + 0, 300},
+        {B + 2, 1},
+        {B + 4, 0},
+        {B + 4102 + 8, 1},
+        {B + 6150 + 8, 1},
+        {B + 8326 + 10, 12},
+        {B + 12424 + 4, 6},
+        {B + 12936 + 4, 5},
+        {B + 12936, -1},
+        {B + 13712 + 12, 8},
+        {B + 13712, -1},
+        {B + 23952 + 4, 1},
+        {B + 24030 + 2, 1},
+        {B + 24024, 21},
+        {B + 24024 + 2, 6},
+        {B + 24024 + 4, 2250},
     };
     for (const Case& c : words) EXPECT_EQ(Word(f, c.at), c.expected) << "offset " << c.at;
     EXPECT_EQ(Long(f, A + 10266), 123456789);
@@ -331,6 +360,8 @@ TEST_F(PilotFileTest, ReadBackGivesTheSameState)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(PilotNickname + 1), PilotNickname[0]), "Blip");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(ShipName + 1), ShipName[0]), "Arrow");
     EXPECT_STREQ(DatePrefix, "SD ");
+    EXPECT_EQ(StartingDate.day, 21);
+    EXPECT_EQ(StartingDate.month, 6);
     EXPECT_EQ(StrictPlay, 1);
     EXPECT_EQ(PilotGender, 0);
 }
@@ -503,6 +534,18 @@ TEST_F(PilotFileTest, TheLastPilotFileFollowsOnlySuccessfulSaves)
     std::memcpy(PilotName + 1, "Blocked", 7);
     EXPECT_EQ(WritePilotFile(5), kPilotSaveFailed);
     EXPECT_EQ(lastPilot(), std::string("9:Old.plt", 10));
+}
+
+// A new game's world and the empty universe both start without a pilot's names.
+TEST_F(PilotFileTest, FreshStatesHaveNoNames)
+{
+    for (void (*reset)() : {&ResetUniverse, &InitObjects}) {
+        SetPilot();
+        reset();
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(PilotName + 1), PilotName[0]), "No Name");
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(PilotNickname + 1), PilotNickname[0]), "No Name");
+        EXPECT_EQ(ShipName[0], 0);
+    }
 }
 
 TEST_F(PilotFileTest, ScramblerTouchesOnlyItsBytes)

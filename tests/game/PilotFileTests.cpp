@@ -565,6 +565,16 @@ TEST_F(PilotFileTest, ScramblerTouchesOnlyItsBytes)
     EXPECT_EQ(ScramblePilotRecord(nullptr, 6, kPilotRecordKey), 0);
 }
 
+// The keys are part of the file format: saved pilots stay readable only while
+// the sequence stays the same.
+TEST_F(PilotFileTest, ScramblerKeysNeverChange)
+{
+    uint8_t bytes[12] = {};
+    ScramblePilotRecord(bytes, 12, kPilotRecordKey);
+    const uint8_t expected[12] = {0x5A, 0x17, 0xC3, 0xE9, 0x4A, 0x26, 0xB4, 0xC7, 0xBA, 0x37, 0xA7, 0xE1};
+    EXPECT_EQ(std::memcmp(bytes, expected, 12), 0);
+}
+
 TEST_F(PilotFileTest, ReaderDrawsInOrder)
 {
     ASSERT_EQ(WritePilotFile(5), 0);

@@ -3,6 +3,7 @@
 
 #include "game/data/RecordTables.h"
 #include "game/data/WorldReset.h"
+#include "game/flow/PilotFile.h"
 #include "game/player/GameDate.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/Pending.h"
@@ -29,6 +30,7 @@ void ResetStellar(Stellar& s)
 void ResetDateAndSelections()
 {
     ResetGameDate();
+    ResetPilotNames();
     ClearScreenSelections();
 }
 

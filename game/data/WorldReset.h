@@ -13,5 +13,6 @@ void InitPlayer(bool newGame);
 void ResetUniverse();
 
 // Both InitObjects and ResetUniverse end with these: the date, 250 years on
-// from today, and no screen selections.
+// from today, the pilot names of a fresh game ("No Name"), and no screen
+// selections.
 void ResetDateAndSelections();

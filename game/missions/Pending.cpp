@@ -17,3 +17,6 @@ void EnsureActiveSystem() {}
 
 // SetControlBits
 void SetControlBits(const char*) {}
+
+// DateAfterDays
+void DateAfterDays(GameDate* out, int16_t) { *out = CurrentGameDate; }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "game/player/GameDate.h"
+
 // Ends the running mission in the slot and frees the slot; with
 // runAbortExpression on, it logs the abort and runs the mission's expression.
 void AbortMission(int16_t slot, bool runAbortExpression);
@@ -19,3 +21,6 @@ void EnsureActiveSystem();
 // Runs a control-bit set expression (zero-terminated) outside any mission and
 // marks the player's attributes for recomputing.
 void SetControlBits(const char* expression);
+
+// The calendar date that many days after today.
+void DateAfterDays(GameDate* out, int16_t days);

@@ -36,3 +36,8 @@ void RedrawGameScreen() {}
 // LoadKeyBindings, SaveKeyBindings
 void LoadKeyBindings() {}
 void SaveKeyBindings() {}
+
+// FindSystemOfStellar
+int16_t FindSystemOfStellar(int16_t) { return -1; }
+
+int16_t LandingClearance = -1;

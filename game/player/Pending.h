@@ -36,3 +36,9 @@ void RedrawGameScreen();
 // live keys into it.
 void LoadKeyBindings();
 void SaveKeyBindings();
+
+// The system that lists the stellar, or -1.
+int16_t FindSystemOfStellar(int16_t stellar);
+
+// The stellar the player has been cleared to land on, -1 none.
+extern int16_t LandingClearance;

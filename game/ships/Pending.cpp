@@ -21,3 +21,10 @@ void WorldPostDrawHook(SpriteWorld*) {}
 // ShipShotCollide, ShotAsteroidCollide
 void ShipShotCollide(Sprite*, Sprite*, Rect*) {}
 void ShotAsteroidCollide(Sprite*, Sprite*, Rect*) {}
+
+// UpdateStellarStates, ClearSystemShips, CreateShipNearPlayer
+void UpdateStellarStates() {}
+void ClearSystemShips(int16_t, int16_t) {}
+int16_t CreateShipNearPlayer(int16_t, int16_t) { return -1; }
+
+int16_t DriftPercentages[kDriftValueCount];

@@ -26,3 +26,15 @@ void WorldPostDrawHook(SpriteWorld* world);
 // asteroid sprites.
 void ShipShotCollide(Sprite* sprite, Sprite* other, Rect* overlap);
 void ShotAsteroidCollide(Sprite* sprite, Sprite* other, Rect* overlap);
+
+// The world's stellars take the states of the current system (active,
+// dominated, graphics in use).
+void UpdateStellarStates();
+// Removes the ships of the system; keepPlayer and keepEscorts say which stay.
+void ClearSystemShips(int16_t keepPlayer, int16_t keepEscorts);
+// A ship of the class beside the player: its slot, or -1 when none was made.
+int16_t CreateShipNearPlayer(int16_t shipClass, int16_t mission);
+
+// The four drifting percentages of the voice cues, kept with the pilot.
+constexpr int kDriftValueCount = 4;
+extern int16_t DriftPercentages[kDriftValueCount];

@@ -1,0 +1,11 @@
+// Calls into parts of the game that are not built yet. Each body does nothing
+// or returns the "none" value until its module replaces it.
+
+#include "game/ai/Pending.h"
+
+#include "platform/Forbidden.h"
+
+// ResetShipAI
+void ResetShipAI(int16_t) {}
+
+int16_t StandingEscortOrders[kEscortSizeClasses] = {-1, -1, -1, -1};

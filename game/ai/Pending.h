@@ -1,0 +1,12 @@
+// Calls into the ship AI that are not built yet; their temporary bodies are in
+// Pending.cpp.
+#pragma once
+
+#include <cstdint>
+
+// The ship's AI starts afresh from its type.
+void ResetShipAI(int16_t slot);
+
+// The player's standing escort order for each ship size class 0..3, -1 none.
+constexpr int kEscortSizeClasses = 4;
+extern int16_t StandingEscortOrders[kEscortSizeClasses];

@@ -1,0 +1,11 @@
+#include "game/player/StellarStatus.h"
+
+#include "game/data/RecordTables.h"
+#include "platform/Forbidden.h"
+
+bool StellarIsDestroyed(int16_t stellar)
+{
+    if (stellar < 0 || stellar >= kStellarCount) return false;
+    const Stellar& s = Stellars[stellar];
+    return s.maxStrength > 0 && (s.strength < 0 || s.regenCountdown > 0);
+}

@@ -1,0 +1,153 @@
+// A pilot saved and read back on the sample universe built with the project:
+// the records the test picks are the universe's own, so the reader's checks
+// against the loaded tables must all pass and the state come back as it was.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "game/ai/Pending.h"
+#include "game/data/DataFiles.h"
+#include "game/data/ObjectInit.h"
+#include "game/data/RecordPresence.h"
+#include "game/data/RecordTables.h"
+#include "game/data/UniverseLoading.h"
+#include "game/flow/PilotFile.h"
+#include "game/missions/ActiveMissions.h"
+#include "game/player/GameDate.h"
+#include "game/player/LegalStatus.h"
+#include "game/ships/Pending.h"
+#include "platform/Files.h"
+#include "platform/MMMemoryManager.h"
+#include "tests/toolbox/ResourceFixture.h"
+#include "toolbox/Resources.h"
+#include "toolbox/Strings.h"
+
+namespace {
+
+template <typename Pred>
+int16_t First(int count, Pred loaded)
+{
+    for (int i = 0; i < count; ++i)
+        if (loaded(i)) return static_cast<int16_t>(i);
+    return -1;
+}
+
+class PilotSampleUniverseTest : public ResourceTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        MM_SetBudget(256u << 20);
+        MM_Start();
+    }
+    void SetUp() override
+    {
+        ResourceTest::SetUp();
+        char* pilots = WindowsPathToMac(folder_.c_str());
+        ASSERT_NE(pilots, nullptr);
+        std::strcpy(PilotFolderPath, pilots);
+        std::strcat(PilotFolderPath, ":");
+        DisposePtr(pilots);
+        char* universe = WindowsPathToMac(HALCYRA_BINARY_DIR);
+        ASSERT_NE(universe, nullptr);
+        ASSERT_EQ(SetPathPrefix(9, universe), 0);
+        ASSERT_EQ(SetPathPrefix(8, universe), 0);
+        DisposePtr(universe);
+        ASSERT_EQ(OpenResFile("9:Halcyra.rez"), 0);
+        ASSERT_EQ(OpenFolderResFiles(kBaseDataFolder, "rez", nullptr), 0);
+        InitArrays();
+        InitObjects();
+        LoadScreenSize = {1024, 16};
+        LoadObjectData();
+        NoPilotWriting = false;
+    }
+    void TearDown() override
+    {
+        DisposeArrays();
+        // The fixture's own prefixes back, so that its memory check compares
+        // like with like.
+        char* own = WindowsPathToMac(folder_.c_str());
+        SetPathPrefix(9, own);
+        SetPathPrefix(8, own);
+        DisposePtr(own);
+        ResourceTest::TearDown();
+    }
+};
+
+TEST_F(PilotSampleUniverseTest, RoundTripKeepsTheState)
+{
+    const int16_t stellar = First(kStellarCount, [](int i) {
+        return Stellars[i].exists != 0 && Stellars[i].systemIndex >= 0 && Systems[Stellars[i].systemIndex].defined;
+    });
+    const int16_t shipClass = First(kShipClassCount, [](int i) { return ShipClassLoaded(static_cast<int16_t>(i)); });
+    const int16_t outfit = First(kOutfitCount, [](int i) { return Outfits[i].techLevel != 0x7FFF; });
+    const int16_t weapon = First(kWeaponCount, [](int i) { return Weapons[i].guidance != -9999; });
+    const int16_t person = First(kPersonCount, [](int i) { return Persons[i].exists != 0 && Persons[i].aiType > 0; });
+    const int16_t rank = First(kRankCount, [](int i) { return Ranks[i].defined != 0; });
+    const int16_t cron = First(kCronCount, [](int i) { return Crons[i].defined != 0; });
+    ASSERT_GE(stellar, 0);
+    ASSERT_GE(shipClass, 0);
+    ASSERT_GE(outfit, 0);
+    ASSERT_GE(weapon, 0);
+
+    PilotName[0] = 4;
+    std::memcpy(PilotName + 1, "Sage", 4);
+    ShipObject& p = Ships[0];
+    p.shipClass = shipClass;
+    p.credits = 98765;
+    p.cargo[0] = 3;
+    p.weapons[weapon].count = 1;
+    p.weapons[weapon].ammo = 12;
+    PlayerOutfitCounts[outfit] = 2;
+    CurrentGameDate = GameDate{2260, 8, 9};
+    ControlBits[42] = 1;
+    const int16_t systemIndex = Stellars[stellar].systemIndex;
+    PlayerLegalRecord[systemIndex] = 33;
+    Stellars[stellar].regenCountdown = 4;
+    if (person >= 0) Persons[person].available = Persons[person].grudge = 1;
+    if (rank >= 0) Ranks[rank].active = 1;
+    if (cron >= 0) {
+        Crons[cron].active = 1;
+        Crons[cron].daysLeft = 5;
+        Crons[cron].countdown = 2;
+    }
+    ActiveMissionStates[0].bytes[MissionStateField::inUse] = 1;
+    ActiveMission& m = ActiveMissions[0];
+    SetMissionWord(m, MissionField::definition, 0);
+    SetMissionWord(m, MissionField::destStellar, stellar);
+    for (int field :
+         {MissionField::returnStellar, MissionField::shipDude, MissionField::laterDude, MissionField::shipSystem,
+          MissionField::cargoType, MissionField::missionGovt, MissionField::shipClassPick})
+        SetMissionWord(m, field, -1);
+    SetMissionWord(m, MissionField::daysLeft, 12);
+    ASSERT_EQ(WritePilotFile(stellar), 0);
+
+    p.credits = 0;
+    p.shipClass = 0;
+    PlayerOutfitCounts[outfit] = 0;
+    ControlBits[42] = 0;
+    ClearMissionSlot(0);
+    if (rank >= 0) Ranks[rank].active = 0;
+    ASSERT_EQ(ReadPilotFile((std::string(PilotFolderPath) + "Sage.plt").c_str()), 0);
+
+    EXPECT_EQ(p.shipClass, shipClass);
+    EXPECT_EQ(p.credits, 98765);
+    EXPECT_EQ(p.cargo[0], 3);
+    EXPECT_EQ(p.weapons[weapon].ammo, 12);
+    EXPECT_EQ(p.systemIndex, systemIndex);
+    EXPECT_EQ(p.shield, GetMaxShield(0));
+    EXPECT_EQ(p.armour, GetMaxArmor(0));
+    EXPECT_EQ(PlayerOutfitCounts[outfit], 2);
+    EXPECT_EQ(PlayerLegalRecord[systemIndex], 33);
+    EXPECT_EQ(CurrentGameDate.month, 8);
+    EXPECT_EQ(ControlBits[42], 1);
+    EXPECT_EQ(Stellars[stellar].regenCountdown, 4);
+    EXPECT_EQ(Stellars[stellar].strength, -1);
+    EXPECT_TRUE(MissionSlotInUse(ActiveMissionStates[0]));
+    EXPECT_EQ(MissionWord(ActiveMissions[0], MissionField::destStellar), stellar);
+    if (person >= 0) EXPECT_EQ(Persons[person].grudge, 1);
+    if (rank >= 0) EXPECT_EQ(Ranks[rank].active, 1);
+    if (cron >= 0) EXPECT_EQ(Crons[cron].daysLeft, 5);
+}
+
+}  // namespace

@@ -1,7 +1,7 @@
 // Opening the data folders at start-up.
 #include "game/data/DataFiles.h"
 
-#include "game/flow/Alerts.h"
+#include "game/screens/AlertDialogs.h"
 #include "game/flow/DebugLog.h"
 #include "game/player/Pending.h"
 #include "platform/ByteOrder.h"

@@ -4,7 +4,7 @@
 
 #include "game/data/ResourceErrors.h"
 #include "game/data/SpriteTables.h"
-#include "game/flow/Alerts.h"
+#include "game/screens/AlertDialogs.h"
 #include "game/flow/DebugLog.h"
 #include "game/flow/ScreenBounds.h"
 #include "game/player/Pending.h"

@@ -9,7 +9,7 @@
 #include "game/data/RecordTables.h"
 #include "game/flow/DebugLog.h"
 #include "game/flow/GameFlags.h"
-#include "game/flow/Pending.h"
+#include "game/screens/ScreenUtilities.h"
 #include "game/flow/TitleMusic.h"
 #include "platform/Display.h"
 #include "platform/MMMemoryManager.h"

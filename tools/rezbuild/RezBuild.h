@@ -25,6 +25,16 @@
 //          Pitch = hertz (a sweep: from to; 20..5000; noise has none),
 //          Seed = n (default: the ID): a sampled sound made by the builder,
 //          8-bit mono at 11025 Hz with a standard sound header
+//   DLOG   Bounds = top left bottom right, Items = ID of its DITL (default:
+//          the dialog's own ID)
+//   DITL   one item a line, in order: its kind (Button, CheckBox, Radio,
+//          Text, Edit, User, Control, Icon, Picture), "=", its rectangle
+//          (top left bottom right), then a quoted text (Button to Edit) or a
+//          resource ID (Control, Icon, Picture)
+//   MENU   Title = "text", then one quoted entry a line
+//   CNTL   Bounds = top left bottom right, Value, Visible (default 1),
+//          Maximum, Minimum, Proc = numbers, RefCon = a number or a quoted
+//          four-character resource type, Title = "text"
 // Types shorter than four characters are padded with spaces ("STR" is "STR ").
 //
 // Errors are reported as "file:line: message"; a file with errors adds nothing.
@@ -35,6 +45,7 @@
 #include <string_view>
 #include <vector>
 
+#include "toolbox/DialogResources.h"
 #include "toolbox/RecordFields.h"
 #include "toolbox/ResType.h"
 #include "toolbox/ResourceWriter.h"
@@ -68,6 +79,12 @@ std::vector<uint8_t> EncodeStringList(const std::vector<std::string>& strings); 
 std::vector<uint8_t> EncodeString(std::string_view text);                        // STR
 std::vector<uint8_t> EncodeDescription(std::string_view text);                   // dësc
 
+// The stored forms of the dialog resources (see the sections above).
+std::vector<uint8_t> EncodeDialogTemplate(const DialogTemplate& dialog);      // DLOG
+std::vector<uint8_t> EncodeItemList(const std::vector<ItemTemplate>& items);  // DITL
+std::vector<uint8_t> EncodeMenu(int16_t menuID, const PopupMenu& menu);       // MENU
+std::vector<uint8_t> EncodeControlTemplate(const ControlTemplate& control);   // CNTL
+
 // A picture drawn by the builder (see the PICT section above). colors holds
 // 0x00RRGGBB values; a kind it does not know gives an empty result.
 std::vector<uint8_t> DrawArtPicture(std::string_view kind, int32_t width, int32_t height,
@@ -75,8 +92,8 @@ std::vector<uint8_t> DrawArtPicture(std::string_view kind, int32_t width, int32_
 
 // A sound made by the builder (see the snd section above), or an empty result
 // for an unknown kind or a value out of range.
-std::vector<uint8_t> SynthesizeSound(std::string_view kind, int32_t milliseconds, int32_t fromHertz,
-                                     int32_t toHertz, uint32_t seed);
+std::vector<uint8_t> SynthesizeSound(std::string_view kind, int32_t milliseconds, int32_t fromHertz, int32_t toHertz,
+                                     uint32_t seed);
 
 // Compiles one source text and adds its resources to writer. Each problem is
 // appended to errors as "fileName:line: message"; true when there was none.

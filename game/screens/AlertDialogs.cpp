@@ -6,6 +6,7 @@
 #include "game/player/Pending.h"
 #include "game/screens/OpenDialogs.h"
 #include "game/screens/ScreenHooks.h"
+#include "platform/GameWindow.h"
 #include "platform/PlatformCore.h"
 #include "platform/Text.h"
 #include "platform/Ticks.h"
@@ -38,10 +39,12 @@ DialogItem* Item(DialogRecord* dialog, int16_t n)
     return item;
 }
 
-// Null when the dialog cannot be made; the caller fills its texts.
+// Null when the dialog cannot be made, or could never be answered because no
+// window is up yet to show it; the caller fills its texts.
 DialogRecord* OpenAlert(int16_t dialogID)
 {
     OpenDialogs.alert = nullptr;
+    if (!GameWindowExists()) return nullptr;
     DialogRecord* dialog = GetNewDialog(dialogID, nullptr, nullptr);
     OpenDialogs.alert = dialog;
     if (dialog == nullptr) return nullptr;

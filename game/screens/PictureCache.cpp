@@ -40,9 +40,8 @@ int ChooseVictim(int lastFree)
 // its old ID over a black square and show black for that picture later.
 void PaintBlack(OffscreenBuffer* destination, const Rect* destinationRect)
 {
-    BeginOffscreenDrawing(destination);
+    SetPort(destination->port);
     FillRectRGB(destinationRect, &Black);
-    EndOffscreenDrawing();
 }
 
 }  // namespace
@@ -73,20 +72,23 @@ bool DrawCachedPicture(int16_t pictureID, OffscreenBuffer* destination, const Re
         if (PictureCache[i].pictureID == -1) lastFree = i;
     }
 
+    // The callers draw inside brackets of their own: the port is kept by hand.
+    GrafPort* saved = nullptr;
+    GetPort(&saved);
     DecodedImage* picture = GetPicture(pictureID);
-    if (picture == nullptr || PictureCacheBuffer.port == nullptr) {
-        KillPicture(picture);
-        PaintBlack(destination, destinationRect);
-        return true;
-    }
+    const bool missing = picture == nullptr || PictureCacheBuffer.port == nullptr;
     const int victim = ChooseVictim(lastFree);
-    const Rect square = Square(victim);
-    BeginOffscreenDrawing(&PictureCacheBuffer);
-    RGBForeColor(&Black);
-    DrawPicture(picture, &square);
-    EndOffscreenDrawing();
+    if (missing) {
+        PaintBlack(destination, destinationRect);
+    } else {
+        const Rect square = Square(victim);
+        SetPort(PictureCacheBuffer.port);
+        RGBForeColor(&Black);
+        DrawPicture(picture, &square);
+        PictureCache[victim] = PictureCacheEntry{pictureID, TickCount()};
+    }
     KillPicture(picture);
-    PictureCache[victim] = PictureCacheEntry{pictureID, TickCount()};
-    CopySquare(victim, destination, destinationRect);
-    return false;
+    SetPort(saved);
+    if (!missing) CopySquare(victim, destination, destinationRect);
+    return missing;
 }

@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr int64_t kDate = 1151150400;
+
 class IdleScreenTest : public testing::Test {
 protected:
     void SetUp() override
@@ -32,6 +34,8 @@ protected:
         GameWorld = nullptr;
         gDisplay.reportedDepth = savedDepth_;
         FullRedrawPending = QuitRequested = QuitConfirmed = CreatingPilot = ScreenFaded = false;
+        GameReady = GameInBackground = false;
+        PlatformClock_UseReal();
     }
     SpriteWorld world_{};
     int32_t savedDepth_ = 0;
@@ -71,7 +75,33 @@ TEST_F(IdleScreenTest, PassesEndWhenNothingIsPendingOrARedrawCannotBeDone)
     }
 }
 
-constexpr int64_t kDate = 1151150400;
+// In the background the game gives the machine back: half a second a pass,
+// but only once start-up has finished and can be drawn again.
+TEST_F(IdleScreenTest, OnlyAReadyGameInTheBackgroundWaitsThirtyTicksAPass)
+{
+    PlatformClock_UseTestClock(kDate);
+    const struct {
+        bool ready;
+        bool background;
+        bool waits;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ready << c.background);
+        GameReady = c.ready;
+        GameInBackground = c.background;
+        WaitFrameTicks(0);
+        const uint32_t before = TickCount();
+        EXPECT_EQ(IdleScreen(1), 1);
+        const uint32_t waited = TickCount() - before;
+        if (c.waits) {
+            EXPECT_GE(waited, 30u);
+            EXPECT_LE(waited, 31u);
+        } else {
+            EXPECT_EQ(waited, 0u);
+        }
+    }
+}
+
 constexpr int16_t kFirstPicture = 1000;
 constexpr int16_t kMissingPicture = 5000;
 const Rect kCell{0, 0, 32, 32};
@@ -117,11 +147,17 @@ protected:
         PlatformClock_UseReal();
         ResourceTest::TearDown();
     }
-    // One tick apart, so that every use has its own time.
+    // One tick apart, so that every use has its own time; the caller's port
+    // stays current.
     bool Draw(int16_t id)
     {
         WaitFrameTicks(1);
-        return DrawCachedPicture(id, &cell_, &kCell);
+        SetPort(nullptr);
+        const bool result = DrawCachedPicture(id, &cell_, &kCell);
+        GrafPort* port = cell_.port;
+        GetPort(&port);
+        EXPECT_EQ(port, nullptr);
+        return result;
     }
     OffscreenBuffer cell_{};
 };

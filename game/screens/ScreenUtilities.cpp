@@ -42,7 +42,8 @@ bool RedrawPossible()
 void Redraw()
 {
     DrawIntoScreenFrame(GameWorld);
-    if (!CreatingPilot) {
+    // Before the window exists there is nothing to draw on.
+    if (!CreatingPilot && MainWindow != nullptr) {
         const bool held = PresentHold;
         PresentHold = true;
         PaintGameScreen();

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(IdleScreenTest, PassesEndWhenNothingIsPendingOrARedrawCannotBeDone)
 {
-    enum Pending { kNothing, kStuckRedraw, kRedrawWhileCreatingPilot, kQuitDuringFade };
+    enum Pending { kNothing, kStuckRedraw, kRedrawWhileCreatingPilot, kRedrawWithoutWindow, kQuitDuringFade };
     const struct {
         const char* name;
         int16_t maxPasses;
@@ -56,6 +56,7 @@ TEST_F(IdleScreenTest, PassesEndWhenNothingIsPendingOrARedrawCannotBeDone)
         {"a negative limit is no limit", -1, kStuckRedraw, 1, true},
         {"nothing pending", 0, kNothing, 1, false},
         {"a redraw done, then nothing", 5, kRedrawWhileCreatingPilot, 2, false},
+        {"a redraw before the window is done too", 5, kRedrawWithoutWindow, 2, false},
         {"a quit request during a fade is dropped", 0, kQuitDuringFade, 2, false},
     };
     for (const auto& c : cases) {
@@ -64,7 +65,7 @@ TEST_F(IdleScreenTest, PassesEndWhenNothingIsPendingOrARedrawCannotBeDone)
         // its 16.
         GameWorld = c.pending == kStuckRedraw ? &world_ : nullptr;
         gDisplay.reportedDepth = 32;
-        FullRedrawPending = c.pending == kStuckRedraw || c.pending == kRedrawWhileCreatingPilot;
+        FullRedrawPending = c.pending != kNothing && c.pending != kQuitDuringFade;
         CreatingPilot = c.pending == kRedrawWhileCreatingPilot;
         QuitRequested = ScreenFaded = c.pending == kQuitDuringFade;
         QuitConfirmed = false;

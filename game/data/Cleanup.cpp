@@ -8,6 +8,7 @@
 #include "game/flow/DebugLog.h"
 #include "game/flow/FlowHooks.h"
 #include "game/flow/TitleMusic.h"
+#include "game/screens/PictureCache.h"
 #include "game/screens/Pending.h"
 #include "game/screens/ScreenHooks.h"
 #include "platform/Events.h"
@@ -101,7 +102,7 @@ void DoCleanup()
     DisposeArrays();
 
     DebugLogLine("disposing dialog buffer");
-    DisposeDialogTextBuffer();
+    DisposePictureCache();
 
     DebugLogLine("disposing window");
     DisposeGameWindow();

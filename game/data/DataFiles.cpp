@@ -1,9 +1,9 @@
 // Opening the data folders at start-up.
 #include "game/data/DataFiles.h"
 
-#include "game/flow/Alerts.h"
 #include "game/flow/DebugLog.h"
 #include "game/player/Pending.h"
+#include "game/screens/AlertDialogs.h"
 #include "platform/ByteOrder.h"
 #include "platform/Files.h"
 #include "platform/Text.h"

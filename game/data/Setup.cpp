@@ -4,11 +4,11 @@
 
 #include "game/data/ResourceErrors.h"
 #include "game/data/SpriteTables.h"
-#include "game/flow/Alerts.h"
 #include "game/flow/DebugLog.h"
 #include "game/flow/ScreenBounds.h"
 #include "game/player/Pending.h"
 #include "game/player/Util.h"
+#include "game/screens/AlertDialogs.h"
 #include "game/screens/ScreenHooks.h"
 #include "game/ships/Pending.h"
 #include "platform/Display.h"

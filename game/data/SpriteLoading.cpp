@@ -4,7 +4,7 @@
 #include "game/data/Setup.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/DebugLog.h"
-#include "game/flow/Pending.h"
+#include "game/screens/ScreenUtilities.h"
 #include "platform/MMMemoryManager.h"
 #include "sprites/EngineErrors.h"
 #include "sprites/Sprite.h"

@@ -4,6 +4,7 @@
 
 bool GameReady = false;
 bool QuitRequested = false;
+bool QuitConfirmed = false;
 bool FullRedrawPending = false;
 bool PilotLoaded = false;
 bool CreatingPilot = false;

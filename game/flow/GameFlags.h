@@ -6,6 +6,8 @@
 extern bool GameReady;
 // The user asked to quit: the main screen or IdleScreen asks the question.
 extern bool QuitRequested;
+// The player answered yes to the quit question.
+extern bool QuitConfirmed;
 // A full redraw of the current screen is due.
 extern bool FullRedrawPending;
 // A pilot is in memory.

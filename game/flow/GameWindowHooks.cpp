@@ -5,6 +5,7 @@
 #include "game/flow/TitleMusic.h"
 #include "game/player/Pending.h"
 #include "game/screens/Pending.h"
+#include "game/screens/ScreenUtilities.h"
 #include "platform/GameWindow.h"
 #include "sprites/SpriteWorld.h"
 #include "toolbox/Dialogs.h"
@@ -29,19 +30,9 @@ void PaintMainScreenPicture()
     FillRectRGB(&bounds, &Black);
 }
 
-// Only while landed or suspended does the flight screen need drawing here:
-// in flight the game loop redraws every frame.
 void PaintCurrentScreen()
 {
-    if (PilotLoaded && GameReady) {
-        if (PlayerLanded || GameInBackground) {
-            DrawStatusBar(true);
-            RedrawGameScreen();
-            RedrawStatusMessage(true);
-        }
-    } else {
-        PaintMainScreenPicture();
-    }
+    PaintGameScreen();
     RedrawDialogs(true);
 }
 
@@ -78,5 +69,20 @@ void Activate(bool active)
 void Idle() { IdleTitleMusic(false); }
 
 }  // namespace
+
+// Only while landed or suspended does the flight screen need drawing here:
+// in flight the game loop redraws every frame.
+void PaintGameScreen()
+{
+    if (PilotLoaded && GameReady) {
+        if (PlayerLanded || GameInBackground) {
+            DrawStatusBar(true);
+            RedrawGameScreen();
+            RedrawStatusMessage(true);
+        }
+    } else {
+        PaintMainScreenPicture();
+    }
+}
 
 void InstallGameWindowHooks() { SetGameWindowHooks(GameWindowHooks{Paint, Close, Activate, Idle}); }

@@ -3,3 +3,7 @@
 #pragma once
 
 void InstallGameWindowHooks();
+
+// The screen under the dialogs, not presented: the flight view's parts while
+// landed or suspended with a pilot, the main screen's picture before.
+void PaintGameScreen();

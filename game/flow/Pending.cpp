@@ -5,8 +5,8 @@
 
 #include "platform/Forbidden.h"
 
-// IdleScreen
-void IdleScreen(int16_t) {}
+// ResetFrameTiming
+void ResetFrameTiming() {}
 
 // ResetMainScreenState, MainScreen, DrawMainScreen
 void ResetMainScreenState() {}

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-// Services the title music, events and a pending redraw or quit question, at
-// most maxPasses passes (0 or less: no limit).
-void IdleScreen(int16_t maxPasses);
+// The game loop's frame timing starts afresh: last-frame time and frame
+// counter 0, frame-step factor 1.
+void ResetFrameTiming();
 
 // The main screen: its state before the first showing, and the screen
 // itself, which returns when the player quits.

@@ -33,6 +33,7 @@
 #include "game/player/Pending.h"
 #include "game/screens/Pending.h"
 #include "game/screens/ScreenHooks.h"
+#include "game/screens/ScreenUtilities.h"
 #include "game/ships/Geometry.h"
 #include "platform/Events.h"
 #include "platform/Files.h"

@@ -112,6 +112,16 @@ void StopTitleMusic(bool fade)
     gMovie = nullptr;
 }
 
+void PauseTitleMusic()
+{
+    if (gMovie != nullptr) gCalls.stop(gMovie);
+}
+
+void ResumeTitleMusic()
+{
+    if (gMovie != nullptr) gCalls.start(gMovie);
+}
+
 bool TitleMusicPlaying() { return gMovie != nullptr; }
 
 void ExitMovies() { StopTitleMusic(false); }

@@ -36,6 +36,10 @@ void IdleTitleMusic(bool force);
 // With fade, the level falls from the sound volume x 32 by 8 a tick; then the
 // movie is stopped and disposed.
 void StopTitleMusic(bool fade);
+// While the game is behind other applications the movie stands still, and
+// goes on from there when the game comes back.
+void PauseTitleMusic();
+void ResumeTitleMusic();
 // Whether a title movie is open.
 bool TitleMusicPlaying();
 

@@ -11,8 +11,9 @@ void FadeIn() {}
 // ExpandConditionalText
 void ExpandConditionalText() {}
 
-// GetBaseSystem, UpdatePlayerAttributes, InitStarfield
+// GetBaseSystem, GetCurrentSystem, UpdatePlayerAttributes, InitStarfield
 int16_t GetBaseSystem(int16_t systemIndex) { return systemIndex; }
+int16_t GetCurrentSystem() { return -1; }
 void UpdatePlayerAttributes() {}
 void InitStarfield() {}
 

@@ -8,17 +8,11 @@
 // ClearScreenSelections
 void ClearScreenSelections() {}
 
-// DisposeButtonArt, DisposeDialogTextBuffer
+// DisposeButtonArt
 void DisposeButtonArt() {}
-void DisposeDialogTextBuffer() {}
 
-// ResetScreenGlobals, LoadButtonArt
-void ResetScreenGlobals() {}
+// LoadButtonArt
 void LoadButtonArt() {}
 
 // RedrawStatusMessage
 void RedrawStatusMessage(bool) {}
-
-// SuspendGame, ResumeGame
-void SuspendGame(int16_t) {}
-void ResumeGame(int16_t) {}

@@ -9,16 +9,8 @@ void ClearScreenSelections();
 
 // Frees the offscreen buffers of the screen buttons that exist.
 void DisposeButtonArt();
-// Frees the shared dialog text buffer when it exists.
-void DisposeDialogTextBuffer();
 
-// Clears the open-dialog references and the picture cache and makes the
-// dialog text buffer.
-void ResetScreenGlobals();
 // Composes the screen buttons' artwork and loads their labels.
 void LoadButtonArt();
 // The message line at the bottom of the flight screen, redrawn.
 void RedrawStatusMessage(bool whole);
-// The game goes behind other applications and comes back.
-void SuspendGame(int16_t unused);
-void ResumeGame(int16_t unused);

@@ -9,3 +9,6 @@ void WindowAttributesHook(GrafPort*) {}
 void ScreenRestoreHook() {}
 
 void StartupHook() {}
+
+// Our dialogs draw their buttons themselves.
+void DialogButtonsHook(DialogRecord*, DialogRecord*, int16_t) {}

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/GameFlags.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/TitleMusic.h"
+#include "game/screens/ScreenUtilities.h"
 #include "platform/Media.h"
 #include "platform/PlatformClock.h"
 #include "platform/Ticks.h"
@@ -273,6 +275,25 @@ TEST_F(TitleMusic, ThePlugInsFoldersCopyWinsOverTheDataFolders)
     StartTitleMusic();
     EXPECT_EQ(fs::path(rec.openedPath), folder_ / "Halcyra Plug-Ins" / "Halcyra Music");
     EXPECT_TRUE(TitleMusicPlaying());
+}
+
+// The game going behind other applications stops the movie where it is and
+// coming back starts it again; without music only the flag changes.
+TEST_F(TitleMusic, SuspendingPausesTheMusicAndResumingGoesOn)
+{
+    for (const bool music : {true, false}) {
+        SCOPED_TRACE(music);
+        if (music) StartTitleMusic();
+        Take();
+        SuspendGame(0);
+        EXPECT_TRUE(GameInBackground);
+        EXPECT_EQ(Take(), music ? Calls{"stop"} : Calls{});
+        EXPECT_EQ(TitleMusicPlaying(), music) << "a paused movie stays open";
+        ResumeGame(0);
+        EXPECT_FALSE(GameInBackground);
+        EXPECT_EQ(Take(), music ? Calls{"start"} : Calls{});
+        StopTitleMusic(false);
+    }
 }
 
 }  // namespace

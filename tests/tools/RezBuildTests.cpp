@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <memory>
 
 #include "platform/MacRomanNames.h"
 #include "sound/SoundMixer.h"
 #include "sound/SoundResources.h"
 #include "tests/toolbox/ResourceFixture.h"
+#include "toolbox/DialogResources.h"
 #include "toolbox/Pictures.h"
 #include "toolbox/RecordFieldsOther.h"
 #include "toolbox/RecordFieldsStellar.h"
@@ -100,6 +103,22 @@ TEST(RezBuildText, ReportsEachProblemWithItsFileAndLine)
         {"PICT 10000\n    Art = mural\n    Size = 10 10\n",
          "src.txt:1: a picture needs a known Art kind and a Size of 1..2048"},
         {"STR# 128\n    \"\xE4\xB8\xAD\"\n", "src.txt:2: text \"\xE4\xB8\xAD\" has characters MacRoman lacks"},
+        {"DLOG 128\n    Items = 129\n", "src.txt:1: a dialog needs its Bounds"},
+        {"DLOG 128\n    Bounds = 0 0 10\n", "src.txt:2: expected Bounds = top left bottom right, or Items = DITL ID"},
+        {"DITL 128\n    Slider = 0 0 10 10\n",
+         "src.txt:2: expected an item kind (Button, CheckBox, Radio, Text, Edit, User, Control, Icon, Picture) = rect "
+         "..."},
+        {"DITL 128\n    Button = 0 0 10\n", "src.txt:2: expected the item's rectangle: top left bottom right"},
+        {"DITL 128\n    Button = 0 0 10 10 5\n",
+         "src.txt:2: Button takes its rectangle and a quoted text of at most 255 characters"},
+        {"DITL 128\n    Icon = 0 0 10 10 \"x\"\n", "src.txt:2: Icon takes its rectangle and a resource ID"},
+        {"DITL 128\n", "src.txt:1: an item list holds 1 to 32767 items"},
+        {"MENU 128\n    \"\"\n",
+         "src.txt:2: expected Title = \"text\" or one quoted entry (1..255 characters, at most 256)"},
+        {"CNTL 128\n    Proc = 1008\n", "src.txt:1: a control needs its Bounds"},
+        {"CNTL 128\n    Bounds = 0 0 1 1\n    RefCon = \"abc\"\n",
+         "src.txt:3: expected Bounds = rect, Value, Visible, Maximum, Minimum or Proc = number, RefCon = number or "
+         "\"type\", or Title = \"text\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -271,6 +290,122 @@ TEST_F(RezBuildRoundTrip, TextResourcesAndPicturesAreStoredInTheirReadersForms)
     }
     // The picture's frame: top 0, left 0, bottom 16, right 24.
     EXPECT_EQ(std::string(picture.begin() + 2, picture.begin() + 10), std::string("\0\0\0\0\0\x10\0\x18", 8));
+}
+
+bool SameRect(const Rect& a, const Rect& b)
+{
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+// Every item kind, odd and even text lengths (items start at even bytes),
+// and a pop-up control listing resources by a type with a MacRoman letter.
+TEST_F(RezBuildRoundTrip, DialogsItemListsMenusAndControlsReadBackThroughTheToolbox)
+{
+    ResourceWriter writer;
+    std::vector<std::string> errors;
+    const char* text =
+        "DLOG 500 \"Ask\"\n    Bounds = 10 20 130 380\n    Items = 501\n"
+        "DLOG 502\n    Bounds = -5 -6 7 8\n"
+        "DITL 501\n"
+        "    Button = 1 2 3 4 \"OK\"\n"
+        "    CheckBox = 5 6 7 8 \"Str\xC3\xAF"
+        "ct\"\n"
+        "    Radio = 9 10 11 12 \"r\"\n"
+        "    Text = 13 14 15 16 \"\"\n"
+        "    Edit = 17 18 19 20 \"name\"\n"
+        "    User = 21 22 23 24\n"
+        "    Control = 25 26 27 28 503\n"
+        "    Icon = 29 30 31 32 -7\n"
+        "    Picture = 33 34 35 36 8000\n"
+        "MENU 504\n    Title = \"Gender\"\n    \"Male\"\n    \"Female\"\n"
+        "CNTL 503\n    Bounds = 40 41 60 200\n    Value = 2\n    Visible = 0\n    Maximum = 9\n"
+        "    Minimum = 504\n    Proc = 1012\n    RefCon = \"ch\xC3\xA4r\"\n    Title = \"Start\"\n"
+        "CNTL 505\n    Bounds = 0 0 1 1\n    RefCon = 0xFFFFFFFF\n";
+    ASSERT_TRUE(RezBuild_AddText(&writer, text, "d.txt", &errors)) << errors[0];
+    OpenResources(writer);
+    const auto read = [](ResType type, int16_t id, auto reader) {
+        Handle h = GetResource(type, id);
+        ASSERT_NE(h, nullptr) << id;
+        reader(reinterpret_cast<const uint8_t*>(*h), GetHandleSize(h));
+        ReleaseResource(h);
+    };
+
+    const struct {
+        int16_t id;
+        Rect bounds;
+        int16_t items;
+    } dialogs[] = {{500, {10, 20, 130, 380}, 501}, {502, {-5, -6, 7, 8}, 502}};
+    for (const auto& d : dialogs) {
+        read(kResTypeDlog, d.id, [&d](const uint8_t* data, size_t size) {
+            DialogTemplate dialog{};
+            ASSERT_TRUE(ReadDialogTemplate(data, size, &dialog));
+            EXPECT_TRUE(SameRect(dialog.bounds, d.bounds));
+            EXPECT_EQ(dialog.itemListID, d.items);
+        });
+    }
+
+    read(kResTypeDitl, 501, [](const uint8_t* data, size_t size) {
+        const std::vector<ItemTemplate> items = ReadItemList(data, size);
+        const struct {
+            uint8_t kind;
+            std::string text;
+            int16_t id;
+        } expected[] = {{kButtonItem, "OK", 0},
+                        {kCheckBoxItem,
+                         "Str\x95"
+                         "ct",
+                         0},
+                        {kRadioButtonItem, "r", 0},
+                        {kStaticTextItem, "", 0},
+                        {kEditTextItem, "name", 0},
+                        {kUserItem, "", 0},
+                        {kControlItem, "", 503},
+                        {kIconItem, "", -7},
+                        {kPictureItem, "", 8000}};
+        ASSERT_EQ(items.size(), std::size(expected));
+        for (size_t i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            const auto n = static_cast<int16_t>(4 * i + 1);
+            EXPECT_TRUE(SameRect(items[i].rect, Rect{n, static_cast<int16_t>(n + 1), static_cast<int16_t>(n + 2),
+                                                     static_cast<int16_t>(n + 3)}));
+            EXPECT_EQ(items[i].kind, expected[i].kind);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(items[i].text + 1), items[i].text[0]),
+                      expected[i].text);
+            EXPECT_EQ(items[i].resourceID, expected[i].id);
+        }
+    });
+
+    read(kResTypeMenu, 504, [](const uint8_t* data, size_t size) {
+        auto menu = std::make_unique<PopupMenu>();
+        ASSERT_TRUE(ReadMenu(data, size, menu.get()));
+        EXPECT_STREQ(menu->title, "Gender");
+        ASSERT_EQ(menu->count, 2);
+        EXPECT_STREQ(menu->entries[0].text, "Male");
+        EXPECT_STREQ(menu->entries[1].text, "Female");
+    });
+
+    const struct {
+        int16_t id;
+        ControlTemplate control;
+    } controls[] = {
+        {503, {{40, 41, 60, 200}, 2, 0, 9, 504, kPopupResourceMenuProc, kResTypeChar, "\5Start"}},
+        {505, {{0, 0, 1, 1}, 0, 1, 0, 0, 0, 0xFFFFFFFF, ""}},
+    };
+    for (const auto& c : controls) {
+        read(kResTypeCntl, c.id, [&c](const uint8_t* data, size_t size) {
+            ControlTemplate control{};
+            ASSERT_TRUE(ReadControlTemplate(data, size, &control));
+            EXPECT_TRUE(SameRect(control.bounds, c.control.bounds));
+            EXPECT_EQ(control.value, c.control.value);
+            EXPECT_EQ(control.visible, c.control.visible);
+            EXPECT_EQ(control.maximum, c.control.maximum);
+            EXPECT_EQ(control.minimum, c.control.minimum);
+            EXPECT_EQ(control.procID, c.control.procID);
+            EXPECT_EQ(control.refCon, c.control.refCon);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(control.title), control.title[0] + 1),
+                      std::string(reinterpret_cast<const char*>(c.control.title), c.control.title[0] + 1));
+        });
+    }
 }
 
 TEST_F(RezBuildRoundTrip, EveryArtKindDecodesToAPictureOfItsSize)

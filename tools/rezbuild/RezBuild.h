@@ -41,6 +41,16 @@
 //   ppat   Pattern = solid | grid | dots | stripes | noise, Size, Colors, Seed:
 //          a pixel pattern of 8-bit indexes
 // Drawn resources shade from the first of their Colors to the second.
+//   DLOG   Bounds = top left bottom right, Items = ID of its DITL (default:
+//          the dialog's own ID)
+//   DITL   one item a line, in order: its kind (Button, CheckBox, Radio,
+//          Text, Edit, User, Control, Icon, Picture), "=", its rectangle
+//          (top left bottom right), then a quoted text (Button to Edit) or a
+//          resource ID (Control, Icon, Picture)
+//   MENU   Title = "text", then one quoted entry a line
+//   CNTL   Bounds = top left bottom right, Value, Visible (default 1),
+//          Maximum, Minimum, Proc = numbers, RefCon = a number or a quoted
+//          four-character resource type, Title = "text"
 // Types shorter than four characters are padded with spaces ("STR" is "STR ").
 //
 // Errors are reported as "file:line: message"; a file with errors adds nothing.
@@ -51,6 +61,7 @@
 #include <string_view>
 #include <vector>
 
+#include "toolbox/DialogResources.h"
 #include "toolbox/RecordFields.h"
 #include "toolbox/ResType.h"
 #include "toolbox/ResourceWriter.h"
@@ -83,6 +94,12 @@ void AddRecord(ResourceWriter* writer, const RecordImage& record, int16_t id, co
 std::vector<uint8_t> EncodeStringList(const std::vector<std::string>& strings);  // STR#
 std::vector<uint8_t> EncodeString(std::string_view text);                        // STR
 std::vector<uint8_t> EncodeDescription(std::string_view text);                   // dësc
+
+// The stored forms of the dialog resources (see the sections above).
+std::vector<uint8_t> EncodeDialogTemplate(const DialogTemplate& dialog);      // DLOG
+std::vector<uint8_t> EncodeItemList(const std::vector<ItemTemplate>& items);  // DITL
+std::vector<uint8_t> EncodeMenu(int16_t menuID, const PopupMenu& menu);       // MENU
+std::vector<uint8_t> EncodeControlTemplate(const ControlTemplate& control);   // CNTL
 
 // A picture drawn by the builder (see the PICT section above). colors holds
 // 0x00RRGGBB values; a kind it does not know gives an empty result.

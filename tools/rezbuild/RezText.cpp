@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <utility>
 
 #include "platform/MacRomanNames.h"
 #include "tools/rezbuild/RezBuild.h"
@@ -433,6 +436,190 @@ bool BuildSound(const Section& section, Context* context, std::vector<uint8_t>* 
     return !data->empty();
 }
 
+bool IsNumber(const Token& t, int64_t low, int64_t high)
+{
+    return t.kind == TokenKind::Number && t.number >= low && t.number <= high;
+}
+
+// The first four values as top, left, bottom, right.
+bool ReadRect(const std::vector<Token>& values, Rect* rect)
+{
+    if (values.size() < 4) return false;
+    for (size_t i = 0; i < 4; ++i) {
+        if (!IsNumber(values[i], INT16_MIN, INT16_MAX)) return false;
+    }
+    *rect = Rect{static_cast<int16_t>(values[0].number), static_cast<int16_t>(values[1].number),
+                 static_cast<int16_t>(values[2].number), static_cast<int16_t>(values[3].number)};
+    return true;
+}
+
+void CopyPascal(const std::string& text, uint8_t* out)
+{
+    const size_t length = std::min<size_t>(text.size(), 255);
+    out[0] = static_cast<uint8_t>(length);
+    std::copy_n(text.begin(), length, out + 1);
+}
+
+bool BuildDialogTemplate(const Section& section, Context* context, std::vector<uint8_t>* data)
+{
+    DialogTemplate dialog{{}, section.id};
+    bool bounded = false;
+    for (const BodyLine& line : section.body) {
+        if (line.key == "Bounds" && line.values.size() == 4 && ReadRect(line.values, &dialog.bounds)) {
+            bounded = true;
+        } else if (line.key == "Items" && line.values.size() == 1 && IsNumber(line.values[0], INT16_MIN, INT16_MAX)) {
+            dialog.itemListID = static_cast<int16_t>(line.values[0].number);
+        } else {
+            context->Error(line.line, "expected Bounds = top left bottom right, or Items = DITL ID");
+            return false;
+        }
+    }
+    if (!bounded) {
+        context->Error(section.line, "a dialog needs its Bounds");
+        return false;
+    }
+    *data = EncodeDialogTemplate(dialog);
+    return true;
+}
+
+struct ItemKindName {
+    const char* name;
+    uint8_t kind;
+};
+constexpr ItemKindName kItemKinds[] = {
+    {"User", kUserItem},         {"Button", kButtonItem},   {"CheckBox", kCheckBoxItem},
+    {"Radio", kRadioButtonItem}, {"Control", kControlItem}, {"Text", kStaticTextItem},
+    {"Edit", kEditTextItem},     {"Icon", kIconItem},       {"Picture", kPictureItem},
+};
+
+// "Kind = top left bottom right [text | ID]"
+bool ReadDialogItem(const BodyLine& line, ItemTemplate* item, std::string* error)
+{
+    const auto* kind = std::find_if(std::begin(kItemKinds), std::end(kItemKinds),
+                                    [&line](const ItemKindName& k) { return line.key == k.name; });
+    if (kind == std::end(kItemKinds)) {
+        *error = "expected an item kind (Button, CheckBox, Radio, Text, Edit, User, Control, Icon, Picture) = rect ...";
+        return false;
+    }
+    *item = ItemTemplate{};
+    item->kind = kind->kind;
+    if (!ReadRect(line.values, &item->rect)) {
+        *error = "expected the item's rectangle: top left bottom right";
+        return false;
+    }
+    const bool wantsID = item->kind == kControlItem || item->kind == kIconItem || item->kind == kPictureItem;
+    if (item->kind == kUserItem) {
+        if (line.values.size() == 4) return true;
+        *error = "a user item has only its rectangle";
+    } else if (wantsID) {
+        if (line.values.size() == 5 && IsNumber(line.values[4], INT16_MIN, INT16_MAX)) {
+            item->resourceID = static_cast<int16_t>(line.values[4].number);
+            return true;
+        }
+        *error = line.key + " takes its rectangle and a resource ID";
+    } else {
+        if (line.values.size() == 5 && line.values[4].kind == TokenKind::Text && line.values[4].text.size() <= 255) {
+            CopyPascal(line.values[4].text, item->text);
+            return true;
+        }
+        *error = line.key + " takes its rectangle and a quoted text of at most 255 characters";
+    }
+    return false;
+}
+
+bool BuildItemList(const Section& section, Context* context, std::vector<uint8_t>* data)
+{
+    std::vector<ItemTemplate> items;
+    for (const BodyLine& line : section.body) {
+        ItemTemplate item;
+        std::string error;
+        if (!ReadDialogItem(line, &item, &error)) {
+            context->Error(line.line, error);
+            return false;
+        }
+        items.push_back(item);
+    }
+    if (items.empty() || items.size() > 0x7FFF) {
+        context->Error(section.line, "an item list holds 1 to 32767 items");
+        return false;
+    }
+    *data = EncodeItemList(items);
+    return true;
+}
+
+bool BuildMenu(const Section& section, Context* context, std::vector<uint8_t>* data)
+{
+    auto menu = std::make_unique<PopupMenu>();
+    for (const BodyLine& line : section.body) {
+        const bool oneText = line.values.size() == 1 && line.values[0].kind == TokenKind::Text &&
+                             !line.values[0].text.empty() && line.values[0].text.size() <= 255;
+        if (oneText && line.key == "Title") {
+            std::copy(line.values[0].text.begin(), line.values[0].text.end(), menu->title);
+        } else if (oneText && line.key.empty() && menu->count < kMaxPopupEntries) {
+            std::copy(line.values[0].text.begin(), line.values[0].text.end(), menu->entries[menu->count++].text);
+        } else {
+            context->Error(line.line, "expected Title = \"text\" or one quoted entry (1..255 characters, at most 256)");
+            return false;
+        }
+    }
+    *data = EncodeMenu(section.id, *menu);
+    return true;
+}
+
+bool ReadRefCon(const Token& value, uint32_t* refCon)
+{
+    if (value.kind == TokenKind::Text && value.text.size() == 4) {
+        const auto* t = reinterpret_cast<const uint8_t*>(value.text.data());
+        *refCon = MakeResType(t[0], t[1], t[2], t[3]);
+        return true;
+    }
+    if (!IsNumber(value, INT32_MIN, UINT32_MAX)) return false;
+    *refCon = static_cast<uint32_t>(value.number);
+    return true;
+}
+
+bool BuildControl(const Section& section, Context* context, std::vector<uint8_t>* data)
+{
+    ControlTemplate control{};
+    control.visible = 1;
+    const std::pair<const char*, int16_t*> numbers[] = {{"Value", &control.value},
+                                                        {"Visible", &control.visible},
+                                                        {"Maximum", &control.maximum},
+                                                        {"Minimum", &control.minimum},
+                                                        {"Proc", &control.procID}};
+    bool bounded = false;
+    for (const BodyLine& line : section.body) {
+        const auto* number = std::find_if(std::begin(numbers), std::end(numbers),
+                                          [&line](const auto& n) { return line.key == n.first; });
+        const bool one = line.values.size() == 1;
+        bool ok = false;
+        if (line.key == "Bounds") {
+            ok = line.values.size() == 4 && ReadRect(line.values, &control.bounds);
+            bounded = ok;
+        } else if (number != std::end(numbers)) {
+            ok = one && IsNumber(line.values[0], INT16_MIN, INT16_MAX);
+            if (ok) *number->second = static_cast<int16_t>(line.values[0].number);
+        } else if (line.key == "RefCon") {
+            ok = one && ReadRefCon(line.values[0], &control.refCon);
+        } else if (line.key == "Title") {
+            ok = one && line.values[0].kind == TokenKind::Text && line.values[0].text.size() <= 255;
+            if (ok) CopyPascal(line.values[0].text, control.title);
+        }
+        if (!ok) {
+            context->Error(line.line,
+                           "expected Bounds = rect, Value, Visible, Maximum, Minimum or Proc = number, RefCon = "
+                           "number or \"type\", or Title = \"text\"");
+            return false;
+        }
+    }
+    if (!bounded) {
+        context->Error(section.line, "a control needs its Bounds");
+        return false;
+    }
+    *data = EncodeControlTemplate(control);
+    return true;
+}
+
 bool BuildSection(const Section& section, Context* context, std::vector<uint8_t>* data)
 {
     if (FindRecordLayout(section.type) != nullptr) return BuildRecord(section, context, data);
@@ -443,6 +630,10 @@ bool BuildSection(const Section& section, Context* context, std::vector<uint8_t>
         case kResTypeCicn: return BuildIcon(section, context, data);
         case kResTypePpat: return BuildPattern(section, context, data);
         case kResTypeSnd: return BuildSound(section, context, data);
+        case kResTypeDlog: return BuildDialogTemplate(section, context, data);
+        case kResTypeDitl: return BuildItemList(section, context, data);
+        case kResTypeMenu: return BuildMenu(section, context, data);
+        case kResTypeCntl: return BuildControl(section, context, data);
         case kResTypeStrList:
         case kResTypeStr:
         case kResTypeDesc: {

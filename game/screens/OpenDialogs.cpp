@@ -1,0 +1,5 @@
+#include "game/screens/OpenDialogs.h"
+
+#include "platform/Forbidden.h"
+
+OpenDialogPointers OpenDialogs{};

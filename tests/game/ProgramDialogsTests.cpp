@@ -1,0 +1,89 @@
+// The program's own dialogs as built from data/: the items stand where the
+// alerts and the pilot dialogs look for them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/toolbox/DialogFixture.h"
+#include "toolbox/Dialogs.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+class ProgramDialogs : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        for (const std::filesystem::path& file :
+             {std::filesystem::path(HALCYRA_BINARY_DIR) / "Halcyra.rez",
+              std::filesystem::path(HALCYRA_BINARY_DIR) / "Halcyra Files" / "Universe.rez"}) {
+            std::filesystem::copy_file(file, folder_ / file.filename());
+            ASSERT_EQ(OpenResFile(("9:" + file.filename().string()).c_str()), 0);
+        }
+    }
+};
+
+std::string EntryText(const DialogItem* item, int16_t n)
+{
+    uint8_t text[256];
+    GetMenuItemText(item, n, text);
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+TEST_F(ProgramDialogs, EveryItemTheScreensUseHasItsKind)
+{
+    const struct {
+        int16_t dialog;
+        int16_t item;
+        int32_t kind;
+    } cases[] = {
+        {3000, 1, kButtonItem},     {3000, 3, kStaticTextItem},                              // note
+        {3001, 1, kButtonItem},     {3001, 3, kStaticTextItem}, {3001, 5, kEditTextItem},    // text entry
+        {3001, 6, kButtonItem},                                                              //
+        {3002, 1, kButtonItem},     {3002, 3, kStaticTextItem}, {3002, 5, kButtonItem},      // question
+        {3101, 1, kButtonItem},     {3101, 2, kButtonItem},     {3101, 4, kCheckBoxItem},    // new pilot
+        {3101, 8, kEditTextItem},   {3101, 9, kEditTextItem},   {3101, 11, kPopupMenuItem},  //
+        {3101, 13, kPopupMenuItem},                                                          //
+        {3102, 1, kButtonItem},     {3102, 2, kButtonItem},     {3102, 4, kCheckBoxItem},    // one start
+        {3102, 8, kEditTextItem},   {3102, 9, kEditTextItem},   {3102, 11, kPopupMenuItem},  //
+        {3102, 13, kPopupMenuItem},                                                          //
+        {3103, 1, kButtonItem},     {3103, 2, kButtonItem},     {3103, 4, kUserItem},        // open pilot
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "DLOG " << c.dialog << " item " << c.item);
+        DialogRecord* dialog = GetNewDialog(c.dialog, nullptr, nullptr);
+        ASSERT_NE(dialog, nullptr);
+        int16_t kind = -1;
+        GetDialogItem(dialog, c.item, &kind, nullptr, nullptr);
+        EXPECT_EQ(kind, c.kind);
+        DisposeDialog(dialog);
+    }
+}
+
+// The gender pop-up offers its two words; the starting characters' pop-up
+// lists the universe's characters, in view with a choice, out of view with
+// one.
+TEST_F(ProgramDialogs, NewPilotPopUpsListGendersAndStartingCharacters)
+{
+    for (const int16_t id : {3101, 3102}) {
+        SCOPED_TRACE(id);
+        DialogRecord* dialog = GetNewDialog(id, nullptr, nullptr);
+        ASSERT_NE(dialog, nullptr);
+        const DialogItem* gender = &dialog->items[10];
+        ASSERT_EQ(gender->maximum, 2);
+        EXPECT_EQ(EntryText(gender, 1), "Male");
+        EXPECT_EQ(EntryText(gender, 2), "Female");
+        const DialogItem* start = &dialog->items[12];
+        // The sample universe's first character: the menu itself has no entries.
+        EXPECT_EQ(EntryText(start, 1), "Freelancer");
+        const bool inView =
+            start->rect.right <= dialog->localRect.right && start->rect.bottom <= dialog->localRect.bottom;
+        EXPECT_EQ(inView, id == 3101);
+        DisposeDialog(dialog);
+    }
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "game/flow/DebugLog.h"
 #include "game/flow/Preferences.h"
 #include "game/ships/Geometry.h"
+#include "tests/game/DebugLogFile.h"
 #include "tests/game/ShipSpriteFixture.h"
 #include "tools/shared/PictWriter.h"
 #include "toolbox/Pictures.h"
@@ -50,13 +51,7 @@ protected:
         fs::current_path(previous_);
         ResourceTest::TearDown();
     }
-    std::string Log() const
-    {
-        std::ifstream in(folder_ / "debuglog.txt", std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
+    std::string Log() const { return ReadDebugLog(folder_); }
     bool Logged(const std::string& line) const { return Log().find(line + "\n") != std::string::npos; }
 
     fs::path previous_;

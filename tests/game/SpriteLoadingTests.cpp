@@ -15,6 +15,7 @@
 #include "game/flow/DebugLog.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
+#include "tests/game/DebugLogFile.h"
 #include "tests/sprites/SpriteFixture.h"
 #include "tools/shared/PictWriter.h"
 #include "toolbox/ResType.h"
@@ -97,13 +98,7 @@ protected:
         std::ofstream("debuglog.txt").put('\n');
         ASSERT_EQ(OpenDebugLog("debuglog.txt"), 0);
     }
-    std::string Log() const
-    {
-        std::ifstream in(folder_ / "debuglog.txt", std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
+    std::string Log() const { return ReadDebugLog(folder_); }
     bool Logged(const std::string& line) const { return Log().find(line + "\n") != std::string::npos; }
 
     fs::path previous_;

@@ -22,6 +22,7 @@
 #include "game/ships/Pending.h"
 #include "platform/Display.h"
 #include "sprites/SpriteLayer.h"
+#include "tests/game/DebugLogFile.h"
 #include "tests/game/ShipSpriteFixture.h"
 #include "tests/platform/SdlTestWindow.h"
 #include "toolbox/Alerts.h"
@@ -100,13 +101,7 @@ protected:
         }
         LoadShipSprites();
     }
-    std::string Log() const
-    {
-        std::ifstream in(folder_ / "debuglog.txt", std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
+    std::string Log() const { return ReadDebugLog(folder_); }
     bool Logged(const std::string& line) const { return Log().find(line + "\n") != std::string::npos; }
 
     fs::path previous_;

@@ -6,21 +6,10 @@
 #include "platform/MMMemoryManager.h"
 #include "sprites/RunLength.h"
 #include "tools/rezbuild/RezBuild.h"
+#include "tools/shared/BigEndianWriter.h"
 #include "platform/Forbidden.h"
 
 namespace {
-
-void Put16(std::vector<uint8_t>* out, uint32_t value)
-{
-    out->push_back(static_cast<uint8_t>(value >> 8));
-    out->push_back(static_cast<uint8_t>(value));
-}
-
-void Put32(std::vector<uint8_t>* out, uint32_t value)
-{
-    Put16(out, value >> 16);
-    Put16(out, value & 0xFFFF);
-}
 
 // Appends one native-order 16-bit stream of size bytes big-endian. False when
 // the stream does not end where it should (the encoder broke its contract).

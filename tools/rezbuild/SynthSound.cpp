@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "tools/rezbuild/RezBuild.h"
+#include "tools/shared/BigEndianWriter.h"
 
 #include "platform/Forbidden.h"
 
@@ -12,18 +13,6 @@ constexpr double kPi = 3.14159265358979323846;
 // Resource header (format 1, one sampled-synth entry, mono), one buffer
 // command pointing at the sound header, then the standard sound header.
 constexpr uint32_t kSoundHeaderOffset = 20;
-
-void Put16(std::vector<uint8_t>* out, uint32_t value)
-{
-    out->push_back(static_cast<uint8_t>(value >> 8));
-    out->push_back(static_cast<uint8_t>(value));
-}
-
-void Put32(std::vector<uint8_t>* out, uint32_t value)
-{
-    Put16(out, value >> 16);
-    Put16(out, value & 0xFFFF);
-}
 
 std::vector<uint8_t> SoundHeaders(uint32_t frames)
 {

@@ -1,20 +1,9 @@
 #include "tools/shared/PictWriter.h"
+#include "tools/shared/BigEndianWriter.h"
 
 #include "platform/Forbidden.h"
 
 namespace {
-
-void Put16(std::vector<uint8_t>* out, uint32_t value)
-{
-    out->push_back(static_cast<uint8_t>(value >> 8));
-    out->push_back(static_cast<uint8_t>(value));
-}
-
-void Put32(std::vector<uint8_t>* out, uint32_t value)
-{
-    Put16(out, value >> 16);
-    Put16(out, value & 0xFFFF);
-}
 
 void PutRect(std::vector<uint8_t>* out, const Rect& rect)
 {

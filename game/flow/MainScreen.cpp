@@ -387,15 +387,16 @@ int16_t TrackMainScreenButton(Point point)
         GetMouse(&mouse);
         RedrawHighlightStrip();
         const int16_t under = buttonAt(mouse);
-        if (under == pressed) continue;
-        if (under != kActionNone) {
-            PlayButtonSound(kButtonDownSound);
-            DrawMainScreenButton(under, 1);
-        } else {
-            PlayButtonSound(kButtonUpSound);
+        if (under != pressed) {
+            if (under != kActionNone) {
+                PlayButtonSound(kButtonDownSound);
+                DrawMainScreenButton(under, 1);
+            } else {
+                PlayButtonSound(kButtonUpSound);
+            }
+            if (pressed != kActionNone) DrawMainScreenButton(pressed, 0);
+            pressed = under;
         }
-        if (pressed != kActionNone) DrawMainScreenButton(pressed, 0);
-        pressed = under;
         PresentScreen();
     }
     if (pressed != kActionNone) PlayButtonSound(kButtonUpSound);

@@ -8,10 +8,46 @@
 // ResetFrameTiming
 void ResetFrameTiming() {}
 
-// ResetMainScreenState, MainScreen, DrawMainScreen
-void ResetMainScreenState() {}
-void MainScreen() {}
+// DrawMainScreen, DrawMainBackground
 void DrawMainScreen(int16_t) {}
+void DrawMainBackground() {}
+
+// LoadMainScreenAnimations ... PlayClickSounds
+void LoadMainScreenAnimations() {}
+void DisposeMainScreenAnimations() {}
+void DrawMainAnimations() {}
+void AnimateMainScreen() {}
+void LoadMainScreenSounds() {}
+void StopMainScreenSounds() {}
+void PlayClickSounds() {}
+SoundSample* MainScreenSounds[kMainScreenSoundCount] = {};
+
+// SlideCounters ... RedrawHighlightStrip
+int16_t SlideCounters[kMainSlideCount] = {kSlideCopied, kSlideCopied, kSlideCopied};
+int16_t SlideLengths[kMainSlideCount] = {};
+void PlaceMainScreenButtons() {}
+void DrawMainScreenButton(int16_t, int16_t) {}
+void RedrawHighlightStrip() {}
+
+// ShowMainScreen, EnterGame, IntroTextID, IntroPictureIDs
+void ShowMainScreen() {}
+void EnterGame() {}
+int16_t IntroTextID = -1;
+int16_t IntroPictureIDs[kIntroPictureCount] = {-1, -1, -1, -1};
+
+// NewPilot, OpenPilotDialog, PrefsDialog
+void NewPilot() {}
+bool OpenPilotDialog(bool* missingResources)
+{
+    *missingResources = false;
+    return false;
+}
+void PrefsDialog() {}
+bool PrefsDialogRedrawPending = false;
+
+// HoldFlags, QueuedSoundID
+bool HoldFlags[kHoldFlagCount] = {};
+int16_t QueuedSoundID = -1;
 
 // OpenLastPilot
 void OpenLastPilot() {}

@@ -21,6 +21,7 @@
 #include "game/flow/GameFlags.h"
 #include "game/flow/GameHooks.h"
 #include "game/flow/LoadingBar.h"
+#include "game/flow/MainScreen.h"
 #include "game/flow/Pending.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/PrefsFile.h"

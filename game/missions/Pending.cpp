@@ -20,3 +20,7 @@ void SetControlBits(const char*) {}
 
 // DateAfterDays
 void DateAfterDays(GameDate* out, int16_t) { *out = CurrentGameDate; }
+
+// ExpandMissionText, CheckMissionStellarRefs
+void ExpandMissionText(bool, int16_t) {}
+void CheckMissionStellarRefs() {}

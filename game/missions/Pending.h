@@ -24,3 +24,10 @@ void SetControlBits(const char* expression);
 
 // The calendar date that many days after today.
 void DateAfterDays(GameDate* out, int16_t days);
+
+// Expands the text tokens of TextWorkBuffer in place; slot -1 for text outside
+// any mission.
+void ExpandMissionText(bool fromOffer, int16_t slot);
+// Resolves every mission's stellar codes while the debug log is open, so that
+// the failures are logged.
+void CheckMissionStellarRefs();

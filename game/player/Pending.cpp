@@ -3,6 +3,8 @@
 
 #include "game/player/Pending.h"
 
+#include "platform/Events.h"
+
 #include "platform/Forbidden.h"
 
 // FadeIn
@@ -42,3 +44,18 @@ void SaveKeyBindings() {}
 int16_t FindSystemOfStellar(int16_t) { return -1; }
 
 int16_t LandingClearance = -1;
+
+// IsKeyDown: the key map as the events left it, until the key tests exist.
+bool IsKeyDown(int16_t keyCode)
+{
+    PeekKeyDown();
+    return keyCode >= 0 && keyCode < 128 && TestKeyMap(static_cast<uint32_t>(keyCode));
+}
+
+// PlayGameSound, IsShipDestroyed
+void PlayGameSound(SoundSample*, int16_t, int16_t, int16_t) {}
+bool IsShipDestroyed(int16_t) { return false; }
+
+// ExploreNebulae, SetSystemBackColor
+void ExploreNebulae(int16_t) {}
+void SetSystemBackColor() {}

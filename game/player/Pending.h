@@ -44,3 +44,15 @@ int16_t FindSystemOfStellar(int16_t stellar);
 
 // The stellar the player has been cleared to land on, -1 none.
 extern int16_t LandingClearance;
+
+// Pumps the window messages, then whether the key (code 0..127) is down.
+bool IsKeyDown(int16_t keyCode);
+// Plays the sound at the volume (left + right) / 2 with the priority.
+struct SoundSample;
+void PlayGameSound(SoundSample* sound, int16_t priority, int16_t leftVolume, int16_t rightVolume);
+// Whether the ship in the slot is destroyed.
+bool IsShipDestroyed(int16_t ship);
+// Marks the nebulae over the system as explored.
+void ExploreNebulae(int16_t system);
+// The current system's colour becomes the sprite world's background colour.
+void SetSystemBackColor();

@@ -27,4 +27,8 @@ void UpdateStellarStates() {}
 void ClearSystemShips(int16_t, int16_t) {}
 int16_t CreateShipNearPlayer(int16_t, int16_t) { return -1; }
 
+// PopulateSystem, CreateAsteroidField
+void PopulateSystem(int16_t, bool) {}
+void CreateAsteroidField() {}
+
 int16_t DriftPercentages[kDriftValueCount];

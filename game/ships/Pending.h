@@ -32,6 +32,11 @@ void ShotAsteroidCollide(Sprite* sprite, Sprite* other, Rect* overlap);
 void UpdateStellarStates();
 // Removes the ships of the system; keepPlayer and keepEscorts say which stay.
 void ClearSystemShips(int16_t keepPlayer, int16_t keepEscorts);
+// Fills the system with its ships; refit also gives mission escorts the
+// player's heading.
+void PopulateSystem(int16_t system, bool refit);
+// The current system's asteroids, made afresh.
+void CreateAsteroidField();
 // A ship of the class beside the player: its slot, or -1 when none was made.
 int16_t CreateShipNearPlayer(int16_t shipClass, int16_t mission);
 

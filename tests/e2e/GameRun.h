@@ -28,6 +28,10 @@ namespace gamerun {
 
 namespace fs = std::filesystem;
 
+// "q" typed at once: it waits in the key queue until the main screen reads
+// it, so a run without a script of its own ends there.
+inline constexpr const char kQuitAtMainScreen[] = "0 down Q\n0 text q\n30 up Q\n";
+
 struct Options {
     // A "debuglog.txt" made before the start, so that the game writes it.
     bool debugLog = true;
@@ -36,7 +40,7 @@ struct Options {
     std::string seed = "1234";
     std::string clock = "2006-06-24T12:00:00";
     // Lines of an input script (docs/testing.md); none when empty.
-    std::string inputScript;
+    std::string inputScript = kQuitAtMainScreen;
     // When set, the sound goes to SDL's "disk" driver, which writes the raw
     // samples to this file in the program folder, instead of nowhere.
     std::string audioFile;

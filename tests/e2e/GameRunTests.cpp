@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
@@ -336,3 +337,41 @@ TEST(GameRun, WithTheMusicOffNothingIsHeard)
 }
 
 }  // namespace
+
+// The lines of the main screen's coming and going, in order, between the last
+// start-up step and the clean-up.
+bool LinesInOrder(const std::string& log, const std::vector<std::string>& lines)
+{
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        const size_t next = log.find("\n" + line + "\n", at);
+        if (next == std::string::npos) return false;
+        at = next + 1;
+    }
+    return true;
+}
+
+TEST(GameRun, QQuitsTheMainScreenWithoutAQuestion)
+{
+    const ProgramFolder folder;  // its script types "q" and nothing else
+    const Result run = folder.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(
+        LinesInOrder(run.log, {"---", "preparing main screen", "setting up world", "setting up main screen graphics",
+                               "doing main screen", "main screen disposed", "clean exit"}))
+        << run.log;
+    // The check is off in a fresh installation.
+    EXPECT_EQ(run.log.find("checking network stack"), std::string::npos) << run.log;
+}
+
+TEST(GameRun, TheCloseBoxAsksAndAYesQuits)
+{
+    // Without the question, Return would do nothing on the main screen and
+    // the run would never end.
+    Options options;
+    options.inputScript = "5000 close\n6000 down Return\n6050 up Return\n";
+    const ProgramFolder folder(options);
+    const Result run = folder.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(LinesInOrder(run.log, {"doing main screen", "main screen disposed", "clean exit"})) << run.log;
+}

@@ -1,0 +1,410 @@
+// The main screen's loop, its actions and their keys.
+
+#include "game/flow/MainScreen.h"
+
+#include <cstring>
+
+#include "game/data/GameSounds.h"
+#include "game/data/RecordTables.h"
+#include "game/data/Setup.h"
+#include "game/data/SpriteTables.h"
+#include "game/flow/DebugLog.h"
+#include "game/flow/GameFlags.h"
+#include "game/flow/MainScreenVersion.h"
+#include "game/flow/Pending.h"
+#include "game/flow/ScreenBounds.h"
+#include "game/flow/TitleMusic.h"
+#include "game/missions/ActiveMissions.h"
+#include "game/missions/Pending.h"
+#include "game/player/Pending.h"
+#include "game/player/TextWorkBuffer.h"
+#include "game/player/Util.h"
+#include "game/screens/AlertDialogs.h"
+#include "game/screens/Pending.h"
+#include "game/screens/ScreenUtilities.h"
+#include "game/ships/Pending.h"
+#include "platform/Events.h"
+#include "platform/GameWindow.h"
+#include "platform/Ticks.h"
+#include "sprites/Collisions.h"
+#include "sprites/Sprite.h"
+#include "sprites/SpriteWorld.h"
+#include "toolbox/Description.h"
+#include "toolbox/EventServices.h"
+#include "toolbox/Ports.h"
+#include "toolbox/Present.h"
+#include "toolbox/Strings.h"
+
+#include "platform/Forbidden.h"
+
+bool MainTextDialogShown = false;
+Rect CreatingPilotRect = {};
+
+namespace {
+
+constexpr int16_t kMessageStrings = 140;
+constexpr int16_t kReplacePilotQuestion = 8;
+constexpr int16_t kQuitQuestion = 10;
+constexpr int16_t kMissingResourcesNote = 52;
+constexpr int16_t kExtraTextID = 32766;
+constexpr int16_t kAboutTextID = 32767;
+constexpr int16_t kRefusalSound = 153;
+constexpr int16_t kButtonDownSound = 600;
+constexpr int16_t kButtonUpSound = 601;
+constexpr int16_t kFullVolume = 256;
+constexpr int16_t kClickPriority = 10;
+constexpr int16_t kIdlePassLimit = 50;
+constexpr uint32_t kBackgroundWaitTicks = 30;
+constexpr uint32_t kQuitDelayTicks = 15;
+// Keys that keep "o" from opening a pilot while they are held.
+constexpr int16_t kOpenBlockingKeys[] = {31, 38};
+// A refilled extra group waits this many frames, plus as many again at most.
+constexpr int16_t kLaterTimerBase = 70;
+
+void PlayButtonSound(int16_t id)
+{
+    SoundSample* sound = MainScreenSounds[id - kFirstMainScreenSound];
+    if (sound != nullptr) PlayGameSound(sound, kClickPriority, kFullVolume, kFullVolume);
+}
+
+void AskMessage(int16_t index, bool* answer)
+{
+    uint8_t text[256];
+    GetIndString(text, kMessageStrings, index);
+    *answer = AskYesNo(text);
+}
+
+void RedrawAll()
+{
+    DrawMainAnimations();
+    DrawMainScreen(1);
+}
+
+// The world of the loaded pilot, as flying would start in it.
+void ResetFlightState()
+{
+    PlayerLanded = false;
+    for (bool& hold : HoldFlags) hold = true;
+    QueuedSoundID = -1;
+}
+
+// The background and work frames in the current system's colour.
+void PaintWorldFrames()
+{
+    if (GameWorld == nullptr) return;
+    SetSystemBackColor();
+    RGBForeColor(&GameWorld->backColor);
+    DrawIntoBackFrame(GameWorld);
+    PaintRect(&GameWorld->originRect);
+    DrawIntoWorkFrame(GameWorld);
+    PaintRect(&GameWorld->originRect);
+    RGBForeColor(&Black);
+    DrawIntoScreenFrame(GameWorld);
+}
+
+void SetUpWorld()
+{
+    DebugLogLine("setting up world");
+    if (!PilotLoaded) return;
+    ClearSystemShips(0, 1);
+    EnsureActiveSystem();
+    PopulateSystem(GetCurrentSystem(), true);
+    CreateAsteroidField();
+    ExploreNebulae(GetCurrentSystem());
+    UpdateStellarStates();
+    CheckMissionStellarRefs();
+    ResetFlightState();
+    PaintWorldFrames();
+}
+
+// Missions whose extra group refills start its countdown afresh.
+void PrepareMissions()
+{
+    DebugLogLine("preparing missions");
+    using namespace MissionField;
+    for (int16_t slot = 0; slot < kActiveMissionCount; ++slot) {
+        if (!MissionSlotInUse(ActiveMissionStates[slot])) continue;
+        ActiveMission& m = ActiveMissions[slot];
+        if ((static_cast<uint16_t>(MissionWord(m, flags)) & kMissionLaterGroupRefills) != 0)
+            SetMissionWord(m, laterRemaining, MissionWord(m, laterCount));
+        if (MissionWord(m, laterRemaining) <= 0) continue;
+        SetMissionWord(m, laterTimer, static_cast<int16_t>(kLaterTimerBase + RandomInt(kLaterTimerBase)));
+        SetMissionWord(m, laterAppeared, 0);
+    }
+}
+
+void OpenPilotAction()
+{
+    DebugLogLine("opening pilot file");
+    bool missingResources = false;
+    if (!OpenPilotDialog(&missingResources)) return;
+    if (missingResources) {
+        DebugLogLine("showing missing resource warning");
+        RedrawAll();
+        uint8_t text[256];
+        GetIndString(text, kMessageStrings, kMissingResourcesNote);
+        ShowNoteAlert(0, text);
+    }
+    DebugLogLine("preparing universe");
+    PilotLoaded = true;
+    FullRedrawPending = true;
+    ClearSystemShips(0, 1);
+    EnsureActiveSystem();
+    PopulateSystem(GetCurrentSystem(), true);
+    UpdateStellarStates();
+    CreateAsteroidField();
+    for (int16_t index = 0; index < kSystemCount; ++index) {
+        if (Systems[index].explored > 0) ExploreNebulae(index);
+    }
+    PrepareMissions();
+    ResetFlightState();
+    if (GameWorld != nullptr) HideAllSprites(GameWorld);
+    DebugLogLine("finished opening pilot file");
+}
+
+void NewPilotAction()
+{
+    if (PilotLoaded) {
+        bool yes = false;
+        AskMessage(kReplacePilotQuestion, &yes);
+        RedrawAll();
+        if (!yes) return;
+    }
+    NewPilot();
+    DrawIntoScreenFrame(GameWorld);
+    FullRedrawPending = true;
+    if (GameWorld != nullptr) HideAllSprites(GameWorld);
+}
+
+void EnterGameAction()
+{
+    if (!PilotLoaded || IsShipDestroyed(0)) {
+        SoundSample* refusal = EffectSounds[kRefusalSound - 150];
+        if (refusal != nullptr) PlayGameSound(refusal, kClickPriority, kFullVolume, kFullVolume);
+        RedrawAll();
+        return;
+    }
+    EnterGame();
+}
+
+// The description through the text work buffer into the long-text dialog.
+void ShowLongText(int16_t descID)
+{
+    LoadDescription(TextWorkBuffer, kTextWorkBufferSize, descID);
+    ExpandMissionText(false, -1);
+    std::strncpy(MessageDialogText, TextWorkBuffer, kMessageDialogTextSize - 1);
+    MessageDialogText[kMessageDialogTextSize - 1] = '\0';
+    ShowMessageDialog(true);
+}
+
+void ShowExtraText()
+{
+    MainTextDialogShown = true;
+    ShowLongText(kExtraTextID);
+    MainTextDialogShown = true;
+}
+
+bool AnySlideRunning()
+{
+    for (int i = 0; i < kMainSlideCount; ++i) {
+        if (SlideCounters[i] < SlideLengths[i]) return true;
+    }
+    return false;
+}
+
+// A click finishes the slides at once; skipped ones need the whole screen.
+void SkipSlides()
+{
+    bool skipped = false;
+    for (int i = 0; i < kMainSlideCount; ++i) {
+        if (SlideCounters[i] >= SlideLengths[i]) continue;
+        SlideCounters[i] = kSlideCopied;
+        skipped = true;
+    }
+    if (skipped) {
+        DrawMainBackground();
+        DrawMainAnimations();
+        DrawMainScreen(1);
+    } else {
+        DrawMainAnimations();
+        DrawMainScreen(0);
+        PresentScreen();
+    }
+}
+
+void AnswerQuitRequest()
+{
+    QuitRequested = false;
+    if (ScreenFaded) return;
+    ShowGameCursor();
+    bool yes = false;
+    AskMessage(kQuitQuestion, &yes);
+    if (yes) QuitConfirmed = true;
+}
+
+void MainScreenPass()
+{
+    if (!AnySlideRunning() && GameReady && GameInBackground) WaitFrameTicks(kBackgroundWaitTicks);
+    const uint8_t character = GetKeyIfPending();
+    const bool mouseDown = GetMouseButtons() != 0;
+    PollVersionCheck();
+    if (mouseDown) {
+        MouseClickBits = 0;
+        SkipSlides();
+        int32_t h = 0;
+        int32_t v = 0;
+        GetRawMousePosition(&h, &v);
+        DoMainScreenAction(TrackMainScreenButton(Point{static_cast<int16_t>(v), static_cast<int16_t>(h)}));
+    } else if (character != 0) {
+        MainScreenKey(character);
+    }
+    if (FullRedrawPending) {
+        RedrawAll();
+        FullRedrawPending = false;
+    }
+    if (QuitRequested) AnswerQuitRequest();
+}
+
+}  // namespace
+
+void ResetMainScreenState()
+{
+    PlayerLanded = false;
+    const int16_t centreH = static_cast<int16_t>((MainWindowRect.left + MainWindowRect.right) / 2);
+    const int16_t centreV = static_cast<int16_t>((MainWindowRect.top + MainWindowRect.bottom) / 2);
+    CreatingPilotRect.left = static_cast<int16_t>(centreH - 320);
+    CreatingPilotRect.top = static_cast<int16_t>(centreV - 240);
+    CreatingPilotRect.right = static_cast<int16_t>(CreatingPilotRect.left + 640);
+    CreatingPilotRect.bottom = static_cast<int16_t>(CreatingPilotRect.top + 480);
+    IntroTextID = -1;
+    for (int16_t& picture : IntroPictureIDs) picture = -1;
+    CreatingPilot = false;
+    PrefsDialogRedrawPending = false;
+}
+
+void MainScreen()
+{
+    DebugLogLine("preparing main screen");
+    MainTextDialogShown = false;
+    SetUpWorld();
+    BeginMainVersionCheck();
+    DebugLogLine("setting up main screen graphics");
+    DrawMainBackground();
+    ShowGameCursor();
+    DebugLogLine("doing main screen");
+    LoadMainScreenAnimations();
+    DrawMainAnimations();
+    ShowMainScreen();
+    LoadMainScreenSounds();
+    DrawIntoScreenFrame(GameWorld);
+    FullRedrawPending = true;
+    UpdateSoundVolume();
+    ShowGameCursor();
+    IdleScreen(kIdlePassLimit);
+    while (!QuitConfirmed) MainScreenPass();
+    DisposeMainScreenAnimations();
+    StopMainScreenSounds();
+}
+
+void DoMainScreenAction(int16_t action)
+{
+    switch (action) {
+        case kActionNewPilot: NewPilotAction(); break;
+        case kActionOpenPilot: OpenPilotAction(); break;
+        case kActionQuit:
+            Delay(kQuitDelayTicks, nullptr);
+            QuitConfirmed = true;
+            break;
+        case kActionEnterGame: EnterGameAction(); break;
+        case kActionPreferences:
+            PrefsDialog();
+            DrawIntoScreenFrame(GameWorld);
+            RedrawAll();
+            FullRedrawPending = true;
+            UpdateSoundVolume();
+            break;
+        case kActionAbout:
+        case kActionAbout + 1:
+            ShowAbout();
+            DrawIntoScreenFrame(GameWorld);
+            RedrawAll();
+            FullRedrawPending = true;
+            break;
+        default: break;
+    }
+    if (!QuitConfirmed) RedrawAll();
+}
+
+int16_t MainScreenKeyAction(uint8_t character)
+{
+    switch (character | 0x20) {
+        case 'n': return kActionNewPilot;
+        case 'o':
+            for (int16_t key : kOpenBlockingKeys) {
+                if (IsKeyDown(key)) return kActionNone;
+            }
+            return kActionOpenPilot;
+        case 'q': return kActionQuit;
+        case 'e': return kActionEnterGame;
+        case 'p': return kActionPreferences;
+        case 'a': return kActionAbout;
+        case 'x': return kActionExtraText;
+        default: return kActionNone;
+    }
+}
+
+void MainScreenKey(uint8_t character)
+{
+    const int16_t action = MainScreenKeyAction(character);
+    if (action == kActionNone) return;
+    PlayClickSounds();
+    if (action == kActionExtraText) {
+        ShowExtraText();
+    } else {
+        DoMainScreenAction(action);
+    }
+}
+
+int16_t TrackMainScreenButton(Point point)
+{
+    DrawIntoScreenFrame(GameWorld);
+    PlaceMainScreenButtons();
+    auto buttonAt = [](Point where) -> int16_t {
+        for (int16_t i = 0; i < kMainScreenButtonCount; ++i) {
+            const Sprite* button = MainScreenButtonSprites[i];
+            if (button != nullptr && SpriteHitsPoint(button, where)) return i;
+        }
+        return kActionNone;
+    };
+    int16_t pressed = buttonAt(point);
+    if (pressed == kActionNone) return kActionNone;
+    PlayButtonSound(kButtonDownSound);
+    for (int16_t i = 0; i < kMainScreenButtonCount; ++i) DrawMainScreenButton(i, i == pressed ? 1 : 0);
+    PresentScreen();
+    while (StillDown() != 0) {
+        IdleTitleMusic(false);
+        Point mouse{};
+        GetMouse(&mouse);
+        RedrawHighlightStrip();
+        const int16_t under = buttonAt(mouse);
+        if (under != pressed) {
+            if (under != kActionNone) {
+                PlayButtonSound(kButtonDownSound);
+                DrawMainScreenButton(under, 1);
+            } else {
+                PlayButtonSound(kButtonUpSound);
+            }
+            if (pressed != kActionNone) DrawMainScreenButton(pressed, 0);
+            pressed = under;
+        }
+        PresentScreen();
+    }
+    if (pressed != kActionNone) PlayButtonSound(kButtonUpSound);
+    return pressed;
+}
+
+void ShowAbout()
+{
+    StopTitleMusic(true);
+    ShowLongText(kAboutTextID);
+}

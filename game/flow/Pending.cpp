@@ -15,3 +15,7 @@ void DrawMainScreen(int16_t) {}
 
 // OpenLastPilot
 void OpenLastPilot() {}
+
+// InputBlocked, DoubleSpeed
+bool InputBlocked = false;
+bool DoubleSpeed = false;

@@ -17,3 +17,8 @@ void DrawMainScreen(int16_t what);
 
 // Opens the pilot the player had open last, if there is one.
 void OpenLastPilot();
+
+// Set only around single calls of the game loop: the flight keys read as up.
+extern bool InputBlocked;
+// The game loop runs at double speed; the faster spool-up sound goes with it.
+extern bool DoubleSpeed;

@@ -3,6 +3,8 @@
 
 #include "game/player/Pending.h"
 
+#include "game/data/ShipObject.h"
+
 #include "platform/Forbidden.h"
 
 // FadeIn
@@ -27,16 +29,16 @@ void ShowGameCursor() {}
 // InitStatusBar
 void InitStatusBar() {}
 
-// UpdateSoundVolume
-void UpdateSoundVolume() {}
-
 // DrawStatusBar, RedrawGameScreen
 void DrawStatusBar(bool) {}
 void RedrawGameScreen() {}
 
-// LoadKeyBindings, SaveKeyBindings
-void LoadKeyBindings() {}
-void SaveKeyBindings() {}
+// KeyLatch, EscortPanelTime
+bool KeyLatch = false;
+int16_t EscortPanelTime = 0;
+
+// IsShipDestroyed
+bool IsShipDestroyed(const ShipObject& ship) { return ship.deathTimer > 0.0f || ship.armour <= 0.0f; }
 
 // FindSystemOfStellar
 int16_t FindSystemOfStellar(int16_t) { return -1; }

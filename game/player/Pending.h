@@ -27,17 +27,19 @@ void HideGameCursor();
 void ShowGameCursor();
 // Points the status bar's colours at its interface and resets its blinking.
 void InitStatusBar();
-// The game's sound volume from the preferences.
-void UpdateSoundVolume();
 // The status bar, the flight screen around it and their redraw after a cover.
 void DrawStatusBar(bool whole);
 void RedrawGameScreen();
 
-// The 34 flight-key bindings between the stored table (KeyBindings) and the
-// live keys: LoadKeyBindings makes the table live, SaveKeyBindings copies the
-// live keys into it.
-void LoadKeyBindings();
-void SaveKeyBindings();
+// The player handler's latch that keeps a held key from acting again.
+extern bool KeyLatch;
+// Frames the escort-orders panel stays open; while above 0 the digit keys
+// are read as up.
+extern int16_t EscortPanelTime;
+
+struct ShipObject;
+// The ship is dying (death countdown above 0) or has no armour left.
+bool IsShipDestroyed(const ShipObject& ship);
 
 // The system that lists the stellar, or -1.
 int16_t FindSystemOfStellar(int16_t stellar);

@@ -3,6 +3,8 @@
 
 #include "game/screens/Pending.h"
 
+#include <cstring>
+
 #include "platform/Forbidden.h"
 
 // ClearScreenSelections
@@ -16,3 +18,18 @@ void LoadButtonArt() {}
 
 // RedrawStatusMessage
 void RedrawStatusMessage(bool) {}
+
+// ShowStatusMessage
+StatusMessageState StatusMessageLine = {};
+void ShowStatusMessage(const uint8_t* text, int16_t frames, int16_t, int16_t, RGBColor, bool, bool)
+{
+    std::memcpy(StatusMessageLine.text, text, static_cast<size_t>(text[0]) + 1);
+    StatusMessageLine.frames = frames;
+}
+
+// ModalDialogStep
+void ModalDialogStep(DialogRecord*, DialogFilterProc, int16_t* itemHit, uint16_t* modifiers)
+{
+    ModalDialog(nullptr, itemHit);
+    if (modifiers != nullptr) *modifiers = GetModifierKeys();
+}

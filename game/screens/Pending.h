@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "toolbox/Dialogs.h"
+
 // Every screen's current selection becomes none and its flags off.
 void ClearScreenSelections();
 
@@ -14,3 +16,17 @@ void DisposeButtonArt();
 void LoadButtonArt();
 // The message line at the bottom of the flight screen, redrawn.
 void RedrawStatusMessage(bool whole);
+// The message line's text (length-prefixed) and the frames it stays for.
+// Until the line is drawn, a post only keeps them here.
+struct StatusMessageState {
+    uint8_t text[256];
+    int16_t frames;
+};
+extern StatusMessageState StatusMessageLine;
+// Posts text to the message line for the given frames.
+void ShowStatusMessage(const uint8_t* text, int16_t frames, int16_t font, int16_t size, RGBColor colour, bool italic,
+                       bool backgroundOnly);
+
+// One pass of the current dialog with its filter; *modifiers (when not null)
+// receives the modifier keys held.
+void ModalDialogStep(DialogRecord* dialog, DialogFilterProc filter, int16_t* itemHit, uint16_t* modifiers);

@@ -12,11 +12,14 @@
 #include "game/flow/GameFlags.h"
 #include "game/flow/MainScreenVersion.h"
 #include "game/flow/Pending.h"
+#include "game/flow/PrefsDialog.h"
 #include "game/flow/ScreenBounds.h"
 #include "game/flow/TitleMusic.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/Pending.h"
+#include "game/player/KeyTests.h"
 #include "game/player/Pending.h"
+#include "game/player/SoundPlay.h"
 #include "game/player/TextWorkBuffer.h"
 #include "game/player/Util.h"
 #include "game/screens/AlertDialogs.h"
@@ -178,7 +181,7 @@ void NewPilotAction()
 
 void EnterGameAction()
 {
-    if (!PilotLoaded || IsShipDestroyed(0)) {
+    if (!PilotLoaded || IsShipDestroyed(Ships[0])) {
         SoundSample* refusal = EffectSounds[kRefusalSound - 150];
         if (refusal != nullptr) PlayGameSound(refusal, kClickPriority, kFullVolume, kFullVolume);
         RedrawAll();
@@ -279,7 +282,7 @@ void ResetMainScreenState()
     IntroTextID = -1;
     for (int16_t& picture : IntroPictureIDs) picture = -1;
     CreatingPilot = false;
-    PrefsDialogRedrawPending = false;
+    RestartNeeded = false;
 }
 
 void MainScreen()

@@ -35,15 +35,13 @@ void EnterGame() {}
 int16_t IntroTextID = -1;
 int16_t IntroPictureIDs[kIntroPictureCount] = {-1, -1, -1, -1};
 
-// NewPilot, OpenPilotDialog, PrefsDialog
+// NewPilot, OpenPilotDialog
 void NewPilot() {}
 bool OpenPilotDialog(bool* missingResources)
 {
     *missingResources = false;
     return false;
 }
-void PrefsDialog() {}
-bool PrefsDialogRedrawPending = false;
 
 // HoldFlags, QueuedSoundID
 bool HoldFlags[kHoldFlagCount] = {};
@@ -51,3 +49,7 @@ int16_t QueuedSoundID = -1;
 
 // OpenLastPilot
 void OpenLastPilot() {}
+
+// InputBlocked, DoubleSpeed
+bool InputBlocked = false;
+bool DoubleSpeed = false;

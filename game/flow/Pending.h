@@ -61,10 +61,6 @@ void NewPilot();
 // The player chooses a pilot file: true when a pilot is loaded;
 // missingResources tells whether it was loaded with repairs.
 bool OpenPilotDialog(bool* missingResources);
-// The preferences dialog, saving on OK; its redraw flag asks for the dialog
-// to be drawn again.
-void PrefsDialog();
-extern bool PrefsDialogRedrawPending;
 
 // The game loop's five hold flags of the object handlers and the sound it
 // plays next (-1 none).
@@ -74,3 +70,8 @@ extern int16_t QueuedSoundID;
 
 // Opens the pilot the player had open last, if there is one.
 void OpenLastPilot();
+
+// Set only around single calls of the game loop: the flight keys read as up.
+extern bool InputBlocked;
+// The game loop runs at double speed; the faster spool-up sound goes with it.
+extern bool DoubleSpeed;

@@ -6,7 +6,6 @@
 
 #include "game/flow/Preferences.h"
 #include "game/player/KeyBindings.h"
-#include "game/player/Pending.h"
 #include "platform/Files.h"
 #include "platform/MacRomanNames.h"
 #include "platform/PlatformCore.h"
@@ -74,6 +73,7 @@ void InstallDefaults()
 {
     SetDefaultPrefs();
     SetDefaultKeys();
+    LoadKeyBindings();
 }
 
 void ClearSwitches()

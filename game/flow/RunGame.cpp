@@ -32,6 +32,7 @@
 #include "game/player/GameCursor.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/Pending.h"
+#include "game/player/SoundPlay.h"
 #include "game/screens/Pending.h"
 #include "game/screens/ScreenHooks.h"
 #include "game/screens/ScreenUtilities.h"

@@ -5,6 +5,7 @@
 #include "platform/Forbidden.h"
 
 KeyBindingTable KeyBindings;
+int16_t GameKeys[kKeyBindingCount];
 
 namespace {
 
@@ -25,4 +26,16 @@ void SetDefaultKeys()
 {
     std::copy(kDefaultKeys, kDefaultKeys + kKeyBindingCount, KeyBindings.keys);
     std::copy(kFixedKeys, kFixedKeys + kFixedKeyCount, KeyBindings.fixedKeys);
+}
+
+void LoadKeyBindings() { std::copy(KeyBindings.keys, KeyBindings.keys + kKeyBindingCount, GameKeys); }
+
+void SaveKeyBindings() { std::copy(GameKeys, GameKeys + kKeyBindingCount, KeyBindings.keys); }
+
+bool IsKeyBound(int16_t code, int16_t ignoredSlot)
+{
+    for (int16_t slot = 0; slot < kKeyBindingCount; ++slot) {
+        if (slot != ignoredSlot && KeyBindings.keys[slot] == code) return true;
+    }
+    return false;
 }

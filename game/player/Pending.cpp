@@ -3,7 +3,7 @@
 
 #include "game/player/Pending.h"
 
-#include "platform/Events.h"
+#include "game/data/ShipObject.h"
 
 #include "platform/Forbidden.h"
 
@@ -29,32 +29,21 @@ void ShowGameCursor() {}
 // InitStatusBar
 void InitStatusBar() {}
 
-// UpdateSoundVolume
-void UpdateSoundVolume() {}
-
 // DrawStatusBar, RedrawGameScreen
 void DrawStatusBar(bool) {}
 void RedrawGameScreen() {}
 
-// LoadKeyBindings, SaveKeyBindings
-void LoadKeyBindings() {}
-void SaveKeyBindings() {}
+// KeyLatch, EscortPanelTime
+bool KeyLatch = false;
+int16_t EscortPanelTime = 0;
+
+// IsShipDestroyed
+bool IsShipDestroyed(const ShipObject& ship) { return ship.deathTimer > 0.0f || ship.armour <= 0.0f; }
 
 // FindSystemOfStellar
 int16_t FindSystemOfStellar(int16_t) { return -1; }
 
 int16_t LandingClearance = -1;
-
-// IsKeyDown: the key map as the events left it, until the key tests exist.
-bool IsKeyDown(int16_t keyCode)
-{
-    PeekKeyDown();
-    return keyCode >= 0 && keyCode < 128 && TestKeyMap(static_cast<uint32_t>(keyCode));
-}
-
-// PlayGameSound, IsShipDestroyed
-void PlayGameSound(SoundSample*, int16_t, int16_t, int16_t) {}
-bool IsShipDestroyed(int16_t) { return false; }
 
 // ExploreNebulae, SetSystemBackColor
 void ExploreNebulae(int16_t) {}

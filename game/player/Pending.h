@@ -27,17 +27,19 @@ void HideGameCursor();
 void ShowGameCursor();
 // Points the status bar's colours at its interface and resets its blinking.
 void InitStatusBar();
-// The game's sound volume from the preferences.
-void UpdateSoundVolume();
 // The status bar, the flight screen around it and their redraw after a cover.
 void DrawStatusBar(bool whole);
 void RedrawGameScreen();
 
-// The 34 flight-key bindings between the stored table (KeyBindings) and the
-// live keys: LoadKeyBindings makes the table live, SaveKeyBindings copies the
-// live keys into it.
-void LoadKeyBindings();
-void SaveKeyBindings();
+// The player handler's latch that keeps a held key from acting again.
+extern bool KeyLatch;
+// Frames the escort-orders panel stays open; while above 0 the digit keys
+// are read as up.
+extern int16_t EscortPanelTime;
+
+struct ShipObject;
+// The ship is dying (death countdown above 0) or has no armour left.
+bool IsShipDestroyed(const ShipObject& ship);
 
 // The system that lists the stellar, or -1.
 int16_t FindSystemOfStellar(int16_t stellar);
@@ -45,13 +47,6 @@ int16_t FindSystemOfStellar(int16_t stellar);
 // The stellar the player has been cleared to land on, -1 none.
 extern int16_t LandingClearance;
 
-// Pumps the window messages, then whether the key (code 0..127) is down.
-bool IsKeyDown(int16_t keyCode);
-// Plays the sound at the volume (left + right) / 2 with the priority.
-struct SoundSample;
-void PlayGameSound(SoundSample* sound, int16_t priority, int16_t leftVolume, int16_t rightVolume);
-// Whether the ship in the slot is destroyed.
-bool IsShipDestroyed(int16_t ship);
 // Marks the nebulae over the system as explored.
 void ExploreNebulae(int16_t system);
 // The current system's colour becomes the sprite world's background colour.

@@ -23,19 +23,17 @@ void RedrawStatusMessage(bool) {}
 char MessageDialogText[kMessageDialogTextSize];
 void ShowMessageDialog(bool) {}
 
-// ModalDialogStep
-void ModalDialogStep(DialogRecord*, DialogFilterProc, int16_t*, uint16_t*) {}
-
-// StatusMessageLine, ShowStatusMessage: the line keeps what it was given, for
-// the flight screen to draw once it exists.
-StatusMessageState StatusMessageLine = {{0}, -1, 0, 0, 0, false};
-void ShowStatusMessage(const uint8_t* text, int16_t displayTime, int16_t font, int16_t size, uint32_t colour, bool bold,
-                       bool)
+// ShowStatusMessage
+StatusMessageState StatusMessageLine = {};
+void ShowStatusMessage(const uint8_t* text, int16_t frames, int16_t, int16_t, RGBColor, bool, bool)
 {
     std::memcpy(StatusMessageLine.text, text, static_cast<size_t>(text[0]) + 1);
-    StatusMessageLine.displayTime = displayTime;
-    StatusMessageLine.font = font;
-    StatusMessageLine.size = size;
-    StatusMessageLine.colour = colour;
-    StatusMessageLine.bold = bold;
+    StatusMessageLine.frames = frames;
+}
+
+// ModalDialogStep
+void ModalDialogStep(DialogRecord*, DialogFilterProc, int16_t* itemHit, uint16_t* modifiers)
+{
+    ModalDialog(nullptr, itemHit);
+    if (modifiers != nullptr) *modifiers = GetModifierKeys();
 }

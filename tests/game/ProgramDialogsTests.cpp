@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/flow/PrefsDialog.h"
 #include "tests/toolbox/DialogFixture.h"
 #include "toolbox/Dialogs.h"
 
@@ -40,17 +41,27 @@ TEST_F(ProgramDialogs, EveryItemTheScreensUseHasItsKind)
         int16_t item;
         int32_t kind;
     } cases[] = {
-        {3000, 1, kButtonItem},     {3000, 3, kStaticTextItem},                              // note
-        {3001, 1, kButtonItem},     {3001, 3, kStaticTextItem}, {3001, 5, kEditTextItem},    // text entry
-        {3001, 6, kButtonItem},                                                              //
-        {3002, 1, kButtonItem},     {3002, 3, kStaticTextItem}, {3002, 5, kButtonItem},      // question
-        {3101, 1, kButtonItem},     {3101, 2, kButtonItem},     {3101, 4, kCheckBoxItem},    // new pilot
-        {3101, 8, kEditTextItem},   {3101, 9, kEditTextItem},   {3101, 11, kPopupMenuItem},  //
-        {3101, 13, kPopupMenuItem},                                                          //
-        {3102, 1, kButtonItem},     {3102, 2, kButtonItem},     {3102, 4, kCheckBoxItem},    // one start
-        {3102, 8, kEditTextItem},   {3102, 9, kEditTextItem},   {3102, 11, kPopupMenuItem},  //
-        {3102, 13, kPopupMenuItem},                                                          //
-        {3103, 1, kButtonItem},     {3103, 2, kButtonItem},     {3103, 4, kUserItem},        // open pilot
+        {3000, 1, kButtonItem},     {3000, 3, kStaticTextItem},                               // note
+        {3001, 1, kButtonItem},     {3001, 3, kStaticTextItem}, {3001, 5, kEditTextItem},     // text entry
+        {3001, 6, kButtonItem},                                                               //
+        {3002, 1, kButtonItem},     {3002, 3, kStaticTextItem}, {3002, 5, kButtonItem},       // question
+        {3101, 1, kButtonItem},     {3101, 2, kButtonItem},     {3101, 4, kCheckBoxItem},     // new pilot
+        {3101, 8, kEditTextItem},   {3101, 9, kEditTextItem},   {3101, 11, kPopupMenuItem},   //
+        {3101, 13, kPopupMenuItem},                                                           //
+        {3102, 1, kButtonItem},     {3102, 2, kButtonItem},     {3102, 4, kCheckBoxItem},     // one start
+        {3102, 8, kEditTextItem},   {3102, 9, kEditTextItem},   {3102, 11, kPopupMenuItem},   //
+        {3102, 13, kPopupMenuItem},                                                           //
+        {3103, 1, kButtonItem},     {3103, 2, kButtonItem},     {3103, 4, kUserItem},         // open pilot
+        {4003, 1, kButtonItem},     {4003, 2, kCheckBoxItem},   {4003, 3, kStaticTextItem},   // preferences
+        {4003, 5, kStaticTextItem}, {4003, 6, kButtonItem},     {4003, 7, kButtonItem},       //
+        {4003, 8, kCheckBoxItem},   {4003, 9, kCheckBoxItem},   {4003, 10, kCheckBoxItem},    //
+        {4003, 11, kCheckBoxItem},  {4003, 12, kCheckBoxItem},  {4003, 13, kCheckBoxItem},    //
+        {4003, 14, kCheckBoxItem},  {4003, 15, kCheckBoxItem},  {4003, 16, kButtonItem},      //
+        {4003, 18, kCheckBoxItem},  {4003, 19, kUserItem},      {4003, 20, kCheckBoxItem},    //
+        {4003, 21, kCheckBoxItem},  {4003, 22, kCheckBoxItem},  {4003, 24, kStaticTextItem},  //
+        {4003, 25, kButtonItem},    {4003, 26, kButtonItem},                                  //
+        {4002, 1, kButtonItem},     {4002, 2, kButtonItem},     {4002, 3, kButtonItem},       // flight keys
+        {4002, 4, kUserItem},       {4002, 5, kUserItem},       {4002, 38, kUserItem},        //
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "DLOG " << c.dialog << " item " << c.item);
@@ -60,6 +71,55 @@ TEST_F(ProgramDialogs, EveryItemTheScreensUseHasItsKind)
         GetDialogItem(dialog, c.item, &kind, nullptr, nullptr);
         EXPECT_EQ(kind, c.kind);
         DisposeDialog(dialog);
+    }
+}
+
+// Every key box lies inside the names' area, beside its own row of the
+// names picture, and no two overlap.
+TEST_F(ProgramDialogs, KeyBoxesLieOnTheNamesGrid)
+{
+    DialogRecord* dialog = GetNewDialog(4002, nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    const Rect area = dialog->items[3].rect;
+    DecodedImage* names = GetPicture(139);
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->width, area.right - area.left);
+    EXPECT_EQ(names->height, area.bottom - area.top);
+    KillPicture(names);
+    constexpr int kRows = 17;
+    const int rowHeight = (area.bottom - area.top) / kRows;
+    const int columnWidth = (area.right - area.left) / 2;
+    for (int slot = 0; slot < 34; ++slot) {
+        SCOPED_TRACE(slot);
+        const Rect box = dialog->items[4 + slot].rect;
+        EXPECT_GE(box.top, area.top + (slot % kRows) * rowHeight);
+        EXPECT_LE(box.bottom, area.top + (slot % kRows + 1) * rowHeight);
+        EXPECT_GE(box.left, area.left + (slot / kRows) * columnWidth);
+        EXPECT_LE(box.right, area.left + (slot / kRows + 1) * columnWidth);
+    }
+    DisposeDialog(dialog);
+}
+
+// The preferences dialog names the volume and brightness steps; a word out of
+// range (a preferences file keeps a negative gamma) shows "???".
+TEST_F(ProgramDialogs, SettingTextsNameTheStepsAndMarkWordsOutOfRange)
+{
+    const struct {
+        bool gamma;
+        int16_t value;
+        const char* text;
+    } cases[] = {
+        {false, 0, "Off"},    {false, 8, "Loudest"},  {false, 9, "???"}, {false, -1, "???"},
+        {true, 0, "Darkest"}, {true, 6, "Brightest"}, {true, 7, "???"},  {true, -4, "???"},
+    };
+    for (const auto& c : cases) {
+        uint8_t text[256];
+        if (c.gamma)
+            GammaText(c.value, text);
+        else
+            VolumeText(c.value, text);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), c.text)
+            << (c.gamma ? "gamma " : "volume ") << c.value;
     }
 }
 

@@ -430,6 +430,41 @@ TEST_F(RezBuildRoundTrip, EveryArtKindDecodesToAPictureOfItsSize)
     EXPECT_TRUE(DrawArtPicture("ship", 0, 10, {}, 1).empty());
 }
 
+// Labels fill the rows of the first column, then the next; each stays in its
+// own cell of the grid, so that a dialog can place boxes beside them.
+TEST_F(RezBuildRoundTrip, LabelPicturesKeepEachLabelInItsCell)
+{
+    const std::string text =
+        "PICT 139\n    Art = labels\n    Size = 80 40\n    Columns = 2\n    Colors = 0xFFFFFF 0x000000\n"
+        "    Text = \"Ab-1\"\n    Text = \"\"\n    Text = \"z\"\n";
+    ResourceWriter writer;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(RezBuild_AddText(&writer, text, "l.txt", &errors)) << errors.front();
+    const std::vector<uint8_t> data = DrawLabelPicture(80, 40, 2, {0xFFFFFF, 0x000000}, {"Ab-1", "", "z"});
+    DecodedImage image{};
+    ASSERT_EQ(DecodePICT(&image, data.data(), data.size()), 0);
+    ASSERT_EQ(image.width, 80);
+    ASSERT_EQ(image.height, 40);
+    // Cells of 40 x 20: ink in the first row of each column, none below.
+    auto inked = [&image](int cellX, int cellY) {
+        for (int y = cellY * 20; y < cellY * 20 + 20; ++y) {
+            for (int x = cellX * 40; x < cellX * 40 + 40; ++x) {
+                if (reinterpret_cast<const uint16_t*>(image.pixels + image.rowBytes * y)[x] != 0) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(inked(0, 0));
+    EXPECT_FALSE(inked(0, 1)) << "an empty label draws nothing";
+    EXPECT_TRUE(inked(1, 0));
+    EXPECT_FALSE(inked(1, 1));
+    ClearDecodedImage(&image);
+
+    EXPECT_TRUE(DrawLabelPicture(80, 40, 0, {}, {"A"}).empty());
+    EXPECT_TRUE(DrawLabelPicture(80, 40, 2, {}, {}).empty());
+    EXPECT_FALSE(RezBuild_AddText(&writer, "PICT 140\n    Art = labels\n    Size = 80 40\n", "m.txt", &errors));
+}
+
 TEST_F(RezBuildRoundTrip, EverySynthKindLoadsAsASampleOfItsLength)
 {
     const std::string text =

@@ -20,7 +20,10 @@
 //   PICT   Art = landscape | ship | outfit | title | splash | panel,
 //          Size = width height,
 //          Colors = 0xRRGGBB 0xRRGGBB, Seed = n (default: the ID): a picture
-//          drawn by the builder, 16 bits per pixel
+//          drawn by the builder, 16 bits per pixel. Art = labels takes
+//          Columns = n and one Text = "label" line per label instead: the
+//          labels in block capitals, in equal rows down the first column,
+//          then the next, in the first colour on the second
 //   snd    Synth = tone | noise | sweep, Duration = milliseconds (1..10000),
 //          Pitch = hertz (a sweep: from to; 20..5000; noise has none),
 //          Seed = n (default: the ID): a sampled sound made by the builder,
@@ -105,6 +108,11 @@ std::vector<uint8_t> EncodeControlTemplate(const ControlTemplate& control);   //
 // 0x00RRGGBB values; a kind it does not know gives an empty result.
 std::vector<uint8_t> DrawArtPicture(std::string_view kind, int32_t width, int32_t height,
                                     const std::vector<uint32_t>& colors, uint32_t seed);
+
+// A picture of labels (see the PICT section above); empty for a size or a
+// column count out of range, or no labels.
+std::vector<uint8_t> DrawLabelPicture(int32_t width, int32_t height, int32_t columns,
+                                      const std::vector<uint32_t>& colors, const std::vector<std::string>& labels);
 
 // How a sprite sheet's frames lie (see the rlëD section above).
 struct SpriteSheetLayout {

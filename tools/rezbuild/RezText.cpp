@@ -300,10 +300,17 @@ struct ArtForm {
     const char* sizeKey;
     bool tiles, turn, variant;
     const char* usage;
+    bool labels = false;  // takes Columns = n and Text = "label" lines
 };
 
-constexpr ArtForm kPictureForm{
-    "Art", "Size", false, false, false, "expected Art = kind, Size = width height, Colors = 0xRRGGBB..., or Seed = n"};
+constexpr ArtForm kPictureForm{"Art",
+                               "Size",
+                               false,
+                               false,
+                               false,
+                               "expected Art = kind, Size = width height, Colors = 0xRRGGBB..., Seed = n, "
+                               "Columns = n or Text = \"label\"",
+                               true};
 constexpr ArtForm kSheetForm{"Sprite",
                              "Frame",
                              true,
@@ -326,6 +333,8 @@ struct ArtLines {
     int32_t variant = 0;
     std::vector<uint32_t> colors;
     uint32_t seed = 0;
+    int32_t columns = 1;
+    std::vector<std::string> texts;
 };
 
 // Numbers far out of any range stay out of range once narrowed.
@@ -353,6 +362,10 @@ bool ReadArtLines(const Section& section, const ArtForm& form, Context* context,
             for (const Token& t : line.values) art->colors.push_back(static_cast<uint32_t>(t.number & 0xFFFFFF));
         } else if (line.key == "Seed" && count == 1 && numbers) {
             art->seed = static_cast<uint32_t>(line.values[0].number);
+        } else if (form.labels && line.key == "Columns" && count == 1 && numbers) {
+            art->columns = number(0);
+        } else if (form.labels && line.key == "Text" && count == 1 && line.values[0].kind == TokenKind::Text) {
+            art->texts.push_back(line.values[0].text);
         } else {
             context->Error(line.line, form.usage);
             return false;
@@ -374,6 +387,10 @@ bool BuildPicture(const Section& section, Context* context, std::vector<uint8_t>
 {
     ArtLines art;
     if (!ReadArtLines(section, kPictureForm, context, &art)) return false;
+    if (art.kind == "labels") {
+        return Drawn(section, context, DrawLabelPicture(art.size[0], art.size[1], art.columns, art.colors, art.texts),
+                     "a label picture needs a Size of 1..2048, Columns of 1..16 and a Text line or more", data);
+    }
     return Drawn(section, context, DrawArtPicture(art.kind, art.size[0], art.size[1], art.colors, art.seed),
                  "a picture needs a known Art kind and a Size of 1..2048", data);
 }

@@ -1,0 +1,227 @@
+// The preferences and flight-key dialogs on the program's own resources,
+// answered by a script of timed input through the host's real input path:
+// the settings they leave, the live keys and the preferences file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/data/GameSounds.h"
+#include "game/flow/GameFlags.h"
+#include "game/flow/KeysDialog.h"
+#include "game/flow/PrefsDialog.h"
+#include "game/flow/Preferences.h"
+#include "game/flow/PrefsFile.h"
+#include "game/player/KeyBindings.h"
+#include "game/player/SoundPlay.h"
+#include "host/HostWindow.h"
+#include "platform/Display.h"
+#include "platform/Files.h"
+#include "platform/GameWindow.h"
+#include "sound/SoundMixer.h"
+#include "sound/SoundResources.h"
+#include "tests/toolbox/DialogFixture.h"
+#include "toolbox/Dialogs.h"
+#include "toolbox/SoundResource.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The script's clock starts when the window opens; the dialog is up long
+// before the lead-in ends.
+constexpr int32_t kLeadInMs = 1500;
+// Steps far apart, so that each one is taken in a pass of its own even on a
+// loaded machine.
+constexpr int32_t kStepMs = 700;
+
+// A point of a dialog of the given size, centred in the 640 x 480 window, in
+// window pixels.
+struct DialogAt {
+    int32_t width, height;
+    std::string At(int32_t h, int32_t v) const
+    {
+        return std::to_string(320 - width / 2 + h) + " " + std::to_string(240 - height / 2 + v);
+    }
+};
+constexpr DialogAt kPrefs{460, 400};
+constexpr DialogAt kKeys{600, 430};
+
+// Held long enough for the dialog's pass to find it down.
+std::string Press(const char* key) { return std::string("down ") + key + "\n+250 up " + key + "\n"; }
+std::string Click(const DialogAt& dialog, int32_t h, int32_t v)
+{
+    const std::string at = dialog.At(h, v);
+    return "move " + at + "\n+50 press left " + at + "\n+120 release left " + at + "\n";
+}
+
+// Key boxes: slot s is in column s / 17, row s % 17.
+std::string ClickSlot(int slot) { return Click(kKeys, 250 + (slot / 17) * 290, 50 + (slot % 17) * 20); }
+const std::string kKeysOK = Click(kKeys, 542, 406);
+const std::string kKeysCancel = Click(kKeys, 452, 406);
+const std::string kKeysDefaults = Click(kKeys, 65, 406);
+
+// Each step's lines at its time; "+n" lines n milliseconds after it.
+std::string Script(const std::vector<std::string>& steps)
+{
+    std::string script;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const int32_t at = kLeadInMs + static_cast<int32_t>(i) * kStepMs;
+        size_t start = 0;
+        const std::string& step = steps[i];
+        while (start < step.size()) {
+            const size_t end = step.find('\n', start);
+            std::string line = step.substr(start, end - start);
+            start = end + 1;
+            int32_t ms = at;
+            if (line[0] == '+') {
+                const size_t space = line.find(' ');
+                ms += std::stoi(line.substr(1, space - 1));
+                line = line.substr(space + 1);
+            }
+            script += std::to_string(ms) + " " + line + "\n";
+        }
+    }
+    return script;
+}
+
+class SettingsScript : public ResourceTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ResourceTest::SetUpTestSuite();
+        InitFonts();
+    }
+    void SetUp() override
+    {
+        ResourceTest::SetUp();
+        char* mac = WindowsPathToMac(folder_.c_str());
+        ASSERT_NE(mac, nullptr);
+        ASSERT_EQ(SetPathPrefix(kPrefixApplicationData, (std::string(mac) + "data:").c_str()), 0);
+        DisposePtr(mac);
+        freeBytes_ = FreeMemWithPurging();  // the prefix stays until the check is done
+        for (const fs::path& file : {fs::path(HALCYRA_BINARY_DIR) / "Halcyra.rez",
+                                     fs::path(HALCYRA_BINARY_DIR) / "Halcyra Files" / "Universe.rez"}) {
+            fs::copy_file(file, folder_ / file.filename());
+            ASSERT_EQ(OpenResFile(("9:" + file.filename().string()).c_str()), 0);
+        }
+        std::ofstream(folder_ / "Halcyra.ini") << "[130]\nS1 = Test Prefs\n";
+        OpenStringOverrides();
+        InitFolderPaths();
+        SetSoundResourceLoader(LoadSndResource);
+        SetDefaultPrefs();
+        Prefs.windowed = Prefs.requestedWindowed = 0;
+        SetDefaultKeys();
+        LoadKeyBindings();
+        GameReady = true;
+        FlightEnded = true;
+    }
+    void Start(const std::vector<std::string>& steps)
+    {
+        std::ofstream(folder_ / "input.txt") << Script(steps);
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("HALCYRA_INPUT_SCRIPT", (folder_ / "input.txt").c_str(), 1);
+        HostWindow_Close();
+        CreateGameWindow();
+        ASSERT_TRUE(HostWindow_Exists()) << HostWindow_Error();
+        ASSERT_EQ(SetDisplayMode(640, 480, 16, kDisplayNotStored), 0);
+        const Rect window{0, 0, 480, 640};
+        NewCWindow(&window);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(CurrentDialog(), nullptr) << "a dialog stayed open";
+        Sound_Close();
+        DisposeGameSounds();
+        SetSoundResourceLoader(nullptr);
+        SetPort(nullptr);
+        CloseDisplay();
+        HostWindow_Close();
+        unsetenv("HALCYRA_INPUT_SCRIPT");
+        GameReady = false;
+        ResourceTest::TearDown();
+        SetPathPrefix(kPrefixApplicationData, nullptr);
+    }
+
+    // Word n of the saved file, or -1 when there is none.
+    int32_t SavedWord(int n) const
+    {
+        std::ifstream in(folder_ / "data" / "Test Prefs.prf", std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        if (bytes.size() != kPrefsFileSize) return -1;
+        return static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * n]) | (static_cast<uint8_t>(bytes[2 * n + 1]) << 8));
+    }
+};
+
+TEST_F(SettingsScript, TypedKeysWalkTheSlotsAndWrap)
+{
+    Start({
+        ClickSlot(33),
+        Press("Q"),       // slot 33, then on to slot 0
+        Press("F7"),      // slot 0
+        Press("Return"),  // slot 1: taken as a key, not as OK; Enter is slot 24's too
+        kKeysOK,          // refused: the first duplicate, slot 1, is selected
+        kKeysCancel,
+    });
+    KeyConfigDialog();
+    EXPECT_EQ(KeyBindings.keys[33], 16);
+    EXPECT_EQ(KeyBindings.keys[0], 65);
+    EXPECT_EQ(KeyBindings.keys[1], 28);
+    EXPECT_EQ(SelectedKeySlot, 1) << "OK selected the first duplicate";
+    EXPECT_EQ(GameKeys[33], 88) << "the live keys never changed";
+    EXPECT_EQ(GameKeys[0], 97);
+    EXPECT_EQ(SavedWord(0), -1) << "nothing was saved";
+}
+
+TEST_F(SettingsScript, DefaultsThenCancelKeepTheKeysAndOKSavesThem)
+{
+    KeyBindings.keys[0] = 16;
+    LoadKeyBindings();
+    Start({
+        kKeysDefaults,
+        kKeysCancel,
+        // The second dialog: a new key for slot 2 with OK.
+        ClickSlot(2),
+        Press("F7"),
+        kKeysOK,
+    });
+    KeyConfigDialog();
+    EXPECT_EQ(GameKeys[0], 16) << "Defaults changed only the edit copy";
+    EXPECT_EQ(SavedWord(0), -1);
+    KeyConfigDialog();
+    EXPECT_EQ(GameKeys[0], 16);
+    EXPECT_EQ(GameKeys[2], 65);
+    EXPECT_EQ(SavedWord(4 + 0), 16);
+    EXPECT_EQ(SavedWord(4 + 2), 65);
+}
+
+TEST_F(SettingsScript, WindowedModeWaitsForARestartAndTheVolumeStaysInRange)
+{
+    ASSERT_EQ(Sound_OpenWithoutDevice(8, 22050u << 16), 0);
+    LoadSounds();
+    ASSERT_NE(EffectSounds[4], nullptr) << "snd 154";
+    Prefs.volume = 0;
+    Prefs.gamma = -4;  // a preferences file may hold any word
+    Start({
+        Click(kPrefs, 60, 129),   // play in a window
+        Click(kPrefs, 137, 20),   // volume down at 0
+        Click(kPrefs, 267, 263),  // brightness up from -4
+        Click(kPrefs, 407, 376),  // OK
+    });
+    PrefsDialog();
+    EXPECT_TRUE(RestartNeeded);
+    EXPECT_EQ(Prefs.requestedWindowed, 1);
+    EXPECT_EQ(Prefs.windowed, 0) << "the running mode stays until the next start";
+    EXPECT_EQ(Prefs.volume, 0);
+    EXPECT_EQ(EffectsVolume, 0);
+    EXPECT_EQ(Sound_CountPlaying(EffectSounds[4]), 1) << "the sample sound played all the same";
+    EXPECT_EQ(Prefs.gamma, 0);
+    EXPECT_EQ(SavedWord(52), 1);
+    EXPECT_EQ(SavedWord(3), 0);
+    EXPECT_EQ(SavedWord(62), 0);
+}
+
+}  // namespace

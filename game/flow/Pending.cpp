@@ -8,10 +8,9 @@
 // ResetFrameTiming
 void ResetFrameTiming() {}
 
-// ResetMainScreenState, MainScreen, DrawMainScreen
+// ResetMainScreenState, MainScreen
 void ResetMainScreenState() {}
 void MainScreen() {}
-void DrawMainScreen(int16_t) {}
 
 // OpenLastPilot
 void OpenLastPilot() {}

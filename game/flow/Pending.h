@@ -12,8 +12,6 @@ void ResetFrameTiming();
 // itself, which returns when the player quits.
 void ResetMainScreenState();
 void MainScreen();
-// Recomposes the main screen: 0 what changed, 1 all of it, 2 the animation.
-void DrawMainScreen(int16_t what);
 
 // Opens the pilot the player had open last, if there is one.
 void OpenLastPilot();

@@ -42,3 +42,11 @@ void SaveKeyBindings() {}
 int16_t FindSystemOfStellar(int16_t) { return -1; }
 
 int16_t LandingClearance = -1;
+
+// DrawLegalStatus, DrawCombatRating, SystemHasPlanet
+void DrawLegalStatus(int16_t) {}
+void DrawCombatRating() {}
+bool SystemHasPlanet(int16_t) { return false; }
+
+// SystemTask
+void SystemTask() {}

@@ -44,3 +44,13 @@ int16_t FindSystemOfStellar(int16_t stellar);
 
 // The stellar the player has been cleared to land on, -1 none.
 extern int16_t LandingClearance;
+
+// The player's legal status in the system, drawn at the pen.
+void DrawLegalStatus(int16_t systemIndex);
+// The player's combat rating, drawn at the pen.
+void DrawCombatRating();
+// Whether one of the system's first four stellar slots holds a real stellar.
+bool SystemHasPlanet(int16_t systemIndex);
+
+// Gives the system its time while the game waits; does nothing.
+void SystemTask();

@@ -298,25 +298,40 @@ bool BuildRecord(const Section& section, Context* context, std::vector<uint8_t>*
 struct ArtForm {
     const char* kindKey;
     const char* sizeKey;
-    bool tiles, turn, variant;
+    bool tiles, turn, variant, label;
     const char* usage;
 };
 
-constexpr ArtForm kPictureForm{
-    "Art", "Size", false, false, false, "expected Art = kind, Size = width height, Colors = 0xRRGGBB..., or Seed = n"};
+constexpr ArtForm kPictureForm{"Art",
+                               "Size",
+                               true,
+                               false,
+                               false,
+                               false,
+                               "expected Art = kind, Size = width height, Tiles = 1 down, Colors = 0xRRGGBB..., or "
+                               "Seed = n"};
 constexpr ArtForm kSheetForm{"Sprite",
                              "Frame",
                              true,
                              true,
                              false,
+                             true,
                              "expected Sprite = kind, Frame = width height, Tiles = across down, Turn = frames, "
-                             "Colors = 0xRRGGBB..., or Seed = n"};
-constexpr ArtForm kIconForm{"Icon", "Size",
-                            false,  false,
-                            true,   "expected Icon = kind, Size = width height, Variant = n or Colors = 0xRRGGBB..."};
-constexpr ArtForm kPatternForm{
-    "Pattern", "Size", false,
-    false,     false,  "expected Pattern = kind, Size = width height, Colors = 0xRRGGBB..., or Seed = n"};
+                             "Colors = 0xRRGGBB..., Label = \"text\" or Seed = n"};
+constexpr ArtForm kIconForm{"Icon",
+                            "Size",
+                            false,
+                            false,
+                            true,
+                            false,
+                            "expected Icon = kind, Size = width height, Variant = n or Colors = 0xRRGGBB..."};
+constexpr ArtForm kPatternForm{"Pattern",
+                               "Size",
+                               false,
+                               false,
+                               false,
+                               false,
+                               "expected Pattern = kind, Size = width height, Colors = 0xRRGGBB..., or Seed = n"};
 
 struct ArtLines {
     std::string kind;
@@ -326,6 +341,7 @@ struct ArtLines {
     int32_t variant = 0;
     std::vector<uint32_t> colors;
     uint32_t seed = 0;
+    std::string label;
 };
 
 // Numbers far out of any range stay out of range once narrowed.
@@ -353,6 +369,8 @@ bool ReadArtLines(const Section& section, const ArtForm& form, Context* context,
             for (const Token& t : line.values) art->colors.push_back(static_cast<uint32_t>(t.number & 0xFFFFFF));
         } else if (line.key == "Seed" && count == 1 && numbers) {
             art->seed = static_cast<uint32_t>(line.values[0].number);
+        } else if (form.label && line.key == "Label" && count == 1 && !numbers) {
+            art->label = line.values[0].text;
         } else {
             context->Error(line.line, form.usage);
             return false;
@@ -374,7 +392,8 @@ bool BuildPicture(const Section& section, Context* context, std::vector<uint8_t>
 {
     ArtLines art;
     if (!ReadArtLines(section, kPictureForm, context, &art)) return false;
-    return Drawn(section, context, DrawArtPicture(art.kind, art.size[0], art.size[1], art.colors, art.seed),
+    return Drawn(section, context,
+                 DrawArtPicture(art.kind, art.size[0], art.size[1], art.colors, art.seed, art.tiles[1]),
                  "a picture needs a known Art kind and a Size of 1..2048", data);
 }
 
@@ -385,7 +404,7 @@ bool BuildSpriteSheet(const Section& section, Context* context, std::vector<uint
     const SpriteSheetLayout layout{art.size[0], art.size[1], art.tiles[0], art.tiles[1], art.turn};
     SpriteSheet sheet;
     std::vector<uint8_t> bytes;
-    if (DrawSpriteSheet(art.kind, layout, art.colors, art.seed, &sheet)) bytes = EncodeSpriteSheet(sheet);
+    if (DrawSpriteSheet(art.kind, layout, art.colors, art.seed, &sheet, art.label)) bytes = EncodeSpriteSheet(sheet);
     return Drawn(section, context, std::move(bytes),
                  "a sprite sheet needs a known Sprite kind, a Frame of 1..512, Tiles of 1..64 and a Turn of 0..4096",
                  data);

@@ -8,6 +8,12 @@ Point MainScreenCenter{};
 Point MainButtonOrigin{};
 Rect MainPictureRect{};
 
+namespace {
+
+bool Placed = false;
+
+}  // namespace
+
 Rect PlaceMainPicture(const DecodedImage* picture, const Rect& bounds)
 {
     Rect where = bounds;
@@ -21,6 +27,7 @@ Rect PlaceMainPicture(const DecodedImage* picture, const Rect& bounds)
 
 void SetMainScreenOrigin(const Rect& pictureRect)
 {
+    Placed = true;
     MainPictureRect = pictureRect;
     MainScreenCenter.h = Wrap16((pictureRect.left + pictureRect.right) / 2);
     MainScreenCenter.v = Wrap16((pictureRect.top + pictureRect.bottom) / 2);
@@ -34,3 +41,5 @@ Rect MainScreenRect(MainPlace place, int32_t width, int32_t height)
     const int32_t top = MainButtonOrigin.v + place.v;
     return Rect{Wrap16(top), Wrap16(left), Wrap16(top + height), Wrap16(left + width)};
 }
+
+bool MainPicturePlaced() { return Placed; }

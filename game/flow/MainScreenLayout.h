@@ -28,6 +28,8 @@ Rect PlaceMainPicture(const DecodedImage* picture, const Rect& bounds);
 // The centre (halves truncated toward zero) and the button origin 512 left
 // of and 384 above it.
 void SetMainScreenOrigin(const Rect& pictureRect);
+// Whether the picture has been placed since start-up.
+bool MainPicturePlaced();
 
 // Top-left corners, from the button origin.
 struct MainPlace {

@@ -256,8 +256,10 @@ void DrawMainScreen(int16_t mode)
         DrawMainAnimations();
         MainTextDialogShown = false;
     }
+    // Before the main screen first drew its picture there is nothing to compose
+    // (start-up dialogs redraw behind them over the splash screen).
     SpriteFrame* work = MainWorkFrame();
-    if (FlightBuffer.port == nullptr || work == nullptr || work->port == nullptr) return;
+    if (!MainPicturePlaced() || FlightBuffer.port == nullptr || work == nullptr || work->port == nullptr) return;
     GrafPort* previous = nullptr;
     GetPort(&previous);
     SetPort(work->port);

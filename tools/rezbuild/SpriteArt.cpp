@@ -150,9 +150,11 @@ std::optional<uint16_t> Button(const Place& p, const Shape& s)
     // Clipped corners.
     const int32_t corner = std::min(p.px, p.width - 1 - p.px) + std::min(p.py, p.height - 1 - p.py);
     if (corner < 3) return std::nullopt;
-    const int32_t cell = std::max(std::min((p.width - 8) / std::max(rezart::BlockTextWidth(s.label), 1),
-                                           (p.height - 8) / rezart::kBlockTextHeight),
-                                  1);
+    // Every label in one letter size, smaller only where a label would not fit.
+    constexpr int32_t kCell = 2;
+    const int32_t fit = std::min((p.width - 8) / std::max(rezart::BlockTextWidth(s.label), 1),
+                                 (p.height - 8) / rezart::kBlockTextHeight);
+    const int32_t cell = std::clamp(fit, 1, kCell);
     const int32_t shift = pressed ? 1 : 0;
     const int32_t left = (p.width - rezart::BlockTextWidth(s.label) * cell) / 2 + shift;
     const int32_t top = (p.height - rezart::kBlockTextHeight * cell) / 2 + shift;

@@ -1,5 +1,6 @@
 #include "game/flow/MainScreenPicture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/data/InterfaceColors.h"
@@ -93,36 +94,12 @@ void DrawSummaryText2002(int16_t index)
     DrawSummaryLine(text);
 }
 
-bool NameBeginsWithJebbit()
-{
-    constexpr char kName[] = "Jebbit";
-    constexpr size_t kLength = sizeof kName - 1;
-    return PilotName[0] >= kLength && std::memcmp(PilotName + 1, kName, kLength) == 0;
-}
-
 void DrawShipLost()
 {
-    if (NameBeginsWithJebbit()) {
-        uint8_t text[256];
-        constexpr char kLine[] = "Oh my God! They killed Jebbit!";
-        text[0] = sizeof kLine - 1;
-        std::memcpy(text + 1, kLine, sizeof kLine - 1);
-        DrawSummaryLine(text);
-        return;
-    }
     uint8_t lost[256];
     GetIndString(lost, kGameTexts, kShipLostText);
     uint8_t line[256];
-    line[0] = 0;
-    const auto append = [&line](const uint8_t* text, size_t length) {
-        const size_t room = 255 - line[0];
-        const size_t n = length < room ? length : room;
-        std::memcpy(line + 1 + line[0], text, n);
-        line[0] = static_cast<uint8_t>(line[0] + n);
-    };
-    append(PilotName + 1, PilotName[0]);
-    append(reinterpret_cast<const uint8_t*>(" "), 1);
-    append(lost + 1, lost[0]);
+    ComposeShipLostLine(PilotName, lost, line);
     DrawSummaryLine(line);
 }
 
@@ -221,6 +198,25 @@ void DrawButtons()
 Rect ScreenFrameRect() { return GameWorld != nullptr ? GameWorld->screenRect : Rect{}; }
 
 }  // namespace
+
+void ComposeShipLostLine(const uint8_t* pilotName, const uint8_t* lostText, uint8_t* line)
+{
+    const auto append = [line](const uint8_t* text, size_t length) {
+        const size_t n = std::min<size_t>(length, 255u - line[0]);
+        std::memcpy(line + 1 + line[0], text, n);
+        line[0] = static_cast<uint8_t>(line[0] + n);
+    };
+    constexpr char kName[] = "Jebbit";
+    constexpr char kLament[] = "Oh my God! They killed Jebbit!";
+    line[0] = 0;
+    if (pilotName[0] >= sizeof kName - 1 && std::memcmp(pilotName + 1, kName, sizeof kName - 1) == 0) {
+        append(reinterpret_cast<const uint8_t*>(kLament), sizeof kLament - 1);
+        return;
+    }
+    append(pilotName + 1, pilotName[0]);
+    append(reinterpret_cast<const uint8_t*>(" "), 1);
+    append(lostText + 1, lostText[0]);
+}
 
 PilotSummary ChoosePilotSummary()
 {

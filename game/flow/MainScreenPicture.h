@@ -22,3 +22,8 @@ void DrawMainScreen(int16_t mode);
 // pilot's two columns.
 enum class PilotSummary { kBlank, kCreatingPilot, kNoPilot, kShipLost, kPilot };
 PilotSummary ChoosePilotSummary();
+
+// The lost-ship line (length-prefixed strings, at most 255 characters): the
+// pilot's name, a space and lostText; a pilot whose name begins with "Jebbit"
+// gets a line of its own.
+void ComposeShipLostLine(const uint8_t* pilotName, const uint8_t* lostText, uint8_t* line);

@@ -367,4 +367,29 @@ TEST_F(PilotSummaryTest, TheSummaryFollowsThePilotAndTheThirdSlide)
     }
 }
 
+std::string Pascal(const std::string& text) { return static_cast<char>(text.size()) + text; }
+
+TEST(PilotSummaryText, TheLostShipLineNamesThePilot)
+{
+    const std::string lost = Pascal("was lost.");
+    struct Case {
+        std::string name;
+        std::string line;
+    } const cases[] = {
+        {"Ada", "Ada was lost."},
+        {"Jebbit", "Oh my God! They killed Jebbit!"},
+        {"Jebbitson", "Oh my God! They killed Jebbit!"},
+        {"jebbit", "jebbit was lost."},
+        {"Jebb", "Jebb was lost."},
+        {std::string(250, 'x'), std::string(250, 'x') + " was "},  // cut at 255 characters
+    };
+    for (const Case& c : cases) {
+        const std::string name = Pascal(c.name);
+        uint8_t line[256];
+        ComposeShipLostLine(reinterpret_cast<const uint8_t*>(name.data()),
+                            reinterpret_cast<const uint8_t*>(lost.data()), line);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(line + 1), line[0]), c.line) << c.name;
+    }
+}
+
 }  // namespace

@@ -53,12 +53,6 @@ constexpr int16_t kNoPlanetText = 396;
 constexpr int kLabelColour = 1;
 constexpr int kValueColour = 2;
 
-RGBColor InterfaceColour(int number)
-{
-    const RecordColor& colour = InterfaceColors.colors[number - 1];
-    return RGBColor{colour.red, colour.green, colour.blue};
-}
-
 // Draws at (dx, dy) from the picture's centre, in the work frame.
 void MoveFromCentre(int16_t dx, int16_t dy)
 {
@@ -135,8 +129,8 @@ void DrawTargetPicture(const ShipClass& shipClass)
 
 void DrawPilotColumns()
 {
-    const RGBColor label = InterfaceColour(kLabelColour);
-    const RGBColor value = InterfaceColour(kValueColour);
+    const RGBColor label = InterfaceColor(kLabelColour);
+    const RGBColor value = InterfaceColor(kValueColour);
     const ShipClass* shipClass = PlayerShipClass();
     RGBForeColor(&label);
     DrawText2002(kPilotLabel, -190, 250);
@@ -171,7 +165,7 @@ void DrawPilotColumns()
 
 void DrawPilotSummary()
 {
-    const RGBColor value = InterfaceColour(kValueColour);
+    const RGBColor value = InterfaceColor(kValueColour);
     RGBForeColor(&value);
     switch (ChoosePilotSummary()) {
         case PilotSummary::kBlank: break;

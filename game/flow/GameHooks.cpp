@@ -2,7 +2,7 @@
 
 #include "game/data/Setup.h"
 #include "game/flow/GameFlags.h"
-#include "game/flow/Pending.h"
+#include "game/flow/MainScreenPicture.h"
 #include "game/flow/Profiler.h"
 #include "game/flow/TitleMusic.h"
 #include "game/player/Pending.h"

@@ -28,13 +28,6 @@ Rect BarRect{};
 
 bool CanDraw() { return MainWindow != nullptr && FlightBuffer.port != nullptr; }
 
-// Colours of the cölr record are numbered from 1.
-RGBColor InterfaceColor(int number)
-{
-    const RecordColor& colour = InterfaceColors.colors[number - 1];
-    return RGBColor{colour.red, colour.green, colour.blue};
-}
-
 void FrameInColor(const Rect& rect, int number)
 {
     const RGBColor colour = InterfaceColor(number);

@@ -10,6 +10,11 @@
 #include "game/data/SpriteTables.h"
 #include "game/flow/DebugLog.h"
 #include "game/flow/GameFlags.h"
+#include "game/flow/MainScreenAnimation.h"
+#include "game/flow/MainScreenCopy.h"
+#include "game/flow/MainScreenLayout.h"
+#include "game/flow/MainScreenPicture.h"
+#include "game/flow/MainScreenSounds.h"
 #include "game/flow/MainScreenVersion.h"
 #include "game/flow/Pending.h"
 #include "game/flow/PrefsDialog.h"
@@ -19,6 +24,7 @@
 #include "game/missions/Pending.h"
 #include "game/player/KeyTests.h"
 #include "game/player/Pending.h"
+#include "game/player/ShipState.h"
 #include "game/player/SoundPlay.h"
 #include "game/player/TextWorkBuffer.h"
 #include "game/player/Util.h"
@@ -40,9 +46,6 @@
 
 #include "platform/Forbidden.h"
 
-bool MainTextDialogShown = false;
-Rect CreatingPilotRect = {};
-
 namespace {
 
 constexpr int16_t kMessageStrings = 140;
@@ -52,8 +55,6 @@ constexpr int16_t kMissingResourcesNote = 52;
 constexpr int16_t kExtraTextID = 32766;
 constexpr int16_t kAboutTextID = 32767;
 constexpr int16_t kRefusalSound = 153;
-constexpr int16_t kButtonDownSound = 600;
-constexpr int16_t kButtonUpSound = 601;
 constexpr int16_t kFullVolume = 256;
 constexpr int16_t kClickPriority = 10;
 constexpr int16_t kIdlePassLimit = 50;
@@ -64,10 +65,39 @@ constexpr int16_t kOpenBlockingKeys[] = {31, 38};
 // A refilled extra group waits this many frames, plus as many again at most.
 constexpr int16_t kLaterTimerBase = 70;
 
-void PlayButtonSound(int16_t id)
+void PlayButtonSound(MainScreenSound which) { PlayMainScreenSound(which, kClickPriority); }
+
+// The buttons lie on the work frame at their places on the window.
+void PlaceMainScreenButtons()
 {
-    SoundSample* sound = MainScreenSounds[id - kFirstMainScreenSound];
-    if (sound != nullptr) PlayGameSound(sound, kClickPriority, kFullVolume, kFullVolume);
+    for (int16_t i = 0; i < kMainScreenButtonCount; ++i) {
+        Sprite* button = MainScreenButtonSprites[i];
+        if (button == nullptr) continue;
+        const Rect at = WindowToWork(MainScreenRect(kMainButtonPlaces[i], 0, 0));
+        PlaceSpriteAt(button, at.left, at.top);
+    }
+}
+
+// The button in its frame (0 normal, 1 pressed), drawn into the work frame
+// and copied to the window without presenting.
+void DrawMainScreenButton(int16_t index, int16_t frame)
+{
+    Sprite* button = MainScreenButtonSprites[index];
+    if (button == nullptr) return;
+    SelectSpriteFrame(button, frame);
+    DrawMainSprite(button, BlitRLESprite);
+    const Rect& drawn = button->destRect;
+    CopyWorkToWindow(MainScreenRect(kMainButtonPlaces[index], drawn.right - drawn.left, drawn.bottom - drawn.top));
+}
+
+// The highlight's strip of the picture, with the glow stepped and drawn over
+// it, back on the window.
+void RedrawHighlightStrip()
+{
+    CopyPictureToWork(HighlightRect);
+    UpdateButtonHighlight();
+    DrawButtonHighlight();
+    CopyWorkToWindow(HighlightRect);
 }
 
 void AskMessage(int16_t index, bool* answer)
@@ -181,7 +211,7 @@ void NewPilotAction()
 
 void EnterGameAction()
 {
-    if (!PilotLoaded || IsShipDestroyed(Ships[0])) {
+    if (!PilotLoaded || IsShipDestroyed(0)) {
         SoundSample* refusal = EffectSounds[kRefusalSound - 150];
         if (refusal != nullptr) PlayGameSound(refusal, kClickPriority, kFullVolume, kFullVolume);
         RedrawAll();
@@ -207,21 +237,14 @@ void ShowExtraText()
     MainTextDialogShown = true;
 }
 
-bool AnySlideRunning()
-{
-    for (int i = 0; i < kMainSlideCount; ++i) {
-        if (SlideCounters[i] < SlideLengths[i]) return true;
-    }
-    return false;
-}
 
 // A click finishes the slides at once; skipped ones need the whole screen.
 void SkipSlides()
 {
     bool skipped = false;
-    for (int i = 0; i < kMainSlideCount; ++i) {
-        if (SlideCounters[i] >= SlideLengths[i]) continue;
-        SlideCounters[i] = kSlideCopied;
+    for (int16_t i = 0; i < kMainSlideCount; ++i) {
+        if (SlideComplete(i)) continue;
+        MainSlides[i].counter = kSlideCopied;
         skipped = true;
     }
     if (skipped) {
@@ -247,7 +270,7 @@ void AnswerQuitRequest()
 
 void MainScreenPass()
 {
-    if (!AnySlideRunning() && GameReady && GameInBackground) WaitFrameTicks(kBackgroundWaitTicks);
+    if (AllSlidesComplete() && GameReady && GameInBackground) WaitFrameTicks(kBackgroundWaitTicks);
     const uint8_t character = GetKeyIfPending();
     const bool mouseDown = GetMouseButtons() != 0;
     PollVersionCheck();
@@ -273,12 +296,6 @@ void MainScreenPass()
 void ResetMainScreenState()
 {
     PlayerLanded = false;
-    const int16_t centreH = static_cast<int16_t>((MainWindowRect.left + MainWindowRect.right) / 2);
-    const int16_t centreV = static_cast<int16_t>((MainWindowRect.top + MainWindowRect.bottom) / 2);
-    CreatingPilotRect.left = static_cast<int16_t>(centreH - 320);
-    CreatingPilotRect.top = static_cast<int16_t>(centreV - 240);
-    CreatingPilotRect.right = static_cast<int16_t>(CreatingPilotRect.left + 640);
-    CreatingPilotRect.bottom = static_cast<int16_t>(CreatingPilotRect.top + 480);
     IntroTextID = -1;
     for (int16_t& picture : IntroPictureIDs) picture = -1;
     CreatingPilot = false;
@@ -375,7 +392,7 @@ int16_t TrackMainScreenButton(Point point)
     auto buttonAt = [](Point where) -> int16_t {
         for (int16_t i = 0; i < kMainScreenButtonCount; ++i) {
             const Sprite* button = MainScreenButtonSprites[i];
-            if (button != nullptr && SpriteHitsPoint(button, where)) return i;
+            if (button != nullptr && SpriteHitsPoint(button, WindowToWork(where))) return i;
         }
         return kActionNone;
     };

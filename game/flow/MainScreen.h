@@ -19,12 +19,6 @@ enum : int16_t {
     kActionExtraText = 7,  // a key only: the extra text
 };
 
-// A long-text dialog was shown over the main screen: its next redraw draws
-// the background afresh.
-extern bool MainTextDialogShown;
-// The 640 x 480 rectangle centred in the window, where the pilot summary
-// tells that a pilot is being created.
-extern Rect CreatingPilotRect;
 
 // Once at start-up.
 void ResetMainScreenState();

@@ -9,6 +9,8 @@
 #include "game/data/Setup.h"
 #include "game/flow/DebugLog.h"
 #include "game/flow/GameFlags.h"
+#include "game/flow/MainScreenAnimation.h"
+#include "game/flow/MainScreenPicture.h"
 #include "game/flow/Pending.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/ScreenBounds.h"
@@ -129,7 +131,7 @@ void BeginMainVersionCheck()
 
 void PollVersionCheck()
 {
-    if (VersionCheckStart != 0 && !VersionKnown && SlideCounters[kMainSlideCount - 1] >= kSlideCopied &&
+    if (VersionCheckStart != 0 && !VersionKnown && MainSlides[kMainSlideCount - 1].counter >= kSlideCopied &&
         !GameInBackground) {
         PollTracker();
     }

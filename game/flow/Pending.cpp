@@ -8,27 +8,6 @@
 // ResetFrameTiming
 void ResetFrameTiming() {}
 
-// DrawMainScreen, DrawMainBackground
-void DrawMainScreen(int16_t) {}
-void DrawMainBackground() {}
-
-// LoadMainScreenAnimations ... PlayClickSounds
-void LoadMainScreenAnimations() {}
-void DisposeMainScreenAnimations() {}
-void DrawMainAnimations() {}
-void AnimateMainScreen() {}
-void LoadMainScreenSounds() {}
-void StopMainScreenSounds() {}
-void PlayClickSounds() {}
-SoundSample* MainScreenSounds[kMainScreenSoundCount] = {};
-
-// SlideCounters ... RedrawHighlightStrip
-int16_t SlideCounters[kMainSlideCount] = {kSlideCopied, kSlideCopied, kSlideCopied};
-int16_t SlideLengths[kMainSlideCount] = {};
-void PlaceMainScreenButtons() {}
-void DrawMainScreenButton(int16_t, int16_t) {}
-void RedrawHighlightStrip() {}
-
 // ShowMainScreen, EnterGame, IntroTextID, IntroPictureIDs
 void ShowMainScreen() {}
 void EnterGame() {}

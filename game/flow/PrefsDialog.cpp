@@ -8,6 +8,7 @@
 #include "game/data/Setup.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/KeysDialog.h"
+#include "game/flow/MainScreenPicture.h"
 #include "game/flow/Pending.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/PrefsFile.h"

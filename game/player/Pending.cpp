@@ -37,9 +37,6 @@ void RedrawGameScreen() {}
 bool KeyLatch = false;
 int16_t EscortPanelTime = 0;
 
-// IsShipDestroyed
-bool IsShipDestroyed(const ShipObject& ship) { return ship.deathTimer > 0.0f || ship.armour <= 0.0f; }
-
 // FindSystemOfStellar
 int16_t FindSystemOfStellar(int16_t) { return -1; }
 
@@ -48,3 +45,8 @@ int16_t LandingClearance = -1;
 // ExploreNebulae, SetSystemBackColor
 void ExploreNebulae(int16_t) {}
 void SetSystemBackColor() {}
+
+// DrawLegalStatus, DrawCombatRating, SystemHasPlanet
+void DrawLegalStatus(int16_t) {}
+void DrawCombatRating() {}
+bool SystemHasPlanet(int16_t) { return false; }

@@ -37,10 +37,6 @@ extern bool KeyLatch;
 // are read as up.
 extern int16_t EscortPanelTime;
 
-struct ShipObject;
-// The ship is dying (death countdown above 0) or has no armour left.
-bool IsShipDestroyed(const ShipObject& ship);
-
 // The system that lists the stellar, or -1.
 int16_t FindSystemOfStellar(int16_t stellar);
 
@@ -51,3 +47,10 @@ extern int16_t LandingClearance;
 void ExploreNebulae(int16_t system);
 // The current system's colour becomes the sprite world's background colour.
 void SetSystemBackColor();
+
+// The player's legal status in the system, drawn at the pen.
+void DrawLegalStatus(int16_t systemIndex);
+// The player's combat rating, drawn at the pen.
+void DrawCombatRating();
+// Whether one of the system's first four stellar slots holds a real stellar.
+bool SystemHasPlanet(int16_t systemIndex);

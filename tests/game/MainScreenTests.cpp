@@ -11,6 +11,7 @@
 #include "game/flow/DebugLog.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/MainScreen.h"
+#include "game/flow/MainScreenAnimation.h"
 #include "game/flow/MainScreenVersion.h"
 #include "game/flow/Pending.h"
 #include "game/flow/Preferences.h"
@@ -115,7 +116,7 @@ protected:
         VersionCheckStart = 0;
         VersionKnown = false;
         LatestVersion[0] = '\0';
-        for (int16_t& counter : SlideCounters) counter = kSlideCopied;
+        for (MainScreenSlide& slide : MainSlides) slide.counter = kSlideCopied;
     }
     void TearDown() override
     {
@@ -171,12 +172,12 @@ TEST_F(VersionPoll, AReplyIsTakenOnceTheThirdSlideIsDone)
     for (const char* version : {"1.0.B", "1.0.A"}) {
         SCOPED_TRACE(version);
         VersionKnown = false;
-        SlideCounters[2] = 3;
+        MainSlides[2].counter = 3;
         Begin();
         Reply(std::string("$VERSION='") + version + "'");
         for (int i = 0; i < 200; ++i) PollVersionCheck();
         EXPECT_FALSE(VersionKnown) << "polled while the slides ran";
-        SlideCounters[2] = kSlideCopied;
+        MainSlides[2].counter = kSlideCopied;
         ASSERT_TRUE(PollUntilKnown());
         EXPECT_STREQ(LatestVersion, version);
         EXPECT_EQ(VersionCheckStart, 0);

@@ -100,7 +100,8 @@ TEST_F(SampleSpritesTest, EveryGraphicTheGameLoadsExists)
         {kResTypeSpin, 1000, 1005},   {kResTypeShan, 128, 132},     {kResTypeShan, 895, 895},
         {kResTypePict, 5767, 5767},   {kResTypeCicn, 10000, 10023}, {kResTypeCicn, 1000, 1015},
         {kResTypeCicn, 18000, 18001}, {kResTypeCicn, 20000, 20000}, {kResTypeCicn, 15000, 15001},
-        {kResTypePpat, 128, 137},
+        {kResTypePpat, 128, 137},     {kResTypeSpin, 600, 610},     {kResTypePict, 8000, 8000},
+        {kResTypeSnd, 600, 603},
     };
     for (const Range& r : ranges) {
         for (int16_t id = r.first; id <= r.last; ++id) EXPECT_TRUE(HasResource(r.type, id)) << r.type << " " << id;

@@ -410,7 +410,7 @@ TEST_F(RezBuildRoundTrip, DialogsItemListsMenusAndControlsReadBackThroughTheTool
 
 TEST_F(RezBuildRoundTrip, EveryArtKindDecodesToAPictureOfItsSize)
 {
-    for (const char* kind : {"landscape", "ship", "outfit", "title", "splash", "panel"}) {
+    for (const char* kind : {"landscape", "ship", "outfit", "title", "splash", "panel", "mainscreen", "slide"}) {
         SCOPED_TRACE(kind);
         const std::vector<uint8_t> data = DrawArtPicture(kind, 37, 21, {0x204080, 0xC0A060}, 9);
         DecodedImage image{};

@@ -52,7 +52,7 @@ TEST(SpriteArtText, RefusesWhatItCannotDraw)
         {"rl\xC3\xAB"
          "D 1\n    Sprite = hull\n    Variant = 1\n",
          "src.txt:3: expected Sprite = kind, Frame = width height, Tiles = across down, Turn = frames, "
-         "Colors = 0xRRGGBB..., or Seed = n"},
+         "Colors = 0xRRGGBB..., Label = \"text\" or Seed = n"},
         {"cicn 1\n    Icon = flag\n    Size = 8 8\n", iconNeeds},
         {"cicn 1\n    Icon = map\n    Size = 257 8\n", iconNeeds},
         {"cicn 1\n    Icon = map\n    Size = 8 8\n    Variant = -1\n", iconNeeds},
@@ -212,6 +212,44 @@ uint32_t ColorOf(const DecodedImage& image, int32_t x, int32_t y)
     const uint8_t index = image.pixels[y * image.rowBytes + x];
     const uint8_t* rgb = image.colorTable + 3 * index;
     return (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
+}
+
+// Whether the pixel of frame f (frames in one column) is drawn.
+bool Opaque(const SpriteSheet& sheet, int32_t f, int32_t x, int32_t y)
+{
+    const SpriteSheetLayout& l = sheet.layout;
+    return sheet.mask[static_cast<size_t>(f * l.frameHeight + y) * l.frameWidth + x] == 0;
+}
+
+TEST(SpriteArtSheets, ButtonsCarryTheirLabelAndPressIn)
+{
+    const SpriteSheetLayout layout{140, 48, 1, 2, 0};
+    SpriteSheet labelled, blank;
+    ASSERT_TRUE(DrawSpriteSheet("button", layout, {0x3A5A80, 0xE0F4FF}, 1, &labelled, "QUIT"));
+    ASSERT_TRUE(DrawSpriteSheet("button", layout, {0x3A5A80, 0xE0F4FF}, 1, &blank, ""));
+    EXPECT_NE(labelled.pixels, blank.pixels) << "the label is drawn";
+    EXPECT_EQ(labelled.mask, blank.mask) << "on the key's face, which covers the frame";
+    EXPECT_FALSE(Opaque(labelled, 0, 0, 0)) << "corners are clipped";
+    EXPECT_TRUE(Opaque(labelled, 0, 70, 2));
+    const std::vector<uint16_t> raised(labelled.pixels.begin(), labelled.pixels.begin() + 140 * 48);
+    const std::vector<uint16_t> pressed(labelled.pixels.begin() + 140 * 48, labelled.pixels.end());
+    EXPECT_NE(raised, pressed) << "the second frame is pressed in";
+}
+
+TEST(SpriteArtSheets, HighlightFrameNGlowsAroundTheButtonOfCellN)
+{
+    // Cells of 170 x 65; button n is 140 x 48, 15 in from its cell's left and
+    // 8 down from its top.
+    const SpriteSheetLayout layout{510, 130, 1, 7, 0};
+    SpriteSheet sheet;
+    ASSERT_TRUE(DrawSpriteSheet("highlight", layout, {0x60D0FF, 0x000000}, 1, &sheet));
+    for (int32_t f = 0; f < 7; ++f) {
+        for (int32_t n = 0; n < 6; ++n) {
+            const int32_t left = (n % 3) * 170 + 15, top = (n / 3) * 65 + 8;
+            EXPECT_EQ(Opaque(sheet, f, left - 3, top + 20), f == n) << "frame " << f << ", beside button " << n;
+            EXPECT_FALSE(Opaque(sheet, f, left - 12, top + 20)) << "frame " << f << ", beyond the glow";
+        }
+    }
 }
 
 TEST(SpriteArtIcons, ColourIconsDecodeWithTheirShapeOpaqueAndTheRestTransparent)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "tools/shared/PictWriter.h"
 
@@ -38,6 +39,19 @@ uint16_t Shade(uint32_t rgb, double brightness);
 uint32_t Mix(uint32_t from, uint32_t to, double amount);
 // White stars of random brightness over the rows above bottom.
 void Stars(Canvas* c, ArtRandom* random, int32_t bottom);
+
+// Our block letters (capitals and space), 5 x 7 cells with one cell between
+// letters: the text's width in cells, and whether a cell is lit.
+constexpr int32_t kBlockTextHeight = 7;
+int32_t BlockTextWidth(std::string_view text);
+bool BlockTextCell(std::string_view text, int32_t column, int32_t row);
+
+// The main screen's pictures (MainScreenArt.cpp), 16 bits per pixel. The
+// design: colors frame, glow. The logo and the slides are a column of frames
+// frameHeight high.
+void MainScreen(Canvas* c, ArtRandom* random, uint32_t frame, uint32_t glow);
+void Logo(Canvas* c, ArtRandom* random, uint32_t letters, uint32_t glint, int32_t frameHeight);
+void Slide(Canvas* c, uint32_t shutter, uint32_t edge, int32_t frameHeight);
 
 // The start-up pictures (TitleArt.cpp). Title: colors planet, name. Splash:
 // colors nebula, name.

@@ -136,7 +136,7 @@ void Panel(Canvas* c, ArtRandom* random, uint32_t plate, uint32_t trim)
         }
     }
     // top, left, bottom, right on the 194 x 768 panel
-    constexpr int32_t kRecesses[][4] = {{10, 28, 144, 166}, {156, 96, 162, 176}, {170, 96, 176, 176},
+    constexpr int32_t kRecesses[][4] = {{10, 28, 144, 166},  {156, 96, 162, 176}, {170, 96, 176, 176},
                                         {184, 96, 190, 176}, {204, 10, 240, 184}, {252, 10, 270, 184},
                                         {282, 10, 398, 184}, {410, 10, 500, 184}};
     for (const auto& r : kRecesses) {
@@ -154,7 +154,7 @@ void Panel(Canvas* c, ArtRandom* random, uint32_t plate, uint32_t trim)
 }  // namespace
 
 std::vector<uint8_t> DrawArtPicture(std::string_view kind, int32_t width, int32_t height,
-                                    const std::vector<uint32_t>& colors, uint32_t seed)
+                                    const std::vector<uint32_t>& colors, uint32_t seed, int32_t framesDown)
 {
     if (width <= 0 || height <= 0 || width > 2048 || height > 2048) return {};
     Canvas canvas;
@@ -177,6 +177,12 @@ std::vector<uint8_t> DrawArtPicture(std::string_view kind, int32_t width, int32_
         rezart::Splash(&canvas, &random, first, second);
     else if (kind == "panel")
         Panel(&canvas, &random, first, second);
+    else if (kind == "mainscreen")
+        rezart::MainScreen(&canvas, &random, first, second);
+    else if (kind == "logo")
+        rezart::Logo(&canvas, &random, first, second, height / std::max(framesDown, 1));
+    else if (kind == "slide")
+        rezart::Slide(&canvas, first, second, height / std::max(framesDown, 1));
     else
         return {};
     return EncodePict(canvas.image);

@@ -17,25 +17,31 @@
 //   STR#   one quoted string per line, in order
 //   STR    one quoted string
 //   dësc   quoted lines of text, joined by a line break (\r)
-//   PICT   Art = landscape | ship | outfit | title | splash | panel,
-//          Size = width height,
-//          Colors = 0xRRGGBB 0xRRGGBB, Seed = n (default: the ID): a picture
-//          drawn by the builder, 16 bits per pixel. Art = labels takes
-//          Columns = n and one Text = "label" line per label instead: the
-//          labels in block capitals, in equal rows down the first column,
-//          then the next, in the first colour on the second
+//   PICT   Art = landscape | ship | outfit | title | splash | panel |
+//          mainscreen | logo | slide, Size = width height,
+//          Colors = 0xRRGGBB 0xRRGGBB, Seed = n (default: the ID), Tiles =
+//          1 down (logo and slide: a column of down frames): a picture drawn
+//          by the builder, 16 bits per pixel. Art = labels takes Columns = n
+//          and one Text = "label" line per label instead: the labels in block
+//          capitals, in equal rows down the first column, then the next, in
+//          the first colour on the second
 //   snd    Synth = tone | noise | sweep, Duration = milliseconds (1..10000),
 //          Pitch = hertz (a sweep: from to; 20..5000; noise has none),
 //          Seed = n (default: the ID): a sampled sound made by the builder,
 //          8-bit mono at 11025 Hz with a standard sound header
 //   rlëD   Sprite = hull | glow | shield | shot | explosion | box | asteroid |
-//          star | planet | station | cursor, Frame = width height (1..512),
+//          star | planet | station | cursor | button | highlight, Frame =
+//          width height (1..512),
 //          Tiles = across down (1..64), Turn = frames per full turn (0: the
 //          frames keep one heading), Colors, Seed: a sheet of across x down
 //          frames drawn by the builder (frame h at heading (h mod Turn) x
 //          360 / Turn degrees clockwise from up, in set h / Turn; a hull
 //          lies along its heading, nose first, and its glow and shield frame
-//          it), run-length encoded by the sprite engine at 16 bits per pixel
+//          it), run-length encoded by the sprite engine at 16 bits per pixel.
+//          Label = "TEXT": a button's label, in our block letters; a button's
+//          frame 0 is raised, frame 1 pressed. A highlight's frames are cells
+//          of three across and two down, frame n glowing around the button
+//          centred in cell n (140 x 48), the frame after the sixth dark
 //   cicn   Icon = bracket | smoke | indicator | map, Size = width height
 //          (1..256), Variant = n (bracket: corner 0..3 from the top left
 //          clockwise, thicker from 4; smoke: growing puff; map: 0 a ring, else
@@ -107,7 +113,7 @@ std::vector<uint8_t> EncodeControlTemplate(const ControlTemplate& control);   //
 // A picture drawn by the builder (see the PICT section above). colors holds
 // 0x00RRGGBB values; a kind it does not know gives an empty result.
 std::vector<uint8_t> DrawArtPicture(std::string_view kind, int32_t width, int32_t height,
-                                    const std::vector<uint32_t>& colors, uint32_t seed);
+                                    const std::vector<uint32_t>& colors, uint32_t seed, int32_t framesDown = 1);
 
 // A picture of labels (see the PICT section above); empty for a size or a
 // column count out of range, or no labels.
@@ -134,7 +140,7 @@ struct SpriteSheet {
 
 // Draws the sheet; false for an unknown kind or a layout out of range.
 bool DrawSpriteSheet(std::string_view kind, const SpriteSheetLayout& layout, const std::vector<uint32_t>& colors,
-                     uint32_t seed, SpriteSheet* sheet);
+                     uint32_t seed, SpriteSheet* sheet, std::string_view label = {});
 // The sheet as an rlëD resource holds it (big-endian); empty when encoding
 // fails. Needs the memory manager running.
 std::vector<uint8_t> EncodeSpriteSheet(const SpriteSheet& sheet);

@@ -298,32 +298,42 @@ bool BuildRecord(const Section& section, Context* context, std::vector<uint8_t>*
 struct ArtForm {
     const char* kindKey;
     const char* sizeKey;
-    bool tiles, turn, variant;
+    bool tiles, turn, variant, label;
     const char* usage;
     bool labels = false;  // takes Columns = n and Text = "label" lines
 };
 
 constexpr ArtForm kPictureForm{"Art",
                                "Size",
+                               true,
                                false,
                                false,
                                false,
-                               "expected Art = kind, Size = width height, Colors = 0xRRGGBB..., Seed = n, "
-                               "Columns = n or Text = \"label\"",
+                               "expected Art = kind, Size = width height, Tiles = 1 down, Colors = 0xRRGGBB..., "
+                               "Seed = n, Columns = n or Text = \"label\"",
                                true};
 constexpr ArtForm kSheetForm{"Sprite",
                              "Frame",
                              true,
                              true,
                              false,
+                             true,
                              "expected Sprite = kind, Frame = width height, Tiles = across down, Turn = frames, "
-                             "Colors = 0xRRGGBB..., or Seed = n"};
-constexpr ArtForm kIconForm{"Icon", "Size",
-                            false,  false,
-                            true,   "expected Icon = kind, Size = width height, Variant = n or Colors = 0xRRGGBB..."};
-constexpr ArtForm kPatternForm{
-    "Pattern", "Size", false,
-    false,     false,  "expected Pattern = kind, Size = width height, Colors = 0xRRGGBB..., or Seed = n"};
+                             "Colors = 0xRRGGBB..., Label = \"text\" or Seed = n"};
+constexpr ArtForm kIconForm{"Icon",
+                            "Size",
+                            false,
+                            false,
+                            true,
+                            false,
+                            "expected Icon = kind, Size = width height, Variant = n or Colors = 0xRRGGBB..."};
+constexpr ArtForm kPatternForm{"Pattern",
+                               "Size",
+                               false,
+                               false,
+                               false,
+                               false,
+                               "expected Pattern = kind, Size = width height, Colors = 0xRRGGBB..., or Seed = n"};
 
 struct ArtLines {
     std::string kind;
@@ -335,6 +345,7 @@ struct ArtLines {
     uint32_t seed = 0;
     int32_t columns = 1;
     std::vector<std::string> texts;
+    std::string label;
 };
 
 // Numbers far out of any range stay out of range once narrowed.
@@ -366,6 +377,8 @@ bool ReadArtLines(const Section& section, const ArtForm& form, Context* context,
             art->columns = number(0);
         } else if (form.labels && line.key == "Text" && count == 1 && line.values[0].kind == TokenKind::Text) {
             art->texts.push_back(line.values[0].text);
+        } else if (form.label && line.key == "Label" && count == 1 && !numbers) {
+            art->label = line.values[0].text;
         } else {
             context->Error(line.line, form.usage);
             return false;
@@ -391,7 +404,8 @@ bool BuildPicture(const Section& section, Context* context, std::vector<uint8_t>
         return Drawn(section, context, DrawLabelPicture(art.size[0], art.size[1], art.columns, art.colors, art.texts),
                      "a label picture needs a Size of 1..2048, Columns of 1..16 and a Text line or more", data);
     }
-    return Drawn(section, context, DrawArtPicture(art.kind, art.size[0], art.size[1], art.colors, art.seed),
+    return Drawn(section, context,
+                 DrawArtPicture(art.kind, art.size[0], art.size[1], art.colors, art.seed, art.tiles[1]),
                  "a picture needs a known Art kind and a Size of 1..2048", data);
 }
 
@@ -402,7 +416,7 @@ bool BuildSpriteSheet(const Section& section, Context* context, std::vector<uint
     const SpriteSheetLayout layout{art.size[0], art.size[1], art.tiles[0], art.tiles[1], art.turn};
     SpriteSheet sheet;
     std::vector<uint8_t> bytes;
-    if (DrawSpriteSheet(art.kind, layout, art.colors, art.seed, &sheet)) bytes = EncodeSpriteSheet(sheet);
+    if (DrawSpriteSheet(art.kind, layout, art.colors, art.seed, &sheet, art.label)) bytes = EncodeSpriteSheet(sheet);
     return Drawn(section, context, std::move(bytes),
                  "a sprite sheet needs a known Sprite kind, a Frame of 1..512, Tiles of 1..64 and a Turn of 0..4096",
                  data);

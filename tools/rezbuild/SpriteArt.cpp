@@ -23,12 +23,16 @@ struct Place {
     double x, y, u, v;
     double phase;  // 0 at the first frame of the sheet, 1 at the last
     int32_t set;   // which set of turning frames the frame belongs to
+    int32_t frame;
+    int32_t px, py;  // the pixel within its frame
+    int32_t width, height;
 };
 
-// The shape of a sheet: its colours and what its seed chose.
+// The shape of a sheet: its colours, what its seed chose and its label.
 struct Shape {
     uint32_t first, second;
     double a, b, c;  // seeded proportions, 0 to 1
+    std::string_view label;
 };
 
 using Painter = std::optional<uint16_t> (*)(const Place& p, const Shape& s);
@@ -137,21 +141,66 @@ std::optional<uint16_t> Cursor(const Place& p, const Shape& s)
     return Shade(s.first, 1.0);
 }
 
+// A raised key with its label centred; the second frame is pressed in, its
+// label a pixel lower and right.
+std::optional<uint16_t> Button(const Place& p, const Shape& s)
+{
+    const bool pressed = p.frame % 2 == 1;
+    const int32_t edge = std::min({p.px, p.py, p.width - 1 - p.px, p.height - 1 - p.py});
+    // Clipped corners.
+    const int32_t corner = std::min(p.px, p.width - 1 - p.px) + std::min(p.py, p.height - 1 - p.py);
+    if (corner < 3) return std::nullopt;
+    // Every label in one letter size, smaller only where a label would not fit.
+    constexpr int32_t kCell = 2;
+    const int32_t fit = std::min((p.width - 8) / std::max(rezart::BlockTextWidth(s.label), 1),
+                                 (p.height - 8) / rezart::kBlockTextHeight);
+    const int32_t cell = std::clamp(fit, 1, kCell);
+    const int32_t shift = pressed ? 1 : 0;
+    const int32_t left = (p.width - rezart::BlockTextWidth(s.label) * cell) / 2 + shift;
+    const int32_t top = (p.height - rezart::kBlockTextHeight * cell) / 2 + shift;
+    if (p.px >= left && p.py >= top && rezart::BlockTextCell(s.label, (p.px - left) / cell, (p.py - top) / cell)) {
+        return Shade(s.second, pressed ? 0.8 : 1.0);
+    }
+    if (edge < 2) {
+        const bool lit = (p.px < p.width / 2 && p.py < p.height - 2) || p.py < 2;
+        return Shade(s.first, lit != pressed ? 1.3 : 0.35);
+    }
+    return Shade(s.first, (pressed ? 0.45 : 0.7) - 0.2 * p.py / std::max(p.height, 1));
+}
+
+// Frame n glows around the 140 x 48 button centred in cell n of three across
+// and two down; later frames are dark.
+std::optional<uint16_t> Highlight(const Place& p, const Shape& s)
+{
+    constexpr int32_t kButtonWidth = 140, kButtonHeight = 48, kReach = 8;
+    if (p.frame >= 6) return std::nullopt;
+    const int32_t cellWidth = p.width / 3, cellHeight = p.height / 2;
+    const int32_t left = (p.frame % 3) * cellWidth + (cellWidth - kButtonWidth) / 2;
+    const int32_t top = (p.frame / 3) * cellHeight + (cellHeight - kButtonHeight) / 2;
+    const int32_t dx = std::max({left - p.px, p.px - (left + kButtonWidth - 1), 0});
+    const int32_t dy = std::max({top - p.py, p.py - (top + kButtonHeight - 1), 0});
+    const double distance = std::hypot(dx, dy);
+    if (distance > kReach) return std::nullopt;
+    // The face brightens a little; the glow around it fades outwards.
+    const double strength = distance == 0.0 ? 0.25 : 1.0 - distance / (kReach + 1);
+    return Shade(Mix(s.second, s.first, strength), strength);
+}
+
 struct SheetKind {
     const char* name;
     Painter paint;
 };
 
 constexpr SheetKind kKinds[] = {
-    {"hull", Hull},           {"glow", Glow},       {"shield", ShieldRing}, {"shot", Shot},
-    {"explosion", Explosion}, {"box", Box},         {"asteroid", Asteroid}, {"star", Star},
-    {"planet", Planet},       {"station", Station}, {"cursor", Cursor},
+    {"hull", Hull},     {"glow", Glow},         {"shield", ShieldRing},   {"shot", Shot},     {"explosion", Explosion},
+    {"box", Box},       {"asteroid", Asteroid}, {"star", Star},           {"planet", Planet}, {"station", Station},
+    {"cursor", Cursor}, {"button", Button},     {"highlight", Highlight},
 };
 
 }  // namespace
 
 bool DrawSpriteSheet(std::string_view kind, const SpriteSheetLayout& layout, const std::vector<uint32_t>& colors,
-                     uint32_t seed, SpriteSheet* sheet)
+                     uint32_t seed, SpriteSheet* sheet, std::string_view label)
 {
     const auto known =
         std::find_if(std::begin(kKinds), std::end(kKinds), [kind](const SheetKind& k) { return kind == k.name; });
@@ -160,8 +209,12 @@ bool DrawSpriteSheet(std::string_view kind, const SpriteSheetLayout& layout, con
                        layout.down <= 64 && layout.turnFrames >= 0 && layout.turnFrames <= 4096;
     if (known == std::end(kKinds) || !sizes) return false;
     ArtRandom random{seed * 2654435761u + 1};
-    const Shape shape{colors.size() > 0 ? colors[0] : 0xC0C0C0, colors.size() > 1 ? colors[1] : 0x404040, random.Unit(),
-                      random.Unit(), random.Unit()};
+    const Shape shape{colors.size() > 0 ? colors[0] : 0xC0C0C0,
+                      colors.size() > 1 ? colors[1] : 0x404040,
+                      random.Unit(),
+                      random.Unit(),
+                      random.Unit(),
+                      label};
     const int32_t frames = layout.across * layout.down;
     const int32_t width = layout.frameWidth * layout.across, height = layout.frameHeight * layout.down;
     sheet->layout = layout;
@@ -183,6 +236,11 @@ bool DrawSpriteSheet(std::string_view kind, const SpriteSheetLayout& layout, con
                 p.v = -p.x * sine + p.y * cosine;
                 p.phase = phase;
                 p.set = h / turn;
+                p.frame = h;
+                p.px = x;
+                p.py = y;
+                p.width = layout.frameWidth;
+                p.height = layout.frameHeight;
                 const std::optional<uint16_t> pixel = known->paint(p, shape);
                 if (!pixel) continue;
                 const size_t at = static_cast<size_t>(top + y) * width + left + x;

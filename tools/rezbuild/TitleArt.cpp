@@ -30,6 +30,18 @@ constexpr Glyph kGlyphs[] = {
     {'C', {".XXXX", "X....", "X....", "X....", "X....", "X....", ".XXXX"}},
     {'Y', {"X...X", "X...X", ".X.X.", "..X..", "..X..", "..X..", "..X.."}},
     {'R', {"XXXX.", "X...X", "X...X", "XXXX.", "X.X..", "X..X.", "X...X"}},
+    {'B', {"XXXX.", "X...X", "X...X", "XXXX.", "X...X", "X...X", "XXXX."}},
+    {'E', {"XXXXX", "X....", "X....", "XXXX.", "X....", "X....", "XXXXX"}},
+    {'F', {"XXXXX", "X....", "X....", "XXXX.", "X....", "X....", "X...."}},
+    {'I', {"XXXXX", "..X..", "..X..", "..X..", "..X..", "..X..", "XXXXX"}},
+    {'N', {"X...X", "XX..X", "X.X.X", "X..XX", "X...X", "X...X", "X...X"}},
+    {'O', {".XXX.", "X...X", "X...X", "X...X", "X...X", "X...X", ".XXX."}},
+    {'P', {"XXXX.", "X...X", "X...X", "XXXX.", "X....", "X....", "X...."}},
+    {'Q', {".XXX.", "X...X", "X...X", "X...X", "X.X.X", "X..X.", ".XX.X"}},
+    {'S', {".XXXX", "X....", "X....", ".XXX.", "....X", "....X", "XXXX."}},
+    {'T', {"XXXXX", "..X..", "..X..", "..X..", "..X..", "..X..", "..X.."}},
+    {'U', {"X...X", "X...X", "X...X", "X...X", "X...X", "X...X", ".XXX."}},
+    {'W', {"X...X", "X...X", "X...X", "X.X.X", "X.X.X", "XX.XX", "X...X"}},
 };
 
 const Glyph* FindGlyph(char letter)
@@ -86,6 +98,20 @@ double SphereLight(double u, double v)
 }
 
 }  // namespace
+
+int32_t BlockTextWidth(std::string_view text)
+{
+    return text.empty() ? 0 : static_cast<int32_t>(text.size()) * (kGlyphWidth + 1) - 1;
+}
+
+bool BlockTextCell(std::string_view text, int32_t column, int32_t row)
+{
+    if (column < 0 || row < 0 || row >= kGlyphHeight || column >= BlockTextWidth(text)) return false;
+    const int32_t within = column % (kGlyphWidth + 1);
+    if (within == kGlyphWidth) return false;
+    const Glyph* glyph = FindGlyph(text[static_cast<size_t>(column / (kGlyphWidth + 1))]);
+    return glyph != nullptr && glyph->rows[row][within] == 'X';
+}
 
 void Title(Canvas* c, ArtRandom* random, uint32_t planet, uint32_t name)
 {

@@ -1,0 +1,8 @@
+// The states of a ship that the screens ask about. Game thread only.
+#pragma once
+
+#include <cstdint>
+
+// The ship in the slot is dying (its death countdown runs) or has no armour
+// left; false for a slot outside the table or before the table exists.
+bool IsShipDestroyed(int16_t slot);

@@ -1,5 +1,6 @@
-// Frame dumps: every presented frame as a PNG file in the folder named by
-// HALCYRA_FRAME_DUMP ("frame-00001.png", ...). The PNG data are stored without
+// Frame dumps: every presented frame that differs from the one before, as a
+// PNG file in the folder named by HALCYRA_FRAME_DUMP ("frame-00001.png", ...);
+// a screen that only presents again what it showed is written once. The PNG data are stored without
 // compression: a zlib stream of stored blocks needs no library and the files
 // only live as long as a test.
 #include "host/HostProcess.h"
@@ -9,10 +10,13 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
 uint32_t gFrameNumber = 0;
+std::vector<uint32_t> gLastFrame;
+int32_t gLastWidth = 0;
 
 const std::array<uint32_t, 256>& CrcTable()
 {
@@ -97,6 +101,12 @@ void HostTestFacility_DumpFrame(const uint32_t* xrgb, int32_t width, int32_t hei
 {
     const char* folder = HostProcess_GetEnvironment("HALCYRA_FRAME_DUMP");
     if (folder == nullptr || *folder == '\0') return;
+    const size_t count = static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0));
+    if (width == gLastWidth && gLastFrame.size() == count && std::equal(xrgb, xrgb + count, gLastFrame.begin())) {
+        return;
+    }
+    gLastFrame.assign(xrgb, xrgb + count);
+    gLastWidth = width;
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%05u.png", static_cast<unsigned>(++gFrameNumber));
     const std::string path = std::string(folder) + name;

@@ -270,7 +270,9 @@ void AnswerQuitRequest()
 
 void MainScreenPass()
 {
-    if (AllSlidesComplete() && GameReady && GameInBackground) WaitFrameTicks(kBackgroundWaitTicks);
+    // Nothing on the screen moves more than once a tick: waiting for the
+    // next one keeps the loop from holding a processor.
+    WaitFrameTicks(AllSlidesComplete() && GameReady && GameInBackground ? kBackgroundWaitTicks : 1);
     const uint8_t character = GetKeyIfPending();
     const bool mouseDown = GetMouseButtons() != 0;
     PollVersionCheck();

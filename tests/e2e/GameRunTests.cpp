@@ -14,6 +14,8 @@
 
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
+#include "toolbox/ResType.h"
+#include "toolbox/ResourceWriter.h"
 
 #include "platform/Forbidden.h"
 
@@ -324,12 +326,30 @@ TEST(GameRun, TheTitleMusicIsHeard)
     EXPECT_TRUE(HeardAnything(folder, options));
 }
 
+// A plug-in whose main-screen sounds (snd 600 to 603) cannot be read, so
+// that the main screen, which plays them whatever the settings, stays silent.
+void SilenceMainScreenSounds(const ProgramFolder& folder)
+{
+    ResourceWriter writer;
+    const std::string notASound = "not a sound";
+    for (int16_t id = 600; id <= 603; ++id) {
+        ResourceWriter_Add(&writer, kResTypeSnd, id, nullptr, notASound.data(),
+                           static_cast<uint32_t>(notASound.size()));
+    }
+    std::vector<uint8_t> image;
+    ASSERT_EQ(ResourceWriter_Build(&writer, &image), 0);
+    std::filesystem::create_directories(folder.Root() / "Halcyra Plug-Ins");
+    std::ofstream(folder.Root() / "Halcyra Plug-Ins" / "Quiet.rez", std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+}
+
 TEST(GameRun, WithTheMusicOffNothingIsHeard)
 {
     Options options;
     options.audioFile = "sound.raw";
     const ProgramFolder folder(options);
     WriteMusicOffPreferences(folder);
+    SilenceMainScreenSounds(folder);
     const Result run = folder.Run();
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(folder.Root() / options.audioFile));

@@ -172,11 +172,15 @@ TEST_F(VersionPoll, AReplyIsTakenOnceTheThirdSlideIsDone)
     for (const char* version : {"1.0.B", "1.0.A"}) {
         SCOPED_TRACE(version);
         VersionKnown = false;
+        // A third slide far from its end, which the polls' animation steps
+        // cannot finish.
+        MainSlides[2].strip.frameCount = 30000;
         MainSlides[2].counter = 3;
         Begin();
         Reply(std::string("$VERSION='") + version + "'");
         for (int i = 0; i < 200; ++i) PollVersionCheck();
         EXPECT_FALSE(VersionKnown) << "polled while the slides ran";
+        MainSlides[2] = MainScreenSlide{};
         MainSlides[2].counter = kSlideCopied;
         ASSERT_TRUE(PollUntilKnown());
         EXPECT_STREQ(LatestVersion, version);

@@ -13,5 +13,6 @@ void ResetMainScreenState() {}
 void MainScreen() {}
 void DrawMainScreen(int16_t) {}
 
-// OpenLastPilot
-void OpenLastPilot() {}
+// DrawMainBackground, DrawMainAnimations
+void DrawMainBackground() {}
+void DrawMainAnimations() {}

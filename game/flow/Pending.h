@@ -14,6 +14,6 @@ void ResetMainScreenState();
 void MainScreen();
 // Recomposes the main screen: 0 what changed, 1 all of it, 2 the animation.
 void DrawMainScreen(int16_t what);
-
-// Opens the pilot the player had open last, if there is one.
-void OpenLastPilot();
+// The main screen's background, and its animation step.
+void DrawMainBackground();
+void DrawMainAnimations();

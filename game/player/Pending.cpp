@@ -41,4 +41,8 @@ void SaveKeyBindings() {}
 // FindSystemOfStellar
 int16_t FindSystemOfStellar(int16_t) { return -1; }
 
+// ExploreNebulae, FindNearestLandable
+void ExploreNebulae(int16_t) {}
+int16_t FindNearestLandable(int16_t) { return -1; }
+
 int16_t LandingClearance = -1;

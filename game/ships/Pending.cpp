@@ -27,4 +27,9 @@ void UpdateStellarStates() {}
 void ClearSystemShips(int16_t, int16_t) {}
 int16_t CreateShipNearPlayer(int16_t, int16_t) { return -1; }
 
+// PopulateSystem, CreateAsteroidField, SyncOutfitsFromWeapons
+void PopulateSystem(int16_t, int16_t) {}
+void CreateAsteroidField() {}
+void SyncOutfitsFromWeapons() {}
+
 int16_t DriftPercentages[kDriftValueCount];

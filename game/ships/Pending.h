@@ -35,6 +35,12 @@ void ClearSystemShips(int16_t keepPlayer, int16_t keepEscorts);
 // A ship of the class beside the player: its slot, or -1 when none was made.
 int16_t CreateShipNearPlayer(int16_t shipClass, int16_t mission);
 
+// The system's ships, and its asteroids, on arrival.
+void PopulateSystem(int16_t systemIndex, int16_t arriving);
+void CreateAsteroidField();
+// The player's owned outfits follow the weapons of the ship.
+void SyncOutfitsFromWeapons();
+
 // The four drifting percentages of the voice cues, kept with the pilot.
 constexpr int kDriftValueCount = 4;
 extern int16_t DriftPercentages[kDriftValueCount];

@@ -7,6 +7,7 @@
 #include "game/player/Pending.h"
 #include "game/player/Util.h"
 #include "game/screens/ScreenHooks.h"
+#include "platform/GameWindow.h"
 #include "platform/Ticks.h"
 #include "sprites/SpriteWorld.h"
 #include "toolbox/Alerts.h"
@@ -46,7 +47,7 @@ int32_t CountVisibleCharacters(const uint8_t* wanted, int32_t* place)
         ReleaseResource(h);
         if (Hidden(name)) continue;
         ++visible;
-        if (*place == 0 && wanted[0] > 0 && PStrEqual(name, wanted)) *place = visible;
+        if (*place == 0 && wanted[0] > 0 && PStrEqual(name, wanted) == 0) *place = visible;
     }
     return visible;
 }
@@ -135,6 +136,8 @@ bool NewPilotDialog(bool* strict)
     int32_t unused = 0;
     const uint8_t none[1] = {0};
     const int32_t visible = CountVisibleCharacters(none, &unused);
+    // Without a window no one could ever answer it.
+    if (!GameWindowExists()) return false;
     DialogRecord* dialog = GetNewDialog(visible < 2 ? kSingleStartDialog : kChoiceDialog, nullptr, nullptr);
     if (dialog == nullptr) return false;
     SetDialogDefaultItem(dialog, kOK);

@@ -17,6 +17,7 @@
 #include "game/ships/Pending.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
+#include "platform/GameWindow.h"
 #include "platform/Ticks.h"
 #include "sprites/SpriteWorld.h"
 #include "toolbox/Alerts.h"
@@ -132,6 +133,7 @@ ListRecord* MakeList(DialogRecord* dialog, const std::vector<std::string>& files
 // The chosen file's name, or empty on cancel.
 std::string RunChooser()
 {
+    if (!GameWindowExists()) return {};
     const std::vector<std::string> files = PilotFileNames();
     DialogRecord* dialog = GetNewDialog(kChooserDialog, DrawList, ListFilter);
     if (dialog == nullptr) return {};

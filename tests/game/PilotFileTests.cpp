@@ -605,8 +605,12 @@ TEST_F(PilotFileTest, DeletePilotFileRemovesOnlyThatPilotsFile)
 {
     ASSERT_EQ(WritePilotFile(5), 0);
     std::ofstream(folder_ / "Other.plt") << "x";
-    DeletePilotFile(reinterpret_cast<const uint8_t*>("\x04" "None"));
-    DeletePilotFile(reinterpret_cast<const uint8_t*>("\x03" "Ace"));
+    DeletePilotFile(
+        reinterpret_cast<const uint8_t*>("\x04"
+                                         "None"));
+    DeletePilotFile(
+        reinterpret_cast<const uint8_t*>("\x03"
+                                         "Ace"));
     EXPECT_FALSE(std::filesystem::exists(PilotPath()));
     EXPECT_TRUE(std::filesystem::exists(folder_ / "Other.plt"));
 }

@@ -34,6 +34,12 @@ void ResetDateAndSelections()
     ClearScreenSelections();
 }
 
+void ResetStellarStates()
+{
+    RefreshDominatedFlags();
+    for (int i = 0; i < kStellarCount; ++i) ResetStellar(Stellars[i]);
+}
+
 void ResetUniverse()
 {
     for (int i = 0; i < kPersonCount; ++i) {
@@ -41,8 +47,7 @@ void ResetUniverse()
         Persons[i].available = 1;
         Persons[i].grudge = 0;
     }
-    RefreshDominatedFlags();
-    for (int i = 0; i < kStellarCount; ++i) ResetStellar(Stellars[i]);
+    ResetStellarStates();
     std::memset(ControlBits, 0, kControlBitCount);
     for (int i = 0; i < kDisasterCount; ++i) Disasters[i].remaining = 0;
     for (int i = 0; i < kBeamCount; ++i) {

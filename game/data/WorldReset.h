@@ -12,6 +12,9 @@ void InitPlayer(bool newGame);
 // run-time pools, nebulae, background stars and the date.
 void ResetUniverse();
 
+// Every stellar as a new game finds it: dominated when its data says so,
+// destroyed (with its regeneration days to go) or at full strength.
+void ResetStellarStates();
 // Both InitObjects and ResetUniverse end with these: the date, 250 years on
 // from today, the pilot names of a fresh game ("No Name"), and no screen
 // selections.

@@ -16,7 +16,10 @@
 #include "game/flow/MainScreenPicture.h"
 #include "game/flow/MainScreenSounds.h"
 #include "game/flow/MainScreenVersion.h"
+#include "game/flow/NewPilot.h"
 #include "game/flow/Pending.h"
+#include "game/flow/PilotChooser.h"
+#include "game/flow/PilotIntro.h"
 #include "game/flow/PrefsDialog.h"
 #include "game/flow/ScreenBounds.h"
 #include "game/flow/TitleMusic.h"
@@ -298,8 +301,8 @@ void MainScreenPass()
 void ResetMainScreenState()
 {
     PlayerLanded = false;
-    IntroTextID = -1;
-    for (int16_t& picture : IntroPictureIDs) picture = -1;
+    NewPilotIntro.textId = -1;
+    for (int16_t& picture : NewPilotIntro.pictureIds) picture = -1;
     CreatingPilot = false;
     RestartNeeded = false;
 }

@@ -8,26 +8,13 @@
 // ResetFrameTiming
 void ResetFrameTiming() {}
 
-// ShowMainScreen, EnterGame, IntroTextID, IntroPictureIDs
+// ShowMainScreen, EnterGame
 void ShowMainScreen() {}
 void EnterGame() {}
-int16_t IntroTextID = -1;
-int16_t IntroPictureIDs[kIntroPictureCount] = {-1, -1, -1, -1};
-
-// NewPilot, OpenPilotDialog
-void NewPilot() {}
-bool OpenPilotDialog(bool* missingResources)
-{
-    *missingResources = false;
-    return false;
-}
 
 // HoldFlags, QueuedSoundID
 bool HoldFlags[kHoldFlagCount] = {};
 int16_t QueuedSoundID = -1;
-
-// OpenLastPilot
-void OpenLastPilot() {}
 
 // InputBlocked, DoubleSpeed
 bool InputBlocked = false;

@@ -12,16 +12,7 @@ void ResetFrameTiming();
 // main screen back.
 void ShowMainScreen();
 void EnterGame();
-// The introduction the next flight shows: its text (-1 none) and pictures.
-constexpr int kIntroPictureCount = 4;
-extern int16_t IntroTextID;
-extern int16_t IntroPictureIDs[kIntroPictureCount];
 
-// Creates a pilot, or changes nothing when the player cancels.
-void NewPilot();
-// The player chooses a pilot file: true when a pilot is loaded;
-// missingResources tells whether it was loaded with repairs.
-bool OpenPilotDialog(bool* missingResources);
 
 // The game loop's five hold flags of the object handlers and the sound it
 // plays next (-1 none).
@@ -29,8 +20,6 @@ constexpr int kHoldFlagCount = 5;
 extern bool HoldFlags[kHoldFlagCount];
 extern int16_t QueuedSoundID;
 
-// Opens the pilot the player had open last, if there is one.
-void OpenLastPilot();
 
 // Set only around single calls of the game loop: the flight keys read as up.
 extern bool InputBlocked;

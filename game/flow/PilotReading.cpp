@@ -32,7 +32,6 @@ constexpr int16_t kFollowerAI = 5;
 constexpr int16_t kMissingOutfitTechLevel = 0x7FFF;
 constexpr int16_t kMissingGuidance = -9999;
 constexpr uint16_t kFoldingAnimation = 0x0080;
-constexpr int16_t kMissionTimerBase = 70;
 
 class PilotFileReader {
 public:
@@ -190,10 +189,7 @@ void ReadMissions(const uint8_t* a)
         SetMissionDeadline(ActiveMissionStates[slot], deadline);
         FillMissionText(m, shipName, shipNamesList, shipNameIndex);
         FillMissionText(m, shipSubtitle, shipSubtitlesList, shipSubtitleIndex);
-        if ((static_cast<uint16_t>(MissionWord(m, flags)) & kMissionLaterGroupRefills) != 0)
-            SetMissionWord(m, laterRemaining, MissionWord(m, laterCount));
-        SetMissionWord(m, laterTimer, static_cast<int16_t>(kMissionTimerBase + RandomInt(kMissionTimerBase)));
-        SetMissionWord(m, laterAppeared, 0);
+        RestartLaterGroup(m);
     }
 }
 

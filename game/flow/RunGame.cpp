@@ -23,6 +23,7 @@
 #include "game/flow/LoadingBar.h"
 #include "game/flow/MainScreen.h"
 #include "game/flow/Pending.h"
+#include "game/flow/PilotSaving.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/PrefsFile.h"
 #include "game/flow/ScreenBounds.h"

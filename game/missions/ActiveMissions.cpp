@@ -4,6 +4,7 @@
 
 #include "game/data/RecordTables.h"
 #include "game/missions/MissionRolls.h"
+#include "game/player/Util.h"
 #include "platform/Forbidden.h"
 
 int16_t MissionWord(const ActiveMission& m, int offset)
@@ -94,6 +95,16 @@ void SetMissionDeadline(ActiveMissionState& s, const GameDate& date)
     SetStateWord(s, deadline, date.year);
     SetStateWord(s, deadline + 2, date.month);
     SetStateWord(s, deadline + 4, date.day);
+}
+
+void RestartLaterGroup(ActiveMission& m)
+{
+    constexpr int16_t kLaterTimerBase = 70;
+    using namespace MissionField;
+    if ((static_cast<uint16_t>(MissionWord(m, flags)) & kMissionLaterGroupRefills) != 0)
+        SetMissionWord(m, laterRemaining, MissionWord(m, laterCount));
+    SetMissionWord(m, laterTimer, static_cast<int16_t>(kLaterTimerBase + RandomInt(kLaterTimerBase)));
+    SetMissionWord(m, laterAppeared, 0);
 }
 
 void ClearMissionSlot(int16_t slot)

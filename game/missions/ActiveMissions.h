@@ -85,6 +85,11 @@ bool MissionSlotInUse(const ActiveMissionState& s);
 GameDate MissionDeadline(const ActiveMissionState& s);
 void SetMissionDeadline(ActiveMissionState& s, const GameDate& date);
 
+// The mission's extra group of ships starts afresh, as on opening a pilot:
+// its ships left refilled when the mission says so, its countdown
+// 70 + RandomInt(70) and none created yet.
+void RestartLaterGroup(ActiveMission& m);
+
 // The slot's mission and state become all zero: a free slot.
 void ClearMissionSlot(int16_t slot);
 

@@ -40,10 +40,13 @@ int16_t EscortPanelTime = 0;
 // FindSystemOfStellar
 int16_t FindSystemOfStellar(int16_t) { return -1; }
 
+// ExploreNebulae, FindNearestLandable
+void ExploreNebulae(int16_t) {}
+int16_t FindNearestLandable(int16_t) { return -1; }
+
 int16_t LandingClearance = -1;
 
-// ExploreNebulae, SetSystemBackColor
-void ExploreNebulae(int16_t) {}
+// SetSystemBackColor
 void SetSystemBackColor() {}
 
 // DrawLegalStatus, DrawCombatRating, SystemHasPlanet

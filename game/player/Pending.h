@@ -40,11 +40,14 @@ extern int16_t EscortPanelTime;
 // The system that lists the stellar, or -1.
 int16_t FindSystemOfStellar(int16_t stellar);
 
+// Marks the nebulae over the system as explored.
+void ExploreNebulae(int16_t systemIndex);
+// The landable stellar nearest the ship in its system, -1 none.
+int16_t FindNearestLandable(int16_t slot);
+
 // The stellar the player has been cleared to land on, -1 none.
 extern int16_t LandingClearance;
 
-// Marks the nebulae over the system as explored.
-void ExploreNebulae(int16_t system);
 // The current system's colour becomes the sprite world's background colour.
 void SetSystemBackColor();
 

@@ -31,4 +31,7 @@ int16_t CreateShipNearPlayer(int16_t, int16_t) { return -1; }
 void PopulateSystem(int16_t, bool) {}
 void CreateAsteroidField() {}
 
+// SyncOutfitsFromWeapons
+void SyncOutfitsFromWeapons() {}
+
 int16_t DriftPercentages[kDriftValueCount];

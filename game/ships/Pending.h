@@ -40,6 +40,9 @@ void CreateAsteroidField();
 // A ship of the class beside the player: its slot, or -1 when none was made.
 int16_t CreateShipNearPlayer(int16_t shipClass, int16_t mission);
 
+// The player's owned outfits follow the weapons of the ship.
+void SyncOutfitsFromWeapons();
+
 // The four drifting percentages of the voice cues, kept with the pilot.
 constexpr int kDriftValueCount = 4;
 extern int16_t DriftPercentages[kDriftValueCount];

@@ -13,53 +13,20 @@
 #include "host/HostWindow.h"
 #include "platform/Display.h"
 #include "platform/GameWindow.h"
+#include "tests/e2e/ScriptSteps.h"
 #include "tests/toolbox/DialogFixture.h"
 #include "toolbox/Dialogs.h"
 
 namespace {
 
-// The script's clock starts when the window opens; the first alert is up
-// long before the lead-in ends.
-constexpr int32_t kLeadInMs = 1500;
-// Steps far apart, so that each alert is up before its input comes even on a
-// loaded machine: every alert drops what was typed before it opened.
-constexpr int32_t kStepMs = 1800;
+using scriptsteps::Click;
+using scriptsteps::Press;
+using scriptsteps::Script;
 
 // The question's "No" (item 5) in window pixels: the 360 x 130 dialog is
 // centred in the 640 x 480 window.
 constexpr int32_t kNoH = 320 - 180 + 217;
 constexpr int32_t kNoV = 240 - 65 + 106;
-
-std::string Press(const char* key) { return std::string("down ") + key + "\n+30 up " + key + "\n"; }
-std::string Click(int32_t h, int32_t v)
-{
-    const std::string at = std::to_string(h) + " " + std::to_string(v);
-    return "move " + at + "\n+50 press left " + at + "\n+100 release left " + at + "\n";
-}
-
-// Each step's lines at its time; "+n" lines n milliseconds after it.
-std::string Script(const std::vector<std::string>& steps)
-{
-    std::string script;
-    for (size_t i = 0; i < steps.size(); ++i) {
-        const int32_t at = kLeadInMs + static_cast<int32_t>(i) * kStepMs;
-        const std::string step = steps[i].back() == '\n' ? steps[i] : steps[i] + "\n";
-        size_t start = 0;
-        while (start < step.size()) {
-            const size_t end = step.find('\n', start);
-            std::string line = step.substr(start, end - start);
-            start = end + 1;
-            int32_t ms = at;
-            if (line[0] == '+') {
-                const size_t space = line.find(' ');
-                ms += std::stoi(line.substr(1, space - 1));
-                line = line.substr(space + 1);
-            }
-            script += std::to_string(ms) + " " + line + "\n";
-        }
-    }
-    return script;
-}
 
 std::vector<uint8_t> ToPascal(const std::string& text)
 {

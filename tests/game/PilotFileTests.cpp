@@ -17,7 +17,9 @@
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
 #include "game/data/WorldReset.h"
+#include "game/flow/GameFlags.h"
 #include "game/flow/PilotFile.h"
+#include "game/flow/PilotSaving.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/GameDate.h"
 #include "game/player/LegalStatus.h"
@@ -534,6 +536,83 @@ TEST_F(PilotFileTest, TheLastPilotFileFollowsOnlySuccessfulSaves)
     std::memcpy(PilotName + 1, "Blocked", 7);
     EXPECT_EQ(WritePilotFile(5), kPilotSaveFailed);
     EXPECT_EQ(lastPilot(), std::string("9:Old.plt", 10));
+}
+
+// The start-up reload takes only a pilot that reads back whole and clean;
+// whatever else the last-pilot file holds leaves the game without a pilot.
+TEST_F(PilotFileTest, OpenLastPilotTakesOnlyAWholePilot)
+{
+    std::ofstream(folder_ / "Halcyra.ini") << "[130]\nS4=Last Pilot\n";
+    OpenStringOverrides();
+    ASSERT_EQ(WritePilotFile(5), 0);
+    std::vector<uint8_t> cut = FileBytes();
+    cut.resize(cut.size() / 2);
+    std::ofstream(folder_ / "Cut.plt", std::ios::binary)
+        .write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
+    std::filesystem::create_directories(folder_ / "Folder.plt");
+
+    struct Case {
+        const char* what;
+        std::string content;
+        bool lastPilotIsFolder;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"path and its 0 byte", std::string("9:Ace.plt", 10), false, true},
+        {"path without its 0 byte", "9:Ace.plt", false, true},
+        {"text after the 0 byte", std::string("9:Ace.plt\0junk", 14), false, true},
+        {"empty file", "", false, false},
+        {"missing pilot", std::string("9:Gone.plt", 11), false, false},
+        {"path naming a folder", std::string("9:Folder.plt", 13), false, false},
+        {"damaged pilot", std::string("9:Cut.plt", 10), false, false},
+        {"last-pilot file is a folder", "", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder_ / "Last Pilot");
+        if (c.lastPilotIsFolder)
+            std::filesystem::create_directories(folder_ / "Last Pilot");
+        else
+            std::ofstream(folder_ / "Last Pilot", std::ios::binary) << c.content;
+        PilotLoaded = false;
+        PilotName[0] = 0;
+        OpenLastPilot();
+        EXPECT_EQ(PilotLoaded, c.loaded);
+        if (c.loaded) EXPECT_EQ(std::string(reinterpret_cast<const char*>(PilotName + 1), PilotName[0]), "Ace");
+    }
+}
+
+TEST_F(PilotFileTest, SavePilotPassesTheSaveResultOn)
+{
+    EXPECT_EQ(SavePilot(5), 0);
+    EXPECT_TRUE(std::filesystem::exists(PilotPath()));
+
+    std::filesystem::create_directories(folder_ / "Blocked.plt" / "inside");
+    PilotName[0] = 7;
+    std::memcpy(PilotName + 1, "Blocked", 7);
+    EXPECT_EQ(SavePilot(5), kPilotSaveFailed);
+
+    // Saving switched off writes nothing and reports success.
+    PilotName[0] = 3;
+    std::memcpy(PilotName + 1, "New", 3);
+    NoPilotSaving = true;
+    EXPECT_EQ(SavePilot(5), 0);
+    NoPilotSaving = false;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "New.plt"));
+}
+
+TEST_F(PilotFileTest, DeletePilotFileRemovesOnlyThatPilotsFile)
+{
+    ASSERT_EQ(WritePilotFile(5), 0);
+    std::ofstream(folder_ / "Other.plt") << "x";
+    DeletePilotFile(
+        reinterpret_cast<const uint8_t*>("\x04"
+                                         "None"));
+    DeletePilotFile(
+        reinterpret_cast<const uint8_t*>("\x03"
+                                         "Ace"));
+    EXPECT_FALSE(std::filesystem::exists(PilotPath()));
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "Other.plt"));
 }
 
 // A new game's world and the empty universe both start without a pilot's names.

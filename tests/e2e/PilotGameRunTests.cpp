@@ -1,0 +1,115 @@
+// The program reopening the last pilot at start-up: a pilot written here by
+// the game's own saver on the sample universe, named by the last-pilot file
+// of the program folder.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/data/DataFiles.h"
+#include "game/data/ObjectInit.h"
+#include "game/data/RecordTables.h"
+#include "game/data/UniverseLoading.h"
+#include "game/flow/PilotFile.h"
+#include "platform/Files.h"
+#include "platform/MMMemoryManager.h"
+#include "tests/e2e/GameRun.h"
+#include "tests/toolbox/ResourceFixture.h"
+#include "toolbox/Resources.h"
+#include "toolbox/Strings.h"
+
+namespace {
+
+using gamerun::ProgramFolder;
+using gamerun::Result;
+
+class PilotGameRun : public ResourceTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        MM_SetBudget(256u << 20);
+        MM_Start();
+    }
+    void SetUp() override
+    {
+        ResourceTest::SetUp();
+        char* built = WindowsPathToMac(HALCYRA_BINARY_DIR);
+        ASSERT_NE(built, nullptr);
+        ASSERT_EQ(SetPathPrefix(9, built), 0);
+        ASSERT_EQ(SetPathPrefix(8, built), 0);
+        DisposePtr(built);
+        ASSERT_EQ(OpenResFile("9:Halcyra.rez"), 0);
+        ASSERT_EQ(OpenFolderResFiles(kBaseDataFolder, "rez", nullptr), 0);
+        InitArrays();
+        InitObjects();
+        LoadScreenSize = {1024, 16};
+        LoadObjectData();
+        NoPilotWriting = false;
+    }
+    void TearDown() override
+    {
+        DisposeArrays();
+        char* own = WindowsPathToMac(folder_.c_str());
+        SetPathPrefix(9, own);
+        SetPathPrefix(8, own);
+        DisposePtr(own);
+        ResourceTest::TearDown();
+    }
+    // Saves the pilot "Wren" into the program's pilot folder and names it in
+    // the last-pilot file; gives the file's path.
+    std::filesystem::path SavePilotFor(const ProgramFolder& program)
+    {
+        const std::filesystem::path pilots = program.Root() / "Pilots";
+        std::filesystem::create_directories(pilots);
+        char* mac = WindowsPathToMac(pilots.c_str());
+        EXPECT_NE(mac, nullptr);
+        if (mac == nullptr) return {};
+        std::strcpy(PilotFolderPath, mac);
+        std::strcat(PilotFolderPath, ":");
+        DisposePtr(mac);
+        PilotName[0] = 4;
+        std::memcpy(PilotName + 1, "Wren", 4);
+        int16_t stellar = 0;
+        while (stellar < kStellarCount && Stellars[stellar].exists == 0) ++stellar;
+        EXPECT_EQ(WritePilotFile(stellar), 0);
+        const std::string path = std::string(PilotFolderPath) + "Wren.plt";
+        std::ofstream(pilots / "Last Pilot", std::ios::binary).write(path.c_str(), path.size() + 1);
+        return pilots / "Wren.plt";
+    }
+};
+
+TEST_F(PilotGameRun, TheLastPilotIsLoadedAtStartUp)
+{
+    const ProgramFolder program;
+    SavePilotFor(program);
+    const Result run = program.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    size_t at = run.log.find("opening last pilot file");
+    ASSERT_NE(at, std::string::npos) << run.log;
+    for (int step = 1; step <= 9; ++step) {
+        const std::string line = "\nload pilot data " + std::to_string(step) + "\n";
+        const size_t next = run.log.find(line, at);
+        ASSERT_NE(next, std::string::npos) << "missing or out of order: " << line << run.log;
+        at = next + 1;
+    }
+    EXPECT_NE(run.log.find("clean exit", at), std::string::npos) << run.log;
+}
+
+// A pilot file cut short is not taken, and the start-up goes on to its end.
+TEST_F(PilotGameRun, ADamagedLastPilotLeavesStartUpRunning)
+{
+    const ProgramFolder program;
+    const std::filesystem::path file = SavePilotFor(program);
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+    const Result run = program.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.log.find("load pilot data 1"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("load pilot data 9"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("propagating mission bit effects", run.log.find("opening last pilot file")),
+              std::string::npos);
+    EXPECT_NE(run.log.find("clean exit"), std::string::npos) << run.log;
+}
+
+}  // namespace

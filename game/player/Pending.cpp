@@ -13,9 +13,8 @@ void FadeIn() {}
 // ExpandConditionalText
 void ExpandConditionalText() {}
 
-// GetBaseSystem, GetCurrentSystem, UpdatePlayerAttributes, InitStarfield
+// GetBaseSystem, UpdatePlayerAttributes, InitStarfield
 int16_t GetBaseSystem(int16_t systemIndex) { return systemIndex; }
-int16_t GetCurrentSystem() { return -1; }
 void UpdatePlayerAttributes() {}
 void InitStarfield() {}
 

@@ -13,8 +13,6 @@ void ExpandConditionalText();
 // The base system of the system's group of equivalent systems, or the system
 // itself; -1 gives -1.
 int16_t GetBaseSystem(int16_t systemIndex);
-// The system the player is in, -1 none.
-int16_t GetCurrentSystem();
 // Marks every cached player attribute for recomputing.
 void UpdatePlayerAttributes();
 // Places the background stars around the player anew.

@@ -11,3 +11,5 @@ bool IsShipDestroyed(int16_t slot)
     const ShipObject& ship = Ships[slot];
     return ship.deathTimer > 0.0f || ship.armour <= 0.0f;
 }
+
+int16_t GetCurrentSystem() { return Ships != nullptr ? Ships[0].systemIndex : int16_t{-1}; }

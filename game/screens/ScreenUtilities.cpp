@@ -9,6 +9,7 @@
 #include "game/flow/TitleMusic.h"
 #include "game/player/GameCursor.h"
 #include "game/player/Pending.h"
+#include "game/player/ShipState.h"
 #include "game/screens/AlertDialogs.h"
 #include "game/screens/OpenDialogs.h"
 #include "game/screens/PictureCache.h"

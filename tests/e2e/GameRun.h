@@ -95,6 +95,10 @@ public:
     // The single-instance lock's file, as the program names it.
     fs::path LockFile() const { return root_ / "xdg-runtime" / "Lock for Halcyra"; }
 
+    // The script of the next run: one folder can be started again, as a
+    // player starts the game again.
+    void SetInputScript(const std::string& script) { options_.inputScript = script; }
+
     // Starts the program from another folder (it must find its own) and
     // does not wait.
     pid_t Start() const

@@ -371,6 +371,31 @@ bool LinesInOrder(const std::string& log, const std::vector<std::string>& lines)
     return true;
 }
 
+// A pilot made with the main screen's keys: "n", a name over the suggested
+// one, OK, the suggested ship name, OK. The next start reloads it, and "o"
+// reopens it through the chooser, whose first entry it is.
+TEST(GameRun, APilotMadeOnTheMainScreenIsSavedReloadedAndReopened)
+{
+    Options options;
+    options.inputScript =
+        "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
+        "8000 text q\n";
+    ProgramFolder folder(options);
+    const Result made = folder.Run();
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.Root() / "Pilots" / "Vega.plt")) << made.log;
+    EXPECT_TRUE(LinesInOrder(made.log, {"doing main screen", "starting character Freelancer", "main screen disposed"}))
+        << made.log;
+
+    folder.SetInputScript("3000 text o\n4000 down Return\n4050 up Return\n6000 text q\n");
+    const Result reopened = folder.Run();
+    EXPECT_EQ(reopened.exitCode, 0) << reopened.err;
+    EXPECT_TRUE(LinesInOrder(reopened.log, {"opening last pilot file", "load pilot data 9", "doing main screen",
+                                            "opening pilot file", "loading pilot data", "load pilot data 9",
+                                            "finished opening pilot file", "main screen disposed", "clean exit"}))
+        << reopened.log;
+}
+
 TEST(GameRun, QQuitsTheMainScreenWithoutAQuestion)
 {
     const ProgramFolder folder;  // its script types "q" and nothing else

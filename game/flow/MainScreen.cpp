@@ -240,7 +240,6 @@ void ShowExtraText()
     MainTextDialogShown = true;
 }
 
-
 // A click finishes the slides at once; skipped ones need the whole screen.
 void SkipSlides()
 {

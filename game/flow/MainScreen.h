@@ -19,7 +19,6 @@ enum : int16_t {
     kActionExtraText = 7,  // a key only: the extra text
 };
 
-
 // Once at start-up.
 void ResetMainScreenState();
 // Runs until QuitConfirmed.

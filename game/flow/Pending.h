@@ -13,13 +13,11 @@ void ResetFrameTiming();
 void ShowMainScreen();
 void EnterGame();
 
-
 // The game loop's five hold flags of the object handlers and the sound it
 // plays next (-1 none).
 constexpr int kHoldFlagCount = 5;
 extern bool HoldFlags[kHoldFlagCount];
 extern int16_t QueuedSoundID;
-
 
 // Set only around single calls of the game loop: the flight keys read as up.
 extern bool InputBlocked;

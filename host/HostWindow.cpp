@@ -294,6 +294,8 @@ void HostWindow_Invalidate() { PushUserEvent(1, 0); }
 
 bool HostWindow_HasFocus() { return gFocus; }
 
+bool HostWindow_CapsLockOn() { return (SDL_GetModState() & KMOD_CAPS) != 0; }
+
 void HostWindow_CaptureMouse(bool capture)
 {
     if (gWindow != nullptr) SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);  // unsupported drivers refuse: harmless

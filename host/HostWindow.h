@@ -60,6 +60,8 @@ void HostWindow_PostWake(uint32_t tick);
 void HostWindow_Invalidate();
 // Any thread: true while the window has the keyboard focus.
 bool HostWindow_HasFocus();
+// True while Caps Lock is toggled on, as the keyboard's modifier state holds it.
+bool HostWindow_CapsLockOn();
 
 void HostWindow_CaptureMouse(bool capture);
 // Confines the pointer to the window (full screen) or frees it.

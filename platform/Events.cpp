@@ -224,6 +224,8 @@ void InitInput() {}
 void EmptyExitStepA() {}
 void EmptyExitStepB() {}
 
+bool CapsLockToggled() { return HostWindow_CapsLockOn(); }
+
 uint8_t GetMouseButtons() { return gButtons; }
 
 void GetRawMousePosition(int32_t* h, int32_t* v)

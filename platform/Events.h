@@ -55,6 +55,9 @@ void InitInput();
 void EmptyExitStepA();
 void EmptyExitStepB();
 
+// True while Caps Lock is toggled on (not merely held).
+bool CapsLockToggled();
+
 uint8_t GetMouseButtons();
 void GetRawMousePosition(int32_t* h, int32_t* v);
 void InitCursor();

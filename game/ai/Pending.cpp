@@ -9,3 +9,6 @@
 void ResetShipAI(int16_t) {}
 
 int16_t StandingEscortOrders[kEscortSizeClasses] = {-1, -1, -1, -1};
+
+// PersonHailCountdown
+int16_t PersonHailCountdown = 0;

@@ -10,3 +10,6 @@ void ResetShipAI(int16_t slot);
 // The player's standing escort order for each ship size class 0..3, -1 none.
 constexpr int kEscortSizeClasses = 4;
 extern int16_t StandingEscortOrders[kEscortSizeClasses];
+
+// Frames a person's hail stays on the message line; above 0 while it shows.
+extern int16_t PersonHailCountdown;

@@ -9,6 +9,7 @@
 #include "game/data/RecordTexts.h"
 #include "game/data/UniverseLoading.h"
 #include "game/data/WorldReset.h"
+#include "game/flow/GameLoop.h"
 #include "game/missions/MissionRolls.h"
 #include "game/player/StatusBarInterface.h"
 #include "platform/MMMemoryManager.h"
@@ -159,4 +160,5 @@ void InitObjects()
     SetDefaultStatusBarInterface();
     RollMissionOffers();
     ResetDateAndSelections();
+    StartFrameTimer();
 }

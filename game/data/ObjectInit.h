@@ -11,6 +11,6 @@ extern int32_t CommodityValues[kCommodityCount];
 // slots, classes, outfits, stellars, systems and the other record types
 // (records past the last loaded resource keep this state), the run-time
 // pools, the commodity values, the interface font and the status bar's
-// standard layout; then draws the mission rolls and sets the date 250 years
-// on from today.
+// standard layout; then draws the mission rolls, sets the date 250 years on
+// from today and starts the game loop's frame timer.
 void InitObjects();

@@ -17,6 +17,7 @@
 #include "game/flow/MainScreenSounds.h"
 #include "game/flow/MainScreenVersion.h"
 #include "game/flow/NewPilot.h"
+#include "game/flow/GameLoop.h"
 #include "game/flow/Pending.h"
 #include "game/flow/PilotChooser.h"
 #include "game/flow/PilotIntro.h"

@@ -11,7 +11,7 @@
 #include "game/flow/GameFlags.h"
 #include "game/flow/MainScreenAnimation.h"
 #include "game/flow/MainScreenPicture.h"
-#include "game/flow/Pending.h"
+#include "game/flow/GameLoop.h"
 #include "game/flow/PilotFile.h"
 #include "game/flow/PilotIntro.h"
 #include "game/flow/PilotSaving.h"

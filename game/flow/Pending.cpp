@@ -5,17 +5,10 @@
 
 #include "platform/Forbidden.h"
 
-// ResetFrameTiming
-void ResetFrameTiming() {}
-
 // ShowMainScreen, EnterGame
 void ShowMainScreen() {}
 void EnterGame() {}
 
-// HoldFlags, QueuedSoundID
-bool HoldFlags[kHoldFlagCount] = {};
-int16_t QueuedSoundID = -1;
-
-// InputBlocked, DoubleSpeed
-bool InputBlocked = false;
-bool DoubleSpeed = false;
+// UpdateFrame, RefreshDisplays
+void UpdateFrame(bool) {}
+void RefreshDisplays() {}

@@ -14,13 +14,6 @@
 
 namespace {
 
-void PaintBlack(GrafPort* port)
-{
-    SetPort(port);
-    const Rect bounds = GetPortBounds(port);
-    FillRectRGB(&bounds, &Black);
-}
-
 // The current port black, the picture centred on it.
 void DrawCentredOnBlack(GrafPort* port, const DecodedImage* picture)
 {
@@ -48,6 +41,13 @@ bool CanDraw() { return MainWindow != nullptr && FlightBuffer.port != nullptr; }
 void ShowWindowDrawing() { RepresentScreen(); }
 
 }  // namespace
+
+void PaintBlack(GrafPort* port)
+{
+    SetPort(port);
+    const Rect bounds = GetPortBounds(port);
+    FillRectRGB(&bounds, &Black);
+}
 
 void DrawTitlePicture()
 {

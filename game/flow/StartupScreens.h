@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+struct GrafPort;
+
 constexpr int16_t kTitlePictureID = 8100;
 constexpr int16_t kSplashPictureID = 131;
 
@@ -16,5 +18,7 @@ constexpr int16_t kSplashPictureID = 131;
 void DrawTitlePicture();
 // The screen fades out, then the window is black.
 void ClearToBlack();
+// The port becomes current and all of it black.
+void PaintBlack(GrafPort* port);
 // The splash picture, shown at once.
 void DrawSplashScreen();

@@ -1,6 +1,6 @@
 #include "game/player/KeyTests.h"
 
-#include "game/flow/Pending.h"
+#include "game/flow/GameLoop.h"
 #include "game/player/KeyBindings.h"
 #include "game/player/Pending.h"
 #include "platform/Events.h"

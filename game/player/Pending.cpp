@@ -52,3 +52,11 @@ void SetSystemBackColor() {}
 void DrawLegalStatus(int16_t) {}
 void DrawCombatRating() {}
 bool SystemHasPlanet(int16_t) { return false; }
+
+// ScrollStarfield, IsShipCloaked, CanSeeCloaked, CanTargetStealthClass,
+// PlayerHandlerValue
+void ScrollStarfield(float, float) {}
+bool IsShipCloaked(int16_t) { return false; }
+bool CanSeeCloaked(int16_t) { return false; }
+bool CanTargetStealthClass(int16_t) { return false; }
+float PlayerHandlerValue = 0.0f;

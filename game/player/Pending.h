@@ -55,3 +55,13 @@ void DrawLegalStatus(int16_t systemIndex);
 void DrawCombatRating();
 // Whether one of the system's first four stellar slots holds a real stellar.
 bool SystemHasPlanet(int16_t systemIndex);
+
+// Moves every used star with a depth above 0 by (dx, dy) times its depth.
+void ScrollStarfield(float dx, float dy);
+// Whether the ship is cloaked; whether it may see cloaked ships, and target
+// stealth classes.
+bool IsShipCloaked(int16_t slot);
+bool CanSeeCloaked(int16_t slot);
+bool CanTargetStealthClass(int16_t slot);
+// The player handler's value that a new flight starts at -1.0.
+extern float PlayerHandlerValue;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/data/GameSounds.h"
-#include "game/flow/Pending.h"
+#include "game/flow/GameLoop.h"
 #include "game/flow/Preferences.h"
 #include "platform/Truncate.h"
 

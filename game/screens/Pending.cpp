@@ -37,3 +37,6 @@ void ModalDialogStep(DialogRecord*, DialogFilterProc, int16_t* itemHit, uint16_t
     ModalDialog(nullptr, itemHit);
     if (modifiers != nullptr) *modifiers = GetModifierKeys();
 }
+
+// PendingDepartureText
+uint8_t PendingDepartureText[256] = {};

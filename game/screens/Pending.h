@@ -36,3 +36,7 @@ void ShowStatusMessage(const uint8_t* text, int16_t frames, int16_t font, int16_
 // One pass of the current dialog with its filter; *modifiers (when not null)
 // receives the modifier keys held.
 void ModalDialogStep(DialogRecord* dialog, DialogFilterProc filter, int16_t* itemHit, uint16_t* modifiers);
+
+// A message (length-prefixed) that the game loop posts to the message line at
+// its next pass in flight, with its sound; empty when none waits.
+extern uint8_t PendingDepartureText[256];

@@ -5,7 +5,7 @@
 #include "game/data/Setup.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/GameWindowHooks.h"
-#include "game/flow/Pending.h"
+#include "game/flow/GameLoop.h"
 #include "game/flow/TitleMusic.h"
 #include "game/player/GameCursor.h"
 #include "game/player/Pending.h"

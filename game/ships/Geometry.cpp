@@ -68,6 +68,13 @@ void AddThrust(int16_t angle, float step, FloatPoint* velocity, float limit)
     velocity->y = ThrustComponent(velocity->y, d.y, l.y);
 }
 
+int16_t AngleDiff(int16_t a, int16_t b)
+{
+    int d = (static_cast<int>(a) - b) % kTrigTableSize;
+    if (d < 0) d += kTrigTableSize;
+    return static_cast<int16_t>(d > 180 ? kTrigTableSize - d : d);
+}
+
 int16_t AngleBetween(FloatPoint from, FloatPoint to) { return DeltaToAngle(from.x - to.x, from.y - to.y); }
 
 int16_t DeltaToAngle(float dx, float dy)

@@ -47,6 +47,10 @@ int16_t AngleBetween(FloatPoint from, FloatPoint to);
 // The same from dx = from.x - to.x and dy = from.y - to.y.
 int16_t DeltaToAngle(float dx, float dy);
 
+// The smaller angle between two whole-degree angles, 0..180; any angle is
+// first brought into 0..359 by whole turns.
+int16_t AngleDiff(int16_t a, int16_t b);
+
 // Each component limited to -limit..limit.
 void ClampVector(FloatPoint* vector, float limit);
 // In double; callers truncate it.

@@ -35,3 +35,7 @@ void CreateAsteroidField() {}
 void SyncOutfitsFromWeapons() {}
 
 int16_t DriftPercentages[kDriftValueCount];
+
+// PostAnimate, DamageMessageShown
+void PostAnimate() {}
+bool DamageMessageShown = false;

@@ -46,3 +46,8 @@ void SyncOutfitsFromWeapons();
 // The four drifting percentages of the voice cues, kept with the pilot.
 constexpr int kDriftValueCount = 4;
 extern int16_t DriftPercentages[kDriftValueCount];
+
+// Copies the flight panels the sprite world drew over to the window.
+void PostAnimate();
+// The damage routine has shown its message for the present hit.
+extern bool DamageMessageShown;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/flow/Pending.h"
+#include "game/flow/GameLoop.h"
 #include "game/player/KeyBindings.h"
 #include "game/player/KeyTests.h"
 #include "game/player/Pending.h"

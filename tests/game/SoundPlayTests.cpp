@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data/GameSounds.h"
-#include "game/flow/Pending.h"
+#include "game/flow/GameLoop.h"
 #include "game/flow/Preferences.h"
 #include "game/player/SoundPlay.h"
 

@@ -9,3 +9,13 @@
 void ResetShipAI(int16_t) {}
 
 int16_t StandingEscortOrders[kEscortSizeClasses] = {-1, -1, -1, -1};
+
+// AIReassignLeader, AIIsFighting, HandleShipAI, CalcAIOdds,
+// CallSystemReinforcements
+void AIReassignLeader(int16_t) {}
+bool AIIsFighting(int16_t) { return false; }
+void HandleShipAI(int16_t, bool) {}
+void CalcAIOdds(int16_t) {}
+void CallSystemReinforcements() {}
+
+bool AsteroidMinerActive = false;

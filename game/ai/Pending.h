@@ -10,3 +10,15 @@ void ResetShipAI(int16_t slot);
 // The player's standing escort order for each ship size class 0..3, -1 none.
 constexpr int kEscortSizeClasses = 4;
 extern int16_t StandingEscortOrders[kEscortSizeClasses];
+
+// The frame update's AI calls: an escort's leader checked and perhaps
+// replaced, whether the ship is fighting, its AI pass (throttled unless
+// skipThrottle), its combat odds, and the system's reinforcements.
+void AIReassignLeader(int16_t slot);
+bool AIIsFighting(int16_t slot);
+void HandleShipAI(int16_t slot, bool skipThrottle);
+void CalcAIOdds(int16_t slot);
+void CallSystemReinforcements();
+
+// Set by an asteroid miner's AI pass; the frame update clears it each step.
+extern bool AsteroidMinerActive;

@@ -19,3 +19,6 @@ int16_t QueuedSoundID = -1;
 // InputBlocked, DoubleSpeed
 bool InputBlocked = false;
 bool DoubleSpeed = false;
+
+// DisplayOnlyPass
+bool DisplayOnlyPass = false;

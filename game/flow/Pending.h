@@ -23,3 +23,7 @@ extern int16_t QueuedSoundID;
 extern bool InputBlocked;
 // The game loop runs at double speed; the faster spool-up sound goes with it.
 extern bool DoubleSpeed;
+
+// While set, the per-object handlers draw from the current state without
+// advancing it.
+extern bool DisplayOnlyPass;

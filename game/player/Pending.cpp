@@ -52,3 +52,8 @@ void SetSystemBackColor() {}
 void DrawLegalStatus(int16_t) {}
 void DrawCombatRating() {}
 bool SystemHasPlanet(int16_t) { return false; }
+
+// HandlePlayer, RollRadarInterference, DrawStatus
+void HandlePlayer(int16_t) {}
+void RollRadarInterference() {}
+void DrawStatus() {}

@@ -55,3 +55,10 @@ void DrawLegalStatus(int16_t systemIndex);
 void DrawCombatRating();
 // Whether one of the system's first four stellar slots holds a real stellar.
 bool SystemHasPlanet(int16_t systemIndex);
+
+// The player's ship for one step: controls, travel, landing and the screens
+// opened in flight.
+void HandlePlayer(int16_t slot);
+// Whether the radar is jammed this step; the status bar's per-step update.
+void RollRadarInterference();
+void DrawStatus();

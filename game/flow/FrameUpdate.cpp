@@ -1,5 +1,8 @@
 #include "game/flow/FrameUpdate.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "game/ai/Pending.h"
 #include "game/data/Setup.h"
 #include "game/flow/Pending.h"
@@ -75,9 +78,8 @@ bool InPlay(int16_t slot)
 void RunCollisions()
 {
     const FrameHandlers& h = FrameUpdateHandlers;
-    for (const LayerPair& pair : kCollisionPairs) {
-        if (&pair == &kCollisionPairs[0] && !CargoBoxesPresent) continue;
-        h.collideLayers(pair.first, pair.second);
+    for (size_t i = CargoBoxesPresent ? 0 : 1; i < std::size(kCollisionPairs); ++i) {
+        h.collideLayers(kCollisionPairs[i].first, kCollisionPairs[i].second);
     }
     h.handleStellarDestruction();
 }

@@ -12,6 +12,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 SDL_Renderer* gRenderer = nullptr;
@@ -19,20 +23,12 @@ SDL_Texture* gTexture = nullptr;
 int32_t gWidth = 0;  // the game's picture size while open
 int32_t gHeight = 0;
 std::vector<uint32_t> gConverted;
+bool gSoftwareRenderer = false;  // the renderer draws into the window's own surface
+bool gShownFromSurface = false;  // the last frame went straight into that surface
 
 // 5 or 6 bits of a channel -> 8 bits, the top bits repeated into the bottom.
 uint32_t Expand5(uint32_t v) { return (v << 3) | (v >> 2); }
 uint32_t Expand6(uint32_t v) { return (v << 2) | (v >> 4); }
-
-uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b, const uint8_t* brightness)
-{
-    if (brightness != nullptr) {
-        r = brightness[r];
-        g = brightness[g];
-        b = brightness[b];
-    }
-    return (r << 16) | (g << 8) | b;
-}
 
 // The game writes its pixels as native 16- and 32-bit words.
 uint32_t Native16(const uint8_t* p)
@@ -42,30 +38,139 @@ uint32_t Native16(const uint8_t* p)
     return v;
 }
 
-uint32_t ConvertPixel(const uint8_t* p, const HostFrame& frame)
+uint32_t Native32(const uint8_t* p)
 {
-    switch (frame.depth) {
-        case 8: {
-            const uint8_t* rgb = frame.palette + 3 * p[0];
-            return Rgb(rgb[0], rgb[1], rgb[2], frame.brightness);
-        }
-        case 15: {
-            const uint32_t v = Native16(p);
-            return Rgb(Expand5((v >> 10) & 0x1F), Expand5((v >> 5) & 0x1F), Expand5(v & 0x1F), frame.brightness);
-        }
-        case 16: {
-            const uint32_t v = Native16(p);
-            return Rgb(Expand5((v >> 11) & 0x1F), Expand6((v >> 5) & 0x3F), Expand5(v & 0x1F), frame.brightness);
-        }
-        default: {
-            uint32_t v = 0;
-            std::memcpy(&v, p, sizeof v);
-            return Rgb((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF, frame.brightness);
-        }
+    uint32_t v = 0;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// How the rows of one frame become XRGB words: the depth and the brightness
+// are looked at once per frame, never per pixel. The tables hold each channel
+// value's contribution to the word, brightness applied; the palette is whole
+// words.
+struct FrameConversion {
+    void (*row)(const uint8_t* pixels, uint32_t* out, int32_t width, const FrameConversion& c) = nullptr;
+    uint32_t red[256] = {};
+    uint32_t green[256] = {};
+    uint32_t blue[256] = {};
+    uint32_t palette[256] = {};
+};
+
+uint32_t Bright(uint32_t value, const uint8_t* brightness) { return brightness != nullptr ? brightness[value] : value; }
+
+// Fills the channel tables for channels of the given bits (8 taken as they
+// are, 5 and 6 widened).
+void FillChannel(uint32_t* table, int32_t bits, int32_t shift, const uint8_t* brightness)
+{
+    for (uint32_t v = 0; v < (1u << bits); ++v) {
+        const uint32_t wide = bits == 5 ? Expand5(v) : bits == 6 ? Expand6(v) : v;
+        table[v] = Bright(wide, brightness) << shift;
     }
 }
 
-int32_t BytesPerPixel(int32_t depth) { return depth == 8 ? 1 : depth == 32 ? 4 : 2; }
+void PaletteRow(const uint8_t* pixels, uint32_t* out, int32_t width, const FrameConversion& c)
+{
+    for (int32_t x = 0; x < width; ++x) out[x] = c.palette[pixels[x]];
+}
+
+void Table555Row(const uint8_t* pixels, uint32_t* out, int32_t width, const FrameConversion& c)
+{
+    for (int32_t x = 0; x < width; ++x) {
+        const uint32_t v = Native16(pixels + 2 * x);
+        out[x] = c.red[(v >> 10) & 0x1F] | c.green[(v >> 5) & 0x1F] | c.blue[v & 0x1F];
+    }
+}
+
+void Table565Row(const uint8_t* pixels, uint32_t* out, int32_t width, const FrameConversion& c)
+{
+    for (int32_t x = 0; x < width; ++x) {
+        const uint32_t v = Native16(pixels + 2 * x);
+        out[x] = c.red[(v >> 11) & 0x1F] | c.green[(v >> 5) & 0x3F] | c.blue[v & 0x1F];
+    }
+}
+
+void Table32Row(const uint8_t* pixels, uint32_t* out, int32_t width, const FrameConversion& c)
+{
+    for (int32_t x = 0; x < width; ++x) {
+        const uint32_t v = Native32(pixels + 4 * x);
+        out[x] = c.red[(v >> 16) & 0xFF] | c.green[(v >> 8) & 0xFF] | c.blue[v & 0xFF];
+    }
+}
+
+void Plain32Row(const uint8_t* pixels, uint32_t* out, int32_t width, const FrameConversion&)
+{
+    for (int32_t x = 0; x < width; ++x) out[x] = Native32(pixels + 4 * x) & 0xFFFFFF;
+}
+
+// Without a brightness table the 16-bit depths are widened eight pixels at a
+// time where the processor allows it; the rest of a row one by one.
+template <bool kGreen6>
+void Plain16Row(const uint8_t* pixels, uint32_t* out, int32_t width, const FrameConversion&)
+{
+    constexpr int kRedShift = kGreen6 ? 11 : 10;
+    int32_t x = 0;
+#if defined(__SSE2__)
+    const __m128i five = _mm_set1_epi16(0x1F);
+    const __m128i greenMask = _mm_set1_epi16(kGreen6 ? 0x3F : 0x1F);
+    for (; x + 8 <= width; x += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 2 * x));
+        __m128i r = _mm_and_si128(_mm_srli_epi16(v, kRedShift), five);
+        __m128i g = _mm_and_si128(_mm_srli_epi16(v, 5), greenMask);
+        __m128i b = _mm_and_si128(v, five);
+        r = _mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2));
+        g = kGreen6 ? _mm_or_si128(_mm_slli_epi16(g, 2), _mm_srli_epi16(g, 4))
+                    : _mm_or_si128(_mm_slli_epi16(g, 3), _mm_srli_epi16(g, 2));
+        b = _mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2));
+        const __m128i greenBlue = _mm_or_si128(_mm_slli_epi16(g, 8), b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi16(greenBlue, r));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi16(greenBlue, r));
+    }
+#endif
+    for (; x < width; ++x) {
+        const uint32_t v = Native16(pixels + 2 * x);
+        const uint32_t g = kGreen6 ? Expand6((v >> 5) & 0x3F) : Expand5((v >> 5) & 0x1F);
+        out[x] = (Expand5((v >> kRedShift) & 0x1F) << 16) | (g << 8) | Expand5(v & 0x1F);
+    }
+}
+
+void ChooseConversion(const HostFrame& frame, FrameConversion& c)
+{
+    const uint8_t* brightness = frame.brightness;
+    switch (frame.depth) {
+        case 8:
+            for (int i = 0; i < 256; ++i) {
+                const uint8_t* rgb = frame.palette + 3 * i;
+                c.palette[i] =
+                    (Bright(rgb[0], brightness) << 16) | (Bright(rgb[1], brightness) << 8) | Bright(rgb[2], brightness);
+            }
+            c.row = PaletteRow;
+            return;
+        case 15:
+        case 16: {
+            const bool green6 = frame.depth == 16;
+            if (brightness == nullptr) {
+                c.row = green6 ? Plain16Row<true> : Plain16Row<false>;
+                return;
+            }
+            FillChannel(c.red, 5, 16, brightness);
+            FillChannel(c.green, green6 ? 6 : 5, 8, brightness);
+            FillChannel(c.blue, 5, 0, brightness);
+            c.row = green6 ? Table565Row : Table555Row;
+            return;
+        }
+        default:
+            if (brightness == nullptr) {
+                c.row = Plain32Row;
+                return;
+            }
+            FillChannel(c.red, 8, 16, brightness);
+            FillChannel(c.green, 8, 8, brightness);
+            FillChannel(c.blue, 8, 0, brightness);
+            c.row = Table32Row;
+            return;
+    }
+}
 
 void PlaceWindow(SDL_Window* window, const HostDisplaySettings& settings)
 {
@@ -109,6 +214,9 @@ int32_t HostDisplay_Open(const HostDisplaySettings& settings)
         return 1;
     }
     SDL_SetTextureScaleMode(gTexture, SDL_ScaleModeNearest);
+    SDL_RendererInfo info;
+    gSoftwareRenderer = SDL_GetRendererInfo(gRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    gShownFromSurface = false;
     gWidth = settings.width;
     gHeight = settings.height;
     gConverted.assign(static_cast<size_t>(gWidth) * static_cast<size_t>(gHeight), 0);
@@ -153,17 +261,18 @@ bool HostDisplay_WindowPosition(int32_t& left, int32_t& top)
 
 void HostDisplay_ConvertFrame(const HostFrame& frame, uint32_t* out)
 {
-    const int32_t bytes = BytesPerPixel(frame.depth);
+    static FrameConversion conversion;  // the tables are too large for the stack
+    ChooseConversion(frame, conversion);
     for (int32_t y = 0; y < frame.height; ++y) {
         const uint8_t* row = frame.pixels + static_cast<ptrdiff_t>(y) * frame.rowBytes;
-        uint32_t* dest = out + static_cast<ptrdiff_t>(y) * frame.width;
-        for (int32_t x = 0; x < frame.width; ++x) dest[x] = ConvertPixel(row + x * bytes, frame);
+        conversion.row(row, out + static_cast<ptrdiff_t>(y) * frame.width, frame.width, conversion);
     }
 }
 
 namespace {
 
-// Clears the window and scales the texture into its letter box.
+// Scales the texture into its letter box; the bars are cleared only when
+// there are bars, since the picture covers the rest.
 void DrawTexture()
 {
     int32_t outWidth = 0;
@@ -171,9 +280,45 @@ void DrawTexture()
     SDL_GetRendererOutputSize(gRenderer, &outWidth, &outHeight);
     const HostRect box = HostDisplay_Letterbox(outWidth, outHeight, gWidth, gHeight);
     const SDL_Rect dest{box.x, box.y, box.width, box.height};
-    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(gRenderer);
+    if (box.width != outWidth || box.height != outHeight) {
+        SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(gRenderer);
+    }
     SDL_RenderCopy(gRenderer, gTexture, nullptr, &dest);
+}
+
+// Converts straight into the texture's memory when its rows lie end to end,
+// sparing a copy of the converted frame; otherwise through our own buffer.
+void UploadFrame(const HostFrame& frame)
+{
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(gTexture, nullptr, &pixels, &pitch) == 0) {
+        if (pitch == gWidth * 4) {
+            auto* out = static_cast<uint32_t*>(pixels);
+            HostDisplay_ConvertFrame(frame, out);
+            HostTestFacility_DumpFrame(out, gWidth, gHeight);
+            SDL_UnlockTexture(gTexture);
+            return;
+        }
+        SDL_UnlockTexture(gTexture);
+    }
+    HostDisplay_ConvertFrame(frame, gConverted.data());
+    HostTestFacility_DumpFrame(gConverted.data(), gWidth, gHeight);
+    SDL_UpdateTexture(gTexture, nullptr, gConverted.data(), gWidth * 4);
+}
+
+// The window's surface when the software renderer draws into it and a frame
+// can go there unchanged in size: the texture's format, rows end to end.
+SDL_Surface* DirectSurface()
+{
+    if (!gSoftwareRenderer) return nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(HostSdl_Window());
+    if (surface == nullptr || surface->w != gWidth || surface->h != gHeight || surface->pitch != gWidth * 4 ||
+        surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface)) {
+        return nullptr;
+    }
+    return surface;
 }
 
 }  // namespace
@@ -181,9 +326,18 @@ void DrawTexture()
 void HostDisplay_PresentFrame(const HostFrame& frame)
 {
     if (gTexture == nullptr || frame.pixels == nullptr || frame.width != gWidth || frame.height != gHeight) return;
-    HostDisplay_ConvertFrame(frame, gConverted.data());
-    HostTestFacility_DumpFrame(gConverted.data(), gWidth, gHeight);
-    SDL_UpdateTexture(gTexture, nullptr, gConverted.data(), gWidth * 4);
+    // Straight into the software renderer's surface, the copy from the
+    // texture is spared.
+    if (SDL_Surface* surface = DirectSurface()) {
+        auto* out = static_cast<uint32_t*>(surface->pixels);
+        HostDisplay_ConvertFrame(frame, out);
+        HostTestFacility_DumpFrame(out, gWidth, gHeight);
+        gShownFromSurface = true;
+        SDL_RenderPresent(gRenderer);
+        return;
+    }
+    gShownFromSurface = false;
+    UploadFrame(frame);
     DrawTexture();
     SDL_RenderPresent(gRenderer);
 }
@@ -197,8 +351,9 @@ bool HostDisplay_ReadPresentedPixels(uint32_t* out, int32_t width, int32_t heigh
 {
     if (gTexture == nullptr) return false;
     // What a renderer holds after presenting is undefined: draw the last frame
-    // again, unpresented, and read that.
-    DrawTexture();
+    // again, unpresented, and read that. A frame that went straight into the
+    // window's surface is still there.
+    if (!gShownFromSurface) DrawTexture();
     const SDL_Rect all{0, 0, width, height};
     return SDL_RenderReadPixels(gRenderer, &all, SDL_PIXELFORMAT_RGB888, out, width * 4) == 0;
 }

@@ -1,8 +1,10 @@
 // The display on the host: one SDL renderer with one streaming texture of the
 // game's size. The game draws into its own buffer; presenting converts that
 // buffer (palette, 5:5:5, 5:6:5 or 32-bit, through an optional brightness
-// table) and scales it to the window, letter-boxed, nearest-neighbour. Full
-// screen is a desktop full-screen window: the real display mode never changes.
+// table) into the texture and scales it to the window, letter-boxed,
+// nearest-neighbour. A software renderer whose window is the game's size gets
+// the frame converted straight into the window's surface instead. Full screen
+// is a desktop full-screen window: the real display mode never changes.
 #pragma once
 #include <cstddef>
 #include <cstdint>

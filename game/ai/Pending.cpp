@@ -12,3 +12,13 @@ int16_t StandingEscortOrders[kEscortSizeClasses] = {-1, -1, -1, -1};
 
 // PersonHailCountdown
 int16_t PersonHailCountdown = 0;
+
+// AIReassignLeader, AIIsFighting, HandleShipAI, CalcAIOdds,
+// CallSystemReinforcements
+void AIReassignLeader(int16_t) {}
+bool AIIsFighting(int16_t) { return false; }
+void HandleShipAI(int16_t, bool) {}
+void CalcAIOdds(int16_t) {}
+void CallSystemReinforcements() {}
+
+bool AsteroidMinerActive = false;

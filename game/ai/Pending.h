@@ -13,3 +13,15 @@ extern int16_t StandingEscortOrders[kEscortSizeClasses];
 
 // Frames a person's hail stays on the message line; above 0 while it shows.
 extern int16_t PersonHailCountdown;
+
+// The frame update's AI calls: an escort's leader checked and perhaps
+// replaced, whether the ship is fighting, its AI pass (throttled unless
+// skipThrottle), its combat odds, and the system's reinforcements.
+void AIReassignLeader(int16_t slot);
+bool AIIsFighting(int16_t slot);
+void HandleShipAI(int16_t slot, bool skipThrottle);
+void CalcAIOdds(int16_t slot);
+void CallSystemReinforcements();
+
+// Set by an asteroid miner's AI pass; the frame update clears it each step.
+extern bool AsteroidMinerActive;

@@ -63,6 +63,7 @@ struct Stellar {
     int32_t landingFee;
     uint8_t dominated;
     uint8_t hostile;
+    uint8_t defended;  // a ship defends it; rebuilt each step for the player's system
     Sprite* sprite;
     uint8_t name[kShortNameSize];  // length-prefixed
     char onDominate[kExpressionSize];

@@ -6,6 +6,7 @@
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
+#include "game/flow/FrameUpdate.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/GameLoopState.h"
 #include "game/flow/Pending.h"

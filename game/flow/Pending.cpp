@@ -9,6 +9,3 @@
 void ShowMainScreen() {}
 void EnterGame() {}
 
-// UpdateFrame, RefreshDisplays
-void UpdateFrame(bool) {}
-void RefreshDisplays() {}

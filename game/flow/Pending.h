@@ -9,7 +9,3 @@
 void ShowMainScreen();
 void EnterGame();
 
-// One simulation step of every object handler (fullFrame also runs the AI and
-// the bookkeeping), and the sprites placed anew from the present state.
-void UpdateFrame(bool fullFrame);
-void RefreshDisplays();

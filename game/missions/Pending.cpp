@@ -24,3 +24,6 @@ void DateAfterDays(GameDate* out, int16_t) { *out = CurrentGameDate; }
 // ExpandMissionText, CheckMissionStellarRefs
 void ExpandMissionText(bool, int16_t) {}
 void CheckMissionStellarRefs() {}
+
+// UpdateMissionShipGoals
+void UpdateMissionShipGoals() {}

@@ -31,3 +31,6 @@ void ExpandMissionText(bool fromOffer, int16_t slot);
 // Resolves every mission's stellar codes while the debug log is open, so that
 // the failures are logged.
 void CheckMissionStellarRefs();
+
+// Once per step in flight: the goals of the missions' special ships.
+void UpdateMissionShipGoals();

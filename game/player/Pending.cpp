@@ -60,3 +60,8 @@ bool IsShipCloaked(int16_t) { return false; }
 bool CanSeeCloaked(int16_t) { return false; }
 bool CanTargetStealthClass(int16_t) { return false; }
 float PlayerHandlerValue = 0.0f;
+
+// HandlePlayer, RollRadarInterference, DrawStatus
+void HandlePlayer(int16_t) {}
+void RollRadarInterference() {}
+void DrawStatus() {}

@@ -65,3 +65,10 @@ bool CanSeeCloaked(int16_t slot);
 bool CanTargetStealthClass(int16_t slot);
 // The player handler's value that a new flight starts at -1.0.
 extern float PlayerHandlerValue;
+
+// The player's ship for one step: controls, travel, landing and the screens
+// opened in flight.
+void HandlePlayer(int16_t slot);
+// Whether the radar is jammed this step; the status bar's per-step update.
+void RollRadarInterference();
+void DrawStatus();

@@ -39,3 +39,41 @@ int16_t DriftPercentages[kDriftValueCount];
 // PostAnimate, DamageMessageShown
 void PostAnimate() {}
 bool DamageMessageShown = false;
+
+// HandleShipDisplay, HandleShip, HandleShot, HandleStellarDestruction
+void HandleShipDisplay(int16_t) {}
+void HandleShip(int16_t) {}
+void HandleShot(int16_t) {}
+void HandleStellarDestruction() {}
+
+// PlayVoiceCue, UpdateOverlayTimers, CountShotsAimedAt, UpdateMissionShips,
+// UpdateAsteroidField
+void PlayVoiceCue() {}
+void UpdateOverlayTimers() {}
+void CountShotsAimedAt() {}
+void UpdateMissionShips(int16_t) {}
+void UpdateAsteroidField(bool) {}
+
+// DrawStellars, HandleStellarDefence, DrawDoubleSpeedIndicator,
+// DrawExplosions, DrawStarfield, DrawSparks, DrawCargoBoxes, DrawAsteroids,
+// DrawStellarTargetBracket, DrawShipTargetBracket, ApplyStellarGravity,
+// HandleDeadlyStellars, DrawTrails, DrawHitFlash, HandleBeams
+void DrawStellars() {}
+void HandleStellarDefence() {}
+void DrawDoubleSpeedIndicator() {}
+void DrawExplosions() {}
+void DrawStarfield() {}
+void DrawSparks() {}
+void DrawCargoBoxes() {}
+void DrawAsteroids() {}
+void DrawStellarTargetBracket() {}
+void DrawShipTargetBracket() {}
+void ApplyStellarGravity() {}
+void HandleDeadlyStellars() {}
+void DrawTrails() {}
+void DrawHitFlash() {}
+void HandleBeams(bool) {}
+
+bool CargoBoxesPresent = false;
+bool GravityApplied = false;
+bool AsteroidsDrawn = false;

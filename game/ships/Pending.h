@@ -51,3 +51,41 @@ extern int16_t DriftPercentages[kDriftValueCount];
 void PostAnimate();
 // The damage routine has shown its message for the present hit.
 extern bool DamageMessageShown;
+
+// The frame update's per-object handlers: a ship's sprites placed from its
+// state, its simulation step, a shot's step, and the stellars destroyed.
+void HandleShipDisplay(int16_t slot);
+void HandleShip(int16_t slot);
+void HandleShot(int16_t shot);
+void HandleStellarDestruction();
+// The frame update's chores of ships and combat.
+void PlayVoiceCue();
+void UpdateOverlayTimers();
+void CountShotsAimedAt();
+void UpdateMissionShips(int16_t systemIndex);
+void UpdateAsteroidField(bool fromEdge);
+// The frame update's effects and stellar handlers; beams last.
+void DrawStellars();
+void HandleStellarDefence();
+void DrawDoubleSpeedIndicator();
+void DrawExplosions();
+void DrawStarfield();
+void DrawSparks();
+void DrawCargoBoxes();
+void DrawAsteroids();
+void DrawStellarTargetBracket();
+void DrawShipTargetBracket();
+void ApplyStellarGravity();
+void HandleDeadlyStellars();
+void DrawTrails();
+void DrawHitFlash();
+void HandleBeams(bool fullFrame);
+
+// Set by DrawCargoBoxes while any cargo box exists: ships then collide with
+// boxes.
+extern bool CargoBoxesPresent;
+// Set by ApplyStellarGravity when a stellar pulled this step; the frame
+// update clears it at the start of each step.
+extern bool GravityApplied;
+// Set by the asteroid drawing during a step; the frame update clears it.
+extern bool AsteroidsDrawn;

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -71,6 +72,36 @@ TEST(HostDisplay_ConvertFrame, EveryDepthBecomesXrgb)
         std::vector<uint32_t> expected = c.xrgb;
         expected.insert(expected.end(), c.xrgb.begin(), c.xrgb.end());
         EXPECT_EQ(out, expected) << c.what;
+    }
+}
+
+// Rows long enough for the conversion that takes several pixels at a time,
+// every 16-bit value once: without brightness they must come out as through
+// a brightness table that changes nothing, which converts channel by channel.
+TEST(HostDisplay_ConvertFrame, LongRowsMatchTheChannelByChannelConversion)
+{
+    uint8_t identity[256];
+    for (int v = 0; v < 256; ++v) identity[v] = static_cast<uint8_t>(v);
+    constexpr int32_t kWidth = 1027;  // not a multiple of any step
+    constexpr int32_t kRows = 64;     // 65536 values and a few over
+    std::vector<uint16_t> pixels(static_cast<size_t>(kWidth) * kRows);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint16_t>(i * 40503u);
+    for (const int32_t depth : {15, 16}) {
+        HostFrame f;
+        f.pixels = reinterpret_cast<const uint8_t*>(pixels.data());
+        f.rowBytes = kWidth * 2;
+        f.width = kWidth;
+        f.height = kRows;
+        f.depth = depth;
+        std::vector<uint32_t> plain(pixels.size());
+        HostDisplay_ConvertFrame(f, plain.data());
+        f.brightness = identity;
+        std::vector<uint32_t> tabled(pixels.size());
+        HostDisplay_ConvertFrame(f, tabled.data());
+        const auto first = std::mismatch(plain.begin(), plain.end(), tabled.begin());
+        EXPECT_TRUE(first.first == plain.end())
+            << "depth " << depth << ", pixel " << (first.first - plain.begin()) << " value "
+            << pixels[static_cast<size_t>(first.first - plain.begin())];
     }
 }
 

@@ -8,14 +8,20 @@
 // ResetFrameTiming
 void ResetFrameTiming() {}
 
-// ShowMainScreen, EnterGame
-void ShowMainScreen() {}
-void EnterGame() {}
+// GameLoop, UpdateFrame, RefreshDisplays
+void GameLoop() {}
+void UpdateFrame(bool) {}
+void RefreshDisplays() {}
 
 // HoldFlags, QueuedSoundID
 bool HoldFlags[kHoldFlagCount] = {};
 int16_t QueuedSoundID = -1;
 
-// InputBlocked, DoubleSpeed
+// InputBlocked, DisplayOnlyPass, DoubleSpeed
 bool InputBlocked = false;
+bool DisplayOnlyPass = false;
 bool DoubleSpeed = false;
+
+// ResetFrameRateReport, ResetGameCursorMotion
+void ResetFrameRateReport(uint32_t) {}
+void ResetGameCursorMotion(int32_t, int32_t, uint32_t) {}

@@ -16,8 +16,10 @@ void DisposeButtonArt() {}
 // LoadButtonArt
 void LoadButtonArt() {}
 
-// RedrawStatusMessage
+// RedrawStatusMessage, PendingDepartureText, DrawNavMapPanel
 void RedrawStatusMessage(bool) {}
+uint8_t PendingDepartureText[256] = {};
+void DrawNavMapPanel() {}
 
 // MessageDialogText, ShowMessageDialog
 char MessageDialogText[kMessageDialogTextSize];

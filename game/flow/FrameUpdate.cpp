@@ -6,7 +6,6 @@
 #include "game/ai/Pending.h"
 #include "game/data/Setup.h"
 #include "game/flow/GameLoop.h"
-#include "game/flow/Pending.h"
 #include "game/flow/Profiler.h"
 #include "game/missions/Pending.h"
 #include "game/player/KeyTests.h"

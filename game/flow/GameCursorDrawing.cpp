@@ -96,6 +96,12 @@ void ShowCursorSprite(Sprite* cursor, Point mouse)
 
 }  // namespace
 
+void ResetGameCursorMotion(int32_t h, int32_t v, uint32_t tick)
+{
+    gLastMouse = Point{static_cast<int16_t>(v), static_cast<int16_t>(h)};
+    gLastMoveTick = tick;
+}
+
 void DrawGameCursor()
 {
     Point mouse{};

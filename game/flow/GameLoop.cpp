@@ -9,7 +9,6 @@
 #include "game/flow/FrameUpdate.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/GameLoopState.h"
-#include "game/flow/Pending.h"
 #include "game/flow/Profiler.h"
 #include "game/flow/StartupScreens.h"
 #include "game/missions/Pending.h"

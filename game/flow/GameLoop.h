@@ -48,6 +48,8 @@ void WaitNextFrame();
 // Places, animates and fades the cursor sprite that stands for the mouse in
 // flight.
 void DrawGameCursor();
+// A flight starts with the mouse at (h, v), last moved at tick.
+void ResetGameCursorMotion(int32_t h, int32_t v, uint32_t tick);
 
 // The frame timer starts now, with no frame counted yet (the next counts as
 // ratio 1.0), and the cursor's frame timer from 0.
@@ -74,3 +76,5 @@ void UpdateDoubleSpeed();
 // One more pass for the frame-rate report, and the report when it is due.
 void CountFramePass();
 void ReportFrameRate();
+// A flight starts its frame-rate report afresh at tick: no pass counted yet.
+void ResetFrameRateReport(uint32_t tick);

@@ -14,7 +14,6 @@
 #include "game/flow/GameFlags.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/GameLoopState.h"
-#include "game/flow/Pending.h"
 #include "game/player/DialogWrappers.h"
 #include "game/player/KeyBindings.h"
 #include "game/player/KeyTests.h"
@@ -172,6 +171,12 @@ void RunPostDrawTasks(const DateTimeRec& today)
 }
 
 void CountFramePass() { ++gRatePasses; }
+
+void ResetFrameRateReport(uint32_t tick)
+{
+    gRatePasses = 0;
+    gRateTick = tick;
+}
 
 void ReportFrameRate()
 {

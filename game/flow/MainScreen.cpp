@@ -9,6 +9,7 @@
 #include "game/data/Setup.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/DebugLog.h"
+#include "game/flow/EnterGame.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/MainScreenAnimation.h"
 #include "game/flow/MainScreenCopy.h"
@@ -18,7 +19,6 @@
 #include "game/flow/MainScreenVersion.h"
 #include "game/flow/NewPilot.h"
 #include "game/flow/GameLoop.h"
-#include "game/flow/Pending.h"
 #include "game/flow/PilotChooser.h"
 #include "game/flow/PilotIntro.h"
 #include "game/flow/PrefsDialog.h"
@@ -125,20 +125,6 @@ void ResetFlightState()
     QueuedSoundID = -1;
 }
 
-// The background and work frames in the current system's colour.
-void PaintWorldFrames()
-{
-    if (GameWorld == nullptr) return;
-    SetSystemBackColor();
-    RGBForeColor(&GameWorld->backColor);
-    DrawIntoBackFrame(GameWorld);
-    PaintRect(&GameWorld->originRect);
-    DrawIntoWorkFrame(GameWorld);
-    PaintRect(&GameWorld->originRect);
-    RGBForeColor(&Black);
-    DrawIntoScreenFrame(GameWorld);
-}
-
 void SetUpWorld()
 {
     DebugLogLine("setting up world");
@@ -224,16 +210,6 @@ void EnterGameAction()
     EnterGame();
 }
 
-// The description through the text work buffer into the long-text dialog.
-void ShowLongText(int16_t descID)
-{
-    LoadDescription(TextWorkBuffer, kTextWorkBufferSize, descID);
-    ExpandMissionText(false, -1);
-    std::strncpy(MessageDialogText, TextWorkBuffer, kMessageDialogTextSize - 1);
-    MessageDialogText[kMessageDialogTextSize - 1] = '\0';
-    ShowMessageDialog(true);
-}
-
 void ShowExtraText()
 {
     MainTextDialogShown = true;
@@ -297,6 +273,28 @@ void MainScreenPass()
 }
 
 }  // namespace
+
+void PaintWorldFrames()
+{
+    if (GameWorld == nullptr) return;
+    SetSystemBackColor();
+    RGBForeColor(&GameWorld->backColor);
+    DrawIntoBackFrame(GameWorld);
+    PaintRect(&GameWorld->originRect);
+    DrawIntoWorkFrame(GameWorld);
+    PaintRect(&GameWorld->originRect);
+    RGBForeColor(&Black);
+    DrawIntoScreenFrame(GameWorld);
+}
+
+void ShowLongText(int16_t descID)
+{
+    LoadDescription(TextWorkBuffer, kTextWorkBufferSize, descID);
+    ExpandMissionText(false, -1);
+    std::strncpy(MessageDialogText, TextWorkBuffer, kMessageDialogTextSize - 1);
+    MessageDialogText[kMessageDialogTextSize - 1] = '\0';
+    ShowMessageDialog(true);
+}
 
 void ResetMainScreenState()
 {

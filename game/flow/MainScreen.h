@@ -21,6 +21,13 @@ enum : int16_t {
 
 // Once at start-up.
 void ResetMainScreenState();
+
+// The sprite world's background and work frames painted in the current
+// system's colour, the screen frame current again.
+void PaintWorldFrames();
+// The description, its text tokens expanded for no mission, in the long-text
+// dialog with its media.
+void ShowLongText(int16_t descID);
 // Runs until QuitConfirmed.
 void MainScreen();
 // 0 new pilot, 1 open pilot, 2 quit, 3 enter the game, 4 preferences, 5 and

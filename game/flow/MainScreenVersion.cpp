@@ -11,7 +11,6 @@
 #include "game/flow/GameFlags.h"
 #include "game/flow/MainScreenAnimation.h"
 #include "game/flow/MainScreenPicture.h"
-#include "game/flow/Pending.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/ScreenBounds.h"
 #include "game/flow/TitleMusic.h"

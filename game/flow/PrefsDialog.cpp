@@ -9,7 +9,6 @@
 #include "game/flow/GameFlags.h"
 #include "game/flow/KeysDialog.h"
 #include "game/flow/MainScreenPicture.h"
-#include "game/flow/Pending.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/PrefsFile.h"
 #include "game/flow/TitleMusic.h"

@@ -22,7 +22,6 @@
 #include "game/flow/GameHooks.h"
 #include "game/flow/LoadingBar.h"
 #include "game/flow/MainScreen.h"
-#include "game/flow/Pending.h"
 #include "game/flow/PilotSaving.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/PrefsFile.h"

@@ -13,10 +13,11 @@ void FadeIn() {}
 // ExpandConditionalText
 void ExpandConditionalText() {}
 
-// GetBaseSystem, UpdatePlayerAttributes, InitStarfield
+// GetBaseSystem, UpdatePlayerAttributes, InitStarfield, ClearStarfield
 int16_t GetBaseSystem(int16_t systemIndex) { return systemIndex; }
 void UpdatePlayerAttributes() {}
 void InitStarfield() {}
+void ClearStarfield() {}
 
 // FadeOut
 void FadeOut() {}
@@ -32,8 +33,10 @@ void InitStatusBar() {}
 void DrawStatusBar(bool) {}
 void RedrawGameScreen() {}
 
-// KeyLatch, EscortPanelTime
+// KeyLatch, LandingInProgress, StatusBarDirty, EscortPanelTime
 bool KeyLatch = false;
+bool LandingInProgress = false;
+bool StatusBarDirty = false;
 int16_t EscortPanelTime = 0;
 
 // FindSystemOfStellar

@@ -15,8 +15,9 @@ void ExpandConditionalText();
 int16_t GetBaseSystem(int16_t systemIndex);
 // Marks every cached player attribute for recomputing.
 void UpdatePlayerAttributes();
-// Places the background stars around the player anew.
+// Places the background stars around the player anew, or frees them all.
 void InitStarfield();
+void ClearStarfield();
 
 // The screen fades to black (a no-op when already faded or in the background).
 void FadeOut();
@@ -31,6 +32,10 @@ void RedrawGameScreen();
 
 // The player handler's latch that keeps a held key from acting again.
 extern bool KeyLatch;
+// The landing sequence runs.
+extern bool LandingInProgress;
+// The next status bar drawing redraws all its panels.
+extern bool StatusBarDirty;
 // Frames the escort-orders panel stays open; while above 0 the digit keys
 // are read as up.
 extern int16_t EscortPanelTime;

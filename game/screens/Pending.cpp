@@ -16,8 +16,10 @@ void DisposeButtonArt() {}
 // LoadButtonArt
 void LoadButtonArt() {}
 
-// RedrawStatusMessage
+// RedrawStatusMessage, PendingDepartureText, DrawNavMapPanel
 void RedrawStatusMessage(bool) {}
+uint8_t PendingDepartureText[256] = {};
+void DrawNavMapPanel() {}
 
 // MessageDialogText, ShowMessageDialog
 char MessageDialogText[kMessageDialogTextSize];
@@ -38,5 +40,3 @@ void ModalDialogStep(DialogRecord*, DialogFilterProc, int16_t* itemHit, uint16_t
     if (modifiers != nullptr) *modifiers = GetModifierKeys();
 }
 
-// PendingDepartureText
-uint8_t PendingDepartureText[256] = {};

@@ -16,6 +16,11 @@ void DisposeButtonArt();
 void LoadButtonArt();
 // The message line at the bottom of the flight screen, redrawn.
 void RedrawStatusMessage(bool whole);
+// A departure message (length-prefixed) queued for the next pass in flight;
+// empty for the standard one.
+extern uint8_t PendingDepartureText[256];
+// The navigation map panel, redrawn around the current system.
+void DrawNavMapPanel();
 // The long-text dialog over MessageDialogText, with its picture and movie when
 // withMedia is on.
 constexpr int kMessageDialogTextSize = 8192;
@@ -37,6 +42,3 @@ void ShowStatusMessage(const uint8_t* text, int16_t frames, int16_t font, int16_
 // receives the modifier keys held.
 void ModalDialogStep(DialogRecord* dialog, DialogFilterProc filter, int16_t* itemHit, uint16_t* modifiers);
 
-// A message (length-prefixed) that the game loop posts to the message line at
-// its next pass in flight, with its sound; empty when none waits.
-extern uint8_t PendingDepartureText[256];

@@ -5,9 +5,8 @@
 
 #include "platform/Forbidden.h"
 
-// GetMaxShield, GetMaxArmor, GetMaxFuel
+// GetMaxShield, GetMaxFuel
 float GetMaxShield(int16_t) { return 0.0f; }
-float GetMaxArmor(int16_t) { return 0.0f; }
 int32_t GetMaxFuel(int16_t) { return 0; }
 
 // DrawBeamGlowCallback, DrawBeamsCallback
@@ -22,8 +21,11 @@ void WorldPostDrawHook(SpriteWorld*) {}
 void ShipShotCollide(Sprite*, Sprite*, Rect*) {}
 void ShotAsteroidCollide(Sprite*, Sprite*, Rect*) {}
 
-// UpdateStellarStates, ClearSystemShips, CreateShipNearPlayer
+// UpdateStellarStates, StopVoiceCue
 void UpdateStellarStates() {}
+void StopVoiceCue() {}
+
+// ClearSystemShips, CreateShipNearPlayer
 void ClearSystemShips(int16_t, int16_t) {}
 int16_t CreateShipNearPlayer(int16_t, int16_t) { return -1; }
 

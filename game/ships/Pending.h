@@ -10,7 +10,6 @@ struct SpriteWorld;
 
 // The ship's capacities from its class, its outfits and its pilot.
 float GetMaxShield(int16_t slot);
-float GetMaxArmor(int16_t slot);
 int32_t GetMaxFuel(int16_t slot);
 
 // After-draw hooks of the stellar layer (beams drawn below the ships) and of
@@ -30,6 +29,8 @@ void ShotAsteroidCollide(Sprite* sprite, Sprite* other, Rect* overlap);
 // The world's stellars take the states of the current system (active,
 // dominated, graphics in use).
 void UpdateStellarStates();
+// The voice cue that plays, cut off.
+void StopVoiceCue();
 // Removes the ships of the system; keepPlayer and keepEscorts say which stay.
 void ClearSystemShips(int16_t keepPlayer, int16_t keepEscorts);
 // Fills the system with its ships; refit also gives mission escorts the

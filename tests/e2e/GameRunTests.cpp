@@ -396,6 +396,37 @@ TEST(GameRun, APilotMadeOnTheMainScreenIsSavedReloadedAndReopened)
         << reopened.log;
 }
 
+// A new pilot enters the game with "e": the introduction's picture (ended by
+// Space), the flight view in the start system's colour, Esc, and the main
+// screen again until "q".
+TEST(GameRun, ANewPilotEntersTheGameAndComesBackToTheMainScreen)
+{
+    Options options;
+    options.inputScript =
+        "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
+        "8000 text e\n10000 down Space\n10050 up Space\n13000 down Escape\n13050 up Escape\n16000 text q\n";
+    const ProgramFolder folder(options);
+    std::ofstream(folder.Root() / "profile.txt");
+    const Result run = folder.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(
+        LinesInOrder(run.log, {"doing main screen", "starting character Freelancer", "entering game",
+                               "adjusting sounds", "showing intro screen", "drawing stuff", "drawing more stuff",
+                               "changing window attributes", "playing game", "paused", "resetting window attributes",
+                               "restoring stuff", "showing main screen again", "main screen disposed", "clean exit"}))
+        << run.log;
+    EXPECT_EQ(run.log.find("deleting pilot file"), std::string::npos) << run.log;
+    // The default character starts in Halcyon (0x081020, 0x081021 in the
+    // frame's 16-bit colours) or Meridian (0x000010). The flight view is
+    // filled with it from its top left corner, where the main screen is black.
+    const auto isStartSystemColour = [](uint32_t pixel) { return pixel == 0x081021 || pixel == 0x000010; };
+    const bool shown = std::any_of(run.frames.begin(), run.frames.end(), [&](const std::filesystem::path& path) {
+        const gamerun::Frame frame = gamerun::ReadFrame(path);
+        return isStartSystemColour(frame.Pixel(0, 0)) && frame.Pixel(400, 400) == frame.Pixel(0, 0);
+    });
+    EXPECT_TRUE(shown) << run.frames.size() << " frames";
+}
+
 TEST(GameRun, QQuitsTheMainScreenWithoutAQuestion)
 {
     const ProgramFolder folder;  // its script types "q" and nothing else

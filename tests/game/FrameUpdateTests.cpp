@@ -5,7 +5,6 @@
 #include "game/data/Setup.h"
 #include "game/flow/FrameUpdate.h"
 #include "game/flow/GameLoop.h"
-#include "game/flow/Pending.h"
 #include "game/ships/Pending.h"
 #include "platform/MMMemoryManager.h"
 #include "sprites/Sprite.h"

@@ -13,7 +13,6 @@
 #include "game/flow/MainScreen.h"
 #include "game/flow/MainScreenAnimation.h"
 #include "game/flow/MainScreenVersion.h"
-#include "game/flow/Pending.h"
 #include "game/flow/Preferences.h"
 #include "host/HostWindow.h"
 #include "net/VersionCheck.h"

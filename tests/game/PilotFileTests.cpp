@@ -25,6 +25,7 @@
 #include "game/player/LegalStatus.h"
 #include "game/player/Util.h"
 #include "game/ships/Pending.h"
+#include "game/ships/ShipAttributes.h"
 #include "tests/toolbox/ResourceFixture.h"
 #include "toolbox/Strings.h"
 

@@ -17,6 +17,7 @@
 #include "game/player/GameDate.h"
 #include "game/player/LegalStatus.h"
 #include "game/ships/Pending.h"
+#include "game/ships/ShipAttributes.h"
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
 #include "tests/toolbox/ResourceFixture.h"

@@ -39,4 +39,3 @@ void ModalDialogStep(DialogRecord*, DialogFilterProc, int16_t* itemHit, uint16_t
     ModalDialog(nullptr, itemHit);
     if (modifiers != nullptr) *modifiers = GetModifierKeys();
 }
-

@@ -41,4 +41,3 @@ void ShowStatusMessage(const uint8_t* text, int16_t frames, int16_t font, int16_
 // One pass of the current dialog with its filter; *modifiers (when not null)
 // receives the modifier keys held.
 void ModalDialogStep(DialogRecord* dialog, DialogFilterProc filter, int16_t* itemHit, uint16_t* modifiers);
-

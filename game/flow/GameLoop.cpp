@@ -17,6 +17,7 @@
 #include "game/player/SoundPlay.h"
 #include "game/screens/Pending.h"
 #include "game/screens/ScreenUtilities.h"
+#include "game/screens/StatusMessage.h"
 #include "game/ships/Pending.h"
 #include "platform/Ticks.h"
 #include "sprites/SpriteWorld.h"

@@ -6,6 +6,7 @@
 #include "game/player/DialogWrappers.h"
 #include "game/player/KeyBindings.h"
 #include "game/player/KeyTests.h"
+#include "game/screens/DialogStep.h"
 #include "game/screens/Pending.h"
 #include "platform/Text.h"
 #include "platform/Ticks.h"

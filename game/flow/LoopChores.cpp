@@ -20,6 +20,7 @@
 #include "game/player/SoundPlay.h"
 #include "game/screens/Pending.h"
 #include "game/screens/ScreenUtilities.h"
+#include "game/screens/StatusMessage.h"
 #include "game/ships/Geometry.h"
 #include "platform/Events.h"
 #include "platform/Text.h"

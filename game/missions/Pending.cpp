@@ -19,7 +19,7 @@ void EnsureActiveSystem() {}
 void SetControlBits(const char*) {}
 
 // DateAfterDays
-void DateAfterDays(GameDate* out, int16_t) { *out = CurrentGameDate; }
+void DateAfterDays(GameDate*, int16_t) {}
 
 // ExpandMissionText, CheckMissionStellarRefs
 void ExpandMissionText(bool, int16_t) {}

@@ -2,6 +2,7 @@
 
 #include "game/data/Setup.h"
 #include "game/screens/Pending.h"
+#include "game/screens/StatusMessage.h"
 #include "toolbox/Description.h"
 #include "toolbox/Dialogs.h"
 #include "toolbox/Ports.h"

@@ -26,18 +26,3 @@ void DrawNavMapPanel();
 constexpr int kMessageDialogTextSize = 8192;
 extern char MessageDialogText[kMessageDialogTextSize];
 void ShowMessageDialog(bool withMedia);
-
-// The message line's text (length-prefixed) and the frames it stays for.
-// Until the line is drawn, a post only keeps them here.
-struct StatusMessageState {
-    uint8_t text[256];
-    int16_t frames;
-};
-extern StatusMessageState StatusMessageLine;
-// Posts text to the message line for the given frames.
-void ShowStatusMessage(const uint8_t* text, int16_t frames, int16_t font, int16_t size, RGBColor colour, bool italic,
-                       bool backgroundOnly);
-
-// One pass of the current dialog with its filter; *modifiers (when not null)
-// receives the modifier keys held.
-void ModalDialogStep(DialogRecord* dialog, DialogFilterProc filter, int16_t* itemHit, uint16_t* modifiers);

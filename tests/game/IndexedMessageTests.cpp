@@ -6,6 +6,7 @@
 
 #include "game/player/DialogWrappers.h"
 #include "game/screens/Pending.h"
+#include "game/screens/StatusMessage.h"
 #include "tests/toolbox/ResourceFixture.h"
 
 #include "platform/Forbidden.h"

@@ -18,6 +18,7 @@
 #include "game/player/KeyBindings.h"
 #include "game/screens/Pending.h"
 #include "host/HostWindow.h"
+#include "game/screens/StatusMessage.h"
 #include "platform/Events.h"
 #include "platform/GameWindow.h"
 #include "platform/PlatformClock.h"

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "game/player/Util.h"
+#include "platform/PlatformClock.h"
+#include "platform/PlatformCore.h"
 #include "platform/Text.h"
+#include "platform/Ticks.h"
 #include "tests/toolbox/ResourceFixture.h"
 
 #include "platform/Forbidden.h"
@@ -76,6 +79,23 @@ TEST(RandomIntTest, ZeroReseedsAndReturnsZero)
     RandomSeed = 1;
     EXPECT_EQ(RandomInt(0), 0);
     EXPECT_NE(RandomSeed, 1u);
+}
+
+// A clock whose seconds and ticks add up to a multiple of 2^31 - 1 (or to 0
+// after the 32-bit wrap) must not leave the generator stuck at 0.
+TEST(RandomIntTest, ReseedOntoAMultipleOfTheModulusStillDraws)
+{
+    for (const uint32_t target : {0u, 2147483647u, 4294967294u}) {
+        PlatformClock_UseTestClock(0);
+        const uint32_t ticks = TickCount();
+        PlatformClock_UseTestClock(static_cast<int64_t>(target - ticks));
+        ASSERT_EQ(static_cast<uint32_t>(GetDateTimeSeconds()) + TickCount(), target);
+        EXPECT_EQ(RandomInt(0), 0);
+        PlatformClock_UseReal();
+        bool nonZero = false;
+        for (int i = 0; i < 20; ++i) nonZero = nonZero || RandomInt(1000) != 0;
+        EXPECT_TRUE(nonZero) << "clock sum " << target;
+    }
 }
 
 TEST(PascalStringTest, ConversionsInPlace)

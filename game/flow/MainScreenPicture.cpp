@@ -13,6 +13,7 @@
 #include "game/flow/MainScreenLayout.h"
 #include "game/flow/PilotFile.h"
 #include "game/player/GameDate.h"
+#include "game/player/LegalStatus.h"
 #include "game/player/Pending.h"
 #include "game/player/ShipState.h"
 #include "game/player/Util.h"

@@ -18,3 +18,16 @@ void InitLegalStatus(bool resetKills);
 
 // Each stellar's dominated flag from its second-flags bit 0x20.
 void RefreshDominatedFlags();
+
+// The level of the player's standing in the system: 0 for a government
+// hostile to all, 1 clean, 2..9 wanted (deeper by powers of 4 of the
+// government's tolerance), 10..15 good standing, 16 and 17 when the player
+// dominates some or all of the system's first landable stellars.
+int16_t LegalStatusLevel(int16_t systemIndex);
+// The level 0..10 of the combat rating for a kill score.
+int16_t CombatRatingLevel(int32_t killScore);
+
+// The legal-status name of the system and the combat-rating name, drawn at
+// the pen.
+void DrawLegalStatus(int16_t systemIndex);
+void DrawCombatRating();

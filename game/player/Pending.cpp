@@ -51,9 +51,7 @@ int16_t LandingClearance = -1;
 // SetSystemBackColor
 void SetSystemBackColor() {}
 
-// DrawLegalStatus, DrawCombatRating, SystemHasPlanet
-void DrawLegalStatus(int16_t) {}
-void DrawCombatRating() {}
+// SystemHasPlanet
 bool SystemHasPlanet(int16_t) { return false; }
 
 // ScrollStarfield, IsShipCloaked, CanSeeCloaked, CanTargetStealthClass,
@@ -68,3 +66,7 @@ float PlayerHandlerValue = 0.0f;
 void HandlePlayer(int16_t) {}
 void RollRadarInterference() {}
 void DrawStatus() {}
+
+// DeactivateRank, StellarIsLandable
+void DeactivateRank(int16_t) {}
+bool StellarIsLandable(int16_t) { return false; }

@@ -54,10 +54,6 @@ extern int16_t LandingClearance;
 // The current system's colour becomes the sprite world's background colour.
 void SetSystemBackColor();
 
-// The player's legal status in the system, drawn at the pen.
-void DrawLegalStatus(int16_t systemIndex);
-// The player's combat rating, drawn at the pen.
-void DrawCombatRating();
 // Whether one of the system's first four stellar slots holds a real stellar.
 bool SystemHasPlanet(int16_t systemIndex);
 
@@ -77,3 +73,8 @@ void HandlePlayer(int16_t slot);
 // Whether the radar is jammed this step; the status bar's per-step update.
 void RollRadarInterference();
 void DrawStatus();
+
+// The player loses the rank.
+void DeactivateRank(int16_t rank);
+// Whether the player may land on the stellar.
+bool StellarIsLandable(int16_t stellar);

@@ -31,6 +31,8 @@ int16_t RandomInt(int16_t n)
     if (n == 0) {
         // Any local date and time in whole seconds serves; the sum wraps at 32 bits.
         RandomSeed = static_cast<uint32_t>(GetDateTimeSeconds()) + TickCount();
+        // A multiple of the modulus would make every later draw 0.
+        if (RandomSeed % kModulus == 0) RandomSeed = 1;
         return 0;
     }
     RandomSeed = NextSeed(RandomSeed);

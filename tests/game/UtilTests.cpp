@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/player/Util.h"
+#include "toolbox/Description.h"
+#include "platform/PlatformClock.h"
+#include "platform/PlatformCore.h"
 #include "platform/Text.h"
+#include "platform/Ticks.h"
 #include "tests/toolbox/ResourceFixture.h"
 
 #include "platform/Forbidden.h"
@@ -76,6 +81,23 @@ TEST(RandomIntTest, ZeroReseedsAndReturnsZero)
     RandomSeed = 1;
     EXPECT_EQ(RandomInt(0), 0);
     EXPECT_NE(RandomSeed, 1u);
+}
+
+// A clock whose seconds and ticks add up to a multiple of 2^31 - 1 (or to 0
+// after the 32-bit wrap) must not leave the generator stuck at 0.
+TEST(RandomIntTest, ReseedOntoAMultipleOfTheModulusStillDraws)
+{
+    for (const uint32_t target : {0u, 2147483647u, 4294967294u}) {
+        PlatformClock_UseTestClock(0);
+        const uint32_t ticks = TickCount();
+        PlatformClock_UseTestClock(static_cast<int64_t>(target - ticks));
+        ASSERT_EQ(static_cast<uint32_t>(GetDateTimeSeconds()) + TickCount(), target);
+        EXPECT_EQ(RandomInt(0), 0);
+        PlatformClock_UseReal();
+        bool nonZero = false;
+        for (int i = 0; i < 20; ++i) nonZero = nonZero || RandomInt(1000) != 0;
+        EXPECT_TRUE(nonZero) << "clock sum " << target;
+    }
 }
 
 TEST(PascalStringTest, ConversionsInPlace)
@@ -226,6 +248,37 @@ TEST_F(WordsTest, DatesWithOrdinalsAndAffixes)
     char text[64];
     FormatDateAlt(GameDate{2251, 12, 2}, text, sizeof text);
     EXPECT_STREQ(text, "Day December 2nd, 2251 NC");
+}
+
+// The program's own texts: every name the main screen and the dates read is
+// there, so no level or date comes out blank.
+class BuiltTextsTest : public ResourceTest {
+protected:
+    void SetUp() override
+    {
+        ResourceTest::SetUp();
+        std::filesystem::copy_file(HALCYRA_BINARY_DIR "/Halcyra.rez", folder_ / "Halcyra.rez");
+        ASSERT_EQ(OpenResFile("9:Halcyra.rez"), 0);
+        DatePrefix[0] = 0;
+        DateSuffix[0] = 0;
+    }
+};
+
+TEST_F(BuiltTextsTest, LevelNamesDatesAndCountWords)
+{
+    LoadStartupStrings();
+    for (const StartupString& name : LegalStatusNames)
+        EXPECT_GT(name[0], 0) << "legal status " << &name - LegalStatusNames;
+    for (const StartupString& name : CombatRatingNames)
+        EXPECT_GT(name[0], 0) << "combat rating " << &name - CombatRatingNames;
+    char text[64];
+    FormatDateAlt(GameDate{2250, 11, 23}, text, sizeof text);
+    EXPECT_STREQ(text, "November 23rd, 2250");
+    FormatDate(GameDate{2250, 2, 12}, text, sizeof text);
+    EXPECT_STREQ(text, "Feb 12th, 2250");
+    text[0] = 0;
+    AppendCountWord(10, text, sizeof text, true);
+    EXPECT_STREQ(text, "Ten");
 }
 
 }  // namespace

@@ -22,3 +22,6 @@ void CalcAIOdds(int16_t) {}
 void CallSystemReinforcements() {}
 
 bool AsteroidMinerActive = false;
+
+// AIChooseStellar
+int16_t AIChooseStellar(int16_t, bool) { return -1; }

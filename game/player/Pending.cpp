@@ -13,8 +13,7 @@ void FadeIn() {}
 // ExpandConditionalText
 void ExpandConditionalText() {}
 
-// GetBaseSystem, UpdatePlayerAttributes, InitStarfield, ClearStarfield
-int16_t GetBaseSystem(int16_t systemIndex) { return systemIndex; }
+// UpdatePlayerAttributes, InitStarfield, ClearStarfield
 void UpdatePlayerAttributes() {}
 void InitStarfield() {}
 void ClearStarfield() {}
@@ -39,11 +38,7 @@ bool LandingInProgress = false;
 bool StatusBarDirty = false;
 int16_t EscortPanelTime = 0;
 
-// FindSystemOfStellar
-int16_t FindSystemOfStellar(int16_t) { return -1; }
-
-// ExploreNebulae, FindNearestLandable
-void ExploreNebulae(int16_t) {}
+// FindNearestLandable
 int16_t FindNearestLandable(int16_t) { return -1; }
 
 int16_t LandingClearance = -1;
@@ -51,10 +46,9 @@ int16_t LandingClearance = -1;
 // SetSystemBackColor
 void SetSystemBackColor() {}
 
-// DrawLegalStatus, DrawCombatRating, SystemHasPlanet
+// DrawLegalStatus, DrawCombatRating
 void DrawLegalStatus(int16_t) {}
 void DrawCombatRating() {}
-bool SystemHasPlanet(int16_t) { return false; }
 
 // ScrollStarfield, IsShipCloaked, CanSeeCloaked, CanTargetStealthClass,
 // PlayerHandlerValue
@@ -68,3 +62,6 @@ float PlayerHandlerValue = 0.0f;
 void HandlePlayer(int16_t) {}
 void RollRadarInterference() {}
 void DrawStatus() {}
+
+// CargoPanelDirty
+bool CargoPanelDirty = false;

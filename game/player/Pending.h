@@ -10,9 +10,6 @@ void FadeIn();
 // Expands the conditional text of TextWorkBuffer in place.
 void ExpandConditionalText();
 
-// The base system of the system's group of equivalent systems, or the system
-// itself; -1 gives -1.
-int16_t GetBaseSystem(int16_t systemIndex);
 // Marks every cached player attribute for recomputing.
 void UpdatePlayerAttributes();
 // Places the background stars around the player anew, or frees them all.
@@ -40,11 +37,6 @@ extern bool StatusBarDirty;
 // are read as up.
 extern int16_t EscortPanelTime;
 
-// The system that lists the stellar, or -1.
-int16_t FindSystemOfStellar(int16_t stellar);
-
-// Marks the nebulae over the system as explored.
-void ExploreNebulae(int16_t systemIndex);
 // The landable stellar nearest the ship in its system, -1 none.
 int16_t FindNearestLandable(int16_t slot);
 
@@ -58,8 +50,6 @@ void SetSystemBackColor();
 void DrawLegalStatus(int16_t systemIndex);
 // The player's combat rating, drawn at the pen.
 void DrawCombatRating();
-// Whether one of the system's first four stellar slots holds a real stellar.
-bool SystemHasPlanet(int16_t systemIndex);
 
 // Moves every used star with a depth above 0 by (dx, dy) times its depth.
 void ScrollStarfield(float dx, float dy);
@@ -77,3 +67,6 @@ void HandlePlayer(int16_t slot);
 // Whether the radar is jammed this step; the status bar's per-step update.
 void RollRadarInterference();
 void DrawStatus();
+
+// The status bar redraws its cargo panel.
+extern bool CargoPanelDirty;

@@ -25,3 +25,6 @@ bool AsteroidMinerActive = false;
 
 // AIChooseStellar
 int16_t AIChooseStellar(int16_t, bool) { return -1; }
+
+// AIIsAttackingPlayerSide
+bool AIIsAttackingPlayerSide(int16_t) { return false; }

@@ -65,3 +65,7 @@ void DrawStatus() {}
 
 // CargoPanelDirty
 bool CargoPanelDirty = false;
+
+// IsShipDisabled, GetGovtClassFlag
+bool IsShipDisabled(int16_t) { return false; }
+bool GetGovtClassFlag(int16_t, int16_t) { return false; }

@@ -70,3 +70,9 @@ void DrawStatus();
 
 // The status bar redraws its cargo panel.
 extern bool CargoPanelDirty;
+
+// Whether the ship is disabled: its government never fights back, a mission's
+// goal holds it, or its armour is low.
+bool IsShipDisabled(int16_t slot);
+// One of the two privilege flags the player's ranks give with a government.
+bool GetGovtClassFlag(int16_t government, int16_t which);

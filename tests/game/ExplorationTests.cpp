@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "game/data/RecordTables.h"
+#include "game/flow/DebugLog.h"
 #include "game/player/Exploration.h"
+#include "tests/game/DebugLogFile.h"
 #include "tests/game/UniverseFixture.h"
 
 #include "platform/Forbidden.h"
@@ -99,6 +104,28 @@ TEST_F(ExplorationTest, NebulaeAreExploredInsideTheirShrunkRectangle)
         ExploreNebulae(1);
         EXPECT_EQ(Nebulae[3].explored != 0, c.explored) << c.x << "," << c.y;
     }
+}
+
+// Each nebula is explored once: a second visit neither logs nor runs its
+// expression again.
+TEST_F(ExplorationTest, ExploringANebulaIsLoggedOnce)
+{
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    std::ofstream("debuglog.txt").close();
+    OpenDebugLog("debuglog.txt");
+    Nebulae[3] = Nebula{};
+    Nebulae[3].defined = 1;
+    Nebulae[3].mapWidth = Nebulae[3].mapHeight = 40;
+    std::snprintf(Nebulae[3].onExplore, sizeof Nebulae[3].onExplore, "b12");
+    Systems[1].x = Systems[1].y = 20;
+    ExploreNebulae(1);
+    ExploreNebulae(1);
+    CloseDebugLog();
+    std::filesystem::current_path(previous);
+    const std::string log = ReadDebugLog(folder_);
+    EXPECT_NE(log.find("evaluating ncb set string 'b12' (exploring nebula 131)\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("b12"), log.rfind("b12"));
 }
 
 // Shipyards: 5 in the start system, 20 in the chain variant 4 (a neighbour

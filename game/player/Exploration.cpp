@@ -59,8 +59,9 @@ bool TakesInPilot(int16_t stellar, int16_t systemIndex)
     return st.minLegal == kMinLegalAlways || PlayerLegalRecord[systemIndex] >= st.minLegal;
 }
 
-// Every neighbour is looked at before any of them is searched further.
-int16_t RescueSearch(int16_t systemIndex, int depth)
+// Every neighbour is looked at before any of them is searched further. Each
+// system is searched once, so the depth stays within the system table.
+int16_t RescueSearch(int16_t systemIndex)
 {
     VisitedSystems[systemIndex] = 1;
     const int16_t* links = Systems[systemIndex].links;
@@ -69,10 +70,9 @@ int16_t RescueSearch(int16_t systemIndex, int depth)
         for (int16_t st : Systems[links[i]].stellars)
             if (TakesInPilot(st, links[i])) return st;
     }
-    if (depth >= kChainStepLimit) return -1;
     for (int i = 0; i < 16; ++i) {
         if (!RescueLink(links[i])) continue;
-        const int16_t found = RescueSearch(links[i], depth + 1);
+        const int16_t found = RescueSearch(links[i]);
         if (found != -1) return found;
     }
     return -1;
@@ -115,5 +115,5 @@ int16_t FindRescueStellar(int16_t systemIndex)
 {
     if (!ValidSystem(systemIndex)) return -1;
     ClearVisitedSystems();
-    return RescueSearch(systemIndex, 0);
+    return RescueSearch(systemIndex);
 }

@@ -22,3 +22,9 @@ void CalcAIOdds(int16_t) {}
 void CallSystemReinforcements() {}
 
 bool AsteroidMinerActive = false;
+
+// AIChooseStellar
+int16_t AIChooseStellar(int16_t, bool) { return -1; }
+
+// AIIsAttackingPlayerSide
+bool AIIsAttackingPlayerSide(int16_t) { return false; }

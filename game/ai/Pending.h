@@ -25,3 +25,9 @@ void CallSystemReinforcements();
 
 // Set by an asteroid miner's AI pass; the frame update clears it each step.
 extern bool AsteroidMinerActive;
+
+// A stellar of the current system for the ship to head for (gates and
+// wormholes only when gatesOnly), or -1.
+int16_t AIChooseStellar(int16_t slot, bool gatesOnly);
+// Whether the ship attacks the player or one of the player's escorts.
+bool AIIsAttackingPlayerSide(int16_t slot);

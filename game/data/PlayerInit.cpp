@@ -7,6 +7,7 @@
 #include "game/missions/Pending.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/Pending.h"
+#include "game/player/Systems.h"
 #include "game/player/Util.h"
 #include "game/screens/StarMapCenter.h"
 #include "game/ships/Pending.h"

@@ -26,6 +26,7 @@
 #include "game/flow/TitleMusic.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/Pending.h"
+#include "game/player/Exploration.h"
 #include "game/player/KeyTests.h"
 #include "game/player/Pending.h"
 #include "game/player/ShipState.h"

@@ -16,6 +16,7 @@
 #include "game/player/LegalStatus.h"
 #include "game/player/Pending.h"
 #include "game/player/ShipState.h"
+#include "game/player/Systems.h"
 #include "game/player/Util.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"

@@ -19,6 +19,7 @@
 #include "game/player/GameDate.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/Pending.h"
+#include "game/player/Systems.h"
 #include "game/player/Util.h"
 #include "game/screens/StarMapCenter.h"
 #include "game/ships/Pending.h"

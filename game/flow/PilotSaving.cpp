@@ -8,6 +8,7 @@
 #include "game/flow/GameFlags.h"
 #include "game/flow/PilotFile.h"
 #include "game/missions/ActiveMissions.h"
+#include "game/player/Exploration.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/Pending.h"
 #include "game/data/WorldReset.h"

@@ -27,3 +27,6 @@ void CheckMissionStellarRefs() {}
 
 // UpdateMissionShipGoals
 void UpdateMissionShipGoals() {}
+
+// GetMissionCargoAboard
+int16_t GetMissionCargoAboard() { return 0; }

@@ -7,9 +7,9 @@
 
 #include "game/player/Governments.h"
 #include "game/player/Pending.h"
+#include "game/player/Systems.h"
+#include "game/player/VisitedSystems.h"
 #include "platform/Forbidden.h"
-
-uint8_t SystemVisited[kSystemCount];
 
 namespace {
 
@@ -74,13 +74,13 @@ void LoseRanks(int16_t offended, int16_t kind)
 
 void SpreadCrime(int16_t systemIndex, int16_t offended, int16_t kind, float factor)
 {
-    if (!InMap(systemIndex) || SystemVisited[systemIndex] != 0) return;
-    SystemVisited[systemIndex] = 1;
+    if (!InMap(systemIndex) || VisitedSystems[systemIndex] != 0) return;
+    VisitedSystems[systemIndex] = 1;
     const int16_t base = Systems[systemIndex].baseSystem;
     bool changed = false;
     int16_t c = base == -1 ? systemIndex : base;
     for (int steps = 0; InMap(c) && steps < kChainSteps; ++steps, c = Systems[c].nextEquivalent) {
-        SystemVisited[c] = 1;
+        VisitedSystems[c] = 1;
         if (!Systems[c].active) continue;
         const float v = CrimeWeight(Systems[c].government, offended, kind) * factor;
         if (v < 1.0f && v > -1.0f) continue;
@@ -96,7 +96,7 @@ void SpreadCrime(int16_t systemIndex, int16_t offended, int16_t kind, float fact
 void CommitCrime(int16_t systemIndex, int16_t offended, int16_t kind, int16_t missionSlot)
 {
     if (HasFlag(offended, kGovtFlagNeutral)) return;
-    std::memset(SystemVisited, 0, sizeof SystemVisited);
+    ClearVisitedSystems();
     if (missionSlot != -1) return;
     // Only the kinds the governments carry a penalty for.
     if (kind < 0 || kind >= kCrimeKinds) return;

@@ -8,10 +8,6 @@
 
 #include "game/data/RecordTables.h"
 
-// One flag per system for the searches over the map (a crime's spread, the
-// exploration and rescue walks): each search clears it first.
-extern uint8_t SystemVisited[kSystemCount];
-
 // A crime of kind 0..3 against government offended (-1 none) in the system;
 // missionSlot is the victim's mission slot (-1 none), and a crime against a
 // mission ship does not count.

@@ -13,8 +13,7 @@ void FadeIn() {}
 // ExpandConditionalText
 void ExpandConditionalText() {}
 
-// GetBaseSystem, UpdatePlayerAttributes, InitStarfield, ClearStarfield
-int16_t GetBaseSystem(int16_t systemIndex) { return systemIndex; }
+// UpdatePlayerAttributes, InitStarfield, ClearStarfield
 void UpdatePlayerAttributes() {}
 void InitStarfield() {}
 void ClearStarfield() {}
@@ -39,20 +38,13 @@ bool LandingInProgress = false;
 bool StatusBarDirty = false;
 int16_t EscortPanelTime = 0;
 
-// FindSystemOfStellar
-int16_t FindSystemOfStellar(int16_t) { return -1; }
-
-// ExploreNebulae, FindNearestLandable
-void ExploreNebulae(int16_t) {}
+// FindNearestLandable
 int16_t FindNearestLandable(int16_t) { return -1; }
 
 int16_t LandingClearance = -1;
 
 // SetSystemBackColor
 void SetSystemBackColor() {}
-
-// SystemHasPlanet
-bool SystemHasPlanet(int16_t) { return false; }
 
 // ScrollStarfield, IsShipCloaked, CanSeeCloaked, CanTargetStealthClass,
 // PlayerHandlerValue
@@ -67,6 +59,12 @@ void HandlePlayer(int16_t) {}
 void RollRadarInterference() {}
 void DrawStatus() {}
 
-// DeactivateRank, StellarIsLandable
+// DeactivateRank
 void DeactivateRank(int16_t) {}
-bool StellarIsLandable(int16_t) { return false; }
+
+// CargoPanelDirty
+bool CargoPanelDirty = false;
+
+// IsShipDisabled, GetGovtClassFlag
+bool IsShipDisabled(int16_t) { return false; }
+bool GetGovtClassFlag(int16_t, int16_t) { return false; }

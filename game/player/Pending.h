@@ -10,9 +10,6 @@ void FadeIn();
 // Expands the conditional text of TextWorkBuffer in place.
 void ExpandConditionalText();
 
-// The base system of the system's group of equivalent systems, or the system
-// itself; -1 gives -1.
-int16_t GetBaseSystem(int16_t systemIndex);
 // Marks every cached player attribute for recomputing.
 void UpdatePlayerAttributes();
 // Places the background stars around the player anew, or frees them all.
@@ -40,11 +37,6 @@ extern bool StatusBarDirty;
 // are read as up.
 extern int16_t EscortPanelTime;
 
-// The system that lists the stellar, or -1.
-int16_t FindSystemOfStellar(int16_t stellar);
-
-// Marks the nebulae over the system as explored.
-void ExploreNebulae(int16_t systemIndex);
 // The landable stellar nearest the ship in its system, -1 none.
 int16_t FindNearestLandable(int16_t slot);
 
@@ -53,9 +45,6 @@ extern int16_t LandingClearance;
 
 // The current system's colour becomes the sprite world's background colour.
 void SetSystemBackColor();
-
-// Whether one of the system's first four stellar slots holds a real stellar.
-bool SystemHasPlanet(int16_t systemIndex);
 
 // Moves every used star with a depth above 0 by (dx, dy) times its depth.
 void ScrollStarfield(float dx, float dy);
@@ -76,5 +65,12 @@ void DrawStatus();
 
 // The player loses the rank.
 void DeactivateRank(int16_t rank);
-// Whether the player may land on the stellar.
-bool StellarIsLandable(int16_t stellar);
+
+// The status bar redraws its cargo panel.
+extern bool CargoPanelDirty;
+
+// Whether the ship is disabled: its government never fights back, a mission's
+// goal holds it, or its armour is low.
+bool IsShipDisabled(int16_t slot);
+// One of the two privilege flags the player's ranks give with a government.
+bool GetGovtClassFlag(int16_t government, int16_t which);

@@ -1,0 +1,21 @@
+// Price levels of the stellars and the player's hold: the space of the ship,
+// its outfits and its hired freighters, and what fills it. Game thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/data/ObjectInit.h"
+
+// 0 not traded, 1 low, 2 medium, 4 high: the lowest set bit of the
+// commodity's group of the stellar's flags.
+int16_t CommodityPriceLevel(int16_t commodity, uint32_t flags);
+// The player's ship and cargo outfits; negative outfits shrink it.
+int16_t GetPlayerCargoSpace();
+// The player's hold and those of the hired freighters, at most 32000.
+int16_t GetFleetCargoSpace();
+// The ship's commodities; for the player also mission cargo and goods.
+int16_t GetCargoUsed(int16_t slot);
+// Room left; mission cargo must fit in the player's own hold.
+int16_t GetFreeCargoSpace();
+// The ship leaving the fleet takes its share of the player's cargo.
+void TransferCargoShare(int16_t slot);

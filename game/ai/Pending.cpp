@@ -22,3 +22,6 @@ void CalcAIOdds(int16_t) {}
 void CallSystemReinforcements() {}
 
 bool AsteroidMinerActive = false;
+
+// AIIsFlyingFormation
+bool AIIsFlyingFormation(int16_t) { return false; }

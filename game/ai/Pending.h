@@ -25,3 +25,6 @@ void CallSystemReinforcements();
 
 // Set by an asteroid miner's AI pass; the frame update clears it each step.
 extern bool AsteroidMinerActive;
+
+// The ship keeps its place in its leader's formation.
+bool AIIsFlyingFormation(int16_t slot);

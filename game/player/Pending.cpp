@@ -13,9 +13,8 @@ void FadeIn() {}
 // ExpandConditionalText
 void ExpandConditionalText() {}
 
-// GetBaseSystem, UpdatePlayerAttributes, InitStarfield, ClearStarfield
+// GetBaseSystem, InitStarfield, ClearStarfield
 int16_t GetBaseSystem(int16_t systemIndex) { return systemIndex; }
-void UpdatePlayerAttributes() {}
 void InitStarfield() {}
 void ClearStarfield() {}
 
@@ -68,3 +67,9 @@ float PlayerHandlerValue = 0.0f;
 void HandlePlayer(int16_t) {}
 void RollRadarInterference() {}
 void DrawStatus() {}
+
+// ExploreWithinJumps, GetFleetCargoSpace, GetCargoUsed, CargoPanelDirty
+void ExploreWithinJumps(int16_t, int16_t, int16_t) {}
+int32_t GetFleetCargoSpace() { return 0; }
+int32_t GetCargoUsed(int16_t) { return 0; }
+bool CargoPanelDirty = false;

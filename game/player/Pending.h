@@ -13,8 +13,6 @@ void ExpandConditionalText();
 // The base system of the system's group of equivalent systems, or the system
 // itself; -1 gives -1.
 int16_t GetBaseSystem(int16_t systemIndex);
-// Marks every cached player attribute for recomputing.
-void UpdatePlayerAttributes();
 // Places the background stars around the player anew, or frees them all.
 void InitStarfield();
 void ClearStarfield();
@@ -77,3 +75,12 @@ void HandlePlayer(int16_t slot);
 // Whether the radar is jammed this step; the status bar's per-step update.
 void RollRadarInterference();
 void DrawStatus();
+
+// Explores the systems within jumps of the system to the level.
+void ExploreWithinJumps(int16_t systemIndex, int16_t jumps, int16_t level);
+// The cargo space of the player's ship and hired freighters in its system,
+// and the tons of cargo the ship holds.
+int32_t GetFleetCargoSpace();
+int32_t GetCargoUsed(int16_t slot);
+// The cargo panel of the status bar is redrawn.
+extern bool CargoPanelDirty;

@@ -2,11 +2,13 @@
 // worked out again from them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
 #include "game/flow/GameLoop.h"
+#include "game/player/Gravity.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/OutfitRules.h"
 #include "game/player/Util.h"
@@ -192,6 +194,46 @@ TEST_F(OutfitEffects, PricesDoNotOverflow)
     Outfits[90].price = 2000000000;
     ShipClasses[1].mass = 500;
     EXPECT_EQ(GetOutfitPrice(90, 1), INT32_MAX);
+}
+
+TEST_F(OutfitEffects, TradeInHalvesOutfitsAndHoldsAtTheTop)
+{
+    ShipClasses[1].price = 10001;
+    Outfits[91].price = 301;
+    Outfits[92].price = 1000;
+    Outfits[92].keptOnShipChange = 1;
+    PlayerOutfitCounts[91] = 3;
+    PlayerOutfitCounts[92] = 5;
+    EXPECT_EQ(GetShipTradeInValue(), 2500 + 451);
+
+    Outfits[91].price = 2000000000;
+    PlayerOutfitCounts[91] = 30000;
+    EXPECT_EQ(GetShipTradeInValue(), INT32_MAX);
+    Outfits[91].price = -5;
+    ShipClasses[1].price = -400;
+    EXPECT_EQ(GetShipTradeInValue(), 0);
+}
+
+TEST(Gravity, PullsTowardsTheStellarAndStaysFiniteAtItsCentre)
+{
+    MakeTrigTables();
+    const struct {
+        const char* name;
+        FloatPoint ship;
+        float expectX, expectY;
+    } cases[] = {
+        {"at the centre the distance counts as 30", {100.0f, 100.0f}, 0.0f, -300.0f / 30.0f},
+        {"inside the near limit", {100.0f, 300.0f}, 0.0f, -300.0f / 30.0f},
+        {"far to the left", {-900.0f, 100.0f}, 300.0f / 100.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FloatPoint speed{0.0f, 0.0f};
+        ApplyGravityPull(c.ship, {100.0f, 100.0f}, 300.0f, &speed);
+        EXPECT_NEAR(speed.x, c.expectX, 0.01f);
+        EXPECT_NEAR(std::fabs(speed.y), std::fabs(c.expectY), 0.01f);
+        EXPECT_TRUE(std::isfinite(speed.x) && std::isfinite(speed.y));
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/CombatRating.h"
+#include "game/player/Fighters.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/ShipPicks.h"
 #include "game/player/ShipState.h"
@@ -251,6 +252,44 @@ TEST_F(ShipRules, ClassScaleSpansTheSpread)
         seen.insert(static_cast<int>(RandomClassScale(2) * 100.0f + 0.5f));
     }
     EXPECT_EQ(seen, (std::set<int>{97, 98, 99, 100, 101, 102, 103}));
+}
+
+TEST_F(ShipRules, FighterBaysCountFightersInFlight)
+{
+    // Bay 40 launches class 9; outfit 60 is its ammunition, outfit 61 too but never sold.
+    Weapons[40].guidance = 99;
+    Weapons[40].ammoType = 9 + 128;
+    Weapons[40].ammoPerLauncher = 2;
+    Ships[0].weapons[40].count = 2;
+    Ships[0].weapons[40].ammo = 2;
+    Outfits[60].modifierType[1] = 3;
+    Outfits[60].modifierValue[1] = 40;
+    Outfits[61].modifierType[0] = 3;
+    Outfits[61].modifierValue[0] = 40;
+    Outfits[60].techLevel = 5;  // 61 keeps the never-sold level of a missing record
+    for (int i = 1; i <= 3; ++i) {
+        Ships[i].shipClass = 9;
+        Ships[i].leader = 0;
+        Ships[i].aiType = 5;
+        Ships[i].missionSlot = -1;
+        Ships[i].active = 0;
+    }
+    ShipClasses[9].maxArmour = 300;
+
+    EXPECT_TRUE(CanCarryMoreFighters(9, -1, -1)) << "2 aboard of 4";
+    Ships[1].active = 1;
+    EXPECT_TRUE(CanCarryMoreFighters(9, -1, -1));
+    Ships[2].active = 1;
+    EXPECT_FALSE(CanCarryMoreFighters(9, -1, -1)) << "2 aboard and 2 out";
+    EXPECT_FALSE(CanCarryMoreFighters(8, -1, -1)) << "no bay for the class";
+    EXPECT_FALSE(CanCarryMoreFighters(9, 60, -1));
+
+    EXPECT_EQ(CountFightersOfBay(60), 2);
+    Ships[1].armour = Ships[2].armour = 1.0f;  // disabled ones are not counted
+    EXPECT_EQ(CountFightersOfBay(60), 2) << "then the bay's own count";
+    Ships[0].weapons[40].ammo = 0;
+    EXPECT_EQ(CountFightersOfBay(60), 0);
+    EXPECT_EQ(CountFightersOfBay(62), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "game/ai/Pending.h"
 #include "game/data/RecordTables.h"
@@ -156,4 +157,28 @@ bool RollMod49Event(int16_t slot, int16_t* outfit)
     });
     if (outfit != nullptr) *outfit = static_cast<int16_t>(found);
     return found >= 0;
+}
+
+void GetShipColor(int16_t slot, int16_t* red, int16_t* green, int16_t* blue)
+{
+    int16_t c[3] = {0, 0, 0};
+    if (slot == 0) {
+        std::copy(std::begin(PlayerAttributes.shipColor), std::end(PlayerAttributes.shipColor), c);
+    } else if (ValidShip(slot)) {
+        const int16_t person = Ships[slot].person;
+        const int16_t government = Ships[slot].government;
+        if (person >= 0 && person < kPersonCount) {
+            std::copy(std::begin(Persons[person].shipColor), std::end(Persons[person].shipColor), c);
+        } else if (government >= 0 && government < kGovernmentCount) {
+            // The government's colour has 16-bit channels; the top five bits of each.
+            const RecordColor& g = Governments[government].shipColor;
+            c[0] = static_cast<int16_t>(g.red >> 11);
+            c[1] = static_cast<int16_t>(g.green >> 11);
+            c[2] = static_cast<int16_t>(g.blue >> 11);
+        }
+    }
+    const bool unset = c[0] == 0 && c[1] == 0 && c[2] == 0;
+    *red = unset ? int16_t{32} : c[0];
+    *green = unset ? int16_t{32} : c[1];
+    *blue = unset ? int16_t{32} : c[2];
 }

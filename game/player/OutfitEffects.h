@@ -27,6 +27,9 @@ float GetAfterburnerFuel(int16_t slot);
 // One chance in 500 per frame step that a self-repair outfit acts on a ship
 // still alive; outfit receives the outfit that carried it (-1 none).
 bool RollMod49Event(int16_t slot, int16_t* outfit);
+// The ship's paint as 5-bit channels: the player's own colour, another
+// ship's pilot's, else its government's; 32, 32, 32 when none is set.
+void GetShipColor(int16_t slot, int16_t* red, int16_t* green, int16_t* blue);
 
 // The caches and the flags drawn from what the player carries.
 struct PlayerAttributeState {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
@@ -136,6 +137,23 @@ TEST_F(OutfitEffects, AcquiredOutfitsThatActInsteadOfBeingOwned)
     EXPECT_EQ(PlayerAttributes.shipColor[0], 31);
     EXPECT_EQ(PlayerAttributes.shipColor[1], 0);
     EXPECT_EQ(PlayerAttributes.shipColor[2], 0);
+
+    const struct {
+        int16_t slot;
+        int16_t rgb[3];
+    } colours[] = {{0, {31, 0, 0}}, {5, {32, 32, 32}}, {6, {3, 4, 5}}, {7, {16, 8, 1}}};
+    Ships[6].person = 2;
+    Persons[2].shipColor[0] = 3;
+    Persons[2].shipColor[1] = 4;
+    Persons[2].shipColor[2] = 5;
+    Ships[7].government = 9;
+    Ships[7].person = -1;
+    Governments[9].shipColor = {0x8000, 0x4000, 0x0800};
+    for (const auto& c : colours) {
+        int16_t rgb[3];
+        GetShipColor(c.slot, &rgb[0], &rgb[1], &rgb[2]);
+        EXPECT_EQ(std::vector<int16_t>(rgb, rgb + 3), std::vector<int16_t>(c.rgb, c.rgb + 3)) << c.slot;
+    }
 
     Effect(71, 0, 16, 3);
     AddPlayerOutfit(71);

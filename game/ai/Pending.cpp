@@ -28,3 +28,6 @@ int16_t AIChooseStellar(int16_t, bool) { return -1; }
 
 // AIIsAttackingPlayerSide
 bool AIIsAttackingPlayerSide(int16_t) { return false; }
+
+// AIIsFlyingFormation
+bool AIIsFlyingFormation(int16_t) { return false; }

@@ -31,3 +31,5 @@ extern bool AsteroidMinerActive;
 int16_t AIChooseStellar(int16_t slot, bool gatesOnly);
 // Whether the ship attacks the player or one of the player's escorts.
 bool AIIsAttackingPlayerSide(int16_t slot);
+// The ship keeps its place in its leader's formation.
+bool AIIsFlyingFormation(int16_t slot);

@@ -6,6 +6,7 @@
 #include "game/missions/MissionRolls.h"
 #include "game/missions/Pending.h"
 #include "game/player/LegalStatus.h"
+#include "game/player/OutfitEffects.h"
 #include "game/player/Pending.h"
 #include "game/player/Systems.h"
 #include "game/player/Util.h"

@@ -391,6 +391,7 @@ struct ExplosionType {
 
 struct Fleet {
     uint8_t exists;
+    uint8_t active;  // may appear now: set at load until its appearance expression decides
     int16_t leaderClass;
     int16_t escortClasses[4];  // -1 none
     int16_t escortMin[4];

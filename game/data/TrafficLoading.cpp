@@ -77,12 +77,14 @@ void LoadFleet(int16_t index, const uint8_t* data, const uint8_t* name)
     f.quoteList = RecordS16(data, kQuoteList);
     f.flags = RecordU16(data, kFlags);
     f.exists = 1;
+    f.active = 1;
 }
 
 void MissingFleet(int16_t index)
 {
     Fleet& f = Fleets[index];
     f.exists = 0;
+    f.active = 0;
     f.leaderClass = -1;
     f.activation[0] = 0;
 }

@@ -24,6 +24,7 @@
 #include "game/player/GameCursor.h"
 #include "game/player/KeyBindings.h"
 #include "game/player/KeyTests.h"
+#include "game/player/OutfitEffects.h"
 #include "game/player/Pending.h"
 #include "game/player/ScreenRects.h"
 #include "game/player/ShipState.h"

@@ -5,6 +5,7 @@
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/missions/Pending.h"
+#include "game/player/OutfitEffects.h"
 #include "game/player/Pending.h"
 #include "game/player/ShipState.h"
 

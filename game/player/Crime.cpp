@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "game/player/Governments.h"
 #include "game/player/Pending.h"

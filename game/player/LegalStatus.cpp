@@ -5,6 +5,7 @@
 #include "game/data/RecordTables.h"
 #include "game/player/Governments.h"
 #include "game/player/Pending.h"
+#include "game/player/Systems.h"
 #include "toolbox/Description.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/Strings.h"

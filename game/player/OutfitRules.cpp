@@ -20,3 +20,16 @@ int32_t GetOutfitPrice(int16_t outfit, int16_t shipClass)
     if ((Outfits[outfit].flags & 0x200) == 0) return static_cast<int32_t>(price);
     return static_cast<int32_t>(std::clamp<int64_t>(price * ShipClasses[shipClass].mass, price, INT32_MAX));
 }
+
+int32_t GetShipTradeInValue()
+{
+    const int16_t shipClass = Ships != nullptr ? Ships[0].shipClass : int16_t{-1};
+    if (shipClass < 0 || shipClass >= kShipClassCount) return 0;
+    int64_t value = static_cast<int64_t>(ShipClasses[shipClass].price * 0.25);
+    for (int16_t o = 0; o < kOutfitCount; ++o) {
+        if (PlayerOutfitCounts[o] <= 0 || Outfits[o].keptOnShipChange != 0) continue;
+        value = static_cast<int64_t>(GetOutfitPrice(o, shipClass) * static_cast<double>(PlayerOutfitCounts[o]) * 0.5 +
+                                     static_cast<double>(value));
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, INT32_MAX));
+}

@@ -10,3 +10,8 @@ int32_t GetOutfitMass(int16_t outfit, int16_t shipClass);
 // 0x200 times the class's mass, never below the price (held at the largest
 // 32-bit value).
 int32_t GetOutfitPrice(int16_t outfit, int16_t shipClass);
+
+// What the shipyard gives for the player's ship: a quarter of the class's
+// price and half of what every owned outfit that does not stay behind is
+// worth (held at the largest 32-bit value, never below 0).
+int32_t GetShipTradeInValue();

@@ -13,8 +13,7 @@ void FadeIn() {}
 // ExpandConditionalText
 void ExpandConditionalText() {}
 
-// UpdatePlayerAttributes, InitStarfield, ClearStarfield
-void UpdatePlayerAttributes() {}
+// InitStarfield, ClearStarfield
 void InitStarfield() {}
 void ClearStarfield() {}
 
@@ -65,6 +64,5 @@ void DeactivateRank(int16_t) {}
 // CargoPanelDirty
 bool CargoPanelDirty = false;
 
-// IsShipDisabled, GetGovtClassFlag
-bool IsShipDisabled(int16_t) { return false; }
+// GetGovtClassFlag
 bool GetGovtClassFlag(int16_t, int16_t) { return false; }

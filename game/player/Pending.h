@@ -10,8 +10,6 @@ void FadeIn();
 // Expands the conditional text of TextWorkBuffer in place.
 void ExpandConditionalText();
 
-// Marks every cached player attribute for recomputing.
-void UpdatePlayerAttributes();
 // Places the background stars around the player anew, or frees them all.
 void InitStarfield();
 void ClearStarfield();
@@ -69,8 +67,5 @@ void DeactivateRank(int16_t rank);
 // The status bar redraws its cargo panel.
 extern bool CargoPanelDirty;
 
-// Whether the ship is disabled: its government never fights back, a mission's
-// goal holds it, or its armour is low.
-bool IsShipDisabled(int16_t slot);
 // One of the two privilege flags the player's ranks give with a government.
 bool GetGovtClassFlag(int16_t government, int16_t which);

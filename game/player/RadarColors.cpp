@@ -4,6 +4,7 @@
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/player/Pending.h"
+#include "game/player/ShipState.h"
 #include "game/player/Systems.h"
 
 #include "platform/Forbidden.h"

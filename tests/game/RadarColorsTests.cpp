@@ -7,6 +7,7 @@
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/player/RadarColors.h"
+#include "game/ships/ShipAttributes.h"
 #include "tests/game/UniverseFixture.h"
 
 #include "platform/Forbidden.h"
@@ -52,10 +53,16 @@ TEST_F(RadarColorsTest, ShipsBySide)
     Ships[3].leader = 0;
     Ships[3].defendedStellar = 9;
     Ships[4].leader = 2;
+    for (int16_t slot = 0; slot <= 6; ++slot) Ships[slot].armour = GetMaxArmor(slot);
+    // A wreck is grey whatever side it is on.
+    Ships[6].leader = 0;
+    Ships[6].armour = 0;
+    ASSERT_GT(GetMaxArmor(6), 0);
     const struct {
         int16_t slot;
         Channels3 colour;
-    } cases[] = {{0, {0, 0xFFFF, 0xFFFF}}, {1, kGreen}, {2, kGreen}, {3, kBlue}, {4, kBlue}, {5, kBlue}, {64, kGrey}};
+    } cases[] = {{0, {0, 0xFFFF, 0xFFFF}}, {1, kGreen}, {2, kGreen}, {3, kBlue}, {4, kBlue}, {5, kBlue},
+                 {6, kDisabledGrey},       {64, kGrey}};
     for (const auto& c : cases) {
         RGBColor colour{};
         GetShipRadarColor(c.slot, &colour);

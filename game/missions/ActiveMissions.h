@@ -36,6 +36,7 @@ constexpr int shipsArrived = 46;
 constexpr int shipsRequired = 48;
 constexpr int canAbort = 50;     // byte
 constexpr int cargoAboard = 51;  // byte
+constexpr int secondCargoFlag = 52;  // byte; no mission sets it
 constexpr int acceptText = 53;
 constexpr int daysLeft = 69;
 constexpr int shipNamesList = 71;

@@ -27,6 +27,3 @@ void CheckMissionStellarRefs() {}
 
 // UpdateMissionShipGoals
 void UpdateMissionShipGoals() {}
-
-// GetMissionCargoAboard
-int16_t GetMissionCargoAboard() { return 0; }

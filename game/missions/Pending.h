@@ -34,7 +34,3 @@ void CheckMissionStellarRefs();
 
 // Once per step in flight: the goals of the missions' special ships.
 void UpdateMissionShipGoals();
-
-// Tons of mission cargo aboard the player's ship (missions in use, cargo
-// aboard, quantity not negative).
-int16_t GetMissionCargoAboard();

@@ -4,7 +4,7 @@
 
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
-#include "game/missions/Pending.h"
+#include "game/missions/ActiveMissions.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/Pending.h"
 #include "game/player/ShipState.h"
@@ -37,6 +37,50 @@ int32_t CommoditiesHeld(const ShipObject& ship)
     int32_t sum = 0;
     for (int16_t amount : ship.cargo) sum += amount;
     return sum;
+}
+
+// A running mission whose cargo the player carries (and, when asked, whose
+// second cargo flag is set).
+bool MissionCargoAboard(int m, bool secondFlag)
+{
+    const ActiveMission& mission = ActiveMissions[m];
+    if (!MissionSlotInUse(ActiveMissionStates[m]) || mission.bytes[MissionField::cargoAboard] == 0) return false;
+    return !secondFlag || mission.bytes[MissionField::secondCargoFlag] != 0;
+}
+
+int32_t MissionCargoTons()
+{
+    int32_t sum = 0;
+    for (int m = 0; m < kActiveMissionCount; ++m) {
+        const int16_t quantity = MissionWord(ActiveMissions[m], MissionField::cargoQuantity);
+        if (MissionCargoAboard(m, false) && quantity >= 0) sum += quantity;
+    }
+    return sum;
+}
+
+bool AnyMissionCargo(bool secondFlag)
+{
+    for (int m = 0; m < kActiveMissionCount; ++m) {
+        const ActiveMission& mission = ActiveMissions[m];
+        if (MissionCargoAboard(m, secondFlag) && MissionWord(mission, MissionField::cargoType) != -1 &&
+            MissionWord(mission, MissionField::cargoQuantity) >= 0)
+            return true;
+    }
+    return false;
+}
+
+bool AnyCommodity()
+{
+    for (int16_t amount : Ships[0].cargo)
+        if (amount > 0) return true;
+    return false;
+}
+
+bool AnyGood()
+{
+    for (int j = 0; j < kJunkCount; ++j)
+        if (JunkTypes[j].held > 0) return true;
+    return false;
 }
 
 int32_t GoodsHeld()
@@ -82,7 +126,7 @@ int16_t GetCargoUsed(int16_t slot)
 {
     if (slot < 0 || slot >= kShipSlots) return 0;
     int32_t used = CommoditiesHeld(Ships[slot]);
-    if (slot == 0) used += GetMissionCargoAboard() + GoodsHeld();
+    if (slot == 0) used += MissionCargoTons() + GoodsHeld();
     return static_cast<int16_t>(used);
 }
 
@@ -92,7 +136,7 @@ int16_t GetFreeCargoSpace()
     const int32_t fleet = GetFleetCargoSpace();
     const int32_t used = GetCargoUsed(0);
     if (own >= fleet) return static_cast<int16_t>(own - used);
-    return static_cast<int16_t>(std::min(own - GetMissionCargoAboard(), fleet - used));
+    return static_cast<int16_t>(std::min(own - MissionCargoTons(), fleet - used));
 }
 
 void TransferCargoShare(int16_t slot)
@@ -124,3 +168,7 @@ void TransferCargoShare(int16_t slot)
     CargoPanelDirty = true;
     UpdatePlayerAttributes();
 }
+
+bool PlayerHasCargo() { return AnyCommodity() || AnyMissionCargo(false) || AnyGood(); }
+
+bool PlayerHasAnyCargo() { return AnyCommodity() || AnyGood() || AnyMissionCargo(true); }

@@ -17,5 +17,9 @@ int16_t GetFleetCargoSpace();
 int16_t GetCargoUsed(int16_t slot);
 // Room left; mission cargo must fit in the player's own hold.
 int16_t GetFreeCargoSpace();
+// The player carries a commodity, a special good or a mission's cargo; the
+// second form counts only missions whose second cargo flag is set.
+bool PlayerHasCargo();
+bool PlayerHasAnyCargo();
 // The ship leaving the fleet takes its share of the player's cargo.
 void TransferCargoShare(int16_t slot);

@@ -2,6 +2,7 @@
 #include "game/player/Governments.h"
 
 #include "game/data/RecordTables.h"
+#include "game/data/ShipObject.h"
 #include "platform/Forbidden.h"
 
 namespace {
@@ -47,4 +48,28 @@ bool GovtsEnemies(int16_t a, int16_t b)
     }
     if (GovtsAllied(a, b)) return false;
     return (InTable(a) && HasFlag(a, kGovtFlagAttacksAll)) || (InTable(b) && HasFlag(b, kGovtFlagAttacksAll));
+}
+
+bool GovtsSameClass(int16_t a, int16_t b)
+{
+    if (a == b) return true;
+    if (!InTable(a) || !InTable(b)) return false;
+    for (int i = 0; i < kClassSlots; ++i) {
+        const int16_t cls = Governments[a].classes[i];
+        if (cls >= 0 && cls == Governments[b].classes[i]) return true;
+    }
+    return false;
+}
+
+bool GetGovtClassFlag(int16_t government, int16_t which)
+{
+    if (!InTable(government) || which < 0 || which > 1) return false;
+    return Governments[government].rankPrivilege[which] != 0;
+}
+
+bool ShipGovtHasFlag800(int16_t slot)
+{
+    if (Ships == nullptr || slot < 0 || slot >= kShipSlots) return false;
+    const int16_t g = Ships[slot].government;
+    return InTable(g) && HasFlag(g, kGovtFlagNeutral);
 }

@@ -17,3 +17,15 @@ bool GovtsAllied(int16_t a, int16_t b);
 // True when some class of one is among the other's enemy classes (this wins
 // over an alliance), or when they are not allied and either is attacks all.
 bool GovtsEnemies(int16_t a, int16_t b);
+
+// True when a and b are the same, or list one class at the same position of
+// their class lists.
+bool GovtsSameClass(int16_t a, int16_t b);
+
+// One of the two privileges (which 0 or 1) the player's active ranks give
+// with the government; false outside the tables.
+bool GetGovtClassFlag(int16_t government, int16_t which);
+
+// The ship's government stands apart (flag 0x800); false for a slot outside
+// the table or before the table exists.
+bool ShipGovtHasFlag800(int16_t slot);

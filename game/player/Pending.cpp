@@ -63,6 +63,3 @@ void DeactivateRank(int16_t) {}
 
 // CargoPanelDirty
 bool CargoPanelDirty = false;
-
-// GetGovtClassFlag
-bool GetGovtClassFlag(int16_t, int16_t) { return false; }

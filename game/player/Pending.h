@@ -66,6 +66,3 @@ void DeactivateRank(int16_t rank);
 
 // The status bar redraws its cargo panel.
 extern bool CargoPanelDirty;
-
-// One of the two privilege flags the player's ranks give with a government.
-bool GetGovtClassFlag(int16_t government, int16_t which);

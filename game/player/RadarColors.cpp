@@ -3,6 +3,7 @@
 #include "game/ai/Pending.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
+#include "game/player/Governments.h"
 #include "game/player/Pending.h"
 #include "game/player/ShipState.h"
 #include "game/player/Systems.h"

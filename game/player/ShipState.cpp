@@ -3,6 +3,7 @@
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
+#include "game/player/Governments.h"
 #include "game/ships/ShipAttributes.h"
 
 #include "platform/Forbidden.h"
@@ -15,11 +16,6 @@ constexpr int16_t kHiredEscortAI = 6;
 constexpr int kMaxHiredEscorts = 5;
 
 bool ValidSlot(int16_t slot) { return Ships != nullptr && slot >= 0 && slot < kShipSlots; }
-
-bool GovernmentGivesUp(int16_t government)
-{
-    return government >= 0 && government < kGovernmentCount && (Governments[government].flags & 0x800) != 0;
-}
 
 // A mission's ship that the mission wants boarded stays disabled until it is.
 bool AwaitsMissionBoarding(const ShipObject& ship)
@@ -54,7 +50,7 @@ bool IsShipDisabled(int16_t slot)
 {
     if (!ValidSlot(slot)) return false;
     const ShipObject& ship = Ships[slot];
-    if (GovernmentGivesUp(ship.government)) return true;
+    if (ShipGovtHasFlag800(slot)) return true;
     if (slot != 0 && AwaitsMissionBoarding(ship)) return true;
     if (slot != 0 && ship.defendedStellar >= 0) return false;
     const bool tenth =

@@ -4,6 +4,7 @@
 
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
+#include "game/missions/ActiveMissions.h"
 #include "game/player/Cargo.h"
 #include "tests/game/UniverseFixture.h"
 
@@ -159,4 +160,36 @@ TEST_F(CargoTest, ShareIsMeasuredAgainstFreightersPresent)
     TransferCargoShare(1);  // 30 / (20 + 30)
     EXPECT_EQ(Ships[1].cargo[4], 60);
     EXPECT_EQ(Ships[0].cargo[4], 40);
+}
+
+// Mission cargo fills the player's own hold only; a negative quantity is not
+// counted, and the second form asks for the mission's second cargo flag.
+TEST_F(CargoTest, MissionCargoAboardCountsInTheOwnHold)
+{
+    Freighter(1);
+    const auto carry = [](int16_t slot, int16_t type, int16_t quantity, bool aboard, bool secondFlag) {
+        ActiveMissionStates[slot].bytes[MissionStateField::inUse] = 1;
+        SetMissionWord(ActiveMissions[slot], MissionField::cargoType, type);
+        SetMissionWord(ActiveMissions[slot], MissionField::cargoQuantity, quantity);
+        ActiveMissions[slot].bytes[MissionField::cargoAboard] = aboard ? 1 : 0;
+        ActiveMissions[slot].bytes[MissionField::secondCargoFlag] = secondFlag ? 1 : 0;
+    };
+    EXPECT_FALSE(PlayerHasCargo());
+    carry(3, 2, 12, true, false);
+    carry(5, 1, 40, false, false);  // not yet picked up
+    carry(7, 0, -1, true, true);    // a passenger count, not tons
+    Ships[0].cargo[0] = 10;
+    EXPECT_EQ(GetCargoUsed(0), 22);
+    EXPECT_EQ(GetFreeCargoSpace(), 8);  // min(20 - 12, 50 - 22)
+
+    Ships[0].cargo[0] = 0;
+    EXPECT_TRUE(PlayerHasCargo());
+    EXPECT_FALSE(PlayerHasAnyCargo());
+    carry(3, 2, 12, true, true);
+    EXPECT_TRUE(PlayerHasAnyCargo());
+    ActiveMissionStates[3].bytes[MissionStateField::inUse] = 0;
+    EXPECT_FALSE(PlayerHasCargo());
+    JunkTypes[4].held = 1;
+    EXPECT_TRUE(PlayerHasCargo());
+    EXPECT_TRUE(PlayerHasAnyCargo());
 }

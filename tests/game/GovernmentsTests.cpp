@@ -65,3 +65,25 @@ TEST_F(GovernmentsTest, AlliesAndEnemiesInEitherOrder)
 }
 
 }  // namespace
+
+// Classes match only at the same position of the two lists.
+TEST_F(GovernmentsTest, SameClassComparesEqualPositions)
+{
+    Governments[6].classes[1] = 1;  // class 1, where government 0 holds it at position 0
+    Governments[7].classes[0] = 1;
+    const struct {
+        int16_t a, b;
+        bool same;
+    } cases[] = {{0, 7, true}, {7, 0, true}, {0, 6, false}, {-1, -1, true}, {-1, 0, false}, {0, 256, false}};
+    for (const auto& c : cases) EXPECT_EQ(GovtsSameClass(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
+TEST_F(GovernmentsTest, RankPrivilegesReadInsideTheTablesOnly)
+{
+    Governments[2].rankPrivilege[1] = 1;
+    EXPECT_TRUE(GetGovtClassFlag(2, 1));
+    EXPECT_FALSE(GetGovtClassFlag(2, 0));
+    EXPECT_FALSE(GetGovtClassFlag(2, 2));
+    EXPECT_FALSE(GetGovtClassFlag(-1, 1));
+    EXPECT_FALSE(GetGovtClassFlag(kGovernmentCount, 0));
+}

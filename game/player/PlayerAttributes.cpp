@@ -1,6 +1,7 @@
 // UpdatePlayerAttributes and AddPlayerOutfit: what owning outfits, cargo and
 // ranks make of the player.
 #include <algorithm>
+#include <bitset>
 #include <iterator>
 
 #include "game/data/RecordTables.h"
@@ -22,6 +23,12 @@ bool ListsClass(const Government& g, int16_t value)
     return std::find(std::begin(g.classes), std::end(g.classes), value) != std::end(g.classes);
 }
 
+// The government classes the owned outfits make friendly or cut off from
+// reinforcements; the governments are marked from them in one pass, however
+// many outfits name a class.
+std::bitset<65536> FriendlyClasses;
+std::bitset<65536> BlockedClasses;
+
 void ClearCaches()
 {
     PlayerAttributes.interferenceReduction = -32000;
@@ -39,10 +46,23 @@ void ClearCaches()
     std::fill(std::begin(player.cloakSight), std::end(player.cloakSight), -1);
     std::fill(std::begin(player.scannerFlags), std::end(player.scannerFlags), -1);
     player.fuelRegenCache = -1.0f;
-    // A sold outfit's hold on a government ends with it.
+    FriendlyClasses.reset();
+    BlockedClasses.reset();
+}
+
+// Every government is marked afresh, so a sold outfit's hold on one ends
+// with it; its rank privileges are cleared too, for the ranks to grant anew.
+void MarkGovernmentsOfClasses()
+{
     for (int g = 0; g < kGovernmentCount; ++g) {
-        Governments[g].outfitFriendly = 0;
-        Governments[g].reinforcementBlocked = 0;
+        Government& govt = Governments[g];
+        govt.outfitFriendly = 0;
+        govt.reinforcementBlocked = 0;
+        std::fill(std::begin(govt.rankPrivilege), std::end(govt.rankPrivilege), uint8_t{0});
+        for (int16_t cls : govt.classes) {
+            if (FriendlyClasses.test(static_cast<uint16_t>(cls))) govt.outfitFriendly = 1;
+            if (BlockedClasses.test(static_cast<uint16_t>(cls))) govt.reinforcementBlocked = 1;
+        }
     }
 }
 
@@ -62,13 +82,9 @@ void ApplyOutfitEffect(int16_t type, int16_t value)
                 PlayerAttributes.reinforcementsBlocked = true;
                 break;
             }
-            for (int g = 0; g < kGovernmentCount; ++g)
-                if (ListsClass(Governments[g], value)) Governments[g].reinforcementBlocked = 1;
+            BlockedClasses.set(static_cast<uint16_t>(value));
             break;
-        case 48:
-            for (int g = 0; g < kGovernmentCount; ++g)
-                if (ListsClass(Governments[g], value)) Governments[g].outfitFriendly = 1;
-            break;
+        case 48: FriendlyClasses.set(static_cast<uint16_t>(value)); break;
         case 31: Ships[0].scoopEnabled = 1; break;
         default: break;
     }
@@ -76,11 +92,9 @@ void ApplyOutfitEffect(int16_t type, int16_t value)
 
 // Cargo that no longer fits is cut down in proportion; nothing is ever held
 // below 0.
-void FitCargo()
+void FitCargo(int32_t space, int32_t used)
 {
     ShipObject& player = Ships[0];
-    const int32_t space = GetFleetCargoSpace();
-    const int32_t used = GetCargoUsed(0);
     if (space < used && used > 0) {
         const double ratio = std::max<int32_t>(space, 0) / static_cast<double>(used);
         for (int16_t& amount : player.cargo) amount = static_cast<int16_t>(amount * ratio);
@@ -98,10 +112,9 @@ void FitCargo()
     }
 }
 
+// The privileges were cleared with the outfits' marks.
 void GrantRankPrivileges()
 {
-    for (int g = 0; g < kGovernmentCount; ++g)
-        std::fill(std::begin(Governments[g].rankPrivilege), std::end(Governments[g].rankPrivilege), uint8_t{0});
     for (int r = 0; r < kRankCount; ++r) {
         const Rank& rank = Ranks[r];
         const bool grants = (rank.flags & 0x300) != 0;
@@ -164,10 +177,13 @@ void UpdatePlayerAttributes()
         if (Outfits[o].contraband != 0) PlayerAttributes.contrabandOutfit = true;
         for (int k = 0; k < 4; ++k) ApplyOutfitEffect(Outfits[o].modifierType[k], Outfits[o].modifierValue[k]);
     }
+    MarkGovernmentsOfClasses();
     if (PlayerAttributes.bombState != 0 && PlayerAttributes.bombTimer <= 0.0f)
         PlayerAttributes.bombTimer = RandomInt(100);
-    if (GetFleetCargoSpace() - GetCargoUsed(0) <= 0) Ships[0].scoopEnabled = 0;
-    FitCargo();
+    const int32_t space = GetFleetCargoSpace();
+    const int32_t used = GetCargoUsed(0);
+    if (space - used <= 0) Ships[0].scoopEnabled = 0;
+    FitCargo(space, used);
     GrantRankPrivileges();
     PlayerHandlerValue = -1.0f;
     PlayerAttributes.cachedFogLevel = GetSystemFogLevel();

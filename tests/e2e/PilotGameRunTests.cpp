@@ -9,14 +9,18 @@
 #include <string>
 
 #include "game/data/DataFiles.h"
+#include "game/data/InterfaceColors.h"
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
 #include "game/data/UniverseLoading.h"
 #include "game/flow/PilotFile.h"
+#include "game/player/LegalStatus.h"
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/TextMask.h"
 #include "tests/toolbox/ResourceFixture.h"
+#include "toolbox/Fonts.h"
 #include "toolbox/Resources.h"
 #include "toolbox/Strings.h"
 
@@ -47,6 +51,7 @@ protected:
         LoadScreenSize = {1024, 16};
         LoadObjectData();
         NoPilotWriting = false;
+        InitFonts();
     }
     void TearDown() override
     {
@@ -110,6 +115,66 @@ TEST_F(PilotGameRun, ADamagedLastPilotLeavesStartUpRunning)
     EXPECT_NE(run.log.find("propagating mission bit effects", run.log.find("opening last pilot file")),
               std::string::npos);
     EXPECT_NE(run.log.find("clean exit"), std::string::npos) << run.log;
+}
+
+// The main screen's status column names the legal status in the pilot's
+// system and the combat rating. A new pilot starts in a Concord system with
+// the government's opening record (10: trusted) and no kills; a pilot with a
+// record of -500 in Halcyon (tolerance 20) and 150 kills is wanted there and
+// blooded. Each run's main screen shows its two names and neither of the
+// other's, and the same again when run twice.
+TEST_F(PilotGameRun, TheMainScreenNamesLegalStatusAndCombatRating)
+{
+    const auto mask = [](const char* text) {
+        return gamerun::MaskOf(text, InterfaceColors.fontA, InterfaceColors.fontSizeA);
+    };
+    const gamerun::TextMask trusted = mask("Trusted");
+    const gamerun::TextMask untested = mask("Untested");
+    const gamerun::TextMask wanted = mask("Wanted");
+    const gamerun::TextMask blooded = mask("Blooded");
+    // The names the main screen's last frame shows: the run's frames from the
+    // end, up to the first that shows any of them (the main screen's frames
+    // are many while it animates; the last ones may be of its closing).
+    const auto shown = [&](const Result& run) {
+        std::string names;
+        for (auto path = run.frames.rbegin(); path != run.frames.rend() && names.empty(); ++path) {
+            const gamerun::Frame frame = gamerun::ReadFrame(*path);
+            for (const auto& [name, text] : {std::pair{"trusted ", &trusted}, std::pair{"untested ", &untested},
+                                             std::pair{"wanted ", &wanted}, std::pair{"blooded ", &blooded}})
+                if (gamerun::FrameShows(frame, *text)) names += name;
+        }
+        return names;
+    };
+    gamerun::Options fresh;
+    fresh.inputScript =
+        "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n"
+        "5550 up Return\n8000 text q\n";
+    const ProgramFolder newPilot(fresh);
+    const Result made = newPilot.Run();
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_EQ(shown(made), "trusted untested ");
+
+    const ProgramFolder program;
+    int16_t stellar = 0;
+    while (Stellars[stellar].exists == 0) ++stellar;
+    const int16_t halcyon = Stellars[stellar].systemIndex;
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(Systems[halcyon].name + 1), Systems[halcyon].name[0]),
+              "Halcyon");
+    PlayerLegalRecord[halcyon] = -500;
+    KillScore = 150;
+    SavePilotFor(program);
+    const Result wanting = program.Run();
+    EXPECT_EQ(wanting.exitCode, 0) << wanting.err;
+    EXPECT_EQ(shown(wanting), "wanted blooded ");
+
+    // The same pilot, seed and clock give the same run.
+    const ProgramFolder second;
+    SavePilotFor(second);
+    const Result again = second.Run();
+    EXPECT_EQ(again.log, wanting.log);
+    ASSERT_EQ(again.frames.size(), wanting.frames.size());
+    for (size_t i = 0; i < again.frames.size(); ++i)
+        EXPECT_EQ(gamerun::ReadAll(again.frames[i]), gamerun::ReadAll(wanting.frames[i])) << i;
 }
 
 }  // namespace

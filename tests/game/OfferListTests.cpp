@@ -176,6 +176,25 @@ TEST_F(OfferListTest, DescendingKeysInIndexOrderOnTies)
     EXPECT_EQ(Outfitter(), (List{1, 0, 2}));
 }
 
+// Long runs of equal keys, past the length where a plain sort changes method,
+// still keep their index order.
+TEST_F(OfferListTest, LongTiesKeepIndexOrder)
+{
+    constexpr int16_t kItems = 200;
+    List expected;
+    for (int16_t key = 2; key >= 0; --key) {
+        for (int16_t i = 0; i < kItems; ++i) {
+            if (i % 3 == key) expected.push_back(i);
+        }
+    }
+    for (int16_t i = 0; i < kItems; ++i) {
+        Class(i, static_cast<int16_t>(i % 3));
+        Outfit(i, static_cast<int16_t>(i % 3));
+    }
+    EXPECT_EQ(Shipyard(), expected);
+    EXPECT_EQ(Outfitter(), expected);
+}
+
 // An item of a unique key hides the later items offered with its key, not
 // the earlier ones; an item not on offer hides nothing.
 TEST_F(OfferListTest, UniqueKeysKeepTheFirstOffered)

@@ -55,8 +55,8 @@ bool PassesRoll(int16_t availability, int16_t roll) { return availability != 0 &
 // key hides every later item with its key; then descending keys, items of
 // one key in index order. The rest of the list is -1.
 template <typename Record, std::size_t N>
-void WriteOffers(std::vector<int16_t> offered, const Record* records, uint16_t Record::*flags, uint16_t uniqueFlag,
-                 std::array<int16_t, N>& list)
+void WriteOffers(const std::vector<int16_t>& offered, const Record* records, uint16_t Record::*flags,
+                 uint16_t uniqueFlag, std::array<int16_t, N>& list)
 {
     std::vector<int16_t> claimedKeys;
     std::vector<int16_t> kept;
@@ -91,7 +91,7 @@ void BuildShipyardList(int16_t stellar)
         if ((c.flags3 & kClassNeedsTest) != 0 && !TestControlBits(c.availabilityTest)) continue;
         offered.push_back(i);
     }
-    WriteOffers(std::move(offered), ShipClasses, &ShipClass::flags3, kClassUniqueKey, ShipyardList);
+    WriteOffers(offered, ShipClasses, &ShipClass::flags3, kClassUniqueKey, ShipyardList);
 }
 
 namespace {
@@ -126,6 +126,6 @@ bool BuildOutfitterList(int16_t stellar)
         if (OutfitOffered(st, Outfits[i], PlayerOutfitCounts[i])) offered.push_back(i);
     }
     const std::array<int16_t, kOutfitCount> previous = OutfitterList;
-    WriteOffers(std::move(offered), Outfits, &OutfitType::flags, kOutfitUniqueKey, OutfitterList);
+    WriteOffers(offered, Outfits, &OutfitType::flags, kOutfitUniqueKey, OutfitterList);
     return OutfitterList != previous;
 }

@@ -31,3 +31,6 @@ bool AIIsAttackingPlayerSide(int16_t) { return false; }
 
 // AIIsFlyingFormation
 bool AIIsFlyingFormation(int16_t) { return false; }
+
+// AIIsJumpingIn
+bool AIIsJumpingIn(int16_t) { return false; }

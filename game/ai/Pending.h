@@ -33,3 +33,6 @@ int16_t AIChooseStellar(int16_t slot, bool gatesOnly);
 bool AIIsAttackingPlayerSide(int16_t slot);
 // The ship keeps its place in its leader's formation.
 bool AIIsFlyingFormation(int16_t slot);
+
+// The ship is still arriving from hyperspace.
+bool AIIsJumpingIn(int16_t slot);

@@ -16,6 +16,7 @@
 #include "game/flow/PilotSaving.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/Pending.h"
+#include "game/player/Approach.h"
 #include "game/player/GameDate.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/Pending.h"
@@ -294,7 +295,8 @@ void ReadWorldState(const uint8_t* b)
 {
     using namespace PilotB;
     IntroSeen = b[PilotB::introSeen];
-    LandingClearance = -1;
+    ApproachStellar = -1;
+    ApproachCount = -1;
     for (int i = 0; i < kDisasterCount; ++i) {
         Disaster& d = Disasters[i];
         const int16_t stellar = Get16(b, disasterStellars, i);

@@ -27,3 +27,6 @@ void CheckMissionStellarRefs() {}
 
 // UpdateMissionShipGoals
 void UpdateMissionShipGoals() {}
+
+// TestControlBits
+bool TestControlBits(const char*) { return false; }

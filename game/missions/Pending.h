@@ -34,3 +34,6 @@ void CheckMissionStellarRefs();
 
 // Once per step in flight: the goals of the missions' special ships.
 void UpdateMissionShipGoals();
+
+// Evaluates a control-bit test expression (zero-terminated).
+bool TestControlBits(const char* expression);

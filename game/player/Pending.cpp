@@ -40,8 +40,6 @@ int16_t EscortPanelTime = 0;
 // FindNearestLandable
 int16_t FindNearestLandable(int16_t) { return -1; }
 
-int16_t LandingClearance = -1;
-
 // SetSystemBackColor
 void SetSystemBackColor() {}
 
@@ -63,3 +61,6 @@ void DeactivateRank(int16_t) {}
 
 // CargoPanelDirty
 bool CargoPanelDirty = false;
+
+// RequirementsMet
+bool RequirementsMet(const uint32_t*) { return false; }

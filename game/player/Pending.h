@@ -38,9 +38,6 @@ extern int16_t EscortPanelTime;
 // The landable stellar nearest the ship in its system, -1 none.
 int16_t FindNearestLandable(int16_t slot);
 
-// The stellar the player has been cleared to land on, -1 none.
-extern int16_t LandingClearance;
-
 // The current system's colour becomes the sprite world's background colour.
 void SetSystemBackColor();
 
@@ -66,3 +63,6 @@ void DeactivateRank(int16_t rank);
 
 // The status bar redraws its cargo panel.
 extern bool CargoPanelDirty;
+
+// Whether the player's contribute bits supply every bit of the two require words.
+bool RequirementsMet(const uint32_t requireBits[2]);

@@ -136,6 +136,8 @@ TEST_F(SampleRecordsTest, StellarsDefendThemselvesOrPayTribute)
     ASSERT_EQ(dominated.exists, 1);
     EXPECT_NE(dominated.flags2 & 0x20, 0);
     EXPECT_EQ(dominated.dominated, 1);  // from the start, as a new game sets it
+    // Not the player's doing: the reserved magistrate does not count it.
+    EXPECT_NE(dominated.flags & 0x20, 0u);
     EXPECT_EQ(dominated.tribute, 500);
     EXPECT_GE(dominated.systemIndex, 0);
 

@@ -97,7 +97,7 @@ TEST_F(SampleSpritesTest, EveryGraphicTheGameLoadsExists)
     const Range ranges[] = {
         {kResTypeSpin, 3000, 3002},   {kResTypeSpin, 400, 402},     {kResTypeSpin, 500, 504},
         {kResTypeSpin, 800, 801},     {kResTypeSpin, 700, 700},     {kResTypeSpin, 650, 650},
-        {kResTypeSpin, 1000, 1005},   {kResTypeShan, 128, 132},     {kResTypeShan, 895, 895},
+        {kResTypeSpin, 1000, 1005},   {kResTypeShan, 128, 134},     {kResTypeShan, 895, 895},
         {kResTypePict, 5767, 5767},   {kResTypeCicn, 10000, 10023}, {kResTypeCicn, 1000, 1015},
         {kResTypeCicn, 18000, 18001}, {kResTypeCicn, 20000, 20000}, {kResTypeCicn, 15000, 15001},
         {kResTypePpat, 128, 137},     {kResTypeSpin, 600, 610},     {kResTypePict, 8000, 8000},
@@ -183,7 +183,7 @@ TEST_F(SampleSpritesTest, EveryShipAnimationNamesSheetsOfItsSets)
 TEST_F(SampleSpritesTest, ShipHullsLieAlongYAtFrame0AndAlongXAtFrame9)
 {
     const uint16_t base = FieldOffset(kShipAnimFields, "baseSpriteId");
-    for (int16_t id : {128, 129, 130, 131, 132, 895}) {
+    for (int16_t id : {128, 129, 130, 131, 132, 133, 134, 895}) {
         SCOPED_TRACE(id);
         const std::vector<uint8_t> record = Record(kResTypeShan, id);
         ASSERT_FALSE(record.empty());

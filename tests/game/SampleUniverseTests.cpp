@@ -54,11 +54,13 @@ TEST_F(SampleUniverseTest, LoadsWithoutWarnings)
     // The records the sample universe holds.
     EXPECT_EQ(Loaded(check, "gövt"), 3);
     EXPECT_EQ(Loaded(check, "sÿst"), 8);
-    EXPECT_EQ(Loaded(check, "spöb"), 12);
-    EXPECT_EQ(Loaded(check, "shïp"), 5);
-    EXPECT_EQ(Loaded(check, "wëap"), 6);
-    EXPECT_EQ(Loaded(check, "oütf"), 11);
-    EXPECT_EQ(Loaded(check, "përs"), 2);
+    EXPECT_EQ(Loaded(check, "spöb"), 14);
+    EXPECT_EQ(Loaded(check, "shïp"), 8);
+    EXPECT_EQ(Loaded(check, "wëap"), 9);
+    EXPECT_EQ(Loaded(check, "oütf"), 14);
+    EXPECT_EQ(Loaded(check, "përs"), 4);
+    EXPECT_EQ(Loaded(check, "flët"), 5);
+    EXPECT_EQ(Loaded(check, "crön"), 4);
 }
 
 std::vector<std::string>& Printed()

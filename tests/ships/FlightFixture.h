@@ -1,0 +1,110 @@
+// The flight as the game runs it, for frame-by-frame tests: the sample
+// universe built with the project, loaded as the game's loader reads it, a
+// 16-bit sprite world of 800 x 600 off screen (the display-less window) with
+// the default preferences (every ship detail drawn), the
+// player's ship fresh in its character's start system, a fixed random seed,
+// FrameStep 1.0 and the manual clock, so that every run of UpdateFrame takes
+// the same course.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "game/data/Characters.h"
+#include "game/data/DataFiles.h"
+#include "game/data/ObjectInit.h"
+#include "game/data/RecordTables.h"
+#include "game/data/Setup.h"
+#include "game/data/ShipSprites.h"
+#include "game/data/SpriteLoading.h"
+#include "game/data/SpriteSetup.h"
+#include "game/data/UniverseLoading.h"
+#include "game/data/WorldReset.h"
+#include "game/flow/FrameUpdate.h"
+#include "game/flow/ScreenBounds.h"
+#include "game/flow/GameLoop.h"
+#include "game/flow/Preferences.h"
+#include "game/player/LegalStatus.h"
+#include "game/player/Util.h"
+#include "game/ships/Geometry.h"
+#include "platform/Display.h"
+#include "platform/Files.h"
+#include "platform/MMMemoryManager.h"
+#include "tests/platform/SdlTestWindow.h"
+#include "tests/support/TestClock.h"
+#include "toolbox/Resources.h"
+
+class FlightTest : public testing::Test {
+protected:
+    static constexpr uint32_t kSeed = 20240611;
+    static constexpr int16_t kWidth = 800;
+    static constexpr int16_t kHeight = 600;
+
+    static void SetUpTestSuite()
+    {
+        MM_SetBudget(256u << 20);
+        MM_Start();
+        OpenTestWindow();
+        MakeTrigTables();
+    }
+    void SetUp() override
+    {
+        clock_ = std::make_unique<ManualClock>();
+        savedPrefs_ = Prefs;
+        SetDefaultPrefs();
+        OpenSampleUniverse();
+        ASSERT_EQ(SetDisplayMode(kWidth, kHeight, 16, kDisplayNotStored), 0);
+        MainWindowRect = Rect{0, 0, kHeight, kWidth};
+        InitArrays();
+        CreateMainWindow();
+        InitSpriteWorld();
+        CreateOffscreenBuffers();
+        InitColorConstants();
+        ASSERT_NE(GameWorld, nullptr);
+        RandomSeed = kSeed;
+        InitObjects();
+        LoadObjectData();
+        LoadSprites();
+        LoadShipSprites();
+        ConfigureSprites();
+        StartPlayer();
+        ResetFrameTiming();
+        FrameStep = 1.0;
+    }
+    void TearDown() override
+    {
+        DoCleanup();
+        CloseDisplay();
+        CloseAllResFiles();
+        Prefs = savedPrefs_;
+        clock_.reset();
+    }
+
+    // The program's resources and the universe's data folder, where the
+    // build placed them.
+    static void OpenSampleUniverse()
+    {
+        char* universe = WindowsPathToMac(HALCYRA_BINARY_DIR);
+        ASSERT_NE(universe, nullptr);
+        ASSERT_EQ(SetPathPrefix(9, universe), 0);
+        ASSERT_EQ(SetPathPrefix(8, universe), 0);
+        DisposePtr(universe);
+        ASSERT_EQ(OpenResFile("9:Halcyra.rez"), 0);
+        ASSERT_EQ(OpenFolderResFiles(kBaseDataFolder, "rez", nullptr), 0);
+    }
+
+    // A new game's player of the first starting character, in space at rest.
+    static void StartPlayer()
+    {
+        InitPlayer(true);
+        InitLegalStatus(true);
+        ApplyStartingCharacter(kCharacter, true);
+    }
+
+    static constexpr uint8_t kCharacter[] = "\012Freelancer";
+
+    std::unique_ptr<ManualClock> clock_;
+    Preferences savedPrefs_{};
+};

@@ -1,0 +1,174 @@
+// The sample universe's records for ships in flight, as the game's loader
+// reads them: the carried fighter and its bay, the escape pod and its bay,
+// the freighter raiders, the hailing and the reserved persons, the capture
+// and retire expressions, the defended, armed and dominated stellars and the
+// cron that starts on the first day.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "game/data/RecordPresence.h"
+#include "game/data/RecordTables.h"
+#include "game/data/SpriteTables.h"
+#include "tests/ships/FlightFixture.h"
+#include "toolbox/ResType.h"
+#include "toolbox/Resources.h"
+#include "toolbox/Strings.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+using SampleRecordsTest = FlightTest;
+
+constexpr int16_t kFighterBay = 99;
+constexpr int16_t kRaider = 4;   // Reaver Cutter
+constexpr int16_t kFighter = 5;  // Gnat Fighter
+constexpr int16_t kCarrier = 6;  // Reaver Broodship
+constexpr int16_t kPod = 767;    // the escape pod
+constexpr int16_t kFighterBayWeapon = 6;
+constexpr int16_t kPodBayWeapon = 7;
+constexpr int16_t kBattery = 8;  // Orbital Battery
+constexpr int16_t kReavers = 2;
+constexpr int16_t kConcord = 0;
+
+// The ship class a bay weapon launches, from its ammunition code.
+int16_t LaunchedClass(int16_t weapon) { return static_cast<int16_t>(Weapons[weapon].ammoType - kFirstRecordID); }
+
+std::string Text(const uint8_t* pascal) { return {reinterpret_cast<const char*>(pascal + 1), pascal[0]}; }
+
+TEST_F(SampleRecordsTest, BaysLaunchTheFighterAndThePod)
+{
+    const struct {
+        int16_t weapon;
+        int16_t launched;
+        int16_t carried;  // the carrier's default count and ammunition
+        int16_t ammo;
+    } bays[] = {{kFighterBayWeapon, kFighter, 1, 4}, {kPodBayWeapon, kPod, 1, 1}};
+    for (const auto& bay : bays) {
+        SCOPED_TRACE(bay.weapon);
+        ASSERT_TRUE(WeaponExists(bay.weapon));
+        EXPECT_EQ(Weapons[bay.weapon].guidance, kFighterBay);
+        EXPECT_EQ(LaunchedClass(bay.weapon), bay.launched);
+        EXPECT_TRUE(ShipClassLoaded(bay.launched));
+        EXPECT_EQ(ShipClasses[kCarrier].defaultWeaponCounts[bay.weapon], bay.carried);
+        EXPECT_EQ(ShipClasses[kCarrier].defaultAmmo[bay.weapon], bay.ammo);
+    }
+    const ShipClass& fighter = ShipClasses[kFighter];
+    EXPECT_LT(fighter.mass, 50);
+    EXPECT_NE(fighter.flags2 & 0x8, 0);
+    EXPECT_EQ(fighter.escortGroup, 0);
+    // Only the pod class makes its bay a pod bay.
+    EXPECT_NE(ShipClasses[kPod].flags & 0x8000, 0);
+    EXPECT_EQ(fighter.flags & 0x8000, 0);
+    EXPECT_EQ(ShipClasses[kCarrier].bayShipClass, kPod);
+}
+
+TEST_F(SampleRecordsTest, NewClassesHaveTheirSpritesAndExpressions)
+{
+    for (const int16_t c : {kFighter, kCarrier, kPod}) {
+        SCOPED_TRACE(c);
+        EXPECT_NE(ShipMasterSprites[kShipBaseSprite][c], nullptr);
+        EXPECT_EQ(ShipMasterSprites[kShipGlowSprite][c] != nullptr, c != kPod);
+    }
+    EXPECT_STREQ(ShipClasses[kCarrier].onCapture, "b1201");
+    EXPECT_STREQ(ShipClasses[kCarrier].onRetire, "b1202");
+    EXPECT_STREQ(ShipClasses[0].onRetire, "b1203");
+}
+
+TEST_F(SampleRecordsTest, FreighterFleetsAreRaidersThatNeverComeAtRandom)
+{
+    const struct {
+        int16_t fleet;
+        int16_t leader;
+        int16_t escortMin, escortMax;
+    } fleets[] = {{254, kRaider, 1, 1}, {255, kCarrier, 2, 3}};
+    for (const auto& f : fleets) {
+        SCOPED_TRACE(f.fleet);
+        const Fleet& fleet = Fleets[f.fleet];
+        ASSERT_EQ(fleet.exists, 1);
+        EXPECT_EQ(fleet.active, 1);
+        EXPECT_EQ(fleet.leaderClass, f.leader);
+        EXPECT_EQ(fleet.escortClasses[0], kRaider);
+        EXPECT_EQ(fleet.escortMin[0], f.escortMin);
+        EXPECT_EQ(fleet.escortMax[0], f.escortMax);
+        EXPECT_EQ(fleet.government, kReavers);
+        // A system ID no system has.
+        EXPECT_GE(fleet.linkSystem, kFirstRecordID + 8);
+        EXPECT_LT(fleet.linkSystem, 10000);
+        uint8_t quote[256] = {};
+        GetIndString(quote, fleet.quoteList, 1);
+        EXPECT_NE(Text(quote).find('#'), std::string::npos) << Text(quote);
+    }
+}
+
+// A hail quote n is STR 4999 + n, else entry n of STR# 7101.
+TEST_F(SampleRecordsTest, PersonsHailFromTheirQuoteOrTheGeneralList)
+{
+    const struct {
+        int16_t person;
+        int16_t shipClass;
+        int16_t government;
+        bool ownQuote;
+    } persons[] = {{2, kCarrier, kReavers, true}, {1022, 2, kConcord, false}};
+    for (const auto& p : persons) {
+        SCOPED_TRACE(p.person);
+        const Person& person = Persons[p.person];
+        ASSERT_EQ(person.exists, 1);
+        EXPECT_GT(person.aiType, 0);
+        EXPECT_EQ(person.shipClass, p.shipClass);
+        EXPECT_EQ(person.government, p.government);
+        ASSERT_GT(person.hailText, 0);
+        EXPECT_EQ(HasResource(kResTypeStr, static_cast<int16_t>(person.hailText + 4999)), p.ownQuote);
+        if (!p.ownQuote) {
+            uint8_t hail[256] = {};
+            GetIndString(hail, 7101, person.hailText);
+            EXPECT_GT(hail[0], 0);
+        }
+    }
+    EXPECT_EQ(Text(Persons[1022].name), "Magistrate Orvane Thule");
+}
+
+TEST_F(SampleRecordsTest, StellarsDefendThemselvesOrPayTribute)
+{
+    const Stellar& dominated = Stellars[12];
+    ASSERT_EQ(dominated.exists, 1);
+    EXPECT_NE(dominated.flags2 & 0x20, 0);
+    EXPECT_EQ(dominated.dominated, 1);  // from the start, as a new game sets it
+    // Not the player's doing: the reserved magistrate does not count it.
+    EXPECT_NE(dominated.flags & 0x20, 0u);
+    EXPECT_EQ(dominated.tribute, 500);
+    EXPECT_GE(dominated.systemIndex, 0);
+
+    const Stellar& armed = Stellars[13];
+    ASSERT_EQ(armed.exists, 1);
+    EXPECT_EQ(armed.weapon, kBattery);
+    EXPECT_TRUE(WeaponExists(kBattery));
+    EXPECT_GT(Weapons[kBattery].armourDamage, 0);
+    EXPECT_EQ(armed.defenceDude, kReavers);
+    EXPECT_TRUE(Dudes[kReavers].exists != 0);
+    EXPECT_EQ(armed.defenceCount, 6);
+    EXPECT_EQ(armed.dominated, 0);
+    EXPECT_GE(armed.systemIndex, 0);
+}
+
+// Chance 100, no date window, starts at once: the first day that passes
+// activates it and runs its set expression.
+TEST_F(SampleRecordsTest, BeaconDayCronStartsOnTheFirstDay)
+{
+    const Cron& cron = Crons[3];
+    ASSERT_EQ(cron.defined, 1);
+    EXPECT_EQ(cron.chance, 100);
+    for (const int16_t field :
+         {cron.firstDay, cron.firstMonth, cron.firstYear, cron.lastDay, cron.lastMonth, cron.lastYear}) {
+        EXPECT_LE(field, 0);
+    }
+    EXPECT_GE(cron.duration, 0);
+    EXPECT_EQ(cron.preHoldoff, 0);
+    EXPECT_STREQ(cron.enableOn, "");
+    EXPECT_STREQ(cron.onStart, "b1200");
+    EXPECT_EQ(cron.requireBits[0] | cron.requireBits[1], 0u);
+}
+
+}  // namespace

@@ -31,3 +31,6 @@ bool AIIsAttackingPlayerSide(int16_t) { return false; }
 
 // AIIsFlyingFormation
 bool AIIsFlyingFormation(int16_t) { return false; }
+
+// AIIsEmerging
+bool AIIsEmerging(int16_t) { return false; }

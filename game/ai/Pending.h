@@ -33,3 +33,5 @@ int16_t AIChooseStellar(int16_t slot, bool gatesOnly);
 bool AIIsAttackingPlayerSide(int16_t slot);
 // The ship keeps its place in its leader's formation.
 bool AIIsFlyingFormation(int16_t slot);
+// The ship has just been launched from a stellar and is still coming out.
+bool AIIsEmerging(int16_t slot);

@@ -38,6 +38,7 @@ void ResetPlayerShip()
     s.deathTimer = -999.0f;
     s.classScale = 1.0f;
     s.waitTimer = s.jumpTimer = 0.0f;
+    ResetPlayerShipCaches();
     s.shield = GetMaxShield(0);
     s.armour = GetMaxArmor(0);
     s.fuel = static_cast<float>(GetMaxFuel(0));

@@ -63,3 +63,7 @@ void DeactivateRank(int16_t) {}
 
 // CargoPanelDirty
 bool CargoPanelDirty = false;
+
+// GetChargeRatio, DebugModeFlag
+float GetChargeRatio(int16_t) { return 0.0f; }
+uint8_t DebugModeFlag = 0;

@@ -66,3 +66,9 @@ void DeactivateRank(int16_t rank);
 
 // The status bar redraws its cargo panel.
 extern bool CargoPanelDirty;
+
+// The ship's charge over its charge capacity; 0 when the capacity is 0 or less.
+float GetChargeRatio(int16_t slot);
+// While set the player's armour mends fifty times as fast and the player
+// always has an afterburner.
+extern uint8_t DebugModeFlag;

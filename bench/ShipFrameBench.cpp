@@ -81,33 +81,60 @@ void FullSystem()
     UpdatePlayerAttributes();
 }
 
+float AllGetters()
+{
+    // The worst frame: the player's outfits have changed and every slot
+    // holds a new ship, so every cache starts cold.
+    ResetPlayerShipCaches();
+    float sum = 0.0f;
+    for (int16_t s = 0; s < kShipSlots; ++s) {
+        ResetShipAttributeCaches(s);
+        sum += GetMaxShield(s) + GetShieldRecharge(s) + GetMaxArmor(s) + GetArmorRecharge(s) +
+               static_cast<float>(GetMaxFuel(s)) + GetTurnRate(s) + GetAcceleration(s) + GetTopSpeed(s);
+        float rate = 0.0f;
+        if (GetFuelRegen(s, &rate)) sum += rate;
+        for (int16_t kind = 0; kind < 4; ++kind) sum += GetShipJamming(s, kind);
+    }
+    return sum;
+}
+
+int32_t AllLeadAngles()
+{
+    int32_t angles = 0;
+    for (int16_t s = 0; s < kShipSlots; ++s)
+        for (int16_t t = 0; t < kShipSlots; ++t)
+            if (s != t) angles += LeadAngleToShip(Ships[s], Ships[t], kWeapon);
+    return angles;
+}
+
 void BM_ShipFrame(benchmark::State& state)
 {
     FullSystem();
     for (auto _ : state) {
-        // The worst frame: the player's outfits have changed and every slot
-        // holds a new ship, so every cache starts cold.
-        ResetPlayerShipCaches();
-        float sum = 0.0f;
-        for (int16_t s = 0; s < kShipSlots; ++s) {
-            ResetShipAttributeCaches(s);
-            sum += GetMaxShield(s) + GetShieldRecharge(s) + GetMaxArmor(s) + GetArmorRecharge(s) +
-                   static_cast<float>(GetMaxFuel(s)) + GetTurnRate(s) + GetAcceleration(s) + GetTopSpeed(s);
-            float rate = 0.0f;
-            if (GetFuelRegen(s, &rate)) sum += rate;
-            for (int16_t kind = 0; kind < 4; ++kind) sum += GetShipJamming(s, kind);
-        }
-        int32_t angles = 0;
-        for (int16_t s = 0; s < kShipSlots; ++s)
-            for (int16_t t = 0; t < kShipSlots; ++t)
-                if (s != t) angles += LeadAngleToShip(Ships[s], Ships[t], kWeapon);
+        benchmark::DoNotOptimize(AllGetters());
+        benchmark::DoNotOptimize(AllLeadAngles());
         UpdateMissionShips(0);
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(angles);
     }
     DisposeArrays();
 }
 BENCHMARK(BM_ShipFrame);
+
+// The two halves of the frame, to show where its time goes.
+void BM_ShipGettersOnly(benchmark::State& state)
+{
+    FullSystem();
+    for (auto _ : state) benchmark::DoNotOptimize(AllGetters());
+    DisposeArrays();
+}
+BENCHMARK(BM_ShipGettersOnly);
+
+void BM_LeadAnglesOnly(benchmark::State& state)
+{
+    FullSystem();
+    for (auto _ : state) benchmark::DoNotOptimize(AllLeadAngles());
+    DisposeArrays();
+}
+BENCHMARK(BM_LeadAnglesOnly);
 
 void BM_ScreenCopy16(benchmark::State& state)
 {
@@ -128,3 +155,4 @@ void BM_ScreenCopy16(benchmark::State& state)
 BENCHMARK(BM_ScreenCopy16);
 
 }  // namespace
+BENCHMARK_MAIN();

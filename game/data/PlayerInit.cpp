@@ -11,7 +11,6 @@
 #include "game/player/Systems.h"
 #include "game/player/Util.h"
 #include "game/screens/StarMapCenter.h"
-#include "game/ships/Pending.h"
 #include "game/ships/ShipAttributes.h"
 #include "platform/Forbidden.h"
 

@@ -24,7 +24,6 @@
 #include "game/player/GameDate.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/Util.h"
-#include "game/ships/Pending.h"
 #include "game/ships/ShipAttributes.h"
 #include "tests/toolbox/ResourceFixture.h"
 #include "toolbox/Strings.h"

@@ -330,6 +330,18 @@ TEST_F(PilotFileTest, TheLogShowsEachStepAndRepair)
     }
 }
 
+TEST_F(PilotFileTest, ReadingAPilotDropsTheFiguresOfTheShipFlownBefore)
+{
+    ShipClasses[3].maxShield = 500;
+    ShipClasses[0].maxShield = 20;
+    ASSERT_EQ(WritePilotFile(5), 0);
+    ForgetState();
+    ResetPlayerShipCaches();
+    EXPECT_EQ(GetMaxShield(0), 20.0f) << "the figure of the hull flown before is cached";
+    ASSERT_EQ(Read(), 0);
+    EXPECT_EQ(Ships[0].shield, 500.0f);
+}
+
 TEST_F(PilotFileTest, ReadBackGivesTheSameState)
 {
     ASSERT_EQ(WritePilotFile(5), 0);

@@ -239,6 +239,31 @@ TEST_F(ShipFigures, TurnRateFloors)
     }
 }
 
+TEST_F(ShipFigures, WeaponsAimAtShipsThatTurnSlowly)
+{
+    const struct {
+        const char* name;
+        float targetTurn;
+        uint16_t weaponFlags;
+        float weaponTurn;
+        bool aims;
+    } cases[] = {
+        {"a slow target", 3.9f, 0, 0.0f, true},
+        {"a nimble target outturns a slow weapon", 4.0f, 0, 2.0f, false},
+        {"a weapon that turns fast", 6.0f, 0, 2.5f, true},
+        {"a weapon kept for slow targets, at 3", 3.5f, 0x8, 9.0f, true},
+        {"a weapon kept for slow targets, above 3", 4.0f, 0x8, 9.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShipClasses[3].turnRate = c.targetTurn;
+        Weapons[4].flags = c.weaponFlags;
+        Weapons[4].turnRate = c.weaponTurn;
+        EXPECT_EQ(ShipCanAimWeapon(4, 5), c.aims);
+    }
+    EXPECT_FALSE(ShipCanAimWeapon(256, 5));
+}
+
 TEST_F(ShipFigures, JumpDaysAndDistance)
 {
     Effect(20, 0, 22, 1);    // a slower drive

@@ -34,3 +34,6 @@ bool AIIsFlyingFormation(int16_t) { return false; }
 
 // AIIsJumpingIn
 bool AIIsJumpingIn(int16_t) { return false; }
+
+// AIIsEmerging
+bool AIIsEmerging(int16_t) { return false; }

@@ -36,3 +36,6 @@ bool AIIsFlyingFormation(int16_t slot);
 
 // The ship is still arriving from hyperspace.
 bool AIIsJumpingIn(int16_t slot);
+
+// The ship has just been launched from a stellar and is still coming out.
+bool AIIsEmerging(int16_t slot);

@@ -11,7 +11,6 @@
 #include "game/player/Systems.h"
 #include "game/player/Util.h"
 #include "game/screens/StarMapCenter.h"
-#include "game/ships/Pending.h"
 #include "game/ships/ShipAttributes.h"
 #include "platform/Forbidden.h"
 
@@ -38,6 +37,7 @@ void ResetPlayerShip()
     s.deathTimer = -999.0f;
     s.classScale = 1.0f;
     s.waitTimer = s.jumpTimer = 0.0f;
+    ResetPlayerShipCaches();
     s.shield = GetMaxShield(0);
     s.armour = GetMaxArmor(0);
     s.fuel = static_cast<float>(GetMaxFuel(0));

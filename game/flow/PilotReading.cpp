@@ -127,6 +127,8 @@ void ReadShipAndOutfits(const uint8_t* a)
             PlayerOutfitCounts[i] = 0;
         }
     }
+    // The figures cached for the ship flown before belong to another hull.
+    ResetPlayerShipCaches();
 }
 
 void ReadStatus(const uint8_t* a)

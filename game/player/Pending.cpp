@@ -64,3 +64,7 @@ bool CargoPanelDirty = false;
 
 // RequirementsMet
 bool RequirementsMet(const uint32_t*) { return false; }
+
+// GetChargeRatio, DebugModeFlag
+float GetChargeRatio(int16_t) { return 0.0f; }
+uint8_t DebugModeFlag = 0;

@@ -13,6 +13,7 @@
 #include "game/player/ShipState.h"
 #include "game/player/Systems.h"
 #include "game/player/Util.h"
+#include "game/ships/ShipAttributes.h"
 
 #include "platform/Forbidden.h"
 
@@ -42,10 +43,9 @@ void ClearCaches()
     PlayerAttributes.bombState = 0;
     ShipObject& player = Ships[0];
     player.scoopEnabled = 0;
-    std::fill(std::begin(player.cachedAttributes), std::end(player.cachedAttributes), int16_t(0x8000));
     std::fill(std::begin(player.cloakSight), std::end(player.cloakSight), -1);
     std::fill(std::begin(player.scannerFlags), std::end(player.scannerFlags), -1);
-    player.fuelRegenCache = -1.0f;
+    ResetPlayerShipCaches();
     FriendlyClasses.reset();
     BlockedClasses.reset();
 }

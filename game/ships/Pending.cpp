@@ -5,10 +5,6 @@
 
 #include "platform/Forbidden.h"
 
-// GetMaxShield, GetMaxFuel
-float GetMaxShield(int16_t) { return 0.0f; }
-int32_t GetMaxFuel(int16_t) { return 0; }
-
 // DrawBeamGlowCallback, DrawBeamsCallback
 void DrawBeamGlowCallback(SpriteWorld*) {}
 void DrawBeamsCallback(SpriteWorld*) {}
@@ -32,9 +28,6 @@ int16_t CreateShipNearPlayer(int16_t, int16_t) { return -1; }
 // PopulateSystem, CreateAsteroidField
 void PopulateSystem(int16_t, bool) {}
 void CreateAsteroidField() {}
-
-// SyncOutfitsFromWeapons
-void SyncOutfitsFromWeapons() {}
 
 int16_t DriftPercentages[kDriftValueCount];
 

@@ -8,10 +8,6 @@ struct Rect;
 struct Sprite;
 struct SpriteWorld;
 
-// The ship's capacities from its class, its outfits and its pilot.
-float GetMaxShield(int16_t slot);
-int32_t GetMaxFuel(int16_t slot);
-
 // After-draw hooks of the stellar layer (beams drawn below the ships) and of
 // the overlay layer (every other beam).
 void DrawBeamGlowCallback(SpriteWorld* world);
@@ -40,9 +36,6 @@ void PopulateSystem(int16_t system, bool refit);
 void CreateAsteroidField();
 // A ship of the class beside the player: its slot, or -1 when none was made.
 int16_t CreateShipNearPlayer(int16_t shipClass, int16_t mission);
-
-// The player's owned outfits follow the weapons of the ship.
-void SyncOutfitsFromWeapons();
 
 // The four drifting percentages of the voice cues, kept with the pilot.
 constexpr int kDriftValueCount = 4;

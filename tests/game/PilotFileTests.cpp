@@ -24,7 +24,6 @@
 #include "game/player/GameDate.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/Util.h"
-#include "game/ships/Pending.h"
 #include "game/ships/ShipAttributes.h"
 #include "tests/toolbox/ResourceFixture.h"
 #include "toolbox/Strings.h"
@@ -329,6 +328,18 @@ TEST_F(PilotFileTest, TheLogShowsEachStepAndRepair)
         ASSERT_NE(found, std::string::npos) << line << " after " << at << " in\n" << log;
         at = found + std::strlen(line);
     }
+}
+
+TEST_F(PilotFileTest, ReadingAPilotDropsTheFiguresOfTheShipFlownBefore)
+{
+    ShipClasses[3].maxShield = 500;
+    ShipClasses[0].maxShield = 20;
+    ASSERT_EQ(WritePilotFile(5), 0);
+    ForgetState();
+    ResetPlayerShipCaches();
+    EXPECT_EQ(GetMaxShield(0), 20.0f) << "the figure of the hull flown before is cached";
+    ASSERT_EQ(Read(), 0);
+    EXPECT_EQ(Ships[0].shield, 500.0f);
 }
 
 TEST_F(PilotFileTest, ReadBackGivesTheSameState)

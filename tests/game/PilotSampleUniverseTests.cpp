@@ -16,7 +16,6 @@
 #include "game/missions/ActiveMissions.h"
 #include "game/player/GameDate.h"
 #include "game/player/LegalStatus.h"
-#include "game/ships/Pending.h"
 #include "game/ships/ShipAttributes.h"
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"

@@ -1,6 +1,7 @@
 // The trigonometry tables, vectors and directions.
 #include "game/ships/Geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Truncate.h"
@@ -83,18 +84,17 @@ int16_t DeltaToAngle(float dx, float dy)
     const float ax = std::fabs(dx);
     const float ay = std::fabs(dy);
     const bool steep = ax < ay;
-    const float ratio = steep ? ax / ay : ay / ax;
+    const float ratio = std::min(ax, ay) / std::max(ax, ay);
     // The ratio is at most 1, so the entry at most 100; a ratio of two
     // infinities is NaN, which the truncation makes entry 0.
-    int a = ArctangentTable[TruncToInt32(ratio * 100)];
-    if (steep) a = 90 - a;
-    if (dx < 0 && dy >= 0) {
-        a = 180 - a;
-    } else if (dx < 0 && dy < 0) {
-        a += 180;
-    } else if (dx >= 0 && dy < 0) {
-        a = -a;
-    }
+    const int flat = ArctangentTable[TruncToInt32(ratio * 100)];
+    int a = steep ? 90 - flat : flat;
+    // Into the quadrant of (dx, dy): a, 180 - a, 180 + a or -a. Written as
+    // arithmetic on the two signs, because aiming at ships all around makes
+    // branches on them unpredictable, and aiming runs for every pair of ships.
+    const int left = dx < 0 ? 1 : 0;
+    const int below = dy < 0 ? 1 : 0;
+    a = left * 180 + ((left ^ below) != 0 ? -a : a);
     // a lies in -90..270, so one turn brings every result into 0..359.
     a -= 90;
     return static_cast<int16_t>(a < 0 ? a + 360 : a);

@@ -27,3 +27,11 @@ void CheckMissionStellarRefs() {}
 
 // UpdateMissionShipGoals
 void UpdateMissionShipGoals() {}
+
+// TestControlBits: until the control-bit language exists, only the empty test
+// is known to hold.
+bool TestControlBits(const char* expression) { return expression != nullptr && expression[0] == 0; }
+
+// CountDownMissionDays, MissionShipEscortsPlayer
+void CountDownMissionDays() {}
+bool MissionShipEscortsPlayer(int16_t) { return false; }

@@ -58,8 +58,8 @@ void HandlePlayer(int16_t) {}
 void RollRadarInterference() {}
 void DrawStatus() {}
 
-// DeactivateRank
-void DeactivateRank(int16_t) {}
-
 // CargoPanelDirty
 bool CargoPanelDirty = false;
+
+// FuelPanelDirty
+bool FuelPanelDirty = false;

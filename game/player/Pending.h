@@ -61,8 +61,8 @@ void HandlePlayer(int16_t slot);
 void RollRadarInterference();
 void DrawStatus();
 
-// The player loses the rank.
-void DeactivateRank(int16_t rank);
-
 // The status bar redraws its cargo panel.
 extern bool CargoPanelDirty;
+
+// The status bar redraws its fuel panel.
+extern bool FuelPanelDirty;

@@ -74,9 +74,10 @@ TEST_F(DailyEventsTest, DisastersStartAtTheirStellarOrNone)
         EXPECT_EQ(d.remaining, c.remainingAfter) << c.configured << " " << c.chance;
     }
     // A running disaster counts down without a draw.
+    Disasters[0].remaining = 2;
     const uint32_t seed = RandomSeed;
     DailyDisasterPass();
-    EXPECT_EQ(Disasters[0].remaining, 0);
+    EXPECT_EQ(Disasters[0].remaining, 1);
     EXPECT_EQ(RandomSeed, seed);
 }
 
@@ -87,6 +88,7 @@ TEST_F(DailyEventsTest, RandomDisasterDrawsOnlyWhenAStellarCanTakeIt)
     d.configuredStellar = -1;
     d.chance = 100;
     d.duration = 4;
+    d.remaining = 0;
     // Nothing present, or only stellars that never host one: one roll for
     // the chance, no search, no start.
     Stellars[9].active = 1;

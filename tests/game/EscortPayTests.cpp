@@ -50,6 +50,7 @@ protected:
         Stellars[kShipyard].flags = 0x8;
         Ships[0].navTarget = kShipyard;
         Ships[0].systemIndex = 0;
+        MessageDialogText[0] = 0;
     }
     static void ClearEscorts()
     {

@@ -1,5 +1,5 @@
 // A year of days over the sample universe as the game's loader reads it: the
-// debug log and the end state against a golden file, and the same seed
+// debug log, day by day, and the end state against a golden file, and the same seed
 // giving the same year. When the file differs, the run's own text is written
 // beside the test program ("NewDayYear.actual.log") to compare or adopt.
 #include <gtest/gtest.h>
@@ -59,12 +59,20 @@ protected:
         CurrentGameDate = GameDate{2300, 1, 1};
         RandomSeed = 20260101;
         Ships[0].credits = 5000;
-        const size_t before = Log().size();
-        for (int d = 0; d < 365; ++d) NewDay();
-        std::ostringstream end;
-        end << "end " << CurrentGameDate.year << "-" << CurrentGameDate.month << "-" << CurrentGameDate.day << " cash "
-            << Ships[0].credits << " seed " << RandomSeed << "\n";
-        return Log().substr(before) + end.str();
+        // Each day's lines under its date, so that a day early or late shows.
+        std::ostringstream year;
+        size_t seen = Log().size();
+        for (int d = 0; d < 365; ++d) {
+            NewDay();
+            const std::string day = Log().substr(seen);
+            seen += day.size();
+            if (!day.empty())
+                year << CurrentGameDate.year << "-" << CurrentGameDate.month << "-" << CurrentGameDate.day << "\n"
+                     << day;
+        }
+        year << "end " << CurrentGameDate.year << "-" << CurrentGameDate.month << "-" << CurrentGameDate.day << " cash "
+             << Ships[0].credits << " seed " << RandomSeed << "\n";
+        return year.str();
     }
 };
 

@@ -28,5 +28,10 @@ void CheckMissionStellarRefs() {}
 // UpdateMissionShipGoals
 void UpdateMissionShipGoals() {}
 
-// TestControlBits
-bool TestControlBits(const char*) { return false; }
+// TestControlBits: until the control-bit language exists, only the empty test
+// is known to hold.
+bool TestControlBits(const char* expression) { return expression != nullptr && expression[0] == 0; }
+
+// CountDownMissionDays, MissionShipEscortsPlayer
+void CountDownMissionDays() {}
+bool MissionShipEscortsPlayer(int16_t) { return false; }

@@ -35,5 +35,10 @@ void CheckMissionStellarRefs();
 // Once per step in flight: the goals of the missions' special ships.
 void UpdateMissionShipGoals();
 
-// Evaluates a control-bit test expression (zero-terminated).
+// Whether a control-bit test expression holds; an empty expression holds.
 bool TestControlBits(const char* expression);
+
+// Each running mission's day counter above 0 falls by one.
+void CountDownMissionDays();
+// The mission in the slot is in use and its ship escorts the player.
+bool MissionShipEscortsPlayer(int16_t slot);

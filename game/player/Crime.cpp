@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "game/player/Governments.h"
-#include "game/player/Pending.h"
+#include "game/player/Ranks.h"
 #include "game/player/Systems.h"
 #include "game/player/VisitedSystems.h"
 #include "platform/Forbidden.h"

@@ -56,15 +56,12 @@ void HandlePlayer(int16_t) {}
 void RollRadarInterference() {}
 void DrawStatus() {}
 
-// DeactivateRank
-void DeactivateRank(int16_t) {}
-
 // CargoPanelDirty
 bool CargoPanelDirty = false;
-
-// RequirementsMet
-bool RequirementsMet(const uint32_t*) { return false; }
 
 // GetChargeRatio, DebugModeFlag
 float GetChargeRatio(int16_t) { return 0.0f; }
 uint8_t DebugModeFlag = 0;
+
+// FuelPanelDirty
+bool FuelPanelDirty = false;

@@ -58,17 +58,14 @@ void HandlePlayer(int16_t slot);
 void RollRadarInterference();
 void DrawStatus();
 
-// The player loses the rank.
-void DeactivateRank(int16_t rank);
-
 // The status bar redraws its cargo panel.
 extern bool CargoPanelDirty;
-
-// Whether the player's contribute bits supply every bit of the two require words.
-bool RequirementsMet(const uint32_t requireBits[2]);
 
 // The ship's charge over its charge capacity; 0 when the capacity is 0 or less.
 float GetChargeRatio(int16_t slot);
 // While set the player's armour mends fifty times as fast and the player
 // always has an afterburner.
 extern uint8_t DebugModeFlag;
+
+// The status bar redraws its fuel panel.
+extern bool FuelPanelDirty;

@@ -1,0 +1,118 @@
+// NewDay with every table at capacity (512 crons, 2048 active stellars, 768
+// classes, 512 outfits, 256 disasters) beside a plain pass that writes the
+// same fields with the same number of draws. Goal: within 4 x the plain pass.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "game/data/ObjectInit.h"
+#include "game/data/RecordTables.h"
+#include "game/player/Calendar.h"
+#include "game/player/GameDate.h"
+#include "game/player/Util.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+// A world where every rule has work: crons of every kind (some with date
+// windows, holdoffs or requirements), dominated and destroyed stellars,
+// running and idle disasters, held ranks with salaries.
+void FillWorld()
+{
+    InitArrays();
+    InitObjects();
+    RandomSeed = 4242;
+    CurrentGameDate = GameDate{2300, 1, 1};
+    Ships[0].shipClass = 0;
+    Ships[0].credits = 100000;
+    for (int i = 0; i < kCronCount; ++i) {
+        Cron& c = Crons[i];
+        c.defined = 1;
+        c.chance = static_cast<int16_t>(i % 20);
+        c.duration = static_cast<int16_t>(i % 9);
+        c.preHoldoff = static_cast<int16_t>(i % 4 == 0 ? 2 : 0);
+        c.postHoldoff = static_cast<int16_t>(i % 5 == 0 ? 3 : 0);
+        if (i % 3 == 0) {
+            c.firstMonth = 3;
+            c.lastMonth = 10;
+        }
+        if (i % 8 == 0) c.requireBits[0] = 1u << (i % 32);
+        c.contributeBits[0] = 1u << ((i + 7) % 32);
+    }
+    for (int i = 0; i < kStellarCount; ++i) {
+        Stellar& s = Stellars[i];
+        s.active = 1;
+        s.dominated = i % 4 == 0 ? 1 : 0;
+        s.tribute = 10;
+        s.defenceSetting = 1005;
+        s.maxStrength = 500;
+        s.strength = i % 16 == 0 ? -1 : 500;
+        s.regenDays = 10;
+        s.regenCountdown = static_cast<int16_t>(i % 16 == 0 ? 30000 : -1);
+    }
+    for (int i = 0; i < kDisasterCount; ++i) {
+        Disasters[i].active = 1;
+        Disasters[i].configuredStellar = static_cast<int16_t>(i % 2 == 0 ? kFirstRecordID + i : -1);
+        Disasters[i].chance = 5;
+        Disasters[i].duration = 4;
+    }
+    for (int i = 0; i < kSystemCount; ++i) {
+        Systems[i].active = 1;
+        Systems[i].dailyCounter = 30000;
+    }
+    for (int i = 0; i < kRankCount; ++i) {
+        Ranks[i].defined = Ranks[i].active = i % 2 == 0 ? 1 : 0;
+        Ranks[i].salary = 1;
+    }
+    for (int i = 0; i < kOutfitCount; i += 7) PlayerOutfitCounts[i] = 1;
+}
+
+void BM_NewDay(benchmark::State& state)
+{
+    FillWorld();
+    for (auto _ : state) {
+        NewDay();
+        benchmark::DoNotOptimize(Outfits[kOutfitCount - 1].dailyRoll);
+    }
+    DisposeArrays();
+}
+BENCHMARK(BM_NewDay);
+
+// The same fields written and the same draws taken, without the rules.
+void BM_PlainDailyWrite(benchmark::State& state)
+{
+    FillWorld();
+    for (auto _ : state) {
+        AdvanceDate(&CurrentGameDate);
+        for (int i = 0; i < kCronCount; ++i) {
+            Cron& c = Crons[i];
+            if (!c.active) c.active = RandomInt(101) < 0 ? 1 : 0;
+            --c.countdown;
+        }
+        for (int i = 0; i < kDisasterCount; ++i) {
+            Disasters[i].remaining = static_cast<int16_t>(RandomInt(100) - 100);
+        }
+        for (int i = 0; i < kStellarCount; ++i) {
+            Stellar& s = Stellars[i];
+            s.dailyTotal = 0;
+            s.dailyCount = 0;
+            Ships[0].credits += s.dominated ? s.tribute : 0;
+            if (s.dominated && s.defenceCount < 5) s.defenceCount += RandomInt(450) == 0 ? 1 : 0;
+            s.strength = s.maxStrength;
+        }
+        for (int i = 0; i < kSystemCount; ++i) --Systems[i].dailyCounter;
+        for (int i = 0; i < kShipClassCount; ++i) {
+            ShipClasses[i].hireRoll = static_cast<int16_t>(RandomInt(100) + 1);
+            ShipClasses[i].shipyardRoll = static_cast<int16_t>(RandomInt(100) + 1);
+        }
+        for (int i = 0; i < kOutfitCount; ++i) Outfits[i].dailyRoll = static_cast<int16_t>(RandomInt(100) + 1);
+        benchmark::DoNotOptimize(Outfits[kOutfitCount - 1].dailyRoll);
+    }
+    DisposeArrays();
+}
+BENCHMARK(BM_PlainDailyWrite);
+
+}  // namespace
+
+BENCHMARK_MAIN();

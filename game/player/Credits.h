@@ -1,0 +1,14 @@
+// Sums of credits: the player's cash is a signed 32-bit value, so every daily
+// sum (salaries, tribute, sales) is added in 64 bits and held at its limits
+// instead of wrapping. Game thread only.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+inline int32_t SatAdd32(int64_t a, int64_t b)
+{
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(a + b, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/missions/Pending.h"
+#include "game/player/Crons.h"
 #include "game/player/Pending.h"
 
 #include "platform/Forbidden.h"
@@ -87,7 +88,7 @@ void BuildShipyardList(int16_t stellar)
         const bool rolled = EscortHireMode ? PassesRoll(c.hireAvailability, c.hireRoll)
                                            : PassesRoll(c.shipyardAvailability, c.shipyardRoll);
         if (!rolled) continue;
-        if ((c.flags3 & kClassNeedsBits) != 0 && !RequirementsMet(c.requireBits)) continue;
+        if ((c.flags3 & kClassNeedsBits) != 0 && !RequirementsMet(c.requireBits[0], c.requireBits[1])) continue;
         if ((c.flags3 & kClassNeedsTest) != 0 && !TestControlBits(c.availabilityTest)) continue;
         offered.push_back(i);
     }
@@ -102,7 +103,7 @@ bool OutfitOffered(const Stellar& st, OutfitType& o, int16_t owned)
     if (o.techLevel >= 0 && o.techLevel != kNoTech && TechAllows(st, o.techLevel)) offered = true;
     if (offered && owned <= 0) {
         if ((o.flags & kOutfitNeedsTest) != 0 && !TestControlBits(o.availabilityTest)) offered = false;
-        if ((o.flags & kOutfitNeedsBits) != 0 && !RequirementsMet(o.requireBits)) offered = false;
+        if ((o.flags & kOutfitNeedsBits) != 0 && !RequirementsMet(o.requireBits[0], o.requireBits[1])) offered = false;
     }
     if (offered) {
         if (owned <= 0) {

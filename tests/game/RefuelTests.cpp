@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/player/Refuel.h"
-#include "game/ships/Pending.h"
+#include "game/ships/ShipAttributes.h"
 #include "tests/game/DailyWorldFixture.h"
 
 #include "platform/Forbidden.h"
@@ -17,7 +17,7 @@ TEST_F(RefuelTest, TheTankFillsAsFarAsTheCashGoes)
     ShipClasses[0].fuel = 300;
     Outfits[4].modifierType[1] = 19;
     const int32_t max = GetMaxFuel(0);
-    if (max <= 0) GTEST_SKIP() << "the ship's fuel capacity is not worked out yet";
+    ASSERT_EQ(max, 300);
 
     struct Case {
         float fuel;

@@ -7,6 +7,7 @@
 #include "game/ai/Pending.h"
 #include "game/data/RecordTables.h"
 #include "game/flow/GameLoop.h"
+#include "game/player/EffectWalk.h"
 #include "game/player/ShipState.h"
 #include "game/player/Util.h"
 
@@ -16,29 +17,6 @@ namespace {
 
 constexpr int16_t kNotComputed = -1;
 constexpr int16_t kInterferenceNotComputed = -32000;
-
-// Calls visit(outfit, value, count) for each effect of the type on the ship.
-template <typename Visit>
-void ForEachEffect(int16_t slot, int16_t type, Visit visit)
-{
-    if (slot == 0) {
-        for (int o = 0; o < kOutfitCount; ++o) {
-            if (PlayerOutfitCounts[o] <= 0) continue;
-            for (int k = 0; k < 4; ++k)
-                if (Outfits[o].modifierType[k] == type) visit(o, Outfits[o].modifierValue[k], PlayerOutfitCounts[o]);
-        }
-        return;
-    }
-    const int16_t c = Ships[slot].shipClass;
-    if (c < 0 || c >= kShipClassCount) return;
-    for (int d = 0; d < 8; ++d) {
-        const int16_t o = ShipClasses[c].defaultOutfits[d];
-        const int16_t count = ShipClasses[c].defaultOutfitCounts[d];
-        if (o < 0 || o >= kOutfitCount || count <= 0) continue;
-        for (int k = 0; k < 4; ++k)
-            if (Outfits[o].modifierType[k] == type) visit(o, Outfits[o].modifierValue[k], count);
-    }
-}
 
 bool ValidShip(int16_t slot) { return Ships != nullptr && slot >= 0 && slot < kShipSlots; }
 

@@ -45,12 +45,8 @@ int16_t LandingClearance = -1;
 // SetSystemBackColor
 void SetSystemBackColor() {}
 
-// ScrollStarfield, IsShipCloaked, CanSeeCloaked, CanTargetStealthClass,
-// PlayerHandlerValue
+// ScrollStarfield, PlayerHandlerValue
 void ScrollStarfield(float, float) {}
-bool IsShipCloaked(int16_t) { return false; }
-bool CanSeeCloaked(int16_t) { return false; }
-bool CanTargetStealthClass(int16_t) { return false; }
 float PlayerHandlerValue = 0.0f;
 
 // HandlePlayer, RollRadarInterference, DrawStatus
@@ -63,3 +59,6 @@ void DeactivateRank(int16_t) {}
 
 // CargoPanelDirty
 bool CargoPanelDirty = false;
+
+// ShieldPanelDirty
+bool ShieldPanelDirty = false;

@@ -46,11 +46,6 @@ void SetSystemBackColor();
 
 // Moves every used star with a depth above 0 by (dx, dy) times its depth.
 void ScrollStarfield(float dx, float dy);
-// Whether the ship is cloaked; whether it may see cloaked ships, and target
-// stealth classes.
-bool IsShipCloaked(int16_t slot);
-bool CanSeeCloaked(int16_t slot);
-bool CanTargetStealthClass(int16_t slot);
 // The player handler's value that a new flight starts at -1.0.
 extern float PlayerHandlerValue;
 
@@ -66,3 +61,6 @@ void DeactivateRank(int16_t rank);
 
 // The status bar redraws its cargo panel.
 extern bool CargoPanelDirty;
+
+// The status bar redraws its shield and armour panel.
+extern bool ShieldPanelDirty;

@@ -13,6 +13,7 @@
 #include "game/player/ShipState.h"
 #include "game/player/Systems.h"
 #include "game/player/Util.h"
+#include "game/player/WeaponRuleCaches.h"
 
 #include "platform/Forbidden.h"
 
@@ -46,6 +47,7 @@ void ClearCaches()
     std::fill(std::begin(player.cloakSight), std::end(player.cloakSight), -1);
     std::fill(std::begin(player.scannerFlags), std::end(player.scannerFlags), -1);
     player.fuelRegenCache = -1.0f;
+    ResetWeaponRuleCaches();
     FriendlyClasses.reset();
     BlockedClasses.reset();
 }

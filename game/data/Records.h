@@ -207,16 +207,13 @@ struct WeaponType {
     int16_t blastRadius;
     int16_t chargePerHit;
     int16_t mountKind;
-    uint16_t shotsPerUnit;
     int16_t burstReload;
     int16_t beamLength;
     float range;
-    uint16_t flags;
+    uint16_t flags;  // bits in WeaponFlags.h
     uint16_t flags2;
     uint16_t flags3;
     uint16_t flags4;
-    uint16_t chargeFlags;
-    uint32_t effectBits;
     uint16_t colors[4];  // 5:5:5: beam and glow (beam guidances only), hit spark, charge
     int16_t lifetime;
     float speed;

@@ -126,7 +126,6 @@ struct ShipObject {
     int16_t animState;   // 0 still, 1 forward, -1 backward
     int16_t targetMode;  // 1 a ship
     uint8_t hasOrders;
-    int32_t effectBits;  // display tint set by weapon charge
     uint8_t sellAtShipyard;
     uint8_t upgradeAtShipyard;
     int16_t mountCursor[4];   // next mount point per mount kind

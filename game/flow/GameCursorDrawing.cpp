@@ -9,6 +9,7 @@
 #include "game/data/SpriteTables.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/GameLoopState.h"
+#include "game/player/Cloaking.h"
 #include "game/player/GameCursor.h"
 #include "game/player/Pending.h"
 #include "game/player/ShipState.h"

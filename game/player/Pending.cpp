@@ -43,12 +43,8 @@ int16_t FindNearestLandable(int16_t) { return -1; }
 // SetSystemBackColor
 void SetSystemBackColor() {}
 
-// ScrollStarfield, IsShipCloaked, CanSeeCloaked, CanTargetStealthClass,
-// PlayerHandlerValue
+// ScrollStarfield, PlayerHandlerValue
 void ScrollStarfield(float, float) {}
-bool IsShipCloaked(int16_t) { return false; }
-bool CanSeeCloaked(int16_t) { return false; }
-bool CanTargetStealthClass(int16_t) { return false; }
 float PlayerHandlerValue = 0.0f;
 
 // HandlePlayer, RollRadarInterference, DrawStatus
@@ -59,9 +55,10 @@ void DrawStatus() {}
 // CargoPanelDirty
 bool CargoPanelDirty = false;
 
-// GetChargeRatio, DebugModeFlag
-float GetChargeRatio(int16_t) { return 0.0f; }
 uint8_t DebugModeFlag = 0;
 
 // FuelPanelDirty
 bool FuelPanelDirty = false;
+
+// ShieldPanelDirty
+bool ShieldPanelDirty = false;

@@ -43,11 +43,6 @@ void SetSystemBackColor();
 
 // Moves every used star with a depth above 0 by (dx, dy) times its depth.
 void ScrollStarfield(float dx, float dy);
-// Whether the ship is cloaked; whether it may see cloaked ships, and target
-// stealth classes.
-bool IsShipCloaked(int16_t slot);
-bool CanSeeCloaked(int16_t slot);
-bool CanTargetStealthClass(int16_t slot);
 // The player handler's value that a new flight starts at -1.0.
 extern float PlayerHandlerValue;
 
@@ -61,11 +56,12 @@ void DrawStatus();
 // The status bar redraws its cargo panel.
 extern bool CargoPanelDirty;
 
-// The ship's charge over its charge capacity; 0 when the capacity is 0 or less.
-float GetChargeRatio(int16_t slot);
 // While set the player's armour mends fifty times as fast and the player
 // always has an afterburner.
 extern uint8_t DebugModeFlag;
 
 // The status bar redraws its fuel panel.
 extern bool FuelPanelDirty;
+
+// The status bar redraws its shield and armour panel.
+extern bool ShieldPanelDirty;

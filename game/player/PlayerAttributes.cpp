@@ -14,6 +14,7 @@
 #include "game/player/Systems.h"
 #include "game/player/Util.h"
 #include "game/ships/ShipAttributes.h"
+#include "game/player/WeaponRuleCaches.h"
 
 #include "platform/Forbidden.h"
 
@@ -46,6 +47,7 @@ void ClearCaches()
     std::fill(std::begin(player.cloakSight), std::end(player.cloakSight), -1);
     std::fill(std::begin(player.scannerFlags), std::end(player.scannerFlags), -1);
     ResetPlayerShipCaches();
+    ResetWeaponRuleCaches();
     FriendlyClasses.reset();
     BlockedClasses.reset();
 }

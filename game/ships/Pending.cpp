@@ -72,3 +72,8 @@ void HandleBeams(bool) {}
 bool CargoBoxesPresent = false;
 bool GravityApplied = false;
 bool AsteroidsDrawn = false;
+
+// ShipHasClassBay, CloakFlag4, ShotHitsShip
+bool ShipHasClassBay(int16_t) { return false; }
+bool CloakFlag4(int16_t) { return false; }
+bool ShotHitsShip(int16_t, int16_t) { return false; }

@@ -1,0 +1,24 @@
+// The bits of a weapon's four flag words (WeaponType flags .. flags4, in the
+// order they stand in the resource) that the weapon rules test, and the turret
+// arcs a ship class gives all its weapons in its own first flags word.
+#pragma once
+
+#include <cstdint>
+
+// flags
+constexpr uint16_t kWeaponSalvo = 0x0040;  // all units fire as one salvo
+// The sectors where the weapon cannot fire; a class's first flags word uses
+// the same bits for all its weapons.
+constexpr uint16_t kBlindFront = 0x1000;
+constexpr uint16_t kBlindSide = 0x2000;
+constexpr uint16_t kBlindRear = 0x4000;
+
+// flags3
+constexpr uint16_t kWeaponNeedsClassBay = 0x0080;
+constexpr uint16_t kWeaponPlayerOnly = 0x0100;
+constexpr uint16_t kWeaponOnlyDisables = 0x1000;  // its hits never take armour below 1
+constexpr uint16_t kWeaponFiresCloaked = 0x4000;
+
+// flags4
+constexpr uint16_t kSalvoLimitedByAmmo = 0x0001;
+constexpr uint16_t kFromNearestMount = 0x0010;  // shots leave from the mount nearest the target

@@ -7,7 +7,7 @@
 #include "game/player/ShipState.h"
 #include "game/player/SoundPlay.h"
 #include "game/player/WeaponRuleCaches.h"
-#include "game/ships/Pending.h"
+#include "game/ships/ShipCloak.h"
 
 #include "platform/Forbidden.h"
 

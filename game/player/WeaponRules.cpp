@@ -10,6 +10,7 @@
 #include "game/player/Cloaking.h"
 #include "game/ships/Geometry.h"
 #include "game/ships/Pending.h"
+#include "game/ships/ShipBays.h"
 #include "platform/Truncate.h"
 
 #include "platform/Forbidden.h"

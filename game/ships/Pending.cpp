@@ -73,7 +73,5 @@ bool CargoBoxesPresent = false;
 bool GravityApplied = false;
 bool AsteroidsDrawn = false;
 
-// ShipHasClassBay, CloakFlag4, ShotHitsShip
-bool ShipHasClassBay(int16_t) { return false; }
-bool CloakFlag4(int16_t) { return false; }
+// ShotHitsShip
 bool ShotHitsShip(int16_t, int16_t) { return false; }

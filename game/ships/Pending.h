@@ -84,10 +84,5 @@ extern bool GravityApplied;
 // Set by the asteroid drawing during a step; the frame update clears it.
 extern bool AsteroidsDrawn;
 
-// The ship's class names a bay class and the ship carries a loaded bay that
-// launches exactly that class.
-bool ShipHasClassBay(int16_t slot);
-// The ship's cloak drops its shield to 0 when it engages.
-bool CloakFlag4(int16_t slot);
 // Whether the shot may hit the ship.
 bool ShotHitsShip(int16_t shot, int16_t slot);

@@ -8,6 +8,7 @@
 #include "game/flow/PilotFile.h"
 #include "game/player/EffectWalk.h"
 #include "game/player/Pending.h"
+#include "game/player/WeaponCharge.h"
 #include "game/player/ShipState.h"
 
 #include "platform/Forbidden.h"

@@ -6,6 +6,7 @@
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/player/EffectWalk.h"
+#include "game/player/Cloaking.h"
 #include "game/player/Pending.h"
 #include "game/ships/ShipAttributes.h"
 

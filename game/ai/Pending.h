@@ -33,3 +33,16 @@ int16_t AIChooseStellar(int16_t slot, bool gatesOnly);
 bool AIIsAttackingPlayerSide(int16_t slot);
 // The ship keeps its place in its leader's formation.
 bool AIIsFlyingFormation(int16_t slot);
+
+// The formation members of the leader take their places; with snap at once.
+void ArrangeFormation(int16_t leader, bool snap);
+// The ship follows and guards its leader.
+void AIFollowLeader(int16_t slot);
+// The ship arrives from hyperspace.
+void AIJumpIn(int16_t slot);
+// The ship comes out of the gate stellar.
+void AIEmerge(int16_t slot, int16_t stellar);
+// The ship attacks the player.
+void AIAttackPlayer(int16_t slot);
+// The ship follows its leader through hyperspace.
+void AIJumpWithLeader(int16_t slot);

@@ -25,6 +25,7 @@
 #include "game/screens/AlertDialogs.h"
 #include "game/screens/StarMapCenter.h"
 #include "game/ships/Pending.h"
+#include "game/ships/Population.h"
 #include "game/ships/ShipAttributes.h"
 #include "sprites/SpriteWorld.h"
 #include "toolbox/ResType.h"

@@ -27,3 +27,11 @@ void CheckMissionStellarRefs() {}
 
 // UpdateMissionShipGoals
 void UpdateMissionShipGoals() {}
+
+// TestControlBits, AutoAbortMission, IsMissionSystem, PrepareMissionOffer,
+// MissionContextShip
+bool TestControlBits(const char*) { return true; }
+void AutoAbortMission(int16_t) {}
+bool IsMissionSystem(int16_t, int16_t) { return false; }
+void PrepareMissionOffer(int16_t) {}
+int16_t MissionContextShip = -1;

@@ -63,3 +63,6 @@ void DeactivateRank(int16_t) {}
 
 // CargoPanelDirty
 bool CargoPanelDirty = false;
+
+// UpdateDecloak
+void UpdateDecloak(int16_t) {}

@@ -66,3 +66,6 @@ void DeactivateRank(int16_t rank);
 
 // The status bar redraws its cargo panel.
 extern bool CargoPanelDirty;
+
+// The ship begins to cloak.
+void UpdateDecloak(int16_t slot);

@@ -25,12 +25,10 @@ void ShotAsteroidCollide(Sprite*, Sprite*, Rect*) {}
 void UpdateStellarStates() {}
 void StopVoiceCue() {}
 
-// ClearSystemShips, CreateShipNearPlayer
-void ClearSystemShips(int16_t, int16_t) {}
+// CreateShipNearPlayer
 int16_t CreateShipNearPlayer(int16_t, int16_t) { return -1; }
 
-// PopulateSystem, CreateAsteroidField
-void PopulateSystem(int16_t, bool) {}
+// CreateAsteroidField
 void CreateAsteroidField() {}
 
 // SyncOutfitsFromWeapons
@@ -48,12 +46,10 @@ void HandleShip(int16_t) {}
 void HandleShot(int16_t) {}
 void HandleStellarDestruction() {}
 
-// PlayVoiceCue, UpdateOverlayTimers, CountShotsAimedAt, UpdateMissionShips,
-// UpdateAsteroidField
+// PlayVoiceCue, UpdateOverlayTimers, CountShotsAimedAt, UpdateAsteroidField
 void PlayVoiceCue() {}
 void UpdateOverlayTimers() {}
 void CountShotsAimedAt() {}
-void UpdateMissionShips(int16_t) {}
 void UpdateAsteroidField(bool) {}
 
 // DrawStellars, HandleStellarDefence, DrawDoubleSpeedIndicator,
@@ -79,3 +75,20 @@ void HandleBeams(bool) {}
 bool CargoBoxesPresent = false;
 bool GravityApplied = false;
 bool AsteroidsDrawn = false;
+
+// AllocShipSlot, CreateSystemDudeShip, CreateShipFromDude,
+// CreateShipForMission, CreateFleet, CreateRandomFleet,
+// ApplyClassDerivedValues
+int16_t AllocShipSlot(int16_t, int16_t) { return -1; }
+int16_t CreateSystemDudeShip(int16_t, int16_t) { return -1; }
+int16_t CreateShipFromDude(int16_t, int16_t, int16_t, bool) { return -1; }
+int16_t CreateShipForMission(int16_t, int16_t, int16_t, int16_t) { return -1; }
+int16_t CreateFleet(int16_t, int16_t, int16_t, bool) { return -1; }
+void CreateRandomFleet(int16_t, bool) {}
+void ApplyClassDerivedValues(int16_t) {}
+
+// GetTopSpeed, RebuildPlayerWeapons
+float GetTopSpeed(int16_t) { return 0.0f; }
+void RebuildPlayerWeapons() {}
+
+int16_t NavMapPanelCounter = -1;

@@ -1,31 +1,23 @@
 #include "game/ships/Arrivals.h"
 
 #include "game/data/RecordTables.h"
+#include "game/ships/Pending.h"
 #include "platform/Ticks.h"
 
 #include "platform/Forbidden.h"
 
 namespace {
 
-constexpr float kSlowdownDecrement = 1.165f;
 constexpr float kEntryBeyondArrival = 1000.0f;
 constexpr float kArrivingState = -999.0f;
 constexpr float kArrivalSpeed = 50.0f;
 
 }  // namespace
 
-float SlowdownDistance(float firstStep)
-{
-    float sum = 0.0f;
-    for (float step = firstStep; step > 0.0f; step -= kSlowdownDecrement) sum += step;
-    return sum;
-}
-
 FloatPoint ArrivalEntryPoint(int16_t angle)
 {
-    static const float arrival = SlowdownDistance(50.0f);
     FloatPoint point{0.0f, 0.0f};
-    MoveByAngle(angle, arrival + kEntryBeyondArrival, &point);
+    MoveByAngle(angle, ArrivalDistance() + kEntryBeyondArrival, &point);
     return point;
 }
 

@@ -5,10 +5,6 @@
 
 #include "game/ships/Geometry.h"
 
-// The distance a ship covers while it slows from hyperspace at 1.165 per
-// step from firstStep on, summed in floats: 1098.004 from 50, 891.734 from 45.
-float SlowdownDistance(float firstStep);
-
 // The point a ship arriving at angle enters from: the system centre moved
 // the arrival distance plus 1000 along it.
 FloatPoint ArrivalEntryPoint(int16_t angle);

@@ -49,7 +49,6 @@ void SetUpFighter(int16_t slot, const ShipObject& mother, int16_t fighterClass, 
     ship.vx = mother.vx;
     ship.vy = mother.vy;
     ship.speed = mother.speed;
-    ship.shipClass = fighterClass;
     ship.aiType = kFollowerAIType;
     ship.government = mother.government;
     ship.leader = mother.slot;
@@ -64,7 +63,7 @@ void SetUpFighter(int16_t slot, const ShipObject& mother, int16_t fighterClass, 
     ship.waitTimer = bay.reloadTime;
     ship.trait = DecideShipTrait(slot) ? 1 : 0;
     ship.scoopEnabled = HasCargoScoop(slot) ? 1 : 0;
-    ApplyClassDerivedValues(slot);
+    TakeShipClass(slot, fighterClass);
     ship.colorIndex = RandomInt(2);
     ship.shield = GetMaxShield(slot);
     ship.armour = GetMaxArmor(slot);

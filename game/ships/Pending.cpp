@@ -77,15 +77,18 @@ bool GravityApplied = false;
 bool AsteroidsDrawn = false;
 
 // AllocShipSlot, CreateSystemDudeShip, CreateShipFromDude,
-// CreateShipForMission, CreateFleet, CreateRandomFleet,
-// ApplyClassDerivedValues
+// CreateShipForMission, CreateFleet, CreateRandomFleet, TakeShipClass,
+// SystemCodeMatches, ArrivalDistance, EscortArrivalDistance
 int16_t AllocShipSlot(int16_t, int16_t) { return -1; }
 int16_t CreateSystemDudeShip(int16_t, int16_t) { return -1; }
 int16_t CreateShipFromDude(int16_t, int16_t, int16_t, bool) { return -1; }
 int16_t CreateShipForMission(int16_t, int16_t, int16_t, int16_t) { return -1; }
 int16_t CreateFleet(int16_t, int16_t, int16_t, bool) { return -1; }
 void CreateRandomFleet(int16_t, bool) {}
-void ApplyClassDerivedValues(int16_t) {}
+void TakeShipClass(int16_t, int16_t) {}
+bool SystemCodeMatches(int16_t, int16_t) { return false; }
+float ArrivalDistance() { return 0.0f; }
+float EscortArrivalDistance() { return 0.0f; }
 
 // GetTopSpeed, RebuildPlayerWeapons
 float GetTopSpeed(int16_t) { return 0.0f; }

@@ -94,9 +94,15 @@ int16_t CreateShipForMission(int16_t dude, int16_t wantedClass, int16_t systemIn
 // The fleet's lead ship and escorts; the lead's slot.
 int16_t CreateFleet(int16_t systemIndex, int16_t fleet, int16_t aiType, bool showQuote);
 void CreateRandomFleet(int16_t systemIndex, bool showQuote);
-// The ship's death explosions, frame sets, scale and animation phase drawn
-// afresh from the class it holds.
-void ApplyClassDerivedValues(int16_t slot);
+// The ship becomes one of the class: its death explosions, frame sets and
+// fuel, then its drawn size factor and animation.
+void TakeShipClass(int16_t slot, int16_t shipClass);
+// Whether a system code of the data names the system.
+bool SystemCodeMatches(int16_t code, int16_t systemIndex);
+// How far from its entry point a ship arriving by hyperspace is placed, and
+// how far behind the player its escorts come in.
+float ArrivalDistance();
+float EscortArrivalDistance();
 
 // The ship's top speed with its outfits.
 float GetTopSpeed(int16_t slot);

@@ -20,7 +20,6 @@
 #include "game/player/Util.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Pending.h"
-#include "game/ships/SystemCodes.h"
 #include "toolbox/Description.h"
 #include "toolbox/Strings.h"
 

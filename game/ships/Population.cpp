@@ -72,7 +72,7 @@ bool IsHiredFreighter(const ShipObject& ship)
 // The player came by hyperspace: the escorts come in behind the player.
 void BringEscortsInBehind()
 {
-    static const float behind = SlowdownDistance(45.0f);
+    const float behind = EscortArrivalDistance();
     for (int16_t slot = 1; slot < kShipSlots; ++slot) {
         ShipObject& ship = Ships[slot];
         if (ship.active == 0 || ship.leader != 0) continue;

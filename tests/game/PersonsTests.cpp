@@ -78,8 +78,11 @@ TEST_F(Persons_, AGivenPersonComesBackToLifeUnlessItsNameFlies)
         const int16_t slot = CreatePersonShip(kHomeSystem, false, 3);
         EXPECT_EQ(Persons[3].available != 0, c.candidate);
         if (!c.candidate) EXPECT_EQ(slot, -1);
-        if (slot >= 0) EXPECT_EQ(Ships[slot].person, 3);
         if (slot < 0) EXPECT_EQ(RandomSeed, seed);  // a given person needs no draw
+        if (slot >= 0) {
+            EXPECT_EQ(Ships[slot].person, 3);
+            Ships[slot].active = 0;
+        }
     }
 }
 

@@ -62,7 +62,7 @@ void LeaveOldShip(int16_t n)
 {
     const ShipObject& player = Ships[0];
     ShipObject& ship = Ships[n];
-    ship.shipClass = player.shipClass;
+    TakeShipClass(n, player.shipClass);
     ship.x = player.x;
     ship.y = player.y;
     ship.vx = player.vx;

@@ -145,7 +145,7 @@ int16_t CreatePersonShip(int16_t systemIndex, bool excludeSpecial, int16_t perso
     const Person& p = Persons[chosen];
     ShipObject& ship = Ships[slot];
     ship.person = chosen;
-    ship.shipClass = p.shipClass;
+    TakeShipClass(slot, p.shipClass);
     ship.government = p.government;
     ship.aiType = p.aiType;
     ship.aggression = PersonTemperament(p.aggression);
@@ -165,7 +165,7 @@ int16_t CreatePersonShip(int16_t systemIndex, bool excludeSpecial, int16_t perso
         ship.vx = ship.vy = ship.speed = 0.0f;
         ship.engineGlow = 0;
         const ShipClass& c = ShipClasses[ship.shipClass];
-        if ((c.animFlags & kClassFoldingAnimation) != 0) ship.foldSet = static_cast<int16_t>(c.animFrames - 1);
+        if ((c.animFlags & kClassFoldingAnimation) != 0) ship.foldSet = static_cast<int16_t>(c.baseSetsInUse - 1);
     }
     return slot;
 }

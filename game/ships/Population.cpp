@@ -6,8 +6,8 @@
 #include "game/ai/Pending.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
-#include "game/player/Cargo.h"
 #include "game/missions/Pending.h"
+#include "game/player/Cargo.h"
 #include "game/player/Governments.h"
 #include "game/player/ShipPicks.h"
 #include "game/player/ShipState.h"
@@ -26,7 +26,6 @@ int16_t FreighterFleetCountdown = -1;
 
 namespace {
 
-constexpr int16_t kEscortAIType = 6;
 constexpr int16_t kFirstKeptAIType = 5;
 constexpr int16_t kKeepFree = 8;
 constexpr int16_t kNoStellarYet = -2;
@@ -61,12 +60,6 @@ void ReturnOwedShip(const ShipObject& ship)
         Stellar& s = Stellars[ship.defendedStellar];
         s.defenceCount = std::min<int16_t>(static_cast<int16_t>(s.defenceCount + 1), s.defenceSetting);
     }
-}
-
-bool IsHiredFreighter(const ShipObject& ship)
-{
-    return ship.aiType == kEscortAIType && ship.missionSlot == -1 && ship.shipClass >= 0 &&
-           ship.shipClass < kShipClassCount && ShipClasses[ship.shipClass].aiType < 3;
 }
 
 // The player came by hyperspace: the escorts come in behind the player.
@@ -191,7 +184,7 @@ void SendFreighterFleet()
     int32_t space = 0;
     for (int16_t slot = 1; slot < kShipSlots; ++slot) {
         const ShipObject& ship = Ships[slot];
-        if (ship.active != 0 && ship.leader == 0 && IsHiredFreighter(ship)) {
+        if (IsHiredFreighter(ship)) {
             space += ShipClasses[ship.shipClass].cargoSpace;
         }
     }

@@ -37,3 +37,12 @@ bool AIIsJumpingIn(int16_t) { return false; }
 
 // AIIsEmerging
 bool AIIsEmerging(int16_t) { return false; }
+
+// ArrangeFormation, AIFollowLeader, AIJumpIn, AIEmerge, AIAttackPlayer,
+// AIJumpWithLeader
+void ArrangeFormation(int16_t, bool) {}
+void AIFollowLeader(int16_t) {}
+void AIJumpIn(int16_t) {}
+void AIEmerge(int16_t, int16_t) {}
+void AIAttackPlayer(int16_t) {}
+void AIJumpWithLeader(int16_t) {}

@@ -39,3 +39,16 @@ bool AIIsJumpingIn(int16_t slot);
 
 // The ship has just been launched from a stellar and is still coming out.
 bool AIIsEmerging(int16_t slot);
+
+// The formation members of the leader take their places; with snap at once.
+void ArrangeFormation(int16_t leader, bool snap);
+// The ship follows and guards its leader.
+void AIFollowLeader(int16_t slot);
+// The ship arrives from hyperspace.
+void AIJumpIn(int16_t slot);
+// The ship comes out of the gate stellar.
+void AIEmerge(int16_t slot, int16_t stellar);
+// The ship attacks the player.
+void AIAttackPlayer(int16_t slot);
+// The ship follows its leader through hyperspace.
+void AIJumpWithLeader(int16_t slot);

@@ -116,11 +116,13 @@ void LoadPerson(int16_t index, const uint8_t* data, const uint8_t* name)
     p.flags2 = RecordU16(data, kFlags2);
     p.nameGroup = index;
     p.exists = 1;
+    p.enabled = 1;
 }
 
 void MissingPerson(int16_t index)
 {
     Persons[index].exists = 0;
+    Persons[index].enabled = 0;
     Persons[index].name[0] = 0;
 }
 

@@ -325,6 +325,7 @@ constexpr int kPersonShipNameSize = 65;  // length-prefixed, at most 64 characte
 struct Person {
     uint8_t exists;
     uint8_t available;  // alive
+    uint8_t enabled;    // may appear now; the story state decides
     uint8_t grudge;
     uint8_t met;  // the player has met the person
     int16_t systemCode;

@@ -12,6 +12,7 @@
 #include "game/player/Pending.h"
 #include "game/player/ShipState.h"
 #include "game/ships/Pending.h"
+#include "game/ships/Population.h"
 #include "sprites/Collisions.h"
 #include "sprites/Sprite.h"
 

@@ -37,6 +37,7 @@
 #include "game/screens/Pending.h"
 #include "game/screens/ScreenUtilities.h"
 #include "game/ships/Pending.h"
+#include "game/ships/Population.h"
 #include "platform/Events.h"
 #include "platform/GameWindow.h"
 #include "platform/Ticks.h"

@@ -26,6 +26,7 @@
 #include "game/screens/StarMapCenter.h"
 #include "game/ships/Pending.h"
 #include "game/ships/PlayerWeapons.h"
+#include "game/ships/Population.h"
 #include "game/ships/ShipAttributes.h"
 #include "sprites/SpriteWorld.h"
 #include "toolbox/ResType.h"

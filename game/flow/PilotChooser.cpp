@@ -15,6 +15,7 @@
 #include "game/screens/AlertDialogs.h"
 #include "game/screens/ScreenHooks.h"
 #include "game/ships/Pending.h"
+#include "game/ships/Population.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/GameWindow.h"

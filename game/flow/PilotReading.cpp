@@ -24,6 +24,7 @@
 #include "game/player/Util.h"
 #include "game/screens/StarMapCenter.h"
 #include "game/ships/Pending.h"
+#include "game/ships/Population.h"
 #include "game/ships/ShipAttributes.h"
 #include "platform/Files.h"
 #include "toolbox/Strings.h"

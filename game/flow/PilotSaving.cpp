@@ -12,7 +12,7 @@
 #include "game/player/LegalStatus.h"
 #include "game/player/Pending.h"
 #include "game/data/WorldReset.h"
-#include "game/ships/Pending.h"
+#include "game/ships/Population.h"
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
 #include "toolbox/Strings.h"

@@ -35,3 +35,10 @@ bool TestControlBits(const char* expression) { return expression != nullptr && e
 // CountDownMissionDays, MissionShipEscortsPlayer
 void CountDownMissionDays() {}
 bool MissionShipEscortsPlayer(int16_t) { return false; }
+
+// AutoAbortMission, IsMissionSystem, PrepareMissionOffer,
+// MissionContextShip
+void AutoAbortMission(int16_t) {}
+bool IsMissionSystem(int16_t, int16_t) { return false; }
+void PrepareMissionOffer(int16_t) {}
+int16_t MissionContextShip = -1;

@@ -42,3 +42,12 @@ bool TestControlBits(const char* expression);
 void CountDownMissionDays();
 // The mission in the slot is in use and its ship escorts the player.
 bool MissionShipEscortsPlayer(int16_t slot);
+
+// Aborts the mission in the slot as it ends by itself.
+void AutoAbortMission(int16_t slot);
+// Whether the extra group of the mission in the slot may appear in the system.
+bool IsMissionSystem(int16_t systemIndex, int16_t slot);
+// Resolves a mission definition's offer so that a person can offer it.
+void PrepareMissionOffer(int16_t definition);
+// The ship whose person speaks, read by text expansion; -1 none.
+extern int16_t MissionContextShip;

@@ -23,15 +23,6 @@ int16_t ClassCargoSpace(int16_t shipClass)
     return shipClass >= 0 && shipClass < kShipClassCount ? ShipClasses[shipClass].cargoSpace : int16_t{0};
 }
 
-// A hired freighter of the player's: follows the player as an escort, is no
-// mission ship, and its class is a trader.
-bool IsHiredFreighter(const ShipObject& ship)
-{
-    if (ship.active == 0 || ship.leader != 0 || ship.aiType != kEscortAI || ship.missionSlot != -1) return false;
-    const int16_t c = ship.shipClass;
-    return c >= 0 && c < kShipClassCount && ShipClasses[c].aiType <= kTradingClassAI;
-}
-
 int32_t CommoditiesHeld(const ShipObject& ship)
 {
     int32_t sum = 0;
@@ -91,6 +82,13 @@ int32_t GoodsHeld()
 }
 
 }  // namespace
+
+bool IsHiredFreighter(const ShipObject& ship)
+{
+    if (ship.active == 0 || ship.leader != 0 || ship.aiType != kEscortAI || ship.missionSlot != -1) return false;
+    const int16_t c = ship.shipClass;
+    return c >= 0 && c < kShipClassCount && ShipClasses[c].aiType <= kTradingClassAI;
+}
 
 int16_t CommodityPriceLevel(int16_t commodity, uint32_t flags)
 {

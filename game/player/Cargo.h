@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/data/ObjectInit.h"
+#include "game/data/ShipObject.h"
 
 // 0 not traded, 1 low, 2 medium, 4 high: the lowest set bit of the
 // commodity's group of the stellar's flags.
@@ -23,3 +24,6 @@ bool PlayerHasCargo();
 bool PlayerHasAnyCargo();
 // The ship leaving the fleet takes its share of the player's cargo.
 void TransferCargoShare(int16_t slot);
+// A hired freighter of the player's: in use, follows the player as an
+// escort, is no mission ship, and its class is a trader.
+bool IsHiredFreighter(const ShipObject& ship);

@@ -21,12 +21,10 @@ void ShotAsteroidCollide(Sprite*, Sprite*, Rect*) {}
 void UpdateStellarStates() {}
 void StopVoiceCue() {}
 
-// ClearSystemShips, CreateShipNearPlayer
-void ClearSystemShips(int16_t, int16_t) {}
+// CreateShipNearPlayer
 int16_t CreateShipNearPlayer(int16_t, int16_t) { return -1; }
 
-// PopulateSystem, CreateAsteroidField
-void PopulateSystem(int16_t, bool) {}
+// CreateAsteroidField
 void CreateAsteroidField() {}
 
 int16_t DriftPercentages[kDriftValueCount];
@@ -41,12 +39,10 @@ void HandleShip(int16_t) {}
 void HandleShot(int16_t) {}
 void HandleStellarDestruction() {}
 
-// PlayVoiceCue, UpdateOverlayTimers, CountShotsAimedAt, UpdateMissionShips,
-// UpdateAsteroidField
+// PlayVoiceCue, UpdateOverlayTimers, CountShotsAimedAt, UpdateAsteroidField
 void PlayVoiceCue() {}
 void UpdateOverlayTimers() {}
 void CountShotsAimedAt() {}
-void UpdateMissionShips(int16_t) {}
 void UpdateAsteroidField(bool) {}
 
 // DrawStellars, HandleStellarDefence, DrawDoubleSpeedIndicator,
@@ -75,3 +71,17 @@ bool AsteroidsDrawn = false;
 
 // ShotHitsShip
 bool ShotHitsShip(int16_t, int16_t) { return false; }
+
+// AllocShipSlot, CreateSystemDudeShip, CreateShipFromDude,
+// CreateShipForMission, CreateFleet, CreateRandomFleet, TakeShipClass,
+// SystemCodeMatches
+int16_t AllocShipSlot(int16_t, int16_t) { return -1; }
+int16_t CreateSystemDudeShip(int16_t, int16_t) { return -1; }
+int16_t CreateShipFromDude(int16_t, int16_t, int16_t, bool) { return -1; }
+int16_t CreateShipForMission(int16_t, int16_t, int16_t, int16_t) { return -1; }
+int16_t CreateFleet(int16_t, int16_t, int16_t, bool) { return -1; }
+void CreateRandomFleet(int16_t, bool) {}
+void TakeShipClass(int16_t, int16_t) {}
+bool SystemCodeMatches(int16_t, int16_t) { return false; }
+
+int16_t NavMapPanelCounter = -1;

@@ -182,6 +182,9 @@ const DefectCase kCases[] = {
          EXPECT_EQ(p.linkedMission, -1);
          EXPECT_EQ(p.commPicture, -1);
          EXPECT_TRUE(Persons[1].exists == 0);
+         // A loaded person may appear until the story state says otherwise.
+         EXPECT_EQ(p.enabled, 1);
+         EXPECT_EQ(Persons[1].enabled, 0);
      }},
     {"PersonLootAndColour",
      [](ResourceWriter* w) {

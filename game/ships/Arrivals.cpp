@@ -1,3 +1,4 @@
+#include "game/ships/ArrivalDistance.h"
 #include "game/ships/Arrivals.h"
 
 #include "game/data/RecordTables.h"

@@ -18,6 +18,7 @@
 #include "game/player/Util.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Pending.h"
+#include "game/ships/PlayerWeapons.h"
 #include "game/ships/ShipAttributes.h"
 #include "toolbox/Strings.h"
 

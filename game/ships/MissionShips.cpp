@@ -1,3 +1,4 @@
+#include "game/player/Cloaking.h"
 #include "game/ships/MissionShips.h"
 
 #include <string>
@@ -97,7 +98,7 @@ void ShapeSpecialShip(int16_t slot, int16_t mission, int16_t systemIndex, bool r
         if (refit) ship.heading = Ships[0].heading;
     }
     ship.lastStellar = kNoStellarYet;
-    if (start == kStartCloaked) UpdateDecloak(slot);
+    if (start == kStartCloaked) StartCloaking(slot);
 }
 
 int16_t ShipsOfMission(int16_t mission)

@@ -1,3 +1,4 @@
+#include "game/ships/ArrivalDistance.h"
 #include "game/ships/Population.h"
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include "game/data/RecordTables.h"
 #include "game/flow/DebugLog.h"
 #include "game/missions/ActiveMissions.h"
+#include "game/ships/ArrivalDistance.h"
 #include "game/ships/Geometry.h"
 #include "game/ships/Population.h"
 #include "tests/game/DebugLogFile.h"

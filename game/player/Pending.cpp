@@ -24,17 +24,12 @@ void FadeOut() {}
 void HideGameCursor() {}
 void ShowGameCursor() {}
 
-// InitStatusBar
-void InitStatusBar() {}
-
-// DrawStatusBar, RedrawGameScreen
-void DrawStatusBar(bool) {}
+// RedrawGameScreen
 void RedrawGameScreen() {}
 
-// KeyLatch, LandingInProgress, StatusBarDirty, EscortPanelTime
+// KeyLatch, LandingInProgress, EscortPanelTime
 bool KeyLatch = false;
 bool LandingInProgress = false;
-bool StatusBarDirty = false;
 int16_t EscortPanelTime = 0;
 
 // FindNearestLandable
@@ -53,13 +48,11 @@ bool CanSeeCloaked(int16_t) { return false; }
 bool CanTargetStealthClass(int16_t) { return false; }
 float PlayerHandlerValue = 0.0f;
 
-// HandlePlayer, RollRadarInterference, DrawStatus
+// HandlePlayer
 void HandlePlayer(int16_t) {}
-void RollRadarInterference() {}
-void DrawStatus() {}
 
 // DeactivateRank
 void DeactivateRank(int16_t) {}
 
-// CargoPanelDirty
-bool CargoPanelDirty = false;
+// GetSpriteHeight
+int16_t GetSpriteHeight(const Sprite*) { return 32; }

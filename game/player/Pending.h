@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct Sprite;
+
 // Brings the screen back from a fade; does nothing when it is not faded.
 void FadeIn();
 
@@ -19,18 +21,13 @@ void FadeOut();
 // Hide and show the system's mouse cursor; GameCursorHidden says which holds.
 void HideGameCursor();
 void ShowGameCursor();
-// Points the status bar's colours at its interface and resets its blinking.
-void InitStatusBar();
-// The status bar, the flight screen around it and their redraw after a cover.
-void DrawStatusBar(bool whole);
+// The flight screen redrawn after a cover.
 void RedrawGameScreen();
 
 // The player handler's latch that keeps a held key from acting again.
 extern bool KeyLatch;
 // The landing sequence runs.
 extern bool LandingInProgress;
-// The next status bar drawing redraws all its panels.
-extern bool StatusBarDirty;
 // Frames the escort-orders panel stays open; while above 0 the digit keys
 // are read as up.
 extern int16_t EscortPanelTime;
@@ -57,12 +54,9 @@ extern float PlayerHandlerValue;
 // The player's ship for one step: controls, travel, landing and the screens
 // opened in flight.
 void HandlePlayer(int16_t slot);
-// Whether the radar is jammed this step; the status bar's per-step update.
-void RollRadarInterference();
-void DrawStatus();
 
 // The player loses the rank.
 void DeactivateRank(int16_t rank);
 
-// The status bar redraws its cargo panel.
-extern bool CargoPanelDirty;
+// The height of the sprite's current frame; 32 when it has none.
+int16_t GetSpriteHeight(const Sprite* sprite);

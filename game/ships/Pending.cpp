@@ -79,3 +79,9 @@ void HandleBeams(bool) {}
 bool CargoBoxesPresent = false;
 bool GravityApplied = false;
 bool AsteroidsDrawn = false;
+
+// PlayerHasRadar, PlayerHasMod13, GetJumpDistance, CloakFlag2
+bool PlayerHasRadar(int16_t) { return false; }
+bool PlayerHasMod13(int16_t) { return false; }
+float GetJumpDistance(int16_t) { return 0.0f; }
+bool CloakFlag2(int16_t) { return false; }

@@ -90,3 +90,13 @@ extern bool CargoBoxesPresent;
 extern bool GravityApplied;
 // Set by the asteroid drawing during a step; the frame update clears it.
 extern bool AsteroidsDrawn;
+
+// Whether the player (slot 0 only) owns a colour radar, and a density
+// scanner.
+bool PlayerHasRadar(int16_t slot);
+bool PlayerHasMod13(int16_t slot);
+// The squared distance from the system's centre beyond which the ship may
+// jump.
+float GetJumpDistance(int16_t slot);
+// The ship's cloak shows on radar.
+bool CloakFlag2(int16_t slot);

@@ -57,7 +57,7 @@ TEST_F(SampleUniverseTest, LoadsWithoutWarnings)
     EXPECT_EQ(Loaded(check, "spöb"), 12);
     EXPECT_EQ(Loaded(check, "shïp"), 5);
     EXPECT_EQ(Loaded(check, "wëap"), 6);
-    EXPECT_EQ(Loaded(check, "oütf"), 11);
+    EXPECT_EQ(Loaded(check, "oütf"), 14);
     EXPECT_EQ(Loaded(check, "përs"), 2);
 }
 

@@ -5,6 +5,7 @@
 // ("x_copybits"). Goals: DrawStatus under 0.5 x, DrawStatusBar under 2 x.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -106,6 +107,23 @@ CrowdedBar& Crowd()
     return *crowd;
 }
 
+// Microseconds per call of the fastest of 20 batches of calls: the machine is
+// shared, and the least disturbed batch is the one to compare.
+template <typename Call>
+double FastestBatch(int32_t calls, Call call)
+{
+    double best = 1e300;
+    for (int batch = 0; batch < 20; ++batch) {
+        const uint64_t start = Platform_Microseconds();
+        for (int32_t i = 0; i < calls; ++i) {
+            call();
+            benchmark::ClobberMemory();
+        }
+        best = std::min(best, static_cast<double>(Platform_Microseconds() - start) / calls);
+    }
+    return best;
+}
+
 // Microseconds of one full-screen 16-bit CopyBits, the yardstick.
 double CopyBitsMicroseconds()
 {
@@ -121,44 +139,36 @@ double CopyBitsMicroseconds()
         pixmap->rowBytes = kWidth * 2;
     }
     const Rect all{0, 0, kHeight, kWidth};
-    constexpr int32_t kRounds = 1000;
-    const uint64_t start = Platform_Microseconds();
-    for (int32_t i = 0; i < kRounds; ++i) {
-        CopyBits(&from, &to, &all, &all, kModeCopy);
-        benchmark::ClobberMemory();
-    }
-    return static_cast<double>(Platform_Microseconds() - start) / kRounds;
+    return FastestBatch(100, [&] { CopyBits(&from, &to, &all, &all, kModeCopy); });
 }
 
-void Report(benchmark::State& state, double spent)
+// The benchmark's own timing, and the ratio of the fastest batch of calls to
+// the fastest batch of copies.
+template <typename Call>
+void Measure(benchmark::State& state, Call call)
 {
+    Crowd();
+    for (auto _ : state) {
+        call();
+        benchmark::ClobberMemory();
+    }
     const double yardstick = CopyBitsMicroseconds();
     state.counters["copybits_us"] = yardstick;
-    state.counters["x_copybits"] = spent / static_cast<double>(state.iterations()) / yardstick;
+    state.counters["x_copybits"] = FastestBatch(200, call) / yardstick;
 }
 
 void BM_DrawStatus(benchmark::State& state)
 {
-    Crowd();
-    const uint64_t start = Platform_Microseconds();
-    for (auto _ : state) {
+    Measure(state, [] {
         RadarPanelDirty = TargetPanelDirty = true;
         DrawStatus();
-        benchmark::ClobberMemory();
-    }
-    Report(state, static_cast<double>(Platform_Microseconds() - start));
+    });
 }
 BENCHMARK(BM_DrawStatus)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawStatusBar(benchmark::State& state)
 {
-    Crowd();
-    const uint64_t start = Platform_Microseconds();
-    for (auto _ : state) {
-        DrawStatusBar(true);
-        benchmark::ClobberMemory();
-    }
-    Report(state, static_cast<double>(Platform_Microseconds() - start));
+    Measure(state, [] { DrawStatusBar(true); });
 }
 BENCHMARK(BM_DrawStatusBar)->Unit(benchmark::kMicrosecond);
 

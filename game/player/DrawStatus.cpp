@@ -1,6 +1,5 @@
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
-#include "game/flow/GameFlags.h"
 #include "game/player/KeyTests.h"
 #include "game/player/StatusBar.h"
 #include "game/player/StatusPanels.h"
@@ -43,9 +42,18 @@ void DrawIfDirty(bool& flag, void (*draw)())
     flag = false;
 }
 
-void DrawRadarPanel() { DrawRadar(PlayerLanded); }
+// Contacts are off while the player is landed, which DrawRadar sees itself.
+void DrawRadarPanel() { DrawRadar(false); }
 
 }  // namespace
+
+void FlagTimedPanels(uint32_t now)
+{
+    if (Ships[0].navMode != -1 && now % kNavigationPeriod == 0) NavPanelDirty = true;
+    if (StatusTargetSlot() >= 0 && now % kTargetPeriod == 0) CargoPanelDirty = TargetPanelDirty = true;
+    StatusBar.controlHeld = IsGameKeyDown(kLeftControlKey) || IsGameKeyDown(kRightControlKey);
+    if (now >= StatusBar.lastBlinkTick + kBlinkPeriod) Blink(now);
+}
 
 void DrawStatus()
 {
@@ -55,11 +63,7 @@ void DrawStatus()
         FuelPanelDirty = RadarPanelDirty = TargetPanelDirty = true;
         StatusBarDirty = false;
     }
-    const uint32_t now = TickCount();
-    if (Ships[0].navMode != -1 && now % kNavigationPeriod == 0) NavPanelDirty = true;
-    if (StatusTargetSlot() >= 0 && now % kTargetPeriod == 0) CargoPanelDirty = TargetPanelDirty = true;
-    StatusBar.controlHeld = IsGameKeyDown(kLeftControlKey) || IsGameKeyDown(kRightControlKey);
-    if (now >= StatusBar.lastBlinkTick + kBlinkPeriod) Blink(now);
+    FlagTimedPanels(TickCount());
 
     DrawIfDirty(TargetPanelDirty, DrawTargetPanel);
     DrawIfDirty(RadarPanelDirty, DrawRadarPanel);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -43,10 +44,17 @@ struct Radar {
     int16_t systemIndex;
 };
 
+// The radar's pixels from its centre for a world offset; offsets far beyond
+// any radar are held to 16 bits rather than overflow.
+int16_t RadarOffset(float d)
+{
+    const double pixels = std::trunc(static_cast<double>(std::trunc(d)) * kPixelsPerUnit);
+    return std::isnan(pixels) ? int16_t{0} : static_cast<int16_t>(std::clamp(pixels, -32767.0, 32767.0));
+}
+
 Point RadarPoint(const Radar& radar, float dx, float dy)
 {
-    return Point{Wrap16(radar.centre.v + static_cast<int32_t>(std::trunc(dy) * kPixelsPerUnit)),
-                 Wrap16(radar.centre.h + static_cast<int32_t>(std::trunc(dx) * kPixelsPerUnit))};
+    return Point{Wrap16(radar.centre.v + RadarOffset(dy)), Wrap16(radar.centre.h + RadarOffset(dx))};
 }
 
 // The point's one-pixel rectangle grown by inflate on every side.

@@ -266,7 +266,9 @@ TEST_F(StatusBarTest, PanelsOutsideTheBarAreCutOrNotDrawn)
                     ASSERT_EQ(pixel, Pixel(kArmour)) << x << "," << y;
                 } else {
                     ASSERT_NE(pixel, Pixel(kArmour)) << x << "," << y;
-                    if (x < 0) ASSERT_EQ(pixel, Pixel(kFlightView)) << x << "," << y;
+                    if (x < 0) {
+                        ASSERT_EQ(pixel, Pixel(kFlightView)) << x << "," << y;
+                    }
                 }
             }
         }
@@ -429,6 +431,55 @@ TEST_F(StatusBarTest, TheTargetsStateIsAShareCappedAtAHundred)
         DisposeGWorld(expected);
         EXPECT_FALSE(want.empty());
         EXPECT_EQ(got, want);
+    }
+}
+
+TEST_F(StatusBarTest, TimersFlagTheirPanels)
+{
+    AddShip(9, 0, 0);
+    Ships[9].shield = 40;
+    Ships[9].shipClass = 2;
+    struct Case {
+        const char* what;
+        uint32_t tick, lastBlink;
+        int16_t navMode, targetSlot;
+        int16_t cachedShield, cachedClass;
+        bool controlAtDraw;
+        bool nav, cargo, target, radar;  // flagged
+        int16_t cachedShieldAfter;
+    };
+    const Case cases[] = {
+        {"quiet", 31, 20, -1, -1, -1, -1, false, false, false, false, false, -1},
+        {"navigating at 60", 60, 50, 2, -1, -1, -1, false, true, false, false, false, -1},
+        {"navigating at 61", 61, 50, 2, -1, -1, -1, false, false, false, false, false, -1},
+        {"idle at 60", 60, 50, -1, -1, -1, -1, false, false, false, false, false, -1},
+        {"a target at 90", 90, 80, -1, 9, 40, 2, false, false, true, true, false, 40},
+        {"no target at 90", 90, 80, -1, -1, -1, -1, false, false, false, false, false, -1},
+        {"the blink without a target", 35, 20, -1, -1, 7, 7, false, false, false, false, true, kNoCachedTarget},
+        {"the blink, the target as drawn", 35, 20, -1, 9, 40, 2, false, false, false, false, true, 40},
+        {"the blink, the shield fell", 35, 20, -1, 9, 41, 2, false, false, false, true, true, 41},
+        {"the blink, another class", 35, 20, -1, 9, 40, 1, false, false, false, true, true, 40},
+        {"the blink, Control let go", 35, 20, -1, 9, 40, 2, true, false, false, true, true, 40},
+        {"14 ticks after the blink", 34, 20, -1, 9, 41, 2, false, false, false, false, false, 41},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NavPanelDirty = CargoPanelDirty = TargetPanelDirty = RadarPanelDirty = false;
+        StatusBar.lastBlinkTick = c.lastBlink;
+        StatusBar.blinkPhase = 0;
+        StatusBar.cachedTargetShield = c.cachedShield;
+        StatusBar.cachedTargetClass = c.cachedClass;
+        StatusBar.controlAtTargetDraw = c.controlAtDraw;
+        Ships[0].navMode = c.navMode;
+        Ships[0].target = c.targetSlot;
+        FlagTimedPanels(c.tick);
+        EXPECT_EQ(NavPanelDirty, c.nav);
+        EXPECT_EQ(CargoPanelDirty, c.cargo);
+        EXPECT_EQ(TargetPanelDirty, c.target);
+        EXPECT_EQ(RadarPanelDirty, c.radar);
+        EXPECT_EQ(StatusBar.blinkPhase, c.radar ? 1 : 0);
+        EXPECT_EQ(StatusBar.lastBlinkTick, c.radar ? c.tick : c.lastBlink);
+        EXPECT_EQ(StatusBar.cachedTargetShield, c.cachedShieldAfter);
     }
 }
 

@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <initializer_list>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Setup.h"
 #include "game/data/ShipObject.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/GameFlags.h"
@@ -76,11 +79,17 @@ void FrameShape(const Radar& radar, const Rect& shape, bool oval, const RGBColor
     }
 }
 
+// One pixel inside the radar, written straight into the flight buffer (the
+// current port): a crowded system plots dozens of them on every redraw.
 void Plot(const Radar& radar, Point p, const RGBColor& colour)
 {
-    const Rect pixel = AroundPoint(p, 0);
-    Rect cut;
-    if (SectRect(&pixel, &radar.rect, &cut)) FillRectRGB(&cut, &colour);
+    if (p.h < radar.rect.left || p.h >= radar.rect.right || p.v < radar.rect.top || p.v >= radar.rect.bottom) return;
+    const PixMap* pixels = GetPortBitMapForCopyBits(FlightBuffer.port);
+    if (pixels->depth != 16) return;
+    const uint16_t value = RGBToPixel(&colour);
+    uint8_t* at = pixels->baseAddr + static_cast<ptrdiff_t>(p.v - pixels->bounds.top) * pixels->rowBytes +
+                  static_cast<ptrdiff_t>(p.h - pixels->bounds.left) * 2;
+    std::memcpy(at, &value, sizeof value);
 }
 
 bool ValidStellar(int16_t st) { return st >= 0 && st < kStellarCount && Stellars[st].exists != 0; }

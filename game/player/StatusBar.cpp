@@ -76,6 +76,12 @@ bool BeginStatusPanel(const Rect& rect, Rect* onWindow)
     return true;
 }
 
+Rect StatusPanelOnWindow(const Rect& rect)
+{
+    const int16_t left = StatusBarLeft();
+    return Rect{rect.top, Wrap16(rect.left + left), rect.bottom, Wrap16(rect.right + left)};
+}
+
 void EndStatusPanel(const Rect& onWindow)
 {
     EndOffscreenDrawing();

@@ -20,6 +20,10 @@ bool BeginStatusPanel(const Rect& rect, Rect* onWindow);
 // the copy is held.
 void EndStatusPanel(const Rect& onWindow);
 
+// The whole panel rectangle on the window, cut or not: texts are placed from
+// it.
+Rect StatusPanelOnWindow(const Rect& rect);
+
 // The panel's font at its first or second size.
 void UseStatusFont(bool secondSize);
 

@@ -78,7 +78,7 @@ const uint8_t* TargetName(const ShipObject& ship, const ShipClass& cls)
 
 void DrawPictureBox(const Rect& whole, const Rect& panel, int16_t shipClass)
 {
-    const int16_t h = static_cast<int16_t>(StatusBarLeft() + (whole.left + whole.right) / 2);
+    const int16_t h = static_cast<int16_t>((whole.left + whole.right) / 2);
     const int16_t v = static_cast<int16_t>((whole.top + whole.bottom) / 2);
     const Rect box{Wrap16(v - kPictureHeight / 2), Wrap16(h - kPictureWidth / 2), Wrap16(v + kPictureHeight / 2),
                    Wrap16(h + kPictureWidth / 2)};
@@ -179,8 +179,8 @@ void DrawTarget(int16_t slot, const Rect& whole, const Rect& panel)
 {
     const ShipObject& ship = Ships[slot];
     const ShipClass& cls = ShipClasses[ship.shipClass];
-    const int16_t left = Wrap16(whole.left + StatusBarLeft());
-    const int16_t right = Wrap16(whole.right + StatusBarLeft());
+    const int16_t left = whole.left;
+    const int16_t right = whole.right;
     const int16_t bottomLine = Wrap16(whole.bottom - 6);
     UseStatusFont(false);
     RGBForeColor(StatusColors.brightText);
@@ -214,15 +214,14 @@ void DrawTargetPanel()
     StatusBar.cachedTargetShield = known ? CachedShieldOf(slot) : int16_t{-1};
     StatusBar.cachedTargetClass = known ? Ships[slot].shipClass : int16_t{-1};
     StatusBar.controlAtTargetDraw = StatusBar.controlHeld;
-    const Rect& whole = StatusInterface.targetRectangle;
     Rect panel;
-    if (!BeginStatusPanel(whole, &panel)) return;
+    if (!BeginStatusPanel(StatusInterface.targetRectangle, &panel)) return;
+    const Rect whole = StatusPanelOnWindow(StatusInterface.targetRectangle);
     if (known) {
         DrawTarget(slot, whole, panel);
     } else {
         UseStatusFont(false);
-        DrawCenteredStatusString(kNoTargetText, StatusColors.dimText, Wrap16(whole.left + StatusBarLeft()),
-                                 Wrap16(whole.right + StatusBarLeft()), Wrap16(whole.top + 47));
+        DrawCenteredStatusString(kNoTargetText, StatusColors.dimText, whole.left, whole.right, Wrap16(whole.top + 47));
     }
     EndStatusPanel(panel);
 }

@@ -126,24 +126,24 @@ void DrawNavStatusPanel()
 {
     Rect r;
     if (!BeginStatusPanel(StatusInterface.navigationRectangle, &r)) return;
-    // The texts stand where the whole rectangle puts them.
-    const int16_t top = Wrap16(StatusInterface.navigationRectangle.top);
+    const Rect whole = StatusPanelOnWindow(StatusInterface.navigationRectangle);
+    const int16_t top = whole.top;
     UseStatusFont(false);
     const ShipObject& player = Ships[0];
     if (player.navMode == -1) {
-        DrawCenteredStatusString(kIdleText, StatusColors.dimText, r.left, r.right, static_cast<int16_t>(top + 22));
+        DrawCenteredStatusString(kIdleText, StatusColors.dimText, whole.left, whole.right,
+                                 static_cast<int16_t>(top + 22));
     } else if (player.navMode == kLandingNav) {
-        DrawCenteredStatusString(kLandingText, StatusColors.dimText, r.left, r.right, static_cast<int16_t>(top + 12));
+        DrawCenteredStatusString(kLandingText, StatusColors.dimText, whole.left, whole.right,
+                                 static_cast<int16_t>(top + 12));
         const int16_t st = player.navTarget;
         if (st >= 0 && st < kStellarCount) {
-            DrawCentered(Stellars[st].name, StatusColors.brightText, r, static_cast<int16_t>(top + 29));
+            DrawCentered(Stellars[st].name, StatusColors.brightText, whole, static_cast<int16_t>(top + 29));
         } else {
-            DrawCenteredStatusString(kNoNavTargetText, StatusColors.dimText, r.left, r.right,
+            DrawCenteredStatusString(kNoNavTargetText, StatusColors.dimText, whole.left, whole.right,
                                      static_cast<int16_t>(top + 29));
         }
     } else if (player.navMode == kHyperspaceNav) {
-        Rect whole = r;
-        whole.top = top;
         DrawHyperspaceLines(player, whole);
     }
     EndStatusPanel(r);
@@ -154,11 +154,12 @@ void DrawWeaponPanel()
     Rect r;
     if (!BeginStatusPanel(StatusInterface.weaponRectangle, &r)) return;
     UseStatusFont(false);
-    const int16_t baseline = Wrap16(StatusInterface.weaponRectangle.top + 12);
+    const Rect whole = StatusPanelOnWindow(StatusInterface.weaponRectangle);
+    const int16_t baseline = Wrap16(whole.top + 12);
     const ShipObject& player = Ships[0];
     const int16_t w = player.secondaryWeapon;
     if (w < 0 || w >= kWeaponCount) {
-        DrawCenteredStatusString(kNoWeaponText, StatusColors.dimText, r.left, r.right, baseline);
+        DrawCenteredStatusString(kNoWeaponText, StatusColors.dimText, whole.left, whole.right, baseline);
     } else {
         const WeaponType& weapon = Weapons[w];
         uint8_t text[kStringSize];
@@ -171,7 +172,7 @@ void DrawWeaponPanel()
             AppendStatusText(text, " - ");
             AppendStatusText(text, count);
         }
-        DrawCentered(text, StatusColors.brightText, r, baseline);
+        DrawCentered(text, StatusColors.brightText, whole, baseline);
     }
     EndStatusPanel(r);
 }
@@ -181,8 +182,9 @@ void DrawCargoPanel()
     Rect r;
     if (!BeginStatusPanel(StatusInterface.cargoRectangle, &r)) return;
     UseStatusFont(false);
-    const int32_t left = StatusInterface.cargoRectangle.left + StatusBarLeft();
-    const int32_t top = StatusInterface.cargoRectangle.top;
+    const Rect whole = StatusPanelOnWindow(StatusInterface.cargoRectangle);
+    const int32_t left = whole.left;
+    const int32_t top = whole.top;
     const ShipObject& player = Ships[0];
     for (int i = 0; i < kCommodityCount; ++i) {
         if (player.cargo[i] <= 0) continue;

@@ -49,7 +49,7 @@ Rect BarOnWindow()
 
 void CopyToWindow(const Rect& onWindow)
 {
-    if (MainWindow == nullptr || MainWindow == FlightBuffer.port) return;
+    if (MainWindow == nullptr) return;
     CopyBits(GetPortBitMapForCopyBits(FlightBuffer.port), GetWindowPixMap(MainWindow), &onWindow, &onWindow, kModeCopy);
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/data/RecordTexts.h"
 #include "game/data/Setup.h"
 #include "game/data/SpriteTables.h"
 #include "game/player/RadarInterference.h"
@@ -43,6 +44,14 @@ constexpr RGBColor kBlack{0, 0, 0};
 
 // The radar: 120 x 100 pixels, centre (60, 60) in the bar.
 constexpr Rect kRadar{10, 0, 110, 120};
+
+std::vector<uint8_t> Pascal(const std::string& text)
+{
+    std::vector<uint8_t> out(256, 0);
+    out[0] = static_cast<uint8_t>(text.size());
+    std::memcpy(out.data() + 1, text.data(), text.size());
+    return out;
+}
 
 class StatusBarTest : public UniverseTest {
 protected:
@@ -148,6 +157,31 @@ protected:
         Ships[slot].y = y;
     }
 
+    // The bright pixels of the band (bar coordinates) on the window are those
+    // that draw() puts on a blank window-sized port in the panels' font.
+    template <typename Draw>
+    void ExpectBrightText(const Rect& band, Draw draw) const
+    {
+        GrafPort* expected = nullptr;
+        const Rect window{0, 0, kWindowHeight, kWindowWidth};
+        ASSERT_EQ(NewGWorld(&expected, 16, &window), kNoErr);
+        SetPort(expected);
+        TextFont(0);
+        TextSize(12);
+        draw();
+        SetPort(nullptr);
+        std::set<std::pair<int, int>> want, got;
+        for (int y = band.top; y < band.bottom; ++y) {
+            for (int x = band.left; x < band.right; ++x) {
+                if (PixelOf(expected, kBarLeft + x, y) == Pixel(kBright)) want.emplace(x, y);
+                if (At(x, y) == Pixel(kBright)) got.emplace(x, y);
+            }
+        }
+        DisposeGWorld(expected);
+        EXPECT_FALSE(want.empty());
+        EXPECT_EQ(got, want);
+    }
+
     // The point or one of its eight neighbours is in the set: a line drawn
     // along a table angle may lie a pixel to the side.
     static bool Near(const std::set<std::pair<int, int>>& points, int x, int y)
@@ -160,14 +194,6 @@ protected:
 
     GrafPort* window_ = nullptr;
 };
-
-std::vector<uint8_t> Pascal(const std::string& text)
-{
-    std::vector<uint8_t> out(256, 0);
-    out[0] = static_cast<uint8_t>(text.size());
-    std::memcpy(out.data() + 1, text.data(), text.size());
-    return out;
-}
 
 TEST_F(StatusBarTest, BarsFillTheirShareAlongTheLongerSide)
 {
@@ -408,29 +434,49 @@ TEST_F(StatusBarTest, TheTargetsStateIsAShareCappedAtAHundred)
         Ships[7].armour = c.armour;
         ShipClasses[1].flags = c.classFlags;
         DrawTargetPanel();
-        // The same texts drawn by the test on a blank copy of the line.
-        GrafPort* expected = nullptr;
-        const Rect window{0, 0, kWindowHeight, kWindowWidth};
-        ASSERT_EQ(NewGWorld(&expected, 16, &window), kNoErr);
-        SetPort(expected);
-        TextFont(0);
-        TextSize(12);
-        MoveTo(static_cast<int16_t>(kBarLeft + panel.left + 5), baseline);
-        RGBForeColor(&kDim);
-        DrawString(Pascal(std::string(c.label) + " ").data());
-        RGBForeColor(&kBright);
-        DrawString(Pascal(c.value).data());
-        SetPort(nullptr);
-        std::set<std::pair<int, int>> want, got;
-        for (int y = line.top; y < line.bottom; ++y) {
-            for (int x = line.left; x < line.right; ++x) {
-                if (PixelOf(expected, kBarLeft + x, y) == Pixel(kBright)) want.emplace(x, y);
-                if (At(x, y) == Pixel(kBright)) got.emplace(x, y);
-            }
-        }
-        DisposeGWorld(expected);
-        EXPECT_FALSE(want.empty());
-        EXPECT_EQ(got, want);
+        ExpectBrightText(line, [&] {
+            MoveTo(static_cast<int16_t>(kBarLeft + panel.left + 5), baseline);
+            RGBForeColor(&kDim);
+            DrawString(Pascal(std::string(c.label) + " ").data());
+            RGBForeColor(&kBright);
+            DrawString(Pascal(c.value).data());
+        });
+    }
+}
+
+TEST_F(StatusBarTest, TheWeaponPanelCountsTheRightAmmunition)
+{
+    struct Case {
+        const char* what;
+        int16_t ammoType, guidance;
+        uint16_t flags;
+        const char* text;
+    };
+    // Weapon 4, the launcher, holds 12 rounds; weapon 6, its ammunition, 30.
+    const Case cases[] = {
+        {"no ammunition", -1, 0, 0, "Launcher"},
+        {"ammunition of another weapon", 6, 0, 0, "Launcher - 30"},
+        {"a bay counts its own", 6, 99, 0, "Launcher - 12"},
+        {"ammunition code past the table", 300, 0, 0, "Launcher - 12"},
+        {"flag 0x40 shows no count", 6, 0, 0x40, "Launcher"},
+        {"fuel as ammunition", -1005, 0, 0, "Launcher"},
+    };
+    std::memcpy(WeaponNames[4], "\x08Launcher", 9);
+    Ships[0].secondaryWeapon = 4;
+    Ships[0].weapons[4].ammo = 12;
+    Ships[0].weapons[6].ammo = 30;
+    const Rect& panel = StatusInterface.weaponRectangle;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Weapons[4].ammoType = c.ammoType;
+        Weapons[4].guidance = c.guidance;
+        Weapons[4].flags = c.flags;
+        DrawWeaponPanel();
+        ExpectBrightText(panel, [&] {
+            RGBForeColor(&kBright);
+            DrawCenteredString(Pascal(c.text).data(), kBarLeft + panel.left, kBarLeft + panel.right,
+                               static_cast<int16_t>(panel.top + 12));
+        });
     }
 }
 

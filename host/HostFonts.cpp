@@ -139,7 +139,7 @@ HostFont* OpenFont(const char* family, int32_t pixelSize, bool bold, bool italic
         FT_Done_Face(face);
         return nullptr;
     }
-    auto* font = new HostFont{face, file, 0, 0, {}};
+    auto* font = new HostFont{face, file, 0, 0, {}, {}};
     SetMetrics(font, pixelSize);
     return font;
 }

@@ -12,6 +12,17 @@
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+// A rendered glyph: its one-bit rows and where they stand from the pen.
+struct CachedGlyph {
+    int32_t left;
+    int32_t top;
+    uint32_t width;
+    uint32_t rows;
+    int32_t pitch;
+    std::vector<unsigned char> bits;
+};
 
 struct HostFont {
     FT_Face face;
@@ -19,6 +30,9 @@ struct HostFont {
     int32_t ascent;
     int32_t descent;
     std::unordered_map<uint32_t, int32_t> advances;
+    // Rendering a glyph runs the font's hinting program; panels redrawn every
+    // few frames draw the same few glyphs again and again.
+    std::unordered_map<uint32_t, CachedGlyph> glyphs;
 };
 
 namespace {
@@ -125,7 +139,7 @@ HostFont* OpenFont(const char* family, int32_t pixelSize, bool bold, bool italic
         FT_Done_Face(face);
         return nullptr;
     }
-    auto* font = new HostFont{face, file, 0, 0, {}};
+    auto* font = new HostFont{face, file, 0, 0, {}, {}};
     SetMetrics(font, pixelSize);
     return font;
 }
@@ -148,21 +162,39 @@ int32_t HostFont_Advance(HostFont* font, uint32_t codePoint)
     return advance;
 }
 
+namespace {
+
+// The glyph rendered once; null when the font cannot render it.
+const CachedGlyph* RenderedGlyph(HostFont* font, uint32_t codePoint)
+{
+    const auto cached = font->glyphs.find(codePoint);
+    if (cached != font->glyphs.end()) return cached->second.pitch < 0 ? nullptr : &cached->second;
+    const FT_Face face = font->face;
+    CachedGlyph glyph{0, 0, 0, 0, -1, {}};  // pitch -1: none
+    if (FT_Load_Glyph(face, GlyphIndex(face, codePoint), FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) ==
+            0 &&
+        face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_MONO && face->glyph->bitmap.pitch >= 0) {
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        glyph = CachedGlyph{slot->bitmap_left, slot->bitmap_top, bitmap.width, bitmap.rows, bitmap.pitch, {}};
+        glyph.bits.assign(bitmap.buffer, bitmap.buffer + static_cast<std::ptrdiff_t>(bitmap.rows) * bitmap.pitch);
+    }
+    const CachedGlyph& kept = font->glyphs.emplace(codePoint, std::move(glyph)).first->second;
+    return kept.pitch < 0 ? nullptr : &kept;
+}
+
+}  // namespace
+
 void HostFont_DrawGlyph(HostFont* font, uint32_t codePoint, int32_t x, int32_t baseline, HostGlyphPlot plot,
                         void* context)
 {
-    const FT_Face face = font->face;
-    if (FT_Load_Glyph(face, GlyphIndex(face, codePoint), FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) !=
-        0)
-        return;
-    const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return;
-    const int32_t left = x + slot->bitmap_left;
-    const int32_t top = baseline - slot->bitmap_top;
-    for (uint32_t row = 0; row < bitmap.rows; ++row) {
-        const unsigned char* bits = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-        for (uint32_t column = 0; column < bitmap.width; ++column) {
+    const CachedGlyph* glyph = RenderedGlyph(font, codePoint);
+    if (glyph == nullptr) return;
+    const int32_t left = x + glyph->left;
+    const int32_t top = baseline - glyph->top;
+    for (uint32_t row = 0; row < glyph->rows; ++row) {
+        const unsigned char* bits = glyph->bits.data() + static_cast<std::ptrdiff_t>(row) * glyph->pitch;
+        for (uint32_t column = 0; column < glyph->width; ++column) {
             if ((bits[column >> 3] & (0x80u >> (column & 7))) != 0) {
                 plot(context, left + static_cast<int32_t>(column), top + static_cast<int32_t>(row));
             }

@@ -29,6 +29,7 @@
 #include "game/player/ScreenRects.h"
 #include "game/player/ShipState.h"
 #include "game/player/SoundPlay.h"
+#include "game/player/StatusBar.h"
 #include "game/player/StatusBarInterface.h"
 #include "game/screens/Pending.h"
 #include "game/screens/ScreenHooks.h"

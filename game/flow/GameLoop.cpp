@@ -15,6 +15,7 @@
 #include "game/player/DialogWrappers.h"
 #include "game/player/Pending.h"
 #include "game/player/SoundPlay.h"
+#include "game/player/StatusBar.h"
 #include "game/screens/Pending.h"
 #include "game/screens/ScreenUtilities.h"
 #include "game/screens/StatusMessage.h"

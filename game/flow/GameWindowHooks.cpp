@@ -4,6 +4,7 @@
 #include "game/flow/GameFlags.h"
 #include "game/flow/TitleMusic.h"
 #include "game/player/Pending.h"
+#include "game/player/StatusBar.h"
 #include "game/screens/Pending.h"
 #include "game/screens/ScreenUtilities.h"
 #include "platform/GameWindow.h"

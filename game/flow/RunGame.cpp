@@ -33,6 +33,7 @@
 #include "game/player/LegalStatus.h"
 #include "game/player/Pending.h"
 #include "game/player/SoundPlay.h"
+#include "game/player/StatusBar.h"
 #include "game/screens/Pending.h"
 #include "game/screens/ScreenHooks.h"
 #include "game/screens/ScreenUtilities.h"

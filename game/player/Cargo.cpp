@@ -8,6 +8,7 @@
 #include "game/player/OutfitEffects.h"
 #include "game/player/Pending.h"
 #include "game/player/ShipState.h"
+#include "game/player/StatusBar.h"
 
 #include "platform/Forbidden.h"
 

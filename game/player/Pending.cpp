@@ -24,17 +24,12 @@ void FadeOut() {}
 void HideGameCursor() {}
 void ShowGameCursor() {}
 
-// InitStatusBar
-void InitStatusBar() {}
-
-// DrawStatusBar, RedrawGameScreen
-void DrawStatusBar(bool) {}
+// RedrawGameScreen
 void RedrawGameScreen() {}
 
-// KeyLatch, LandingInProgress, StatusBarDirty, EscortPanelTime
+// KeyLatch, LandingInProgress, EscortPanelTime
 bool KeyLatch = false;
 bool LandingInProgress = false;
-bool StatusBarDirty = false;
 int16_t EscortPanelTime = 0;
 
 // FindNearestLandable
@@ -47,18 +42,11 @@ void SetSystemBackColor() {}
 void ScrollStarfield(float, float) {}
 float PlayerHandlerValue = 0.0f;
 
-// HandlePlayer, RollRadarInterference, DrawStatus
+// HandlePlayer
 void HandlePlayer(int16_t) {}
-void RollRadarInterference() {}
-void DrawStatus() {}
 
-// CargoPanelDirty
-bool CargoPanelDirty = false;
-
+// DebugModeFlag
 uint8_t DebugModeFlag = 0;
 
-// FuelPanelDirty
-bool FuelPanelDirty = false;
-
-// ShieldPanelDirty
-bool ShieldPanelDirty = false;
+// GetSpriteHeight
+int16_t GetSpriteHeight(const Sprite*) { return 32; }

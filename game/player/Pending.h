@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct Sprite;
+
 // Brings the screen back from a fade; does nothing when it is not faded.
 void FadeIn();
 
@@ -19,18 +21,13 @@ void FadeOut();
 // Hide and show the system's mouse cursor; GameCursorHidden says which holds.
 void HideGameCursor();
 void ShowGameCursor();
-// Points the status bar's colours at its interface and resets its blinking.
-void InitStatusBar();
-// The status bar, the flight screen around it and their redraw after a cover.
-void DrawStatusBar(bool whole);
+// The flight screen redrawn after a cover.
 void RedrawGameScreen();
 
 // The player handler's latch that keeps a held key from acting again.
 extern bool KeyLatch;
 // The landing sequence runs.
 extern bool LandingInProgress;
-// The next status bar drawing redraws all its panels.
-extern bool StatusBarDirty;
 // Frames the escort-orders panel stays open; while above 0 the digit keys
 // are read as up.
 extern int16_t EscortPanelTime;
@@ -49,19 +46,10 @@ extern float PlayerHandlerValue;
 // The player's ship for one step: controls, travel, landing and the screens
 // opened in flight.
 void HandlePlayer(int16_t slot);
-// Whether the radar is jammed this step; the status bar's per-step update.
-void RollRadarInterference();
-void DrawStatus();
-
-// The status bar redraws its cargo panel.
-extern bool CargoPanelDirty;
 
 // While set the player's armour mends fifty times as fast and the player
 // always has an afterburner.
 extern uint8_t DebugModeFlag;
 
-// The status bar redraws its fuel panel.
-extern bool FuelPanelDirty;
-
-// The status bar redraws its shield and armour panel.
-extern bool ShieldPanelDirty;
+// The height of the sprite's current frame; 32 when it has none.
+int16_t GetSpriteHeight(const Sprite* sprite);

@@ -11,6 +11,7 @@
 #include "game/player/Exploration.h"
 #include "game/player/Pending.h"
 #include "game/player/ShipState.h"
+#include "game/player/StatusBar.h"
 #include "game/player/Systems.h"
 #include "game/player/Util.h"
 #include "game/ships/ShipAttributes.h"

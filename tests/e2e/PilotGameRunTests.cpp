@@ -3,7 +3,9 @@
 // of the program folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -175,6 +177,33 @@ TEST_F(PilotGameRun, TheMainScreenNamesLegalStatusAndCombatRating)
     ASSERT_EQ(again.frames.size(), wanting.frames.size());
     for (size_t i = 0; i < again.frames.size(); ++i)
         EXPECT_EQ(gamerun::ReadAll(again.frames[i]), gamerun::ReadAll(wanting.frames[i])) << i;
+}
+
+// In flight the status bar stands on the window's right: a new pilot has no
+// destination, no secondary weapon and no target, and the panels say so in
+// the sample interface's dim colour and font.
+TEST_F(PilotGameRun, FlightShowsTheStatusBar)
+{
+    const uint8_t geneva[] = "\x06Geneva";
+    int16_t font = 0;
+    GetFNum(geneva, &font);
+    const int16_t size = 9;  // the sample interface's first text size
+    gamerun::Options options;
+    options.inputScript =
+        "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
+        "8000 text e\n10000 down Space\n10050 up Space\n13000 down Escape\n13050 up Escape\n16000 text q\n";
+    const ProgramFolder folder(options);
+    const Result run = folder.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const gamerun::TextMask texts[] = {gamerun::MaskOf("No destination", font, size),
+                                       gamerun::MaskOf("No secondary weapon", font, size),
+                                       gamerun::MaskOf("No target", font, size)};
+    const bool shown = std::any_of(run.frames.rbegin(), run.frames.rend(), [&](const std::filesystem::path& path) {
+        const gamerun::Frame frame = gamerun::ReadFrame(path);
+        return std::all_of(std::begin(texts), std::end(texts),
+                           [&](const gamerun::TextMask& text) { return gamerun::FrameShows(frame, text); });
+    });
+    EXPECT_TRUE(shown) << run.frames.size() << " frames";
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(SampleUniverseTest, LoadsWithoutWarnings)
     EXPECT_EQ(Loaded(check, "spöb"), 14);
     EXPECT_EQ(Loaded(check, "shïp"), 8);
     EXPECT_EQ(Loaded(check, "wëap"), 9);
-    EXPECT_EQ(Loaded(check, "oütf"), 14);
+    EXPECT_EQ(Loaded(check, "oütf"), 17);
     EXPECT_EQ(Loaded(check, "përs"), 4);
     EXPECT_EQ(Loaded(check, "flët"), 5);
     EXPECT_EQ(Loaded(check, "crön"), 4);

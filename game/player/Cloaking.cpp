@@ -6,6 +6,7 @@
 #include "game/player/Pending.h"
 #include "game/player/ShipState.h"
 #include "game/player/SoundPlay.h"
+#include "game/player/StatusBar.h"
 #include "game/player/WeaponRuleCaches.h"
 #include "game/ships/ShipCloak.h"
 

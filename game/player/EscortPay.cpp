@@ -10,6 +10,7 @@
 #include "game/player/Credits.h"
 #include "game/player/Pending.h"
 #include "game/player/ShipState.h"
+#include "game/player/StatusBar.h"
 #include "game/player/Util.h"
 #include "game/screens/Pending.h"
 #include "platform/Text.h"

@@ -11,6 +11,7 @@
 #include "game/player/StatusPanels.h"
 #include "game/player/Util.h"
 #include "game/ships/Pending.h"
+#include "game/ships/ShipEquipment.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/PixelCopy.h"
 #include "toolbox/Ports.h"

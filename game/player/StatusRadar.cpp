@@ -9,6 +9,7 @@
 #include "game/data/ShipObject.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/GameFlags.h"
+#include "game/player/Cloaking.h"
 #include "game/player/Pending.h"
 #include "game/player/RadarColors.h"
 #include "game/player/ShipState.h"
@@ -18,6 +19,8 @@
 #include "game/player/Util.h"
 #include "game/ships/Geometry.h"
 #include "game/ships/Pending.h"
+#include "game/ships/ShipCloak.h"
+#include "game/ships/ShipEquipment.h"
 #include "toolbox/Pictures.h"
 #include "toolbox/Ports.h"
 

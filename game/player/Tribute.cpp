@@ -1,3 +1,4 @@
+#include "game/player/StatusBar.h"
 #include "game/player/Tribute.h"
 
 #include <cstdint>

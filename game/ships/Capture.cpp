@@ -1,3 +1,4 @@
+#include "game/player/StatusBar.h"
 #include "game/ships/Capture.h"
 
 #include <algorithm>

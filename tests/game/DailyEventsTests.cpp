@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "game/player/Disasters.h"
+#include "game/player/StatusBar.h"
 #include "game/player/Tribute.h"
 #include "tests/game/DailyWorldFixture.h"
 

@@ -15,6 +15,7 @@
 #include "game/player/GameDate.h"
 #include "game/player/Pending.h"
 #include "game/player/Ranks.h"
+#include "game/player/StatusBar.h"
 #include "game/player/Util.h"
 #include "tests/game/DebugLogFile.h"
 #include "tests/toolbox/ResourceFixture.h"

@@ -31,3 +31,10 @@ bool AIIsAttackingPlayerSide(int16_t) { return false; }
 
 // AIIsFlyingFormation
 bool AIIsFlyingFormation(int16_t) { return false; }
+
+// AIJumpIn, AIEmerge, ArrangeFormation, AIAttackPlayer, AIFollowLeader
+void AIJumpIn(int16_t) {}
+void AIEmerge(int16_t, int16_t) {}
+void ArrangeFormation(int16_t, bool) {}
+void AIAttackPlayer(int16_t) {}
+void AIFollowLeader(int16_t) {}

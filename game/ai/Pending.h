@@ -33,3 +33,14 @@ int16_t AIChooseStellar(int16_t slot, bool gatesOnly);
 bool AIIsAttackingPlayerSide(int16_t slot);
 // The ship keeps its place in its leader's formation.
 bool AIIsFlyingFormation(int16_t slot);
+
+// The ship's arrival orders: from hyperspace, or out of the gate stellar.
+void AIJumpIn(int16_t slot);
+void AIEmerge(int16_t slot, int16_t stellar);
+// The ships whose formation leader is this ship take their places around it,
+// at once with snap.
+void ArrangeFormation(int16_t leader, bool snap);
+// The ship fights the player.
+void AIAttackPlayer(int16_t slot);
+// The ship flies with its leader.
+void AIFollowLeader(int16_t slot);

@@ -24,6 +24,7 @@
 #include "game/screens/StarMapCenter.h"
 #include "game/ships/Pending.h"
 #include "game/ships/ShipAttributes.h"
+#include "game/ships/ShipCreation.h"
 #include "platform/Files.h"
 #include "toolbox/Strings.h"
 #include "platform/Forbidden.h"

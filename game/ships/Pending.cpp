@@ -25,9 +25,8 @@ void ShotAsteroidCollide(Sprite*, Sprite*, Rect*) {}
 void UpdateStellarStates() {}
 void StopVoiceCue() {}
 
-// ClearSystemShips, CreateShipNearPlayer
+// ClearSystemShips
 void ClearSystemShips(int16_t, int16_t) {}
-int16_t CreateShipNearPlayer(int16_t, int16_t) { return -1; }
 
 // PopulateSystem, CreateAsteroidField
 void PopulateSystem(int16_t, bool) {}

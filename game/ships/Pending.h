@@ -38,8 +38,6 @@ void ClearSystemShips(int16_t keepPlayer, int16_t keepEscorts);
 void PopulateSystem(int16_t system, bool refit);
 // The current system's asteroids, made afresh.
 void CreateAsteroidField();
-// A ship of the class beside the player: its slot, or -1 when none was made.
-int16_t CreateShipNearPlayer(int16_t shipClass, int16_t mission);
 
 // The player's owned outfits follow the weapons of the ship.
 void SyncOutfitsFromWeapons();

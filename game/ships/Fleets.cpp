@@ -27,9 +27,7 @@ constexpr uint16_t kFleetCarriesCargo = 0x0001;
 constexpr int16_t kTraderAIBelow = 3;
 constexpr int16_t kCommodityKinds = 6;
 constexpr int16_t kEscortGroups = 4;
-constexpr int16_t kEscortAI = 6;
 constexpr int16_t kEscortSpread = 300;
-constexpr float kHyperspaceArriving = -999.0f;
 // Sound 154 of the effect sounds, which begin at 150.
 constexpr int kQuoteSound = 4;
 constexpr uint16_t kQuoteSoundPriority = 1;

@@ -23,9 +23,7 @@ constexpr int16_t kStillGuardAI = 3;
 constexpr float kGuardDistance = 100.0f;
 constexpr float kArrivalMargin = 1000.0f;
 constexpr float kArrivalSpeed = 50.0f;
-constexpr float kHyperspaceArriving = -999.0f;
 constexpr int16_t kPlaceSpread = 1500;
-constexpr int16_t kEscortAI = 6;
 constexpr int16_t kEscortTemperament = 2;
 
 bool ValidDude(int16_t dude) { return dude >= 0 && dude < kDudeCount; }

@@ -7,6 +7,11 @@
 
 #include <cstdint>
 
+// The hyperspace state of a ship arriving by hyperspace.
+constexpr float kHyperspaceArriving = -999.0f;
+// The AI type of a hired or fleet escort.
+constexpr int16_t kEscortAI = 6;
+
 // How far from the system's centre ships arriving by hyperspace appear,
 // before the 1000 added to it: the single-precision sum of 50, 48.835, ...,
 // each term 1.165 less than the one before, over every positive term.

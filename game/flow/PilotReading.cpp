@@ -26,6 +26,7 @@
 #include "game/ships/Pending.h"
 #include "game/ships/Population.h"
 #include "game/ships/ShipAttributes.h"
+#include "game/ships/ShipCreation.h"
 #include "platform/Files.h"
 #include "toolbox/Strings.h"
 #include "platform/Forbidden.h"

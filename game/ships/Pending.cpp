@@ -21,9 +21,6 @@ void ShotAsteroidCollide(Sprite*, Sprite*, Rect*) {}
 void UpdateStellarStates() {}
 void StopVoiceCue() {}
 
-// CreateShipNearPlayer
-int16_t CreateShipNearPlayer(int16_t, int16_t) { return -1; }
-
 // CreateAsteroidField
 void CreateAsteroidField() {}
 
@@ -71,17 +68,5 @@ bool AsteroidsDrawn = false;
 
 // ShotHitsShip
 bool ShotHitsShip(int16_t, int16_t) { return false; }
-
-// AllocShipSlot, CreateSystemDudeShip, CreateShipFromDude,
-// CreateShipForMission, CreateFleet, CreateRandomFleet, TakeShipClass,
-// SystemCodeMatches
-int16_t AllocShipSlot(int16_t, int16_t) { return -1; }
-int16_t CreateSystemDudeShip(int16_t, int16_t) { return -1; }
-int16_t CreateShipFromDude(int16_t, int16_t, int16_t, bool) { return -1; }
-int16_t CreateShipForMission(int16_t, int16_t, int16_t, int16_t) { return -1; }
-int16_t CreateFleet(int16_t, int16_t, int16_t, bool) { return -1; }
-void CreateRandomFleet(int16_t, bool) {}
-void TakeShipClass(int16_t, int16_t) {}
-bool SystemCodeMatches(int16_t, int16_t) { return false; }
 
 int16_t NavMapPanelCounter = -1;

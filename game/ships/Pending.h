@@ -29,8 +29,6 @@ void UpdateStellarStates();
 void StopVoiceCue();
 // The current system's asteroids, made afresh.
 void CreateAsteroidField();
-// A ship of the class beside the player: its slot, or -1 when none was made.
-int16_t CreateShipNearPlayer(int16_t shipClass, int16_t mission);
 
 // The four drifting percentages of the voice cues, kept with the pilot.
 constexpr int kDriftValueCount = 4;
@@ -80,21 +78,6 @@ extern bool AsteroidsDrawn;
 
 // Whether the shot may hit the ship.
 bool ShotHitsShip(int16_t shot, int16_t slot);
-
-// The ship slots and the creators of AI ships. Each gives the new ship's slot,
-// or -1 when none was made; keep is the number of top slots left free.
-int16_t AllocShipSlot(int16_t systemIndex, int16_t keep);
-int16_t CreateSystemDudeShip(int16_t systemIndex, int16_t keep);
-int16_t CreateShipFromDude(int16_t dude, int16_t systemIndex, int16_t keep, bool ignoreAvailability);
-int16_t CreateShipForMission(int16_t dude, int16_t wantedClass, int16_t systemIndex, int16_t mission);
-// The fleet's lead ship and escorts; the lead's slot.
-int16_t CreateFleet(int16_t systemIndex, int16_t fleet, int16_t aiType, bool showQuote);
-void CreateRandomFleet(int16_t systemIndex, bool showQuote);
-// The ship becomes one of the class: its death explosions, frame sets and
-// fuel, then its drawn size factor and animation.
-void TakeShipClass(int16_t slot, int16_t shipClass);
-// Whether a system code of the data names the system.
-bool SystemCodeMatches(int16_t code, int16_t systemIndex);
 
 // The navigation-map panel over the flight view: -1 inactive, 0 one last copy
 // to the window, above 0 shown.

@@ -21,6 +21,7 @@
 #include "game/ships/Pending.h"
 #include "game/ships/PlayerWeapons.h"
 #include "game/ships/ShipAttributes.h"
+#include "game/ships/ShipSlots.h"
 #include "toolbox/Strings.h"
 
 #include "platform/Forbidden.h"

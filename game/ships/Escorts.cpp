@@ -10,6 +10,8 @@
 #include "game/ships/Geometry.h"
 #include "game/ships/Pending.h"
 #include "game/ships/ShipAttributes.h"
+#include "game/ships/ShipCreation.h"
+#include "game/ships/ShipSlots.h"
 
 #include "platform/Forbidden.h"
 

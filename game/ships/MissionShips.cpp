@@ -13,6 +13,7 @@
 #include "game/player/Util.h"
 #include "game/ships/Arrivals.h"
 #include "game/ships/Pending.h"
+#include "game/ships/ShipCreation.h"
 
 #include "platform/Forbidden.h"
 

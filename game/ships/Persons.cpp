@@ -1,3 +1,4 @@
+#include "game/ships/Fleets.h"
 #include "game/ships/Persons.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "game/player/Util.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Pending.h"
+#include "game/ships/ShipSlots.h"
 #include "toolbox/Description.h"
 #include "toolbox/Strings.h"
 

@@ -1,4 +1,5 @@
 #include "game/ships/ArrivalDistance.h"
+#include "game/ships/Fleets.h"
 #include "game/ships/Population.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "game/ships/Pending.h"
 #include "game/ships/Persons.h"
 #include "game/ships/ShipAttributes.h"
+#include "game/ships/ShipCreation.h"
 
 #include "platform/Forbidden.h"
 

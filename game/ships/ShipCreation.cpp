@@ -1,3 +1,4 @@
+#include "game/ships/ArrivalDistance.h"
 #include "game/ships/ShipCreation.h"
 
 #include "game/ai/Pending.h"

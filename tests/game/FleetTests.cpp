@@ -11,6 +11,7 @@
 #include "game/data/RecordTables.h"
 #include "game/player/Util.h"
 #include "game/screens/StatusMessage.h"
+#include "game/ships/ArrivalDistance.h"
 #include "game/ships/Fleets.h"
 #include "game/ships/ShipCreation.h"
 #include "tests/game/ShipCreationFixture.h"

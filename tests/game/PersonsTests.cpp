@@ -111,7 +111,6 @@ TEST_F(Persons_, WithoutACandidateNothingIsDrawn)
 
 TEST_F(Persons_, ARandomPersonIsOneDrawAmongTheCandidates)
 {
-    REQUIRE_SHIP_CREATION();
     const struct {
         const char* name;
         std::initializer_list<int16_t> candidates;
@@ -134,7 +133,6 @@ TEST_F(Persons_, ARandomPersonIsOneDrawAmongTheCandidates)
 
 TEST_F(Persons_, TheDominationPersonIsNeverDrawnAtRandom)
 {
-    REQUIRE_SHIP_CREATION();
     OnlyCandidates({kDominationPerson, 8});
     int eights = 0;
     for (int i = 0; i < 3000; ++i) {
@@ -149,7 +147,6 @@ TEST_F(Persons_, TheDominationPersonIsNeverDrawnAtRandom)
 
 TEST_F(Persons_, APersonFliesWithItsOwnTemperamentWeaponsAndStrength)
 {
-    REQUIRE_SHIP_CREATION();
     ShipClasses[2].maxShield = 50;
     ShipClasses[2].fuel = 300;
     ShipClasses[2].defaultWeaponCounts[4] = 1;
@@ -224,7 +221,6 @@ TEST_F(DominationPerson, TheChanceGrowsWithTheDominatedStellars)
 
 TEST_F(DominationPerson, ItComesAboutOnceInTenArrivalsAttackingAndHailing)
 {
-    REQUIRE_SHIP_CREATION();
     Dominate(1);
     ResourceWriter writer;
     Add(&writer, kResTypeStrList, 7101, StringList({"You will answer for this."}));
@@ -357,7 +353,6 @@ TEST_F(Capture_, WithoutARoomForTheOldShipNothingChanges)
 
 TEST_F(Capture_, TheOldShipStaysAsAnEscort)
 {
-    REQUIRE_SHIP_CREATION();
     CaptureOrRetireShip(5, false);
     const int16_t old = OldShip();
     ASSERT_GE(old, 1);
@@ -377,7 +372,6 @@ TEST_F(Capture_, TheOldShipStaysAsAnEscort)
 
 TEST_F(Capture_, TheOldShipLeftAsAHulkKeepsItsShareOfTheCargo)
 {
-    REQUIRE_SHIP_CREATION();
     CaptureOrRetireShip(5, true);
     const int16_t old = OldShip();
     ASSERT_GE(old, 1);
@@ -394,7 +388,6 @@ TEST_F(Capture_, TheOldShipLeftAsAHulkKeepsItsShareOfTheCargo)
 
 TEST_F(Capture_, TheNewShipStartsJustAboveDisabledWithItsOutfits)
 {
-    REQUIRE_SHIP_CREATION();
     const struct {
         uint16_t classFlags;
         float armour;

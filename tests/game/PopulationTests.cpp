@@ -206,7 +206,6 @@ TEST_F(Population, AtArrivalEachSystemPersonRollsItsChanceOnce)
 
 TEST_F(Population, InitialCountZeroBringsThePersonsOnly)
 {
-    REQUIRE_SHIP_CREATION();
     Systems[kHomeSystem].initialShips = 0;
     Systems[kHomeSystem].dudes[0] = 3;
     Systems[kHomeSystem].dudeWeights[0] = 100;
@@ -240,7 +239,6 @@ TEST_F(Population, TheFreighterFleetIsDecidedOnceWhenTheCountdownEnds)
 
 TEST_F(Population, HiredFreightersDrawAConvoyOfTheirSize)
 {
-    REQUIRE_SHIP_CREATION();
     for (const int16_t fleet : {254, 255}) {
         Fleets[fleet].exists = Fleets[fleet].active = 1;
         Fleets[fleet].leaderClass = static_cast<int16_t>(fleet == 254 ? 10 : 11);
@@ -352,7 +350,6 @@ TEST_F(Population, DelayedSpecialShipsCountDownOnlyWhereTheyAppear)
 
 TEST_F(Population, AStellarSendsItsDefendersOneAtATimeUpToItsLimit)
 {
-    REQUIRE_SHIP_CREATION();
     Dudes[4].exists = 1;
     Dudes[4].shipClasses[0] = 2;
     Dudes[4].classWeights[0] = 100;

@@ -13,6 +13,7 @@
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Util.h"
+#include "game/ships/ArrivalDistance.h"
 #include "game/ships/Fleets.h"
 #include "game/ships/Geometry.h"
 #include "game/ships/ShipCreation.h"

@@ -8,6 +8,7 @@
 #include "game/data/RecordTables.h"
 #include "game/player/Util.h"
 #include "game/ships/Pending.h"
+#include "game/ships/ShipSlots.h"
 #include "tests/game/UniverseFixture.h"
 
 constexpr int16_t kHomeSystem = 7;
@@ -73,20 +74,5 @@ protected:
         RandomSeed = saved;
         return after;
     }
-    // Skips the test while this build has no ship creators yet.
-    static bool CreatorsPresent()
-    {
-        const int16_t slot = AllocShipSlot(kHomeSystem, 8);
-        if (slot < 0) return false;
-        Ships[slot].active = 0;
-        return true;
-    }
 };
 
-#define REQUIRE_SHIP_CREATION()                                                      \
-    do {                                                                             \
-        const uint32_t seed = RandomSeed;                                            \
-        const bool present = CreatorsPresent();                                      \
-        RandomSeed = seed;                                                           \
-        if (!present) GTEST_SKIP() << "the ship creators are not in this build yet"; \
-    } while (false)

@@ -7,29 +7,14 @@
 
 #include "platform/Forbidden.h"
 
-// FadeIn
-void FadeIn() {}
-
 // ExpandConditionalText
 void ExpandConditionalText() {}
-
-// InitStarfield, ClearStarfield
-void InitStarfield() {}
-void ClearStarfield() {}
-
-// FadeOut
-void FadeOut() {}
-
-// HideGameCursor, ShowGameCursor
-void HideGameCursor() {}
-void ShowGameCursor() {}
 
 // InitStatusBar
 void InitStatusBar() {}
 
-// DrawStatusBar, RedrawGameScreen
+// DrawStatusBar
 void DrawStatusBar(bool) {}
-void RedrawGameScreen() {}
 
 // KeyLatch, LandingInProgress, StatusBarDirty, EscortPanelTime
 bool KeyLatch = false;
@@ -42,12 +27,7 @@ int16_t FindNearestLandable(int16_t) { return -1; }
 
 int16_t LandingClearance = -1;
 
-// SetSystemBackColor
-void SetSystemBackColor() {}
-
-// ScrollStarfield, IsShipCloaked, CanSeeCloaked, CanTargetStealthClass,
-// PlayerHandlerValue
-void ScrollStarfield(float, float) {}
+// IsShipCloaked, CanSeeCloaked, CanTargetStealthClass, PlayerHandlerValue
 bool IsShipCloaked(int16_t) { return false; }
 bool CanSeeCloaked(int16_t) { return false; }
 bool CanTargetStealthClass(int16_t) { return false; }
@@ -63,3 +43,8 @@ void DeactivateRank(int16_t) {}
 
 // CargoPanelDirty
 bool CargoPanelDirty = false;
+
+// StatusBarSuppressed, DrawRadar, CopyStatusBarToWindow
+bool StatusBarSuppressed() { return false; }
+void DrawRadar(bool) {}
+void CopyStatusBarToWindow() {}

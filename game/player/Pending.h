@@ -4,26 +4,13 @@
 
 #include <cstdint>
 
-// Brings the screen back from a fade; does nothing when it is not faded.
-void FadeIn();
-
 // Expands the conditional text of TextWorkBuffer in place.
 void ExpandConditionalText();
 
-// Places the background stars around the player anew, or frees them all.
-void InitStarfield();
-void ClearStarfield();
-
-// The screen fades to black (a no-op when already faded or in the background).
-void FadeOut();
-// Hide and show the system's mouse cursor; GameCursorHidden says which holds.
-void HideGameCursor();
-void ShowGameCursor();
 // Points the status bar's colours at its interface and resets its blinking.
 void InitStatusBar();
-// The status bar, the flight screen around it and their redraw after a cover.
+// The status bar, drawn whole or only its flagged panels.
 void DrawStatusBar(bool whole);
-void RedrawGameScreen();
 
 // The player handler's latch that keeps a held key from acting again.
 extern bool KeyLatch;
@@ -41,11 +28,6 @@ int16_t FindNearestLandable(int16_t slot);
 // The stellar the player has been cleared to land on, -1 none.
 extern int16_t LandingClearance;
 
-// The current system's colour becomes the sprite world's background colour.
-void SetSystemBackColor();
-
-// Moves every used star with a depth above 0 by (dx, dy) times its depth.
-void ScrollStarfield(float dx, float dy);
 // Whether the ship is cloaked; whether it may see cloaked ships, and target
 // stealth classes.
 bool IsShipCloaked(int16_t slot);
@@ -66,3 +48,10 @@ void DeactivateRank(int16_t rank);
 
 // The status bar redraws its cargo panel.
 extern bool CargoPanelDirty;
+
+// The status bar draws nothing while it is suppressed.
+bool StatusBarSuppressed();
+// The radar panel, with the contacts left out when contactsOff is set.
+void DrawRadar(bool contactsOff);
+// The status bar's area copied from its buffer to the window.
+void CopyStatusBarToWindow();

@@ -79,3 +79,10 @@ void HandleBeams(bool) {}
 bool CargoBoxesPresent = false;
 bool GravityApplied = false;
 bool AsteroidsDrawn = false;
+
+// SpawnDebris, CreateExplosion, DropCargoBox, SpawnAsteroid, DrawOverlays
+void SpawnDebris(int16_t, int16_t, float, int16_t, int16_t, int16_t, uint32_t, int16_t, int16_t, int16_t) {}
+void CreateExplosion(float, float, int16_t, int16_t, bool) {}
+void DropCargoBox(float, float, int16_t, int16_t) {}
+void SpawnAsteroid(float, float, int16_t) {}
+void DrawOverlays() {}

@@ -90,3 +90,13 @@ extern bool CargoBoxesPresent;
 extern bool GravityApplied;
 // Set by the asteroid drawing during a step; the frame update clears it.
 extern bool AsteroidsDrawn;
+
+// What a breaking asteroid leaves: debris particles, an explosion, a cargo
+// box and smaller asteroids.
+void SpawnDebris(int16_t x, int16_t y, float speed, int16_t spread, int16_t lifeMin, int16_t lifeMax, uint32_t colour,
+                 int16_t fadeMode, int16_t count, int16_t radius);
+void CreateExplosion(float x, float y, int16_t kind, int16_t size, bool sound);
+void DropCargoBox(float x, float y, int16_t commodity, int16_t kind);
+void SpawnAsteroid(float x, float y, int16_t type);
+// The flight view's overlays drawn over the world.
+void DrawOverlays();

@@ -2,6 +2,7 @@
 #include "game/data/DataFiles.h"
 
 #include "game/flow/DebugLog.h"
+#include "game/player/Fades.h"
 #include "game/player/Pending.h"
 #include "game/screens/AlertDialogs.h"
 #include "platform/ByteOrder.h"

@@ -6,6 +6,7 @@
 #include "game/data/SpriteTables.h"
 #include "game/flow/DebugLog.h"
 #include "game/flow/ScreenBounds.h"
+#include "game/player/Fades.h"
 #include "game/player/Pending.h"
 #include "game/player/Util.h"
 #include "game/screens/AlertDialogs.h"

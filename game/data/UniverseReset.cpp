@@ -7,6 +7,7 @@
 #include "game/player/GameDate.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/Pending.h"
+#include "game/player/Starfield.h"
 #include "game/screens/Pending.h"
 #include "platform/Forbidden.h"
 

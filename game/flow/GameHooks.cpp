@@ -5,6 +5,7 @@
 #include "game/flow/MainScreenPicture.h"
 #include "game/flow/Profiler.h"
 #include "game/flow/TitleMusic.h"
+#include "game/player/GameScreenRedraw.h"
 #include "game/player/Pending.h"
 #include "game/player/StatusBarInterface.h"
 #include "game/player/TextWorkBuffer.h"

@@ -3,6 +3,7 @@
 #include "game/data/Setup.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/TitleMusic.h"
+#include "game/player/GameScreenRedraw.h"
 #include "game/player/Pending.h"
 #include "game/player/StatusBar.h"
 #include "game/screens/Pending.h"

@@ -10,6 +10,7 @@
 #include "game/flow/GameFlags.h"
 #include "game/flow/PilotFile.h"
 #include "game/data/WorldReset.h"
+#include "game/player/GameCursor.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/Pending.h"
 #include "game/screens/AlertDialogs.h"

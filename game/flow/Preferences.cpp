@@ -30,7 +30,7 @@ void SetDefaultPrefs()
     Prefs.versionCheckOff = 1;
     Prefs.word48Switch = 1;
     Prefs.gamma = 3;
-    Prefs.unstoredFlags[0] = Prefs.unstoredFlags[1] = 0;
+    Prefs.skipFades = Prefs.unstoredFlag = 0;
     Prefs.lastPilotName[0] = 0;
 }
 

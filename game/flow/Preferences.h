@@ -26,7 +26,10 @@ struct Preferences {
     // On by default: a fresh installation does not check.
     uint8_t versionCheckOff;
     int16_t gamma;  // 0..6: the display gamma is gamma x 10 + 70 percent
-    uint8_t unstoredFlags[2];
+    // Two switches the file does not keep: the fades are skipped, and one
+    // nothing reads.
+    uint8_t skipFades;
+    uint8_t unstoredFlag;
     uint8_t lastPilotName[kLastPilotNameSize];
 };
 

@@ -79,7 +79,7 @@ void InstallDefaults()
 void ClearSwitches()
 {
     for (const SwitchWord& s : SwitchWords()) *s.value = 0;
-    Prefs.unstoredFlags[0] = Prefs.unstoredFlags[1] = 0;
+    Prefs.skipFades = Prefs.unstoredFlag = 0;
 }
 
 void ReadSettings(const uint8_t* bytes)

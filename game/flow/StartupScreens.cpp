@@ -1,6 +1,7 @@
 #include "game/flow/StartupScreens.h"
 
 #include "game/data/Setup.h"
+#include "game/player/Fades.h"
 #include "game/player/Pending.h"
 #include "game/player/ScreenRects.h"
 #include "platform/Display.h"

@@ -7,25 +7,8 @@
 
 #include "platform/Forbidden.h"
 
-// FadeIn
-void FadeIn() {}
-
 // ExpandConditionalText
 void ExpandConditionalText() {}
-
-// InitStarfield, ClearStarfield
-void InitStarfield() {}
-void ClearStarfield() {}
-
-// FadeOut
-void FadeOut() {}
-
-// HideGameCursor, ShowGameCursor
-void HideGameCursor() {}
-void ShowGameCursor() {}
-
-// RedrawGameScreen
-void RedrawGameScreen() {}
 
 // KeyLatch, LandingInProgress, EscortPanelTime
 bool KeyLatch = false;
@@ -35,11 +18,7 @@ int16_t EscortPanelTime = 0;
 // FindNearestLandable
 int16_t FindNearestLandable(int16_t) { return -1; }
 
-// SetSystemBackColor
-void SetSystemBackColor() {}
-
-// ScrollStarfield, PlayerHandlerValue
-void ScrollStarfield(float, float) {}
+// PlayerHandlerValue
 float PlayerHandlerValue = 0.0f;
 
 // HandlePlayer
@@ -48,5 +27,5 @@ void HandlePlayer(int16_t) {}
 // DebugModeFlag
 uint8_t DebugModeFlag = 0;
 
-// GetSpriteHeight
-int16_t GetSpriteHeight(const Sprite*) { return 32; }
+// StatusBarSuppressed
+bool StatusBarSuppressed() { return false; }

@@ -4,25 +4,8 @@
 
 #include <cstdint>
 
-struct Sprite;
-
-// Brings the screen back from a fade; does nothing when it is not faded.
-void FadeIn();
-
 // Expands the conditional text of TextWorkBuffer in place.
 void ExpandConditionalText();
-
-// Places the background stars around the player anew, or frees them all.
-void InitStarfield();
-void ClearStarfield();
-
-// The screen fades to black (a no-op when already faded or in the background).
-void FadeOut();
-// Hide and show the system's mouse cursor; GameCursorHidden says which holds.
-void HideGameCursor();
-void ShowGameCursor();
-// The flight screen redrawn after a cover.
-void RedrawGameScreen();
 
 // The player handler's latch that keeps a held key from acting again.
 extern bool KeyLatch;
@@ -35,11 +18,6 @@ extern int16_t EscortPanelTime;
 // The landable stellar nearest the ship in its system, -1 none.
 int16_t FindNearestLandable(int16_t slot);
 
-// The current system's colour becomes the sprite world's background colour.
-void SetSystemBackColor();
-
-// Moves every used star with a depth above 0 by (dx, dy) times its depth.
-void ScrollStarfield(float dx, float dy);
 // The player handler's value that a new flight starts at -1.0.
 extern float PlayerHandlerValue;
 
@@ -51,5 +29,5 @@ void HandlePlayer(int16_t slot);
 // always has an afterburner.
 extern uint8_t DebugModeFlag;
 
-// The height of the sprite's current frame; 32 when it has none.
-int16_t GetSpriteHeight(const Sprite* sprite);
+// The status bar draws nothing while it is suppressed.
+bool StatusBarSuppressed();

@@ -139,6 +139,11 @@ void DrawStatusBar(bool copy)
     if (copy) CopyToWindow(onWindow);
 }
 
+void CopyStatusBarToWindow()
+{
+    if (CanDraw()) CopyToWindow(BarOnWindow());
+}
+
 void DrawCenteredStatusString(int16_t index, const RGBColor* colour, int16_t left, int16_t right, int16_t baseline)
 {
     uint8_t text[kStringSize];

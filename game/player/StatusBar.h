@@ -63,6 +63,8 @@ void DrawStatusBar(bool copy);
 // 30 ticks, cargo and target every 45 while there is a target, the radar and
 // the blink every 15). Once per full frame.
 void DrawStatus();
+// The status bar's area copied from its buffer to the window.
+void CopyStatusBarToWindow();
 // DrawStatus's timers at tick now: the flags they set, the Control keys read,
 // and the blink with what it flags.
 void FlagTimedPanels(uint32_t now);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/data/Setup.h"
+#include "game/player/GameCursor.h"
 #include "game/player/Pending.h"
 #include "game/screens/OpenDialogs.h"
 #include "game/screens/ScreenHooks.h"

@@ -70,3 +70,10 @@ bool AsteroidsDrawn = false;
 bool ShotHitsShip(int16_t, int16_t) { return false; }
 
 int16_t NavMapPanelCounter = -1;
+
+// SpawnDebris, CreateExplosion, DropCargoBox, SpawnAsteroid, DrawOverlays
+void SpawnDebris(int16_t, int16_t, float, int16_t, int16_t, int16_t, uint32_t, int16_t, int16_t, int16_t) {}
+void CreateExplosion(float, float, int16_t, int16_t, bool) {}
+void DropCargoBox(float, float, int16_t, int16_t) {}
+void SpawnAsteroid(float, float, int16_t) {}
+void DrawOverlays() {}

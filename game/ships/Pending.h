@@ -82,3 +82,13 @@ bool ShotHitsShip(int16_t shot, int16_t slot);
 // The navigation-map panel over the flight view: -1 inactive, 0 one last copy
 // to the window, above 0 shown.
 extern int16_t NavMapPanelCounter;
+
+// What a breaking asteroid leaves: debris particles, an explosion, a cargo
+// box and smaller asteroids.
+void SpawnDebris(int16_t x, int16_t y, float speed, int16_t spread, int16_t lifeMin, int16_t lifeMax, uint32_t colour,
+                 int16_t fadeMode, int16_t count, int16_t radius);
+void CreateExplosion(float x, float y, int16_t kind, int16_t size, bool sound);
+void DropCargoBox(float x, float y, int16_t commodity, int16_t kind);
+void SpawnAsteroid(float x, float y, int16_t type);
+// The flight view's overlays drawn over the world.
+void DrawOverlays();

@@ -78,6 +78,9 @@ protected:
         InitArrays();
         InitObjects();
         SetDefaultPrefs();
+        // The pictures' own waits are measured here; the fades around them
+        // are timed by their own tests.
+        Prefs.skipFades = 1;
         SetDefaultKeys();
         LoadKeyBindings();
         std::strcpy(PilotFolderPath, "9:");
@@ -97,6 +100,7 @@ protected:
     {
         StopTitleMusic(false);
         SetTitleMovieCalls(nullptr);
+        Prefs.skipFades = 0;
         DisposeArrays();
         PlatformClock_UseReal();
         ResourceTest::TearDown();

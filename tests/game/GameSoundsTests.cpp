@@ -171,7 +171,7 @@ TEST_F(GameSoundsTest, SampleSoundsLoad)
     std::filesystem::copy_file(sample, folder_ / "Universe.rez");
     ASSERT_EQ(OpenResFile("9:Universe.rez"), 0);
     LoadSounds();
-    for (int i = 0; i < 3; ++i) EXPECT_NE(InterfaceSounds[i], nullptr) << i;
+    for (int i = 0; i < kInterfaceSoundCount; ++i) EXPECT_NE(InterfaceSounds[i], nullptr) << i;
     for (int i = 0; i < kEffectSoundCount; ++i) EXPECT_NE(EffectSounds[i], nullptr) << i;
     for (int i = 0; i < 6; ++i) EXPECT_NE(WeaponSounds[i], nullptr) << i;
     EXPECT_EQ(WeaponSounds[6], nullptr);

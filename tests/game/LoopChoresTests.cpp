@@ -11,6 +11,7 @@
 #include "game/ai/Pending.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Setup.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/GameLoop.h"
@@ -300,7 +301,8 @@ TEST_F(LoopChoresTest, TheFrameRateIsMeasuredFirstThenReportedInPassesPerSecond)
 }
 
 // The cursor over the player's target: a ship in the player's system whose
-// hull covers the mouse (at 0,0 while there is no display).
+// hull covers the mouse (at 0,0 while there is no display), inside a window
+// at the origin, so the system's cursor is hidden and the sprite stands for it.
 class CursorSpriteTest : public LoopChoresTest {
 protected:
     void SetUp() override
@@ -317,9 +319,12 @@ protected:
         AppActive = true;
         GameCursorHidden = 1;
         CursorSprite = &cursor_;
+        window_.pixMap.bounds = Rect{0, 0, 480, 640};
+        MainWindow = &window_;
     }
     void TearDown() override
     {
+        MainWindow = nullptr;
         CursorSprite = nullptr;
         LoopChoresTest::TearDown();
     }
@@ -335,6 +340,7 @@ protected:
         CursorBrightness = 32;
         DrawGameCursor();
     }
+    GrafPort window_{};
     Sprite hull_{};
     Sprite cursor_{};
     SpriteFrame frames_[3]{};

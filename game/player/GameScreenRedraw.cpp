@@ -1,0 +1,57 @@
+#include "game/player/GameScreenRedraw.h"
+
+#include "game/data/Setup.h"
+#include "game/flow/GameFlags.h"
+#include "game/player/BackColors.h"
+#include "game/player/Pending.h"
+#include "game/screens/Pending.h"
+#include "game/screens/StatusMessage.h"
+#include "game/ships/Pending.h"
+#include "sprites/SpriteWorld.h"
+#include "toolbox/Ports.h"
+#include "toolbox/Present.h"
+#include "toolbox/QuickDraw.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+// Outside a flight the world's frames are unlocked and must not be drawn in.
+bool WorldMayDraw()
+{
+    return GameWorld != nullptr && WindowPrepared && GameWorld->backFrame->locked && GameWorld->workFrame->locked &&
+           GameWorld->screenFrame->locked;
+}
+
+void PaintWorldBackground()
+{
+    SetSystemBackColor();
+    DrawIntoBackFrame(GameWorld);
+    RGBForeColor(&GameWorld->backColor);
+    PaintRect(&GameWorld->originRect);
+    DrawIntoWorkFrame(GameWorld);
+    RGBForeColor(&GameWorld->backColor);
+    PaintRect(&GameWorld->originRect);
+    RGBForeColor(&Black);
+}
+
+}  // namespace
+
+void RedrawGameScreen()
+{
+    if (StatusBarSuppressed() || !WorldMayDraw()) return;
+    PaintWorldBackground();
+    if (!PlayerLanded) RefreshWorld(GameWorld, false);
+    // A line still on show is drawn again and laid over the world.
+    if (StatusMessageLine.frames > 0) RedrawStatusMessage(false);
+    DrawIntoScreenFrame(GameWorld);
+    CopyFrameRect(GameWorld->workFrame, GameWorld->screenFrame, &GameWorld->originRect, &GameWorld->screenRect);
+    DrawStatusBar(false);
+    DrawRadar(false);
+    CopyStatusBarToWindow();
+    if (!PlayerLanded) {
+        RedrawStatusMessage(true);
+        DrawOverlays();
+    }
+    PresentScreen();
+}

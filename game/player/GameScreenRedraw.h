@@ -1,0 +1,9 @@
+// The full repaint of the flight screen, after a screen or dialog covered it.
+// Game thread only.
+#pragma once
+
+// Paints the world in the system's colour, redraws its sprites (in flight),
+// the message line, the status bar and the radar, copies it all to the window
+// and presents it. Nothing while the status bar is suppressed or the world's
+// frames are not ready to draw.
+void RedrawGameScreen();

@@ -4,6 +4,8 @@
 #include "game/flow/GameFlags.h"
 #include "game/player/BackColors.h"
 #include "game/player/Pending.h"
+#include "game/player/StatusBar.h"
+#include "game/player/StatusPanels.h"
 #include "game/screens/Pending.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Pending.h"

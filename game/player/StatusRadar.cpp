@@ -13,6 +13,7 @@
 #include "game/player/Pending.h"
 #include "game/player/RadarColors.h"
 #include "game/player/ShipState.h"
+#include "game/player/SpriteSizes.h"
 #include "game/player/StatusBar.h"
 #include "game/player/StatusBarInterface.h"
 #include "game/player/StatusPanels.h"

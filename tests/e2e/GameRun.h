@@ -55,6 +55,18 @@ struct Result {
     std::vector<fs::path> frames;
 };
 
+// Whether the log holds each line whole, in this order.
+inline bool LinesInOrder(const std::string& log, const std::vector<std::string>& lines)
+{
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        const size_t next = log.find("\n" + line + "\n", at);
+        if (next == std::string::npos) return false;
+        at = next + 1;
+    }
+    return true;
+}
+
 inline std::string ReadAll(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);

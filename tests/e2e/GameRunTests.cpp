@@ -21,6 +21,7 @@
 
 namespace {
 
+using gamerun::LinesInOrder;
 using gamerun::Options;
 using gamerun::ProgramFolder;
 using gamerun::Result;
@@ -357,19 +358,6 @@ TEST(GameRun, WithTheMusicOffNothingIsHeard)
 }
 
 }  // namespace
-
-// The lines of the main screen's coming and going, in order, between the last
-// start-up step and the clean-up.
-bool LinesInOrder(const std::string& log, const std::vector<std::string>& lines)
-{
-    size_t at = 0;
-    for (const std::string& line : lines) {
-        const size_t next = log.find("\n" + line + "\n", at);
-        if (next == std::string::npos) return false;
-        at = next + 1;
-    }
-    return true;
-}
 
 // A pilot made with the main screen's keys: "n", a name over the suggested
 // one, OK, the suggested ship name, OK. The next start reloads it, and "o"

@@ -28,6 +28,7 @@
 
 namespace {
 
+using gamerun::LinesInOrder;
 using gamerun::ProgramFolder;
 using gamerun::Result;
 
@@ -177,6 +178,49 @@ TEST_F(PilotGameRun, TheMainScreenNamesLegalStatusAndCombatRating)
     ASSERT_EQ(again.frames.size(), wanting.frames.size());
     for (size_t i = 0; i < again.frames.size(); ++i)
         EXPECT_EQ(gamerun::ReadAll(again.frames[i]), gamerun::ReadAll(wanting.frames[i])) << i;
+}
+
+// A pilot flying with a hired escort and a carried fighter is reopened at
+// start-up: both ships are made beside the player's (the pilot log lists them
+// as escorts), the pilot flies for five seconds among the system's traffic and
+// comes back to the main screen, and nothing in the run is worth a warning.
+TEST_F(PilotGameRun, APilotsEscortsComeBackWithThePilot)
+{
+    const auto escort = [](int16_t slot, const char* className, int16_t aiType, uint8_t hired) {
+        int16_t shipClass = 0;
+        while (shipClass < kShipClassCount &&
+               std::string(reinterpret_cast<const char*>(ShipClasses[shipClass].name + 1),
+                           ShipClasses[shipClass].name[0]) != className)
+            ++shipClass;
+        ASSERT_LT(shipClass, kShipClassCount) << className;
+        ShipObject& ship = Ships[slot];
+        ship.active = 1;
+        ship.leader = 0;
+        ship.missionSlot = -1;
+        ship.shipClass = shipClass;
+        ship.aiType = aiType;
+        ship.hiredEscort = hired;
+    };
+    escort(1, "Halberd", 6, 1);
+    escort(2, "Gnat Fighter", 5, 0);
+    gamerun::Options options;
+    options.inputScript = "3000 text e\n9000 down Escape\n9050 up Escape\n12000 text q\n";
+    const ProgramFolder program(options);
+    SavePilotFor(program);
+    std::ofstream(program.Root() / "pilotlog.txt");
+    const Result run = program.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(LinesInOrder(run.log, {"opening last pilot file", "load pilot data 9", "entering game", "playing game",
+                                       "showing main screen again", "clean exit"}))
+        << run.log;
+    EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
+    const std::string pilotLog = gamerun::ReadAll(program.Root() / "pilotlog.txt");
+    const size_t escorts = pilotLog.find("\nEscorts:\n");
+    ASSERT_NE(escorts, std::string::npos) << pilotLog;
+    const std::string listed = pilotLog.substr(escorts, pilotLog.find("\n\n", escorts + 1) - escorts);
+    EXPECT_NE(listed.find("Halberd (130) - hired"), std::string::npos)
+        << listed;
+    EXPECT_NE(listed.find("Gnat Fighter (133) - fighter"), std::string::npos) << listed;
 }
 
 // In flight the status bar stands on the window's right: a new pilot has no

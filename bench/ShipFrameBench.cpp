@@ -13,7 +13,7 @@
 #include "game/player/OutfitEffects.h"
 #include "game/ships/FuelRegeneration.h"
 #include "game/ships/Geometry.h"
-#include "game/ships/Pending.h"
+#include "game/ships/Population.h"
 #include "game/ships/ShipAttributes.h"
 #include "game/ships/ShipJamming.h"
 #include "toolbox/PixelCopy.h"

@@ -1,8 +1,8 @@
 // Frame dumps: every presented frame that differs from the one before, as a
 // PNG file in the folder named by HALCYRA_FRAME_DUMP ("frame-00001.png", ...);
-// a screen that only presents again what it showed is written once. The PNG data are stored without
-// compression: a zlib stream of stored blocks needs no library and the files
-// only live as long as a test.
+// a screen that only presents again what it showed is written once. The PNG
+// data are deflated at the fastest level: a run in flight presents a new
+// frame every step, and stored rows made gigabytes of mostly black pixels.
 #include "host/HostProcess.h"
 #include "host/HostTestFacility.h"
 
@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 namespace {
 
@@ -64,27 +66,11 @@ std::vector<uint8_t> HostTestFacility_EncodePng(const uint32_t* xrgb, int32_t wi
             raw.push_back(static_cast<uint8_t>(p));
         }
     }
-    std::vector<uint8_t> zlib = {0x78, 0x01};
-    size_t done = 0;
-    do {
-        const size_t n = std::min<size_t>(raw.size() - done, 65535);
-        const bool last = done + n == raw.size();
-        zlib.push_back(last ? 1 : 0);
-        zlib.push_back(static_cast<uint8_t>(n));
-        zlib.push_back(static_cast<uint8_t>(n >> 8));
-        zlib.push_back(static_cast<uint8_t>(~n));
-        zlib.push_back(static_cast<uint8_t>(~n >> 8));
-        zlib.insert(zlib.end(), raw.begin() + static_cast<ptrdiff_t>(done),
-                    raw.begin() + static_cast<ptrdiff_t>(done + n));
-        done += n;
-    } while (done < raw.size());
-    uint32_t a = 1;
-    uint32_t b = 0;
-    for (uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    Put32(zlib, (b << 16) | a);
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> zlib(packedSize);
+    if (compress2(zlib.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK)
+        return {};
+    zlib.resize(packedSize);
 
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;

@@ -28,5 +28,5 @@ bool HostTestFacility_ScriptNamed();
 
 // Writes one frame of 0x00RRGGBB pixels when frame dumping is on.
 void HostTestFacility_DumpFrame(const uint32_t* xrgb, int32_t width, int32_t height);
-// The PNG file of an image of 0x00RRGGBB pixels (stored without compression).
+// The PNG file of an image of 0x00RRGGBB pixels, deflated at the fastest level.
 std::vector<uint8_t> HostTestFacility_EncodePng(const uint32_t* xrgb, int32_t width, int32_t height);

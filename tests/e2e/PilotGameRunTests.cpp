@@ -218,14 +218,14 @@ TEST_F(PilotGameRun, APilotsEscortsComeBackWithThePilot)
     const size_t escorts = pilotLog.find("\nEscorts:\n");
     ASSERT_NE(escorts, std::string::npos) << pilotLog;
     const std::string listed = pilotLog.substr(escorts, pilotLog.find("\n\n", escorts + 1) - escorts);
-    EXPECT_NE(listed.find("Halberd (130) - hired"), std::string::npos)
-        << listed;
+    EXPECT_NE(listed.find("Halberd (130) - hired"), std::string::npos) << listed;
     EXPECT_NE(listed.find("Gnat Fighter (133) - fighter"), std::string::npos) << listed;
 }
 
 // In flight the status bar stands on the window's right: a new pilot has no
 // destination, no secondary weapon and no target, and the panels say so in
-// the sample interface's dim colour and font.
+// the sample interface's dim colour and font. Leaving the flight fades the
+// screen to black.
 TEST_F(PilotGameRun, FlightShowsTheStatusBar)
 {
     const uint8_t geneva[] = "\x06Geneva";
@@ -242,12 +242,35 @@ TEST_F(PilotGameRun, FlightShowsTheStatusBar)
     const gamerun::TextMask texts[] = {gamerun::MaskOf("No destination", font, size),
                                        gamerun::MaskOf("No secondary weapon", font, size),
                                        gamerun::MaskOf("No target", font, size)};
-    const bool shown = std::any_of(run.frames.rbegin(), run.frames.rend(), [&](const std::filesystem::path& path) {
-        const gamerun::Frame frame = gamerun::ReadFrame(path);
-        return std::all_of(std::begin(texts), std::end(texts),
-                           [&](const gamerun::TextMask& text) { return gamerun::FrameShows(frame, text); });
-    });
-    EXPECT_TRUE(shown) << run.frames.size() << " frames";
+    // The last frame showing the panels, found from the end.
+    size_t shown = run.frames.size();
+    for (size_t i = run.frames.size(); i-- > 0 && shown == run.frames.size();) {
+        const gamerun::Frame frame = gamerun::ReadFrame(run.frames[i]);
+        if (std::all_of(std::begin(texts), std::end(texts),
+                        [&](const gamerun::TextMask& text) { return gamerun::FrameShows(frame, text); }))
+            shown = i;
+    }
+    ASSERT_LT(shown, run.frames.size()) << run.frames.size() << " frames";
+    // Leaving, the screen fades to black: a black frame follows, reached
+    // through frames each darker than the one before (the panels' shapes
+    // stay while they dim).
+    const auto brightness = [&](size_t i) {
+        const gamerun::Frame frame = gamerun::ReadFrame(run.frames[i]);
+        uint64_t sum = 0;
+        for (uint8_t channel : frame.rgb) sum += channel;
+        return sum;
+    };
+    size_t black = shown + 1;
+    while (black < run.frames.size() && brightness(black) > 0) ++black;
+    ASSERT_LT(black, run.frames.size()) << "no black frame after the flight";
+    size_t fading = black;
+    for (uint64_t later = 0; fading > 0;) {
+        const uint64_t earlier = brightness(fading - 1);
+        if (earlier <= later) break;
+        later = earlier;
+        --fading;
+    }
+    EXPECT_GT(black - fading, 10u) << "the fade took " << black - fading << " frames, up to frame " << black;
 }
 
 }  // namespace

@@ -405,13 +405,14 @@ TEST(GameRun, ANewPilotEntersTheGameAndComesBackToTheMainScreen)
         << run.log;
     EXPECT_EQ(run.log.find("deleting pilot file"), std::string::npos) << run.log;
     // The flight's profile, asked for by the file made beforehand, names the
-    // loop's sections that ran: with no other ship in the system (none is made
-    // yet) "HandleShip" never runs, nor does the world's "locking".
+    // loop's sections that ran, "HandleShip" among them for the system's
+    // traffic (the world's "locking" never runs).
     const std::string profile = gamerun::ReadAll(folder.Root() / "profile.txt");
     for (const char* section :
-         {"game loop", "pre draw tasks", "drawing", "post draw tasks", "HandleShipDisplay", "AI routines", "HandleShot",
-          "misc handlers", "collisions", "player", "misc handlers2", "DrawStatus", "ProcessSpriteWorld",
-          "AnimateSpriteWorld", "PostAnimate", "erase", "draw", "update", "calc AI odds"}) {
+         {"game loop",          "pre draw tasks",     "drawing",     "post draw tasks", "HandleShip:",    "AI routines",
+          "HandleShot",         "misc handlers",      "collisions",  "player",          "misc handlers2", "DrawStatus",
+          "ProcessSpriteWorld", "AnimateSpriteWorld", "PostAnimate", "erase",           "draw",           "update",
+          "calc AI odds",       "HandleShipDisplay"}) {
         EXPECT_NE(profile.find(section), std::string::npos) << section << "\n" << profile;
     }
     // The default character starts in Halcyon (0x081020, 0x081021 in the

@@ -208,6 +208,7 @@ TEST_F(PilotGameRun, APilotsEscortsComeBackWithThePilot)
     const ProgramFolder program(options);
     SavePilotFor(program);
     std::ofstream(program.Root() / "pilotlog.txt");
+    std::ofstream(program.Root() / "profile.txt");
     const Result run = program.Run();
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(LinesInOrder(run.log, {"opening last pilot file", "load pilot data 9", "entering game", "playing game",
@@ -220,6 +221,9 @@ TEST_F(PilotGameRun, APilotsEscortsComeBackWithThePilot)
     const std::string listed = pilotLog.substr(escorts, pilotLog.find("\n\n", escorts + 1) - escorts);
     EXPECT_NE(listed.find("Halberd (130) - hired"), std::string::npos) << listed;
     EXPECT_NE(listed.find("Gnat Fighter (133) - fighter"), std::string::npos) << listed;
+    // Other ships flew: the loop's section for them ran.
+    const std::string profile = gamerun::ReadAll(program.Root() / "profile.txt");
+    EXPECT_NE(profile.find("HandleShip:"), std::string::npos) << profile;
 }
 
 // In flight the status bar stands on the window's right: a new pilot has no

@@ -22,6 +22,7 @@
 #include "tests/e2e/GameRun.h"
 #include "tests/e2e/TextMask.h"
 #include "tests/toolbox/ResourceFixture.h"
+#include "tests/support/SampleUniverseFiles.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/Resources.h"
 #include "toolbox/Strings.h"
@@ -42,13 +43,8 @@ protected:
     void SetUp() override
     {
         ResourceTest::SetUp();
-        char* built = WindowsPathToMac(HALCYRA_BINARY_DIR);
-        ASSERT_NE(built, nullptr);
-        ASSERT_EQ(SetPathPrefix(9, built), 0);
-        ASSERT_EQ(SetPathPrefix(8, built), 0);
-        DisposePtr(built);
-        ASSERT_EQ(OpenResFile("9:Halcyra.rez"), 0);
-        ASSERT_EQ(OpenFolderResFiles(kBaseDataFolder, "rez", nullptr), 0);
+        OpenSampleUniverseFiles();
+        if (HasFatalFailure()) return;
         InitArrays();
         InitObjects();
         LoadScreenSize = {1024, 16};

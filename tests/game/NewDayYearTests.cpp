@@ -13,6 +13,7 @@
 #include "game/data/UniverseLoading.h"
 #include "game/player/Calendar.h"
 #include "tests/game/DailyWorldFixture.h"
+#include "tests/support/SampleUniverseFiles.h"
 #include "toolbox/Resources.h"
 
 #include "platform/Forbidden.h"
@@ -31,13 +32,8 @@ protected:
     void SetUp() override
     {
         DailyWorldTest::SetUp();
-        char* universe = WindowsPathToMac(HALCYRA_BINARY_DIR);
-        ASSERT_NE(universe, nullptr);
-        ASSERT_EQ(SetPathPrefix(9, universe), 0);
-        ASSERT_EQ(SetPathPrefix(8, universe), 0);
-        DisposePtr(universe);
-        ASSERT_EQ(OpenResFile("9:Halcyra.rez"), 0);
-        ASSERT_EQ(OpenFolderResFiles(kBaseDataFolder, "rez", nullptr), 0);
+        OpenSampleUniverseFiles();
+        if (HasFatalFailure()) return;
     }
     void TearDown() override
     {

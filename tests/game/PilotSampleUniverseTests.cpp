@@ -20,6 +20,7 @@
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
 #include "tests/toolbox/ResourceFixture.h"
+#include "tests/support/SampleUniverseFiles.h"
 #include "toolbox/Resources.h"
 #include "toolbox/Strings.h"
 
@@ -48,13 +49,8 @@ protected:
         std::strcpy(PilotFolderPath, pilots);
         std::strcat(PilotFolderPath, ":");
         DisposePtr(pilots);
-        char* universe = WindowsPathToMac(HALCYRA_BINARY_DIR);
-        ASSERT_NE(universe, nullptr);
-        ASSERT_EQ(SetPathPrefix(9, universe), 0);
-        ASSERT_EQ(SetPathPrefix(8, universe), 0);
-        DisposePtr(universe);
-        ASSERT_EQ(OpenResFile("9:Halcyra.rez"), 0);
-        ASSERT_EQ(OpenFolderResFiles(kBaseDataFolder, "rez", nullptr), 0);
+        OpenSampleUniverseFiles();
+        if (HasFatalFailure()) return;
         InitArrays();
         InitObjects();
         LoadScreenSize = {1024, 16};

@@ -34,6 +34,7 @@
 #include "platform/MMMemoryManager.h"
 #include "tests/platform/SdlTestWindow.h"
 #include "tests/support/TestClock.h"
+#include "tests/support/SampleUniverseFiles.h"
 #include "toolbox/Resources.h"
 
 class FlightTest : public testing::Test {
@@ -54,7 +55,7 @@ protected:
         clock_ = std::make_unique<ManualClock>();
         savedPrefs_ = Prefs;
         SetDefaultPrefs();
-        OpenSampleUniverse();
+        OpenSampleUniverseFiles();
         ASSERT_EQ(SetDisplayMode(kWidth, kHeight, 16, kDisplayNotStored), 0);
         MainWindowRect = Rect{0, 0, kHeight, kWidth};
         InitArrays();
@@ -80,19 +81,6 @@ protected:
         CloseAllResFiles();
         Prefs = savedPrefs_;
         clock_.reset();
-    }
-
-    // The program's resources and the universe's data folder, where the
-    // build placed them.
-    static void OpenSampleUniverse()
-    {
-        char* universe = WindowsPathToMac(HALCYRA_BINARY_DIR);
-        ASSERT_NE(universe, nullptr);
-        ASSERT_EQ(SetPathPrefix(9, universe), 0);
-        ASSERT_EQ(SetPathPrefix(8, universe), 0);
-        DisposePtr(universe);
-        ASSERT_EQ(OpenResFile("9:Halcyra.rez"), 0);
-        ASSERT_EQ(OpenFolderResFiles(kBaseDataFolder, "rez", nullptr), 0);
     }
 
     // A new game's player of the first starting character, in space at rest.

@@ -27,7 +27,7 @@ int32_t ChargeOfHit(int16_t slot, const WeaponType& w, const FloatPoint* impact)
     if (impact == nullptr) return w.chargePerHit;
     const double d = DistanceSquared({Ships[slot].x, Ships[slot].y}, *impact);
     if (d <= 0.0) return w.chargePerHit;
-    const double r2 = double{w.blastRadius} * w.blastRadius;
+    const double r2 = static_cast<double>(w.blastRadius) * w.blastRadius;
     if (d >= r2) return 0;
     return TruncToInt32((1.0 - d / r2) * w.chargePerHit);
 }

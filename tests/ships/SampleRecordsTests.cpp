@@ -15,9 +15,12 @@
 #include "game/data/RecordTables.h"
 #include "game/data/SpriteLoading.h"
 #include "game/data/SpriteTables.h"
+#include "sound/SoundResources.h"
+#include "sprites/Sprite.h"
 #include "tests/ships/FlightFixture.h"
 #include "toolbox/ResType.h"
 #include "toolbox/Resources.h"
+#include "toolbox/SoundResource.h"
 #include "toolbox/Strings.h"
 
 #include "platform/Forbidden.h"
@@ -269,7 +272,9 @@ TEST_F(SampleRecordsTest, AnimatedClassesLoadTheirSpriteRules)
 
 TEST_F(SampleRecordsTest, HeardExplosionsHaveTheirSounds)
 {
+    SetSoundResourceLoader(LoadSndResource);
     LoadSounds();
+    SetSoundResourceLoader(nullptr);
     const struct {
         int16_t type;
         int16_t graphic;
@@ -282,7 +287,8 @@ TEST_F(SampleRecordsTest, HeardExplosionsHaveTheirSounds)
         EXPECT_EQ(e.graphic, row.graphic);
         EXPECT_EQ(e.sound, row.sound);
         EXPECT_NE(ExplosionGraphics[row.graphic], nullptr);
-        EXPECT_NE(ExplosionSounds[row.sound], nullptr);
+        ASSERT_NE(ExplosionSounds[row.sound], nullptr);
+        EXPECT_GT(ExplosionSounds[row.sound]->header.sampleCount, 0u);
     }
     // The animated classes blow up with them.
     for (const int16_t c : {7, 8, 9, 10}) {

@@ -224,6 +224,9 @@ TEST_F(SampleRecordsTest, MovingStellarsLoadWithTheirAnimation)
     const StarSystem& hazy = Systems[kHazySystem];
     ASSERT_EQ(hazy.defined, 1);
     EXPECT_EQ(hazy.obscurity, 60);
+    // Its traffic flies the animated classes.
+    EXPECT_EQ(hazy.dudes[0], 4);
+    EXPECT_EQ(Dudes[4].shipClasses[0], 7);
     bool linked = false;
     for (const int16_t link : Systems[kHazyGateway].links) linked = linked || link == kHazySystem;
     EXPECT_TRUE(linked);

@@ -97,11 +97,11 @@ TEST_F(SampleSpritesTest, EveryGraphicTheGameLoadsExists)
     const Range ranges[] = {
         {kResTypeSpin, 3000, 3002},   {kResTypeSpin, 400, 402},     {kResTypeSpin, 500, 504},
         {kResTypeSpin, 800, 801},     {kResTypeSpin, 700, 700},     {kResTypeSpin, 650, 650},
-        {kResTypeSpin, 1000, 1005},   {kResTypeShan, 128, 134},     {kResTypeShan, 895, 895},
+        {kResTypeSpin, 1000, 1009},   {kResTypeShan, 128, 138},     {kResTypeShan, 895, 895},
         {kResTypePict, 5767, 5767},   {kResTypeCicn, 10000, 10023}, {kResTypeCicn, 1000, 1015},
         {kResTypeCicn, 18000, 18001}, {kResTypeCicn, 20000, 20000}, {kResTypeCicn, 15000, 15001},
         {kResTypePpat, 128, 137},     {kResTypeSpin, 600, 610},     {kResTypePict, 8000, 8000},
-        {kResTypeSnd, 600, 603},
+        {kResTypeSnd, 600, 603},      {kResTypeSnd, 300, 302},
     };
     for (const Range& r : ranges) {
         for (int16_t id = r.first; id <= r.last; ++id) EXPECT_TRUE(HasResource(r.type, id)) << r.type << " " << id;
@@ -150,7 +150,12 @@ TEST_F(SampleSpritesTest, EverySpinNamesASheetOfItsFramesAndTiles)
     }
 }
 
-// Each master a shän names: sets x frames per set of the named size.
+// Banking, folding, the bay set and cycling.
+constexpr int16_t kSetPickingFlags = 0x000F;
+
+// Each master a shän names: sets x frames per set of the named size. The
+// glow, light and weapon glow show the base's frame index, so a class whose
+// animation flags pick a base set other than 0 needs them in every set.
 TEST_F(SampleSpritesTest, EveryShipAnimationNamesSheetsOfItsSets)
 {
     ASSERT_GT(CountResources(kResTypeShan), 0);
@@ -172,8 +177,12 @@ TEST_F(SampleSpritesTest, EveryShipAnimationNamesSheetsOfItsSets)
             const int16_t sheet = field(m + "SpriteId");
             if (sheet <= 0 && m != "base") continue;
             SCOPED_TRACE(m);
+            const bool overlay = m == "glow" || m == "light" || m == "weaponGlow";
             int32_t sets = 1;
             if (m == "base" || m == "alternate") sets = std::max<int16_t>(field(m + "SetCount"), 1);
+            if (overlay && (field("animationFlags") & kSetPickingFlags) != 0) {
+                sets = std::max<int16_t>(field("baseSetCount"), 1);
+            }
             ExpectSheet(sheet, field(m + "FrameWidth"), field(m + "FrameHeight"), framesPerSet, sets);
         }
     }
@@ -183,7 +192,7 @@ TEST_F(SampleSpritesTest, EveryShipAnimationNamesSheetsOfItsSets)
 TEST_F(SampleSpritesTest, ShipHullsLieAlongYAtFrame0AndAlongXAtFrame9)
 {
     const uint16_t base = FieldOffset(kShipAnimFields, "baseSpriteId");
-    for (int16_t id : {128, 129, 130, 131, 132, 133, 134, 895}) {
+    for (int16_t id : {128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 895}) {
         SCOPED_TRACE(id);
         const std::vector<uint8_t> record = Record(kResTypeShan, id);
         ASSERT_FALSE(record.empty());

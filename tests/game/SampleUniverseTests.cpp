@@ -53,9 +53,9 @@ TEST_F(SampleUniverseTest, LoadsWithoutWarnings)
     EXPECT_NE(check.debugLog.find("  Universe.rez\n"), std::string::npos) << check.debugLog;
     // The records the sample universe holds.
     EXPECT_EQ(Loaded(check, "gövt"), 3);
-    EXPECT_EQ(Loaded(check, "sÿst"), 8);
-    EXPECT_EQ(Loaded(check, "spöb"), 14);
-    EXPECT_EQ(Loaded(check, "shïp"), 8);
+    EXPECT_EQ(Loaded(check, "sÿst"), 9);
+    EXPECT_EQ(Loaded(check, "spöb"), 19);
+    EXPECT_EQ(Loaded(check, "shïp"), 12);
     EXPECT_EQ(Loaded(check, "wëap"), 9);
     EXPECT_EQ(Loaded(check, "oütf"), 17);
     EXPECT_EQ(Loaded(check, "përs"), 4);

@@ -1,19 +1,26 @@
 // The sample universe's records for ships in flight, as the game's loader
 // reads them: the carried fighter and its bay, the escape pod and its bay,
 // the freighter raiders, the hailing and the reserved persons, the capture
-// and retire expressions, the defended, armed and dominated stellars and the
-// cron that starts on the first day.
+// and retire expressions, the defended, armed and dominated stellars, the
+// cron that starts on the first day, and what the flight view animates: the
+// moving stellars of the hazy system, the classes whose sprites bank, fold,
+// cycle, blink and spin by table, and the explosions that make a sound.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include "game/data/GameSounds.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
+#include "game/data/SpriteLoading.h"
 #include "game/data/SpriteTables.h"
+#include "sound/SoundResources.h"
+#include "sprites/Sprite.h"
 #include "tests/ships/FlightFixture.h"
 #include "toolbox/ResType.h"
 #include "toolbox/Resources.h"
+#include "toolbox/SoundResource.h"
 #include "toolbox/Strings.h"
 
 #include "platform/Forbidden.h"
@@ -169,6 +176,128 @@ TEST_F(SampleRecordsTest, BeaconDayCronStartsOnTheFirstDay)
     EXPECT_STREQ(cron.enableOn, "");
     EXPECT_STREQ(cron.onStart, "b1200");
     EXPECT_EQ(cron.requireBits[0] | cron.requireBits[1], 0u);
+}
+
+constexpr int16_t kHazySystem = 8;   // Pyrelight
+constexpr int16_t kHazyGateway = 7;  // Cinder Reach
+
+TEST_F(SampleRecordsTest, MovingStellarsLoadWithTheirAnimation)
+{
+    const struct {
+        int16_t stellar;
+        int16_t graphic;
+        uint16_t flags2;
+        int16_t animDelay, frame0Bias;
+        int16_t openFrame;  // the landing picture field
+        int16_t gravity;
+        int32_t frames;  // of the stellar graphic
+    } stellars[] = {
+        {14, 6, 0x0001, 12, 3, 0, 0, 8},  // blinking beacon
+        {15, 7, 0x0002, 9, 0, 0, 0, 12},  // random moonlet
+        {16, 8, 0x1000, 6, 0, 5, 0, 8},   // opening dock
+        {17, 9, 0x0100, 0, 0, 0, 0, 1},   // deadly sun
+        {18, 4, 0x0000, 0, 0, 0, 8, 1},   // pulling giant
+    };
+    for (const auto& row : stellars) {
+        SCOPED_TRACE(row.stellar);
+        const Stellar& s = Stellars[row.stellar];
+        ASSERT_EQ(s.exists, 1);
+        EXPECT_EQ(s.systemIndex, kHazySystem);
+        EXPECT_EQ(s.graphic, row.graphic);
+        EXPECT_EQ(s.altGraphic, row.graphic);
+        EXPECT_EQ(s.flags2, row.flags2);
+        EXPECT_EQ(s.animDelay, row.animDelay);
+        EXPECT_EQ(s.frame0Bias, row.frame0Bias);
+        EXPECT_EQ(s.landscapePicture, row.openFrame);
+        EXPECT_EQ(s.gravity, row.gravity);
+        // Deadliness is a second-flags bit only: the 32-bit flags hold price levels.
+        EXPECT_EQ(s.flags & 0x100, 0u);
+        LoadStellarSprite(row.graphic);
+        ASSERT_NE(StellarGraphics[row.graphic], nullptr);
+        EXPECT_EQ(StellarGraphics[row.graphic]->frameCount, row.frames);
+    }
+    // The dock can be landed on; its open frame is not a picture ID, so the
+    // landing screen shows the picture of its type.
+    EXPECT_EQ(Stellars[16].flags & 0x1, 1u);
+    EXPECT_TRUE(HasResource(kResTypePict, int16_t{10008}));
+
+    const StarSystem& hazy = Systems[kHazySystem];
+    ASSERT_EQ(hazy.defined, 1);
+    EXPECT_EQ(hazy.obscurity, 60);
+    // Its traffic flies the animated classes.
+    EXPECT_EQ(hazy.dudes[0], 4);
+    EXPECT_EQ(Dudes[4].shipClasses[0], 7);
+    bool linked = false;
+    for (const int16_t link : Systems[kHazyGateway].links) linked = linked || link == kHazySystem;
+    EXPECT_TRUE(linked);
+}
+
+TEST_F(SampleRecordsTest, AnimatedClassesLoadTheirSpriteRules)
+{
+    const struct {
+        int16_t shipClass;
+        uint16_t animFlags;
+        int16_t animationDelay;
+        int16_t sets;
+        int16_t blinkMode;
+        int16_t blink[4];
+        bool lights;
+        bool spinTable;
+    } classes[] = {
+        {7, 0x0001, 0, 3, 1, {10, 4, 3, 60}, true, false},     // banking, lights in groups
+        {8, 0x0082, 5, 3, 2, {4, 150, 31, 120}, true, false},  // folding, pulsing
+        {9, 0x0018, 8, 4, 3, {6, 30, 5, 0}, true, false},      // cycling, flicker
+        {10, 0x0100, 0, 1, 0, {0, 0, 0, 0}, false, true},      // spin table
+    };
+    for (const auto& row : classes) {
+        SCOPED_TRACE(row.shipClass);
+        ASSERT_TRUE(ShipClassLoaded(row.shipClass));
+        const ShipClass& c = ShipClasses[row.shipClass];
+        EXPECT_EQ(c.animFlags, row.animFlags);
+        EXPECT_EQ(c.animationDelay, row.animationDelay);
+        EXPECT_EQ(c.rotationFrames, 36);
+        EXPECT_EQ(c.baseSetsInUse, row.sets);
+        const Sprite* base = ShipMasterSprites[kShipBaseSprite][row.shipClass];
+        ASSERT_NE(base, nullptr);
+        EXPECT_EQ(base->frameCount, row.sets * 36);
+        EXPECT_EQ(ShipMasterSprites[kShipLightSprite][row.shipClass] != nullptr, row.lights);
+        EXPECT_EQ(c.blinkMode, row.blinkMode);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(c.blinkValues[i], row.blink[i]) << i;
+        EXPECT_EQ(c.spinAngles != nullptr, row.spinTable);
+        // Never offered: they show up only where a test or a plug-in puts them.
+        EXPECT_EQ(c.shipyardAvailability, 0);
+        EXPECT_EQ(c.hireAvailability, 0);
+    }
+    const ShipClass& spinner = ShipClasses[10];
+    const float scales[] = {1.0f, 0.6f, 1.0f, 0.8f};
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(spinner.spinScales[i], scales[i]) << i;
+}
+
+TEST_F(SampleRecordsTest, HeardExplosionsHaveTheirSounds)
+{
+    SetSoundResourceLoader(LoadSndResource);
+    LoadSounds();
+    SetSoundResourceLoader(nullptr);
+    const struct {
+        int16_t type;
+        int16_t graphic;
+        int16_t sound;
+    } explosions[] = {{3, 0, 0}, {4, 1, 1}, {5, 2, 2}};
+    for (const auto& row : explosions) {
+        SCOPED_TRACE(row.type);
+        const ExplosionType& e = ExplosionTypes[row.type];
+        ASSERT_EQ(e.exists, 1);
+        EXPECT_EQ(e.graphic, row.graphic);
+        EXPECT_EQ(e.sound, row.sound);
+        EXPECT_NE(ExplosionGraphics[row.graphic], nullptr);
+        ASSERT_NE(ExplosionSounds[row.sound], nullptr);
+        EXPECT_GT(ExplosionSounds[row.sound]->header.sampleCount, 0u);
+    }
+    // The animated classes blow up with them.
+    for (const int16_t c : {7, 8, 9, 10}) {
+        EXPECT_GE(ShipClasses[c].smallExplosion, 3) << c;
+        EXPECT_GE(ShipClasses[c].finalExplosion, 3) << c;
+    }
 }
 
 }  // namespace

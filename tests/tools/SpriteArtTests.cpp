@@ -93,8 +93,8 @@ protected:
 // the builder drew nothing.
 TEST_F(SpriteArtRoundTrip, EverySheetKindDecodesToTheDrawnPixels)
 {
-    const char* kinds[] = {"hull",     "glow", "shield", "shot",    "explosion", "box",
-                           "asteroid", "star", "planet", "station", "cursor"};
+    const char* kinds[] = {"hull", "glow",   "shield",  "shot",   "explosion", "box",   "asteroid",
+                           "star", "planet", "station", "beacon", "dock",      "cursor"};
     const SpriteSheetLayout layout{13, 11, 3, 2, 6};
     ResourceWriter writer;
     std::vector<SpriteSheet> drawn;
@@ -191,6 +191,49 @@ TEST_F(SpriteArtRoundTrip, HeadingsTurnClockwiseWithTheGlowBehindTheHull)
     EXPECT_NE(hull.frames[36], hull.frames[0]);
     for (size_t i = 0; i < hull.frames[0].size(); ++i)
         ASSERT_EQ(hull.frames[36][i] == kUndrawn, hull.frames[0][i] == kUndrawn) << i;
+}
+
+int32_t OpaqueCount(const RunLengthFrames& frames, int32_t frame)
+{
+    int32_t count = 0;
+    for (int32_t y = 0; y < frames.height; ++y) {
+        for (int32_t x = 0; x < frames.width; ++x) count += frames.At(frame, x, y) != kUndrawn;
+    }
+    return count;
+}
+
+// The stellar sheets that move: a beacon's lamp (its centre) is dark only in
+// frame 0; a dock of 8 frames opens its doors through frames 0 to 4 (fewer
+// pixels each frame) and stands fully open from frame 5, where only its guide
+// light moves.
+TEST_F(SpriteArtRoundTrip, BeaconBlinksAndDockOpens)
+{
+    ResourceWriter writer;
+    std::vector<std::string> errors;
+    const char* text =
+        "rl\xC3\xAB"
+        "D 400\n    Sprite = beacon\n    Frame = 40 40\n    Tiles = 4 2\n    Turn = 8\n    Colors = 0x808080 0xFF0000\n"
+        "rl\xC3\xAB"
+        "D 401\n    Sprite = dock\n    Frame = 64 64\n    Tiles = 4 2\n";
+    ASSERT_TRUE(RezBuild_AddText(&writer, text, "s.txt", &errors)) << errors[0];
+    OpenResources(writer);
+    const RunLengthFrames beacon = Sheet(400), dock = Sheet(401);
+    ASSERT_EQ(beacon.frames.size(), 8u);
+    ASSERT_EQ(dock.frames.size(), 8u);
+    const int32_t dark = beacon.At(0, 20, 20);
+    ASSERT_NE(dark, kUndrawn);
+    for (int32_t f = 1; f < 8; ++f) {
+        EXPECT_NE(beacon.At(f, 20, 20), dark) << f;
+        EXPECT_GT(OpaqueCount(beacon, f), OpaqueCount(beacon, 0)) << "the beam shows in frame " << f;
+    }
+    for (int32_t f = 1; f <= 5; ++f) EXPECT_LT(OpaqueCount(dock, f), OpaqueCount(dock, f - 1)) << f;
+    for (int32_t f = 6; f < 8; ++f) {
+        EXPECT_EQ(OpaqueCount(dock, f), OpaqueCount(dock, 5)) << f;
+        EXPECT_NE(dock.frames[f], dock.frames[5]) << f;
+    }
+    // Closed, the ring is whole at its top.
+    EXPECT_NE(dock.At(0, 32, 3), kUndrawn);
+    EXPECT_EQ(dock.At(5, 32, 3), kUndrawn);
 }
 
 TEST(SpriteArtSheets, TheSameSeedDrawsTheSameSheet)

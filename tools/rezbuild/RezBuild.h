@@ -30,8 +30,8 @@
 //          Seed = n (default: the ID): a sampled sound made by the builder,
 //          8-bit mono at 11025 Hz with a standard sound header
 //   rlëD   Sprite = hull | glow | shield | shot | explosion | box | asteroid |
-//          star | planet | station | cursor | button | highlight, Frame =
-//          width height (1..512),
+//          star | planet | station | beacon | dock | cursor | button |
+//          highlight, Frame = width height (1..512),
 //          Tiles = across down (1..64), Turn = frames per full turn (0: the
 //          frames keep one heading), Colors, Seed: a sheet of across x down
 //          frames drawn by the builder (frame h at heading (h mod Turn) x
@@ -41,7 +41,9 @@
 //          Label = "TEXT": a button's label, in our block letters; a button's
 //          frame 0 is raised, frame 1 pressed. A highlight's frames are cells
 //          of three across and two down, frame n glowing around the button
-//          centred in cell n (140 x 48), the frame after the sixth dark
+//          centred in cell n (140 x 48), the frame after the sixth dark.
+//          A beacon's lamp is dark in frame 0 and lit in the others; a dock's
+//          doors open over the first 70% of its frames, the rest stand open
 //   cicn   Icon = bracket | smoke | indicator | map, Size = width height
 //          (1..256), Variant = n (bracket: corner 0..3 from the top left
 //          clockwise, thicker from 4; smoke: growing puff; map: 0 a ring, else

@@ -133,6 +133,41 @@ std::optional<uint16_t> Station(const Place& p, const Shape& s)
     return std::nullopt;
 }
 
+// A beacon: a hub on four spars inside a ring. Its lamp is dark in frame 0
+// and lit in every other frame, throwing a beam along the frame's heading, so
+// that a stellar blinking frame 0 between the others flashes.
+std::optional<uint16_t> Beacon(const Place& p, const Shape& s)
+{
+    const double r = std::hypot(p.x, p.y);
+    const bool lit = p.frame > 0;
+    if (r < 0.22) return lit ? Shade(s.second, 1.3 - r) : Shade(s.first, 0.35);
+    if (lit && r < 0.96 && p.v < 0.0 && std::abs(p.u) < 0.02 - 0.12 * p.v) return Shade(s.second, 1.0 + 0.6 * p.v);
+    if (r > 0.6 && r < 0.72) return Shade(s.first, 0.9);
+    if (r < 0.66 && (std::abs(p.x) < 0.07 || std::abs(p.y) < 0.07)) return Shade(s.first, 0.7);
+    return std::nullopt;
+}
+
+// A docking ring whose doors, the top of the ring, swing apart over the first
+// 70% of the sheet's frames; the later frames stand fully open with a guide
+// light that moves round the ring from frame to frame.
+std::optional<uint16_t> Dock(const Place& p, const Shape& s)
+{
+    const double r = std::hypot(p.x, p.y);
+    if (r > 0.95) return std::nullopt;
+    if (r > 0.72) {
+        const double open = std::min(p.phase / 0.7, 1.0);
+        const double angle = std::atan2(p.x, -p.y);  // 0 straight up, clockwise
+        if (std::abs(angle) < 0.9 * open) return std::nullopt;
+        // Left of the bottom, the bottom, right of it: clear of the open doors.
+        const double guide = std::remainder(angle - std::numbers::pi - 1.8 * (p.frame % 3 - 1), 2.0 * std::numbers::pi);
+        if (open >= 1.0 && std::abs(guide) < 0.25) return Shade(s.second, 1.3);
+        return Shade(s.first, 1.0 - (r - 0.72));
+    }
+    if (r < 0.3) return Shade(s.second, 0.9 - r);
+    if (std::abs(p.x) < 0.06 || std::abs(p.y) < 0.06) return Shade(s.first, 0.7);
+    return std::nullopt;
+}
+
 std::optional<uint16_t> Cursor(const Place& p, const Shape& s)
 {
     const double dx = std::abs(p.x), dy = std::abs(p.y);
@@ -194,7 +229,7 @@ struct SheetKind {
 constexpr SheetKind kKinds[] = {
     {"hull", Hull},     {"glow", Glow},         {"shield", ShieldRing},   {"shot", Shot},     {"explosion", Explosion},
     {"box", Box},       {"asteroid", Asteroid}, {"star", Star},           {"planet", Planet}, {"station", Station},
-    {"cursor", Cursor}, {"button", Button},     {"highlight", Highlight},
+    {"cursor", Cursor}, {"button", Button},     {"highlight", Highlight}, {"beacon", Beacon}, {"dock", Dock},
 };
 
 }  // namespace

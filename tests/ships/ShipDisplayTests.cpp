@@ -14,6 +14,9 @@
 #include "game/player/WeaponCharge.h"
 #include "game/ships/ShipDisplay.h"
 #include "sprites/Sprite.h"
+#include "sprites/SpriteFrame.h"
+#include "sprites/SpriteWorld.h"
+#include "sprites/SpriteWorldUtils.h"
 #include "toolbox/EventServices.h"
 #include "tests/ships/FlightFixture.h"
 
@@ -44,9 +47,9 @@ protected:
 
     // A ship of the class in the player's system, (dx, dy) from the player,
     // whole and at rest, led by no one.
-    ShipObject& Place(int16_t shipClass, float dx = 100.0f, float dy = -50.0f)
+    ShipObject& Place(int16_t shipClass, float dx = 100.0f, float dy = -50.0f, int16_t slot = kSlot)
     {
-        ShipObject& ship = Ships[kSlot];
+        ShipObject& ship = Ships[slot];
         ship.active = 1;
         ship.shipClass = shipClass;
         ship.systemIndex = Ships[0].systemIndex;
@@ -341,6 +344,43 @@ TEST_F(ShipDisplayTest, FramesOfFlightShowThePlayersHullAtTheCentre)
     EXPECT_EQ(hull->destRect.left + GetSpriteWidth(hull) / 2, ViewCenter.h);
     EXPECT_EQ(hull->destRect.top + GetSpriteHeight(hull) / 2, ViewCenter.v);
     EXPECT_EQ(hull->layer, FlightLayers[kShipLayer]);
+}
+
+// The pixels of the rectangle that the rendered world changed from its
+// background.
+int CountDrawnPixels(const Rect& r)
+{
+    const SpriteFrame* work = GameWorld->workFrame;
+    const SpriteFrame* back = GameWorld->backFrame;
+    int drawn = 0;
+    for (int32_t v = std::max<int32_t>(r.top, work->frameRect.top);
+         v < std::min<int32_t>(r.bottom, work->frameRect.bottom); ++v)
+        for (int32_t h = std::max<int32_t>(r.left, work->frameRect.left);
+             h < std::min<int32_t>(r.right, work->frameRect.right); ++h)
+            if (LoadPixel16(FramePixel(work, h, v)) != LoadPixel16(FramePixel(back, h, v))) ++drawn;
+    return drawn;
+}
+
+// Rendered, a seen hull leaves its pixels where the display placed it and a
+// cloaked enemy none.
+TEST_F(ShipDisplayTest, RenderedWorldDrawsSeenHullsOnly)
+{
+    constexpr int16_t kCloaked = kSlot - 1;
+    ShipObject& seen = Place(kBroodship, 150.0f, -100.0f);
+    ShipObject& cloaked = Place(kBroodship, -150.0f, 100.0f, kCloaked);
+    cloaked.cloakLevel = 32.0f;
+    Ships[0].cloakSight[0] = 0;
+    for (int frame = 0; frame < 2; ++frame) {
+        for (const int16_t slot : {int16_t{0}, kCloaked, kSlot}) HandleShipDisplay(slot);
+        ProcessSpriteWorld(GameWorld);
+        AnimateSpriteWorld(GameWorld);
+        clock_->Advance(33);
+    }
+    const Rect& hull = seen.baseSprite->destRect;
+    EXPECT_EQ(hull.left, ViewCenter.h + 150 - 32);
+    EXPECT_GT(CountDrawnPixels(hull), 64 * 64 / 8);
+    EXPECT_EQ(CountDrawnPixels(cloaked.baseSprite->destRect), 0);
+    EXPECT_GT(CountDrawnPixels(Ships[0].baseSprite->destRect), 0);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "game/data/ShipObject.h"
 #include "game/player/Util.h"
 #include "game/ships/ShipAnimation.h"
+#include "game/ships/ShipDisplayLooks.h"
+#include "sprites/Sprite.h"
 
 #include "platform/Forbidden.h"
 
@@ -221,6 +223,25 @@ TEST(ShipAnimation, CloakLevelMovesByRateOrFadesWhenIdle)
         StepCloakLevel(*b.ship, *b.shipClass, c.step);
         EXPECT_FLOAT_EQ(b.ship->cloakLevel, c.after) << c.direction << " " << c.level;
         EXPECT_EQ(b.ship->cloakDirection, c.directionAfter) << c.direction << " " << c.level;
+    }
+}
+
+// Lights stronger than full (a pulse to 40, say) or below dark reach the
+// blitter within its range; the blend stays additive.
+TEST(ShipAnimation, GlowLevelsAreHeldToTheBlittersRange)
+{
+    struct Case {
+        int level;
+        int16_t written;
+    };
+    const Case cases[] = {{40, 32}, {32, 32}, {17, 17}, {0, 0}, {-6, 0}};
+    for (const Case& c : cases) {
+        Sprite sprite{};
+        WriteGlowLevel(&sprite, c.level);
+        EXPECT_EQ(sprite.blendLevel, 32) << c.level;
+        EXPECT_EQ(sprite.redLevel, c.written) << c.level;
+        EXPECT_EQ(sprite.greenLevel, c.written) << c.level;
+        EXPECT_EQ(sprite.blueLevel, c.written) << c.level;
     }
 }
 

@@ -25,6 +25,7 @@
 #include "game/data/SpriteTables.h"
 #include "game/data/UniverseLoading.h"
 #include "game/flow/GameLoop.h"
+#include "game/flow/Preferences.h"
 #include "game/flow/ScreenBounds.h"
 #include "game/ships/Pending.h"
 #include "game/ships/ShipDisplay.h"
@@ -33,6 +34,7 @@
 #include "platform/GameWindow.h"
 #include "platform/MMMemoryManager.h"
 #include "platform/PlatformCore.h"
+#include "sprites/Sprite.h"
 #include "sprites/SpriteWorld.h"
 #include "toolbox/Resources.h"
 
@@ -81,6 +83,7 @@ struct CrowdedView {
         DisposePtr(mac);
         OpenResFile("9:Halcyra.rez");
         OpenFolderResFiles(kBaseDataFolder, "rez", nullptr);
+        SetDefaultPrefs();  // every ship detail drawn
         InitArrays();
         CreateMainWindow();
         InitSpriteWorld();
@@ -164,6 +167,13 @@ void BM_ShipDisplayFrame(benchmark::State& state)
     const double passes = static_cast<double>(state.iterations());
     state.counters["display_x_memcpy"] = display / passes / yardstick;
     state.counters["frame_x_memcpy"] = frame / passes / yardstick;
+    // How many of the 384 sprites the last pass showed: the crowd is real.
+    int32_t shown = 0;
+    for (int16_t slot = 0; slot < kShipSlots; ++slot)
+        for (const Sprite* sprite : {Ships[slot].baseSprite, Ships[slot].alternateSprite, Ships[slot].glowSprite,
+                                     Ships[slot].lightSprite, Ships[slot].weaponGlowSprite, Ships[slot].shieldSprite})
+            if (sprite != nullptr && sprite->visible != 0) ++shown;
+    state.counters["shown_sprites"] = shown;
 }
 BENCHMARK(BM_ShipDisplayFrame);
 

@@ -35,8 +35,9 @@ bool AIIsFlyingFormation(int16_t) { return false; }
 // AIIsJumpingIn
 bool AIIsJumpingIn(int16_t) { return false; }
 
-// AIIsEmerging
+// AIIsEmerging, AIIsEnteringHypergate
 bool AIIsEmerging(int16_t) { return false; }
+bool AIIsEnteringHypergate(int16_t) { return false; }
 
 // ArrangeFormation, AIFollowLeader, AIJumpIn, AIEmerge, AIAttackPlayer,
 // AIJumpWithLeader

@@ -39,6 +39,8 @@ bool AIIsJumpingIn(int16_t slot);
 
 // The ship has just been launched from a stellar and is still coming out.
 bool AIIsEmerging(int16_t slot);
+// The ship is going into a hypergate; its wait timer counts the fade down.
+bool AIIsEnteringHypergate(int16_t slot);
 
 // The formation members of the leader take their places; with snap at once.
 void ArrangeFormation(int16_t leader, bool snap);

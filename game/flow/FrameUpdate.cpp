@@ -15,6 +15,7 @@
 #include "game/player/StatusBar.h"
 #include "game/ships/Pending.h"
 #include "game/ships/Population.h"
+#include "game/ships/ShipDisplay.h"
 #include "sprites/Collisions.h"
 #include "sprites/Sprite.h"
 

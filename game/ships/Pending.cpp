@@ -30,8 +30,7 @@ int16_t DriftPercentages[kDriftValueCount];
 void PostAnimate() {}
 bool DamageMessageShown = false;
 
-// HandleShipDisplay, HandleShip, HandleShot, HandleStellarDestruction
-void HandleShipDisplay(int16_t) {}
+// HandleShip, HandleShot, HandleStellarDestruction
 void HandleShip(int16_t) {}
 void HandleShot(int16_t) {}
 void HandleStellarDestruction() {}
@@ -77,3 +76,7 @@ void CreateExplosion(float, float, int16_t, int16_t, bool) {}
 void DropCargoBox(float, float, int16_t, int16_t) {}
 void SpawnAsteroid(float, float, int16_t) {}
 void DrawOverlays() {}
+
+// FadeSpriteByDistance, RunShipDestruction
+void FadeSpriteByDistance(int32_t, int32_t, Sprite*) {}
+void RunShipDestruction(int16_t) {}

@@ -39,9 +39,8 @@ void PostAnimate();
 // The damage routine has shown its message for the present hit.
 extern bool DamageMessageShown;
 
-// The frame update's per-object handlers: a ship's sprites placed from its
-// state, its simulation step, a shot's step, and the stellars destroyed.
-void HandleShipDisplay(int16_t slot);
+// The frame update's per-object handlers: a ship's simulation step, a shot's
+// step, and the stellars destroyed.
 void HandleShip(int16_t slot);
 void HandleShot(int16_t shot);
 void HandleStellarDestruction();
@@ -92,3 +91,10 @@ void DropCargoBox(float x, float y, int16_t commodity, int16_t kind);
 void SpawnAsteroid(float x, float y, int16_t type);
 // The flight view's overlays drawn over the world.
 void DrawOverlays();
+
+// A far sprite takes the system's haze colour, more of it the farther it lies
+// from the player's ship at (x, y) in whole world units.
+void FadeSpriteByDistance(int32_t x, int32_t y, Sprite* sprite);
+// One frame of a destroyed ship's last moments: small explosions, then the
+// final blast, and the slot is freed.
+void RunShipDestruction(int16_t slot);

@@ -13,8 +13,12 @@
 #include "game/player/RadarInterference.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
+#include "game/ships/FlightBackground.h"
+#include "game/ships/FlightIndicators.h"
+#include "game/ships/OverlayTimers.h"
 #include "game/ships/Pending.h"
 #include "game/ships/Population.h"
+#include "game/ships/TargetBrackets.h"
 #include "sprites/Collisions.h"
 #include "sprites/Sprite.h"
 

@@ -36,33 +36,22 @@ void HandleShip(int16_t) {}
 void HandleShot(int16_t) {}
 void HandleStellarDestruction() {}
 
-// PlayVoiceCue, UpdateOverlayTimers, CountShotsAimedAt, UpdateAsteroidField
+// PlayVoiceCue, CountShotsAimedAt, UpdateAsteroidField
 void PlayVoiceCue() {}
-void UpdateOverlayTimers() {}
 void CountShotsAimedAt() {}
 void UpdateAsteroidField(bool) {}
 
-// DrawStellars, HandleStellarDefence, DrawDoubleSpeedIndicator,
-// DrawExplosions, DrawStarfield, DrawSparks, DrawCargoBoxes, DrawAsteroids,
-// DrawStellarTargetBracket, DrawShipTargetBracket, ApplyStellarGravity,
-// HandleDeadlyStellars, DrawTrails, DrawHitFlash, HandleBeams
+// DrawStellars, HandleStellarDefence, DrawExplosions, DrawSparks,
+// ApplyStellarGravity, HandleDeadlyStellars, DrawTrails, HandleBeams
 void DrawStellars() {}
 void HandleStellarDefence() {}
-void DrawDoubleSpeedIndicator() {}
 void DrawExplosions() {}
-void DrawStarfield() {}
 void DrawSparks() {}
-void DrawCargoBoxes() {}
-void DrawAsteroids() {}
-void DrawStellarTargetBracket() {}
-void DrawShipTargetBracket() {}
 void ApplyStellarGravity() {}
 void HandleDeadlyStellars() {}
 void DrawTrails() {}
-void DrawHitFlash() {}
 void HandleBeams(bool) {}
 
-bool CargoBoxesPresent = false;
 bool GravityApplied = false;
 bool AsteroidsDrawn = false;
 
@@ -77,3 +66,8 @@ void CreateExplosion(float, float, int16_t, int16_t, bool) {}
 void DropCargoBox(float, float, int16_t, int16_t) {}
 void SpawnAsteroid(float, float, int16_t) {}
 void DrawOverlays() {}
+
+// FadeSpriteByDistance
+void FadeSpriteByDistance(int32_t, int32_t, Sprite*) {}
+Rect MessageLineRect = {};
+uint32_t NavMapPanelStartTick = 0;

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-struct Rect;
+#include "toolbox/QuickDraw.h"
+
 struct Sprite;
 struct SpriteWorld;
 
@@ -47,29 +48,18 @@ void HandleShot(int16_t shot);
 void HandleStellarDestruction();
 // The frame update's chores of ships and combat.
 void PlayVoiceCue();
-void UpdateOverlayTimers();
 void CountShotsAimedAt();
 void UpdateAsteroidField(bool fromEdge);
 // The frame update's effects and stellar handlers; beams last.
 void DrawStellars();
 void HandleStellarDefence();
-void DrawDoubleSpeedIndicator();
 void DrawExplosions();
-void DrawStarfield();
 void DrawSparks();
-void DrawCargoBoxes();
-void DrawAsteroids();
-void DrawStellarTargetBracket();
-void DrawShipTargetBracket();
 void ApplyStellarGravity();
 void HandleDeadlyStellars();
 void DrawTrails();
-void DrawHitFlash();
 void HandleBeams(bool fullFrame);
 
-// Set by DrawCargoBoxes while any cargo box exists: ships then collide with
-// boxes.
-extern bool CargoBoxesPresent;
 // Set by ApplyStellarGravity when a stellar pulled this step; the frame
 // update clears it at the start of each step.
 extern bool GravityApplied;
@@ -92,3 +82,11 @@ void DropCargoBox(float x, float y, int16_t commodity, int16_t kind);
 void SpawnAsteroid(float x, float y, int16_t type);
 // The flight view's overlays drawn over the world.
 void DrawOverlays();
+
+// Sets the sprite's tint from the distance fog of the current system at the
+// world position.
+void FadeSpriteByDistance(int32_t x, int32_t y, Sprite* sprite);
+// The message line's place in the flight view.
+extern Rect MessageLineRect;
+// When the navigation-map panel was opened (60 Hz ticks).
+extern uint32_t NavMapPanelStartTick;

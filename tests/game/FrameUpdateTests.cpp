@@ -5,6 +5,7 @@
 #include "game/data/Setup.h"
 #include "game/flow/FrameUpdate.h"
 #include "game/flow/GameLoop.h"
+#include "game/ships/FlightBackground.h"
 #include "game/ships/Pending.h"
 #include "platform/MMMemoryManager.h"
 #include "sprites/Sprite.h"

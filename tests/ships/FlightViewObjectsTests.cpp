@@ -570,4 +570,33 @@ TEST_F(FlightViewTest, NavigationPanelEndsFiveHundredTicksAfterItOpened)
     }
 }
 
+// The frame update draws every one of them in a step of the flight.
+TEST_F(FlightViewTest, FrameUpdateDrawsStarsBoxesAsteroidsAndBrackets)
+{
+    StarfieldTable& star = Starfield[2];
+    star.visible = 1;
+    star.frame = 0;
+    star.x = PlayerX();
+    star.y = PlayerY() + 100.0f;
+    CargoBox& box = StillBox(4, 200.0f);
+    box.dx = 3.0f;
+    box.collectable = 1;
+    AsteroidObject& a = StillAsteroid(2, PlayerX() - 100.0f, PlayerY());
+    Ships[0].navTarget = 0;
+    Ships[0].navMode = 2;
+    DoubleSpeed = false;
+
+    UpdateFrame(true);
+
+    EXPECT_EQ(star.sprite->visible, 1);
+    EXPECT_EQ(star.sprite->destRect.top, ViewCenter.v + 100 - GetSpriteHeight(star.sprite));
+    EXPECT_EQ(box.sprite->visible, 1);
+    EXPECT_EQ(box.sprite->destRect.left, ViewCenter.h + 3 - GetSpriteWidth(box.sprite));
+    EXPECT_TRUE(CargoBoxesPresent);
+    EXPECT_EQ(a.sprite->visible, 1);
+    EXPECT_EQ(a.sprite->destRect.left, ViewCenter.h - 100 - GetSpriteWidth(a.sprite) / 2);
+    for (const Sprite* bracket : NavBrackets) EXPECT_EQ(bracket->visible, 1);
+    EXPECT_EQ(NavIndicatorSprite->visible, 0);
+}
+
 }  // namespace

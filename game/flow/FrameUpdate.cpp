@@ -133,7 +133,7 @@ void RunChores()
     h.countShotsAimedAt();
     h.updateMissionShips(GetCurrentSystem());
     h.updateAsteroidField(true);
-    AsteroidMinerActive = false;
+    AsteroidSlotZeroRequest = false;
     AsteroidsDrawn = false;
 }
 

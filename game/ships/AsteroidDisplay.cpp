@@ -29,7 +29,7 @@ struct Span {
 void FillSlotZero()
 {
     AsteroidObject& first = Asteroids[0];
-    if (!AsteroidMinerActive || first.inUse != 0) return;
+    if (!AsteroidSlotZeroRequest || first.inUse != 0) return;
     for (int i = 1; i < kAsteroidCount; ++i) {
         AsteroidObject& a = Asteroids[i];
         if (a.inUse == 0) continue;

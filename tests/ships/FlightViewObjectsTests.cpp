@@ -34,7 +34,7 @@ protected:
         std::fill(HoldFlags, HoldFlags + kHoldFlagCount, false);
         DisplayOnlyPass = false;
         DoubleSpeed = false;
-        AsteroidMinerActive = false;
+        AsteroidSlotZeroRequest = false;
         NavBracketZoom = WeaponBracketZoom = 0.0f;
         for (int i = 0; i < kStarfieldCount; ++i) Starfield[i].visible = 0;
         for (int i = 0; i < kAsteroidCount; ++i) Asteroids[i].inUse = 0;
@@ -42,7 +42,7 @@ protected:
     void TearDown() override
     {
         std::fill(HoldFlags, HoldFlags + kHoldFlagCount, false);
-        DisplayOnlyPass = DoubleSpeed = AsteroidMinerActive = false;
+        DisplayOnlyPass = DoubleSpeed = AsteroidSlotZeroRequest = false;
         AttackWarningCounter = -1;
         NavMapPanelCounter = -1;
         StatusMessageLine.frames = -1;
@@ -333,7 +333,7 @@ TEST_F(FlightViewTest, MinerRequestMovesTheFirstAsteroidIntoSlotZero)
     DrawAsteroids();
     EXPECT_EQ(Asteroids[0].inUse, 0) << "no request, no move";
 
-    AsteroidMinerActive = true;
+    AsteroidSlotZeroRequest = true;
     DrawAsteroids();
     const AsteroidObject& zero = Asteroids[0];
     EXPECT_EQ(zero.inUse, 1);

@@ -27,6 +27,7 @@
 #include "game/data/UniverseLoading.h"
 #include "game/flow/FrameUpdate.h"
 #include "game/flow/ScreenBounds.h"
+#include "game/ships/FlightBackground.h"
 #include "game/ships/Pending.h"
 #include "platform/Display.h"
 #include "platform/Files.h"

@@ -21,7 +21,7 @@ void HandleShipAI(int16_t, bool) {}
 void CalcAIOdds(int16_t) {}
 void CallSystemReinforcements() {}
 
-bool AsteroidMinerActive = false;
+bool AsteroidSlotZeroRequest = false;
 
 // AIChooseStellar
 int16_t AIChooseStellar(int16_t, bool) { return -1; }

@@ -23,8 +23,9 @@ void HandleShipAI(int16_t slot, bool skipThrottle);
 void CalcAIOdds(int16_t slot);
 void CallSystemReinforcements();
 
-// Set by an asteroid miner's AI pass; the frame update clears it each step.
-extern bool AsteroidMinerActive;
+// Set by an asteroid miner's AI pass: the asteroid drawing then brings an
+// asteroid into slot 0 for it. The frame update clears it each step.
+extern bool AsteroidSlotZeroRequest;
 
 // A stellar of the current system for the ship to head for (gates and
 // wormholes only when gatesOnly), or -1.

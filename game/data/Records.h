@@ -513,24 +513,30 @@ struct BeamObject {
 
 struct AsteroidObject {
     Sprite* sprite;
-    uint8_t inUse;
-    int16_t type;
     float x;
     float y;
-    float dx;
+    float dx;  // change per frame step
     float dy;
-    float strength;
+    float frame;        // the sprite frame shown
+    float spin;         // frames per step; negative turns the other way
+    int16_t hitPoints;  // below -31999 destroyed
+    int16_t type;       // AsteroidType index 0..15
+    uint8_t inUse;
 };
 
 struct CargoBox {
     Sprite* sprite;
-    float life;  // -2.0 free
-    int16_t commodity;
-    int16_t amount;
     float x;
     float y;
-    float dx;
+    float dx;  // change per frame step
     float dy;
+    float life;           // frame steps; free below -1.0, -2.0 at start
+    float spinAngle;      // 0 up to 36, the sprite frame shown
+    int16_t systemIndex;  // ("system" is a poisoned name)
+    int16_t kind;         // box graphic: 0 jettisoned, asteroid type / 4 + 1
+    int16_t spin;         // -1, 0 or +1 frames per step
+    int16_t commodity;    // 0..5 a commodity, 1000..1127 a special cargo
+    uint8_t collectable;
 };
 
 // A shot whose life falls to 0 or less is finished (-1.0); its slot is taken

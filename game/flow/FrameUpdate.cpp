@@ -13,9 +13,13 @@
 #include "game/player/RadarInterference.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
+#include "game/ships/FlightBackground.h"
+#include "game/ships/FlightIndicators.h"
+#include "game/ships/OverlayTimers.h"
 #include "game/ships/Pending.h"
 #include "game/ships/Population.h"
 #include "game/ships/ShipDisplay.h"
+#include "game/ships/TargetBrackets.h"
 #include "sprites/Collisions.h"
 #include "sprites/Sprite.h"
 
@@ -130,7 +134,7 @@ void RunChores()
     h.countShotsAimedAt();
     h.updateMissionShips(GetCurrentSystem());
     h.updateAsteroidField(true);
-    AsteroidMinerActive = false;
+    AsteroidSlotZeroRequest = false;
     AsteroidsDrawn = false;
 }
 

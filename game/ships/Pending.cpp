@@ -35,33 +35,22 @@ void HandleShip(int16_t) {}
 void HandleShot(int16_t) {}
 void HandleStellarDestruction() {}
 
-// PlayVoiceCue, UpdateOverlayTimers, CountShotsAimedAt, UpdateAsteroidField
+// PlayVoiceCue, CountShotsAimedAt, UpdateAsteroidField
 void PlayVoiceCue() {}
-void UpdateOverlayTimers() {}
 void CountShotsAimedAt() {}
 void UpdateAsteroidField(bool) {}
 
-// DrawStellars, HandleStellarDefence, DrawDoubleSpeedIndicator,
-// DrawExplosions, DrawStarfield, DrawSparks, DrawCargoBoxes, DrawAsteroids,
-// DrawStellarTargetBracket, DrawShipTargetBracket, ApplyStellarGravity,
-// HandleDeadlyStellars, DrawTrails, DrawHitFlash, HandleBeams
+// DrawStellars, HandleStellarDefence, DrawExplosions, DrawSparks,
+// ApplyStellarGravity, HandleDeadlyStellars, DrawTrails, HandleBeams
 void DrawStellars() {}
 void HandleStellarDefence() {}
-void DrawDoubleSpeedIndicator() {}
 void DrawExplosions() {}
-void DrawStarfield() {}
 void DrawSparks() {}
-void DrawCargoBoxes() {}
-void DrawAsteroids() {}
-void DrawStellarTargetBracket() {}
-void DrawShipTargetBracket() {}
 void ApplyStellarGravity() {}
 void HandleDeadlyStellars() {}
 void DrawTrails() {}
-void DrawHitFlash() {}
 void HandleBeams(bool) {}
 
-bool CargoBoxesPresent = false;
 bool GravityApplied = false;
 bool AsteroidsDrawn = false;
 
@@ -80,3 +69,5 @@ void DrawOverlays() {}
 // FadeSpriteByDistance, RunShipDestruction
 void FadeSpriteByDistance(int32_t, int32_t, Sprite*) {}
 void RunShipDestruction(int16_t) {}
+Rect MessageLineRect = {};
+uint32_t NavMapPanelStartTick = 0;

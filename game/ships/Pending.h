@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-struct Rect;
+#include "toolbox/QuickDraw.h"
+
 struct Sprite;
 struct SpriteWorld;
 
@@ -46,29 +47,18 @@ void HandleShot(int16_t shot);
 void HandleStellarDestruction();
 // The frame update's chores of ships and combat.
 void PlayVoiceCue();
-void UpdateOverlayTimers();
 void CountShotsAimedAt();
 void UpdateAsteroidField(bool fromEdge);
 // The frame update's effects and stellar handlers; beams last.
 void DrawStellars();
 void HandleStellarDefence();
-void DrawDoubleSpeedIndicator();
 void DrawExplosions();
-void DrawStarfield();
 void DrawSparks();
-void DrawCargoBoxes();
-void DrawAsteroids();
-void DrawStellarTargetBracket();
-void DrawShipTargetBracket();
 void ApplyStellarGravity();
 void HandleDeadlyStellars();
 void DrawTrails();
-void DrawHitFlash();
 void HandleBeams(bool fullFrame);
 
-// Set by DrawCargoBoxes while any cargo box exists: ships then collide with
-// boxes.
-extern bool CargoBoxesPresent;
 // Set by ApplyStellarGravity when a stellar pulled this step; the frame
 // update clears it at the start of each step.
 extern bool GravityApplied;
@@ -98,3 +88,7 @@ void FadeSpriteByDistance(int32_t x, int32_t y, Sprite* sprite);
 // One frame of a destroyed ship's last moments: small explosions, then the
 // final blast, and the slot is freed.
 void RunShipDestruction(int16_t slot);
+// The message line's place in the flight view.
+extern Rect MessageLineRect;
+// When the navigation-map panel was opened (60 Hz ticks).
+extern uint32_t NavMapPanelStartTick;

@@ -37,7 +37,13 @@ TEST(AsteroidBreakingTest, DrawsInOrderThenFreesTheAsteroid)
         type.explosionType = -1;
         Sprite sprite{};
         sprite.visible = 1;
-        AsteroidObject asteroid{&sprite, 1, 6, 10.0f, 20.0f, 0.0f, 0.0f, 5.0f};
+        AsteroidObject asteroid{};
+        asteroid.sprite = &sprite;
+        asteroid.x = 10.0f;
+        asteroid.y = 20.0f;
+        asteroid.hitPoints = 5;
+        asteroid.type = 6;
+        asteroid.inUse = 1;
 
         RandomSeed = kSeed;
         BreakAsteroid(asteroid);

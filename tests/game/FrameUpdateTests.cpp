@@ -5,6 +5,7 @@
 #include "game/data/Setup.h"
 #include "game/flow/FrameUpdate.h"
 #include "game/flow/GameLoop.h"
+#include "game/ships/FlightBackground.h"
 #include "game/ships/Pending.h"
 #include "platform/MMMemoryManager.h"
 #include "sprites/Sprite.h"
@@ -180,7 +181,7 @@ TEST_F(FrameUpdateTest, StepCallsEveryHandlerInOrderAndSkipsAIAndChoresWhenNotFu
         Shots[9].sprite = &shown;
         CargoBoxesPresent = c.boxes;
         GravityApplied = true;
-        AsteroidMinerActive = true;
+        AsteroidSlotZeroRequest = true;
 
         UpdateFrame(c.full);
 
@@ -211,7 +212,7 @@ TEST_F(FrameUpdateTest, StepCallsEveryHandlerInOrderAndSkipsAIAndChoresWhenNotFu
 
         EXPECT_EQ(gCalls, expected) << "full " << c.full << ", boxes " << c.boxes;
         EXPECT_FALSE(GravityApplied);
-        EXPECT_EQ(AsteroidMinerActive, !c.full) << "cleared by the chores only";
+        EXPECT_EQ(AsteroidSlotZeroRequest, !c.full) << "cleared by the chores only";
         EXPECT_EQ(Ships[4].aiOdds, c.full ? -1.0f : 0.0f) << "the marker moves on full steps only";
     }
 }

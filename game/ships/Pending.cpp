@@ -9,10 +9,6 @@
 void DrawBeamGlowCallback(SpriteWorld*) {}
 void DrawBeamsCallback(SpriteWorld*) {}
 
-// WorldPostEraseHook, WorldPostDrawHook
-void WorldPostEraseHook(SpriteWorld*) {}
-void WorldPostDrawHook(SpriteWorld*) {}
-
 // ShipShotCollide, ShotAsteroidCollide
 void ShipShotCollide(Sprite*, Sprite*, Rect*) {}
 void ShotAsteroidCollide(Sprite*, Sprite*, Rect*) {}
@@ -26,8 +22,6 @@ void CreateAsteroidField() {}
 
 int16_t DriftPercentages[kDriftValueCount];
 
-// PostAnimate, DamageMessageShown
-void PostAnimate() {}
 bool DamageMessageShown = false;
 
 // HandleShipDisplay, HandleShip, HandleShot, HandleStellarDestruction
@@ -43,22 +37,19 @@ void CountShotsAimedAt() {}
 void UpdateAsteroidField(bool) {}
 
 // DrawStellars, HandleStellarDefence, DrawDoubleSpeedIndicator,
-// DrawExplosions, DrawStarfield, DrawSparks, DrawCargoBoxes, DrawAsteroids,
-// DrawStellarTargetBracket, DrawShipTargetBracket, ApplyStellarGravity,
-// HandleDeadlyStellars, DrawTrails, DrawHitFlash, HandleBeams
+// DrawStarfield, DrawCargoBoxes, DrawAsteroids, DrawStellarTargetBracket,
+// DrawShipTargetBracket, ApplyStellarGravity, HandleDeadlyStellars,
+// DrawHitFlash, HandleBeams
 void DrawStellars() {}
 void HandleStellarDefence() {}
 void DrawDoubleSpeedIndicator() {}
-void DrawExplosions() {}
 void DrawStarfield() {}
-void DrawSparks() {}
 void DrawCargoBoxes() {}
 void DrawAsteroids() {}
 void DrawStellarTargetBracket() {}
 void DrawShipTargetBracket() {}
 void ApplyStellarGravity() {}
 void HandleDeadlyStellars() {}
-void DrawTrails() {}
 void DrawHitFlash() {}
 void HandleBeams(bool) {}
 
@@ -69,11 +60,10 @@ bool AsteroidsDrawn = false;
 // ShotHitsShip
 bool ShotHitsShip(int16_t, int16_t) { return false; }
 
-int16_t NavMapPanelCounter = -1;
-
-// SpawnDebris, CreateExplosion, DropCargoBox, SpawnAsteroid, DrawOverlays
-void SpawnDebris(int16_t, int16_t, float, int16_t, int16_t, int16_t, uint32_t, int16_t, int16_t, int16_t) {}
-void CreateExplosion(float, float, int16_t, int16_t, bool) {}
+// DropCargoBox, SpawnAsteroid
 void DropCargoBox(float, float, int16_t, int16_t) {}
 void SpawnAsteroid(float, float, int16_t) {}
-void DrawOverlays() {}
+
+// EraseBeams, FadeSpriteByDistance
+void EraseBeams(SpriteWorld*) {}
+void FadeSpriteByDistance(int32_t, int32_t, Sprite*) {}

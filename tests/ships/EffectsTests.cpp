@@ -331,7 +331,9 @@ TEST_F(EffectsTest, PodDriftsOpaqueThenFadesOut)
     EXPECT_LE(push, 1.91f);
     const int16_t frames = ShipClasses[kShipClassCount - 1].rotationFrames;
     const int16_t d = AngleBetween(FloatPoint{0.0f, 0.0f}, FloatPoint{e.dx * 100.0f, e.dy * 100.0f});
-    if (frames > 0) EXPECT_EQ(e.sprite->frameIndex, d * frames / 360);
+    if (frames > 0) {
+        EXPECT_EQ(e.sprite->frameIndex, d * frames / 360);
+    }
 
     e.life = 150.0f;
     int opaque = 0;

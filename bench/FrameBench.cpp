@@ -10,34 +10,22 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <random>
 #include <vector>
 
-#include "game/data/DataFiles.h"
-#include "game/data/ObjectInit.h"
+#include "bench/BenchFlightWorld.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
-#include "game/data/ShipSprites.h"
-#include "game/data/SpriteLoading.h"
-#include "game/data/SpriteSetup.h"
 #include "game/data/SpriteTables.h"
-#include "game/data/UniverseLoading.h"
 #include "game/flow/FrameUpdate.h"
 #include "game/flow/ScreenBounds.h"
 #include "game/ships/FlightBackground.h"
 #include "game/ships/Pending.h"
-#include "platform/Display.h"
-#include "platform/Files.h"
-#include "platform/GameWindow.h"
-#include "platform/MMMemoryManager.h"
 #include "platform/PlatformCore.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteWorld.h"
 #include "toolbox/Present.h"
-#include "toolbox/Resources.h"
 
 #include "platform/Forbidden.h"
 
@@ -69,29 +57,7 @@ struct CrowdedSystem {
 
     CrowdedSystem()
     {
-        MM_SetBudget(1u << 30);
-        MM_Start();
-        InitPathPrefixes();
-        std::filesystem::current_path(HALCYRA_BINARY_DIR);
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        CreateGameWindow();
-        SetDisplayMode(kWidth, kHeight, 16, kDisplayNotStored);
-        MainWindowRect = Rect{0, 0, kHeight, kWidth};
-        char* mac = WindowsPathToMac(HALCYRA_BINARY_DIR);
-        SetPathPrefix(9, mac);
-        DisposePtr(mac);
-        OpenResFile("9:Halcyra.rez");
-        OpenFolderResFiles(kBaseDataFolder, "rez", nullptr);
-        InitArrays();
-        CreateMainWindow();
-        InitSpriteWorld();
-        CreateOffscreenBuffers();
-        InitColorConstants();
-        InitObjects();
-        LoadObjectData();
-        LoadSprites();
-        LoadShipSprites();
-        ConfigureSprites();
+        OpenBenchFlightWorld(kWidth, kHeight);
         Populate();
     }
 

@@ -489,16 +489,18 @@ struct InterfaceColorSet {
 // Run-time pools. Each record but the beam begins with its sprite, created once
 // by sprite configuration.
 
-// Explosions, smoke and pods.
+// Explosions, smoke and pods: one record shape for three pools, each using
+// the fields of its kind.
 struct EffectEntry {
     Sprite* sprite;
-    int16_t framePosition;  // -1 free (explosions and smoke)
-    int16_t value;
-    float life;  // pods: -1.0 free
     float x;
     float y;
-    float dx;
+    int16_t kind;         // explosions: ExplosionType row; smoke: frame-sequence kind
+    float framePosition;  // explosions and smoke: below 0 free, -1 when freed
+    float delay;          // explosions: frame steps before it shows; smoke: 0
+    float dx;             // pods: motion per frame step
     float dy;
+    float life;  // pods: frame steps left; below 0 free
 };
 
 struct BeamObject {

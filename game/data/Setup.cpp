@@ -11,6 +11,7 @@
 #include "game/player/Util.h"
 #include "game/screens/AlertDialogs.h"
 #include "game/screens/ScreenHooks.h"
+#include "game/ships/Overlays.h"
 #include "game/ships/Pending.h"
 #include "platform/Display.h"
 #include "platform/Events.h"

@@ -23,6 +23,7 @@
 #include "game/screens/Pending.h"
 #include "game/screens/ScreenUtilities.h"
 #include "game/screens/StatusMessage.h"
+#include "game/ships/Overlays.h"
 #include "game/ships/Pending.h"
 #include "platform/Ticks.h"
 #include "sprites/SpriteWorld.h"

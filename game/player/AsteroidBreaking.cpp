@@ -3,6 +3,7 @@
 #include "game/data/RecordTables.h"
 #include "game/player/SpriteSizes.h"
 #include "game/player/Util.h"
+#include "game/ships/Effects.h"
 #include "game/ships/Pending.h"
 #include "sprites/Sprite.h"
 

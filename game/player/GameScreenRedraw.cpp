@@ -8,6 +8,7 @@
 #include "game/player/StatusPanels.h"
 #include "game/screens/Pending.h"
 #include "game/screens/StatusMessage.h"
+#include "game/ships/Overlays.h"
 #include "game/ships/Pending.h"
 #include "sprites/SpriteWorld.h"
 #include "toolbox/Ports.h"
@@ -53,7 +54,7 @@ void RedrawGameScreen()
     CopyStatusBarToWindow();
     if (!PlayerLanded) {
         RedrawStatusMessage(true);
-        DrawOverlays();
+        DrawOverlays(GameWorld);
     }
     PresentScreen();
 }

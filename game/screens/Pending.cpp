@@ -22,3 +22,6 @@ void DrawNavMapPanel() {}
 // MessageDialogText, ShowMessageDialog
 char MessageDialogText[kMessageDialogTextSize];
 void ShowMessageDialog(bool) {}
+
+// DrawEscortOrdersPanel
+void DrawEscortOrdersPanel() {}

@@ -26,3 +26,5 @@ void DrawNavMapPanel();
 constexpr int kMessageDialogTextSize = 8192;
 extern char MessageDialogText[kMessageDialogTextSize];
 void ShowMessageDialog(bool withMedia);
+// The escort-orders panel redrawn into its frame.
+void DrawEscortOrdersPanel();

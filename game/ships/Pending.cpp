@@ -9,10 +9,6 @@
 void DrawBeamGlowCallback(SpriteWorld*) {}
 void DrawBeamsCallback(SpriteWorld*) {}
 
-// WorldPostEraseHook, WorldPostDrawHook
-void WorldPostEraseHook(SpriteWorld*) {}
-void WorldPostDrawHook(SpriteWorld*) {}
-
 // ShipShotCollide, ShotAsteroidCollide
 void ShipShotCollide(Sprite*, Sprite*, Rect*) {}
 void ShotAsteroidCollide(Sprite*, Sprite*, Rect*) {}
@@ -26,8 +22,6 @@ void CreateAsteroidField() {}
 
 int16_t DriftPercentages[kDriftValueCount];
 
-// PostAnimate, DamageMessageShown
-void PostAnimate() {}
 bool DamageMessageShown = false;
 
 // HandleShip, HandleShot, HandleStellarDestruction
@@ -40,15 +34,12 @@ void PlayVoiceCue() {}
 void CountShotsAimedAt() {}
 void UpdateAsteroidField(bool) {}
 
-// DrawStellars, HandleStellarDefence, DrawExplosions, DrawSparks,
-// ApplyStellarGravity, HandleDeadlyStellars, DrawTrails, HandleBeams
+// DrawStellars, HandleStellarDefence, ApplyStellarGravity,
+// HandleDeadlyStellars, HandleBeams
 void DrawStellars() {}
 void HandleStellarDefence() {}
-void DrawExplosions() {}
-void DrawSparks() {}
 void ApplyStellarGravity() {}
 void HandleDeadlyStellars() {}
-void DrawTrails() {}
 void HandleBeams(bool) {}
 
 bool GravityApplied = false;
@@ -57,17 +48,13 @@ bool AsteroidsDrawn = false;
 // ShotHitsShip
 bool ShotHitsShip(int16_t, int16_t) { return false; }
 
-int16_t NavMapPanelCounter = -1;
-
-// SpawnDebris, CreateExplosion, DropCargoBox, SpawnAsteroid, DrawOverlays
-void SpawnDebris(int16_t, int16_t, float, int16_t, int16_t, int16_t, uint32_t, int16_t, int16_t, int16_t) {}
-void CreateExplosion(float, float, int16_t, int16_t, bool) {}
+// DropCargoBox, SpawnAsteroid
 void DropCargoBox(float, float, int16_t, int16_t) {}
 void SpawnAsteroid(float, float, int16_t) {}
-void DrawOverlays() {}
 
-// FadeSpriteByDistance, RunShipDestruction
+// FadeSpriteByDistance, RunShipDestruction, EraseBeams
 void FadeSpriteByDistance(int32_t, int32_t, Sprite*) {}
 void RunShipDestruction(int16_t) {}
+void EraseBeams(SpriteWorld*) {}
 Rect MessageLineRect = {};
 uint32_t NavMapPanelStartTick = 0;

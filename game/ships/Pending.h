@@ -13,10 +13,6 @@ struct SpriteWorld;
 // the overlay layer (every other beam).
 void DrawBeamGlowCallback(SpriteWorld* world);
 void DrawBeamsCallback(SpriteWorld* world);
-// The sprite world's post-erase and post-draw hooks: beams, overlays and
-// particles.
-void WorldPostEraseHook(SpriteWorld* world);
-void WorldPostDrawHook(SpriteWorld* world);
 
 // Collision procedures of the ship sprites (hit by a shot) and of the
 // asteroid sprites.
@@ -35,8 +31,6 @@ void CreateAsteroidField();
 constexpr int kDriftValueCount = 4;
 extern int16_t DriftPercentages[kDriftValueCount];
 
-// Copies the flight panels the sprite world drew over to the window.
-void PostAnimate();
 // The damage routine has shown its message for the present hit.
 extern bool DamageMessageShown;
 
@@ -52,11 +46,8 @@ void UpdateAsteroidField(bool fromEdge);
 // The frame update's effects and stellar handlers; beams last.
 void DrawStellars();
 void HandleStellarDefence();
-void DrawExplosions();
-void DrawSparks();
 void ApplyStellarGravity();
 void HandleDeadlyStellars();
-void DrawTrails();
 void HandleBeams(bool fullFrame);
 
 // Set by ApplyStellarGravity when a stellar pulled this step; the frame
@@ -68,20 +59,10 @@ extern bool AsteroidsDrawn;
 // Whether the shot may hit the ship.
 bool ShotHitsShip(int16_t shot, int16_t slot);
 
-// The navigation-map panel over the flight view: -1 inactive, 0 one last copy
-// to the window, above 0 shown.
-extern int16_t NavMapPanelCounter;
-
-// What a breaking asteroid leaves: debris particles, an explosion, a cargo
+// What a breaking asteroid leaves besides debris and an explosion: a cargo
 // box and smaller asteroids.
-void SpawnDebris(int16_t x, int16_t y, float speed, int16_t spread, int16_t lifeMin, int16_t lifeMax, uint32_t colour,
-                 int16_t fadeMode, int16_t count, int16_t radius);
-void CreateExplosion(float x, float y, int16_t kind, int16_t size, bool sound);
 void DropCargoBox(float x, float y, int16_t commodity, int16_t kind);
 void SpawnAsteroid(float x, float y, int16_t type);
-// The flight view's overlays drawn over the world.
-void DrawOverlays();
-
 // A far sprite takes the system's haze colour, more of it the farther it lies
 // from the player's ship at (x, y) in whole world units.
 void FadeSpriteByDistance(int32_t x, int32_t y, Sprite* sprite);
@@ -92,3 +73,6 @@ void RunShipDestruction(int16_t slot);
 extern Rect MessageLineRect;
 // When the navigation-map panel was opened (60 Hz ticks).
 extern uint32_t NavMapPanelStartTick;
+// The beams' previous segments restored from the background frame, before
+// the overlays are erased.
+void EraseBeams(SpriteWorld* world);

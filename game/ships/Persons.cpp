@@ -20,6 +20,7 @@
 #include "game/player/TextWorkBuffer.h"
 #include "game/player/Util.h"
 #include "game/screens/StatusMessage.h"
+#include "game/ships/Overlays.h"
 #include "game/ships/Pending.h"
 #include "game/ships/ShipSlots.h"
 #include "toolbox/Description.h"

@@ -15,6 +15,7 @@
 #include "game/ships/Capture.h"
 #include "game/ships/Escorts.h"
 #include "game/ships/Geometry.h"
+#include "game/ships/Overlays.h"
 #include "game/ships/Persons.h"
 #include "game/ships/ShipAttributes.h"
 #include "tests/game/ShipTableFixture.h"

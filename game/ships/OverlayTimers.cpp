@@ -3,6 +3,7 @@
 #include "game/data/Setup.h"
 #include "game/player/BackColors.h"
 #include "game/screens/StatusMessage.h"
+#include "game/ships/Overlays.h"
 #include "game/ships/Pending.h"
 #include "platform/Ticks.h"
 #include "sprites/SpriteWorld.h"

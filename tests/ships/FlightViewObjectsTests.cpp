@@ -13,6 +13,7 @@
 #include "game/ships/FlightBackground.h"
 #include "game/ships/FlightIndicators.h"
 #include "game/ships/OverlayTimers.h"
+#include "game/ships/Overlays.h"
 #include "game/ships/Pending.h"
 #include "game/ships/ShipAttributes.h"
 #include "game/ships/TargetBrackets.h"

@@ -15,6 +15,9 @@
 #include "game/player/StatusBar.h"
 #include "game/ships/Pending.h"
 #include "game/ships/Population.h"
+#include "game/ships/StellarAnimation.h"
+#include "game/ships/StellarDefence.h"
+#include "game/ships/SystemRules.h"
 #include "sprites/Collisions.h"
 #include "sprites/Sprite.h"
 

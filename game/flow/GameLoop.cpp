@@ -24,6 +24,7 @@
 #include "game/screens/ScreenUtilities.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Pending.h"
+#include "game/ships/StellarSprites.h"
 #include "platform/Ticks.h"
 #include "sprites/SpriteWorld.h"
 #include "toolbox/EventServices.h"

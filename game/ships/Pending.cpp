@@ -17,8 +17,7 @@ void WorldPostDrawHook(SpriteWorld*) {}
 void ShipShotCollide(Sprite*, Sprite*, Rect*) {}
 void ShotAsteroidCollide(Sprite*, Sprite*, Rect*) {}
 
-// UpdateStellarStates, StopVoiceCue
-void UpdateStellarStates() {}
+// StopVoiceCue
 void StopVoiceCue() {}
 
 // CreateAsteroidField
@@ -42,12 +41,9 @@ void UpdateOverlayTimers() {}
 void CountShotsAimedAt() {}
 void UpdateAsteroidField(bool) {}
 
-// DrawStellars, HandleStellarDefence, DrawDoubleSpeedIndicator,
-// DrawExplosions, DrawStarfield, DrawSparks, DrawCargoBoxes, DrawAsteroids,
-// DrawStellarTargetBracket, DrawShipTargetBracket, ApplyStellarGravity,
-// HandleDeadlyStellars, DrawTrails, DrawHitFlash, HandleBeams
-void DrawStellars() {}
-void HandleStellarDefence() {}
+// DrawDoubleSpeedIndicator, DrawExplosions, DrawStarfield, DrawSparks,
+// DrawCargoBoxes, DrawAsteroids, DrawStellarTargetBracket,
+// DrawShipTargetBracket, DrawTrails, DrawHitFlash, HandleBeams
 void DrawDoubleSpeedIndicator() {}
 void DrawExplosions() {}
 void DrawStarfield() {}
@@ -56,14 +52,11 @@ void DrawCargoBoxes() {}
 void DrawAsteroids() {}
 void DrawStellarTargetBracket() {}
 void DrawShipTargetBracket() {}
-void ApplyStellarGravity() {}
-void HandleDeadlyStellars() {}
 void DrawTrails() {}
 void DrawHitFlash() {}
 void HandleBeams(bool) {}
 
 bool CargoBoxesPresent = false;
-bool GravityApplied = false;
 bool AsteroidsDrawn = false;
 
 // ShotHitsShip

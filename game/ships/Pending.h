@@ -22,9 +22,6 @@ void WorldPostDrawHook(SpriteWorld* world);
 void ShipShotCollide(Sprite* sprite, Sprite* other, Rect* overlap);
 void ShotAsteroidCollide(Sprite* sprite, Sprite* other, Rect* overlap);
 
-// The world's stellars take the states of the current system (active,
-// dominated, graphics in use).
-void UpdateStellarStates();
 // The voice cue that plays, cut off.
 void StopVoiceCue();
 // The current system's asteroids, made afresh.
@@ -50,9 +47,7 @@ void PlayVoiceCue();
 void UpdateOverlayTimers();
 void CountShotsAimedAt();
 void UpdateAsteroidField(bool fromEdge);
-// The frame update's effects and stellar handlers; beams last.
-void DrawStellars();
-void HandleStellarDefence();
+// The frame update's effects handlers; beams last.
 void DrawDoubleSpeedIndicator();
 void DrawExplosions();
 void DrawStarfield();
@@ -61,8 +56,6 @@ void DrawCargoBoxes();
 void DrawAsteroids();
 void DrawStellarTargetBracket();
 void DrawShipTargetBracket();
-void ApplyStellarGravity();
-void HandleDeadlyStellars();
 void DrawTrails();
 void DrawHitFlash();
 void HandleBeams(bool fullFrame);
@@ -70,9 +63,6 @@ void HandleBeams(bool fullFrame);
 // Set by DrawCargoBoxes while any cargo box exists: ships then collide with
 // boxes.
 extern bool CargoBoxesPresent;
-// Set by ApplyStellarGravity when a stellar pulled this step; the frame
-// update clears it at the start of each step.
-extern bool GravityApplied;
 // Set by the asteroid drawing during a step; the frame update clears it.
 extern bool AsteroidsDrawn;
 

@@ -6,6 +6,7 @@
 #include "game/flow/FrameUpdate.h"
 #include "game/flow/GameLoop.h"
 #include "game/ships/Pending.h"
+#include "game/ships/SystemRules.h"
 #include "platform/MMMemoryManager.h"
 #include "sprites/Sprite.h"
 

@@ -9,7 +9,7 @@
 struct Sprite;
 
 // The second flags of a stellar that drive its look.
-constexpr uint16_t kStellarBlinks = 0x0001;      // frame 0 between every other frame
+constexpr uint16_t kStellarBlinks = 0x0001;  // frame 0 between every other frame
 constexpr uint16_t kStellarRandomFrames = 0x0002;
 constexpr uint16_t kStellarDominatedAtOnce = 0x0020;
 constexpr uint16_t kStellarAnimatesDestroyed = 0x0080;  // instead of only while intact

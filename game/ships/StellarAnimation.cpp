@@ -72,7 +72,9 @@ void NextInLoop(Stellar& s, int16_t count, int16_t first, int16_t rest)
         step(first, first, -1);
     } else if (s.currentFrame == rest) {
         s.currentFrame = s.nextFrame;
-        step(std::max<int16_t>(first, 1), static_cast<int16_t>(rest + 1), rest);
+        // A loop of one frame has no frame after its rest frame to go to.
+        const auto after = static_cast<int16_t>(rest + 1 < count ? rest + 1 : rest);
+        step(std::max<int16_t>(first, 1), after, rest);
     } else {
         s.currentFrame = rest;
     }

@@ -122,6 +122,8 @@ Sprite* MakeStellarSprite(int k, bool* made)
 {
     *made = false;
     if (StellarSprites[k] != nullptr) return StellarSprites[k];
+    // Before the flight view exists there is no layer to show it in.
+    if (FlightLayers[kStellarLayer] == nullptr) return nullptr;
     const int16_t code = CreateSprite(&StellarSprites[k]);
     if (code != kSpriteNoError) {
         ResourceErrorAlert(kResourceMissing, kSpriteCopyFailure, code);

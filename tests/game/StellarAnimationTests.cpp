@@ -61,7 +61,8 @@ TEST(StellarAnimation, SequentialFramesHoldFrameZeroByItsBias)
     const auto holds = Holds(Frames(s, 3, 100));
     // Frame 0 from the start holds 30 steps (less the one the frame is shown
     // before its first step), every other frame 10.
-    const std::vector<std::pair<int16_t, int>> expected = {{0, 29}, {1, 10}, {2, 10}, {0, 30}, {1, 10}, {2, 10}, {0, 1}};
+    const std::vector<std::pair<int16_t, int>> expected = {{0, 29}, {1, 10}, {2, 10}, {0, 30},
+                                                           {1, 10}, {2, 10}, {0, 1}};
     EXPECT_EQ(holds, expected);
 }
 

@@ -193,7 +193,7 @@ protected:
         w.reloadTime = 30.0f;
         w.armourDamage = 10;
         w.graphic = 0;
-        w.sound = -1;
+        w.sound = 300;         // beyond the sounds: silent
         Ships[0].x = 5000.0f;  // out of range
     }
 

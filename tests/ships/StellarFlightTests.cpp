@@ -3,7 +3,9 @@
 // stellar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -157,8 +159,11 @@ TEST_F(StellarFlightTest, AShipTouchingADeadlyStellarIsGoneAndNoLongerTheTarget)
     Ships[0].target = kSlot;
     Ships[0].x = s.x + 5000.0f;  // the player keeps away
 
+    // An ordinary stellar harms nobody, whatever its price levels in the
+    // first flags word.
+    s.flags |= 0x0100;
     HandleDeadlyStellars();
-    EXPECT_EQ(ship.active, 1);  // an ordinary stellar harms nobody
+    EXPECT_EQ(ship.active, 1);
 
     s.flags2 |= 0x0100;
     TargetPanelDirty = false;
@@ -169,6 +174,25 @@ TEST_F(StellarFlightTest, AShipTouchingADeadlyStellarIsGoneAndNoLongerTheTarget)
     EXPECT_EQ(Ships[0].target, -1);
     EXPECT_TRUE(TargetPanelDirty);
     EXPECT_EQ(Ships[0].active, 1);
+}
+
+TEST_F(StellarFlightTest, AStellarWithoutASystemJoinsThePlayersSystemThatListsIt)
+{
+    const int16_t current = GetCurrentSystem();
+    int16_t* slot = std::find(std::begin(Systems[current].stellars), std::end(Systems[current].stellars), -1);
+    ASSERT_NE(slot, std::end(Systems[current].stellars));
+    constexpr int16_t kStray = 1500;
+    *slot = kStray;
+    Stellar& stray = Stellars[kStray];
+    stray.exists = 1;
+    stray.systemIndex = -1;
+    stray.graphic = Stellars[FirstStellar()].graphic;
+
+    UpdateStellarStates();
+    EXPECT_EQ(stray.systemIndex, current);
+    EXPECT_EQ(stray.active, 1);
+    EXPECT_NE(stray.sprite, nullptr);
+    EXPECT_EQ(GetCurrentSystem(), current);
 }
 
 }  // namespace

@@ -13,13 +13,11 @@ int16_t StandingEscortOrders[kEscortSizeClasses] = {-1, -1, -1, -1};
 // PersonHailCountdown
 int16_t PersonHailCountdown = 0;
 
-// AIReassignLeader, AIIsFighting, HandleShipAI, CalcAIOdds,
-// CallSystemReinforcements
+// AIReassignLeader, AIIsFighting, HandleShipAI, CalcAIOdds
 void AIReassignLeader(int16_t) {}
 bool AIIsFighting(int16_t) { return false; }
 void HandleShipAI(int16_t, bool) {}
 void CalcAIOdds(int16_t) {}
-void CallSystemReinforcements() {}
 
 bool AsteroidSlotZeroRequest = false;
 
@@ -47,3 +45,6 @@ void AIJumpIn(int16_t) {}
 void AIEmerge(int16_t, int16_t) {}
 void AIAttackPlayer(int16_t) {}
 void AIJumpWithLeader(int16_t) {}
+
+// AIIsGoingToStellar
+bool AIIsGoingToStellar(int16_t, int16_t) { return false; }

@@ -16,12 +16,11 @@ extern int16_t PersonHailCountdown;
 
 // The frame update's AI calls: an escort's leader checked and perhaps
 // replaced, whether the ship is fighting, its AI pass (throttled unless
-// skipThrottle), its combat odds, and the system's reinforcements.
+// skipThrottle) and its combat odds.
 void AIReassignLeader(int16_t slot);
 bool AIIsFighting(int16_t slot);
 void HandleShipAI(int16_t slot, bool skipThrottle);
 void CalcAIOdds(int16_t slot);
-void CallSystemReinforcements();
 
 // Set by an asteroid miner's AI pass: the asteroid drawing then brings an
 // asteroid into slot 0 for it. The frame update clears it each step.
@@ -55,3 +54,6 @@ void AIEmerge(int16_t slot, int16_t stellar);
 void AIAttackPlayer(int16_t slot);
 // The ship follows its leader through hyperspace.
 void AIJumpWithLeader(int16_t slot);
+
+// The ship is on its way to the stellar (to land on it or pass through it).
+bool AIIsGoingToStellar(int16_t slot, int16_t stellar);

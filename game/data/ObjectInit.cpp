@@ -81,6 +81,7 @@ void InitStellar(Stellar& s, int16_t index)
     FillNone(s.defences);
     FillNone(s.gateLinks);
     s.strength = s.maxStrength = 1000;
+    s.nextFrame = 1;  // an animation starts by leaving frame 0
 }
 
 void InitSystem(StarSystem& s)

@@ -64,7 +64,14 @@ struct Stellar {
     uint8_t dominated;
     uint8_t hostile;
     uint8_t defended;  // a ship defends it; rebuilt each step for the player's system
-    Sprite* sprite;
+    Sprite* sprite;    // the stellar sprite bound to it, none
+    // The animation survives rebinding; only a newly made sprite resets it.
+    int16_t frameCount;
+    int16_t currentFrame;
+    int16_t nextFrame;
+    float animTimer;    // frame steps toward the next frame
+    float reloadTimer;  // frame steps until the defence weapon may fire
+    int16_t burstCounter;
     uint8_t name[kShortNameSize];  // length-prefixed
     char onDominate[kExpressionSize];
     char onRelease[kExpressionSize];
@@ -542,18 +549,30 @@ struct CargoBox {
 };
 
 // A shot whose life falls to 0 or less is finished (-1.0); its slot is taken
-// again only below -1.0.
+// again only below -1.0 (-2.0 finished, -32000.0 dropped without its end).
 struct ShotObject {
     Sprite* sprite;
-    float life;
-    int16_t weapon;
-    int16_t owner;
-    int16_t target;
     float x;
     float y;
-    float dx;
+    float dx;  // per frame step
     float dy;
-    float heading;
+    float life;         // frame steps
+    float periodTimer;  // -1.0 when the weapon has no period
+    float animTimer;
+    float heading;    // degrees 0..360
+    float fadeLevel;  // 0..32
+    int16_t weapon;
+    int16_t target;  // ship slot, or an asteroid in asteroid mode; -1 none
+    int16_t owner;   // ship slot, -1 fired by no ship
+    int16_t systemIndex;
+    int16_t specialCode;  // 0 normal, 1 asteroid mode, 999 wandering, 998 target lost
+    int16_t periodCount;
+    int16_t animFrame;
+    int16_t generation;  // 0 fired, a parent's + 1 for a sub-munition
+    int16_t jamming[4];  // vulnerability 0..100 per jamming kind
+    int16_t hitPoints;   // 0 cannot be shot down
+    int16_t interceptRoll;
+    uint8_t disableOnly;  // its hits never take armour below 1
 };
 
 struct StarfieldTable {

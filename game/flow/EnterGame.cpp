@@ -38,6 +38,8 @@
 #include "game/screens/ScreenHooks.h"
 #include "game/screens/ScreenUtilities.h"
 #include "game/ships/Pending.h"
+#include "game/ships/StellarAnimation.h"
+#include "game/ships/StellarSprites.h"
 #include "platform/Events.h"
 #include "platform/Ticks.h"
 #include "sprites/SpriteWorld.h"

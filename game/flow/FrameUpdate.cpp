@@ -21,6 +21,9 @@
 #include "game/ships/Population.h"
 #include "game/ships/ShipDisplay.h"
 #include "game/ships/TargetBrackets.h"
+#include "game/ships/StellarAnimation.h"
+#include "game/ships/StellarDefence.h"
+#include "game/ships/SystemRules.h"
 #include "sprites/Collisions.h"
 #include "sprites/Sprite.h"
 

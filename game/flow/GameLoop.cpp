@@ -25,6 +25,7 @@
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Overlays.h"
 #include "game/ships/Pending.h"
+#include "game/ships/StellarSprites.h"
 #include "platform/Ticks.h"
 #include "sprites/SpriteWorld.h"
 #include "toolbox/EventServices.h"

@@ -40,6 +40,7 @@
 #include "game/screens/ScreenUtilities.h"
 #include "game/ships/Pending.h"
 #include "game/ships/Population.h"
+#include "game/ships/StellarSprites.h"
 #include "platform/Events.h"
 #include "platform/GameWindow.h"
 #include "platform/Ticks.h"

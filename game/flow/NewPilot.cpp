@@ -28,6 +28,7 @@
 #include "game/ships/PlayerWeapons.h"
 #include "game/ships/Population.h"
 #include "game/ships/ShipAttributes.h"
+#include "game/ships/StellarSprites.h"
 #include "sprites/SpriteWorld.h"
 #include "toolbox/ResType.h"
 #include "toolbox/Resources.h"

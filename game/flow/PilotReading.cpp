@@ -27,6 +27,7 @@
 #include "game/ships/Population.h"
 #include "game/ships/ShipAttributes.h"
 #include "game/ships/ShipCreation.h"
+#include "game/ships/StellarSprites.h"
 #include "platform/Files.h"
 #include "toolbox/Strings.h"
 #include "platform/Forbidden.h"

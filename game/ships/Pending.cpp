@@ -13,8 +13,7 @@ void DrawBeamsCallback(SpriteWorld*) {}
 void ShipShotCollide(Sprite*, Sprite*, Rect*) {}
 void ShotAsteroidCollide(Sprite*, Sprite*, Rect*) {}
 
-// UpdateStellarStates, StopVoiceCue
-void UpdateStellarStates() {}
+// StopVoiceCue
 void StopVoiceCue() {}
 
 // CreateAsteroidField
@@ -34,15 +33,9 @@ void PlayVoiceCue() {}
 void CountShotsAimedAt() {}
 void UpdateAsteroidField(bool) {}
 
-// DrawStellars, HandleStellarDefence, ApplyStellarGravity,
-// HandleDeadlyStellars, HandleBeams
-void DrawStellars() {}
-void HandleStellarDefence() {}
-void ApplyStellarGravity() {}
-void HandleDeadlyStellars() {}
+// HandleBeams
 void HandleBeams(bool) {}
 
-bool GravityApplied = false;
 bool AsteroidsDrawn = false;
 
 // ShotHitsShip
@@ -52,8 +45,7 @@ bool ShotHitsShip(int16_t, int16_t) { return false; }
 void DropCargoBox(float, float, int16_t, int16_t) {}
 void SpawnAsteroid(float, float, int16_t) {}
 
-// FadeSpriteByDistance, RunShipDestruction, EraseBeams
-void FadeSpriteByDistance(int32_t, int32_t, Sprite*) {}
+// RunShipDestruction, EraseBeams
 void RunShipDestruction(int16_t) {}
 void EraseBeams(SpriteWorld*) {}
 Rect MessageLineRect = {};

@@ -19,9 +19,6 @@ void DrawBeamsCallback(SpriteWorld* world);
 void ShipShotCollide(Sprite* sprite, Sprite* other, Rect* overlap);
 void ShotAsteroidCollide(Sprite* sprite, Sprite* other, Rect* overlap);
 
-// The world's stellars take the states of the current system (active,
-// dominated, graphics in use).
-void UpdateStellarStates();
 // The voice cue that plays, cut off.
 void StopVoiceCue();
 // The current system's asteroids, made afresh.
@@ -43,16 +40,9 @@ void HandleStellarDestruction();
 void PlayVoiceCue();
 void CountShotsAimedAt();
 void UpdateAsteroidField(bool fromEdge);
-// The frame update's effects and stellar handlers; beams last.
-void DrawStellars();
-void HandleStellarDefence();
-void ApplyStellarGravity();
-void HandleDeadlyStellars();
+// The frame update's beams, last of its handlers.
 void HandleBeams(bool fullFrame);
 
-// Set by ApplyStellarGravity when a stellar pulled this step; the frame
-// update clears it at the start of each step.
-extern bool GravityApplied;
 // Set by the asteroid drawing during a step; the frame update clears it.
 extern bool AsteroidsDrawn;
 
@@ -63,9 +53,6 @@ bool ShotHitsShip(int16_t shot, int16_t slot);
 // box and smaller asteroids.
 void DropCargoBox(float x, float y, int16_t commodity, int16_t kind);
 void SpawnAsteroid(float x, float y, int16_t type);
-// A far sprite takes the system's haze colour, more of it the farther it lies
-// from the player's ship at (x, y) in whole world units.
-void FadeSpriteByDistance(int32_t x, int32_t y, Sprite* sprite);
 // One frame of a destroyed ship's last moments: small explosions, then the
 // final blast, and the slot is freed.
 void RunShipDestruction(int16_t slot);

@@ -30,8 +30,6 @@ uint8_t DebugModeFlag = 0;
 // StatusBarSuppressed
 bool StatusBarSuppressed() { return false; }
 
-// PlottedRoute, LandingRequestStellar, LandingRequestState
+// PlottedRoute
 int16_t PlottedRoute[kPlottedRouteLength] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                              -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-int16_t LandingRequestStellar = -1;
-int16_t LandingRequestState = 0;

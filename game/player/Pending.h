@@ -35,7 +35,3 @@ bool StatusBarSuppressed();
 // The systems of the route the player has plotted, -1 empty.
 constexpr int kPlottedRouteLength = 32;
 extern int16_t PlottedRoute[kPlottedRouteLength];
-// The stellar of the player's landing request (-1 none) and its state; above
-// 0 the request is granted or under way.
-extern int16_t LandingRequestStellar;
-extern int16_t LandingRequestState;

@@ -4,6 +4,7 @@
 #include "game/data/SpriteTables.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/SpriteSizes.h"
+#include "game/ships/DistanceFog.h"
 #include "game/ships/FlightBackground.h"
 #include "game/ships/Pending.h"
 #include "game/ships/ViewPlacement.h"

@@ -7,6 +7,7 @@
 #include "game/flow/GameLoop.h"
 #include "game/player/SoundPlay.h"
 #include "game/player/Util.h"
+#include "game/ships/DistanceFog.h"
 #include "game/ships/EffectPlacement.h"
 #include "game/ships/Effects.h"
 #include "game/ships/Pending.h"

@@ -4,6 +4,7 @@
 #include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/Util.h"
+#include "game/ships/DistanceFog.h"
 #include "game/ships/EffectPlacement.h"
 #include "game/ships/Effects.h"
 #include "game/ships/Geometry.h"

@@ -1,3 +1,4 @@
+#include "game/ships/DistanceFog.h"
 #include "game/ships/ShipDisplay.h"
 
 #include <algorithm>

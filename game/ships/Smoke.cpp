@@ -5,6 +5,7 @@
 #include "game/data/SpriteTables.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/Preferences.h"
+#include "game/ships/DistanceFog.h"
 #include "game/ships/EffectPlacement.h"
 #include "game/ships/Effects.h"
 #include "game/ships/Pending.h"

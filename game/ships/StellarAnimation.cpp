@@ -1,3 +1,4 @@
+#include "game/player/Approach.h"
 #include "game/ships/StellarAnimation.h"
 
 #include <algorithm>
@@ -87,7 +88,7 @@ bool ShipNear(const ShipObject& ship, const Stellar& s, float reach)
 
 bool StellarIsOpen(int16_t index, const Sprite* sprite, int16_t openFrame)
 {
-    if (LandingRequestStellar == index && LandingRequestState > 0) return true;
+    if (ApproachStellar == index && ApproachCount > 0) return true;
     const Stellar& s = Stellars[index];
     float reach = 2.0f * GetSpriteWidth(sprite);
     if (s.currentFrame >= openFrame) reach = std::trunc(reach * kOpenReach);

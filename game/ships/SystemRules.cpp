@@ -1,3 +1,4 @@
+#include "game/ships/Effects.h"
 #include "game/ships/SystemRules.h"
 
 #include <algorithm>

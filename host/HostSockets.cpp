@@ -228,10 +228,28 @@ bool HostSocket_SetReuseAddress(HostSocket* socket)
     return setsockopt(socket->fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 || FailWithErrno();
 }
 
+namespace {
+
+bool AsksForAnyPort(const sockaddr_storage& to)
+{
+    if (to.ss_family == AF_INET) return reinterpret_cast<const sockaddr_in&>(to).sin_port == 0;
+    if (to.ss_family == AF_INET6) return reinterpret_cast<const sockaddr_in6&>(to).sin6_port == 0;
+    return false;
+}
+
+}  // namespace
+
 bool HostSocket_Bind(HostSocket* socket, const uint8_t* address, uint32_t length)
 {
     sockaddr_storage to;
     const socklen_t n = CopyInAddress(address, length, to);
+    // Reuse is asked for to take a named port again at once. Here the kernel
+    // would also hand one free port to two reusing sockets, and each would
+    // read the other's datagrams; a port of its own needs no reuse.
+    if (AsksForAnyPort(to)) {
+        const int off = 0;
+        if (setsockopt(socket->fd, SOL_SOCKET, SO_REUSEADDR, &off, sizeof off) != 0) return FailWithErrno();
+    }
     return bind(socket->fd, reinterpret_cast<const sockaddr*>(&to), n) == 0 || FailWithErrno();
 }
 

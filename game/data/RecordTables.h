@@ -74,6 +74,12 @@ extern uint8_t* ControlBits;  // one byte per story control bit
 extern ActiveMission* ActiveMissions;
 extern ActiveMissionState* ActiveMissionStates;
 
+// Whether the ship table exists and holds the slot: slots come from data,
+// pilot files and other ships' links, any of which may be out of range.
+inline bool ShipSlotInTable(int16_t slot) { return Ships != nullptr && slot >= 0 && slot < kShipSlots; }
+// Whether the index names an entry of the government table (-1 is none).
+inline bool GovernmentInTable(int16_t g) { return g >= 0 && g < kGovernmentCount; }
+
 // Tables that exist for the life of the program.
 extern AsteroidType AsteroidTypes[kAsteroidTypeCount];
 extern int16_t PlayerLegalRecord[kSystemCount];

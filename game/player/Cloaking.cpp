@@ -26,8 +26,6 @@ constexpr int kCloakEngageSound = 6;
 constexpr int kCloakReleaseSound = 7;
 constexpr uint16_t kCloakSoundPriority = 8;
 
-bool ValidSlot(int16_t slot) { return Ships != nullptr && slot >= 0 && slot < kShipSlots; }
-
 void PlayCloakSound(int index)
 {
     PlayGameSound(InterfaceSounds[index], kCloakSoundPriority, EffectsVolume, EffectsVolume);
@@ -44,7 +42,7 @@ bool HasScannerBit(int16_t slot, int16_t bit)
 
 bool ScannerAnswer(int16_t slot, int16_t bit, int16_t& playerCache)
 {
-    if (!ValidSlot(slot)) return false;
+    if (!ShipSlotInTable(slot)) return false;
     if (slot != 0) return HasScannerBit(slot, bit);
     if (playerCache < 0) playerCache = HasScannerBit(0, bit) ? 1 : 0;
     return playerCache == 1;
@@ -54,14 +52,14 @@ bool ScannerAnswer(int16_t slot, int16_t bit, int16_t& playerCache)
 
 bool IsShipCloaked(int16_t slot)
 {
-    if (!ValidSlot(slot)) return false;
+    if (!ShipSlotInTable(slot)) return false;
     const ShipObject& ship = Ships[slot];
     return ship.cloakLevel > 16.0f || (ship.cloakLevel > 8.0f && ship.cloakDirection < 0);
 }
 
 bool CanUseMod17Ability(int16_t slot)
 {
-    if (!ValidSlot(slot) || IsShipDisabled(slot)) return false;
+    if (!ShipSlotInTable(slot) || IsShipDisabled(slot)) return false;
     bool found = false;
     int16_t cloak = 0;
     ForEachEffect(slot, kCloakModifier, [&](int, int16_t value, int16_t) {
@@ -79,7 +77,7 @@ bool CanUseMod17Ability(int16_t slot)
 
 void StartCloaking(int16_t slot)
 {
-    if (!ValidSlot(slot) || IsShipCloaked(slot)) return;
+    if (!ShipSlotInTable(slot) || IsShipCloaked(slot)) return;
     ShipObject& ship = Ships[slot];
     if (slot == 0 && ship.cloakDirection <= 0) PlayCloakSound(kCloakEngageSound);
     if (ship.cloakLevel <= 0.0f)

@@ -22,11 +22,9 @@ constexpr uint16_t kRankKeptAlways = 0x0008;
 constexpr uint16_t kRankLostOnAnyCrime = 0x0040;
 constexpr uint16_t kRankLostOnViolence = 0x0004;
 
-bool InTable(int16_t g) { return g >= 0 && g < kGovernmentCount; }
+bool HasFlag(int16_t g, uint16_t flag) { return GovernmentInTable(g) && (Governments[g].flags & flag) != 0; }
 
-bool HasFlag(int16_t g, uint16_t flag) { return InTable(g) && (Governments[g].flags & flag) != 0; }
-
-float Penalty(int16_t g, int16_t kind) { return InTable(g) ? Governments[g].crimePenalty[kind] : 0.0f; }
+float Penalty(int16_t g, int16_t kind) { return GovernmentInTable(g) ? Governments[g].crimePenalty[kind] : 0.0f; }
 
 // The weight of the crime in a system governed by m, before the factor.
 float CrimeWeight(int16_t m, int16_t offended, int16_t kind)

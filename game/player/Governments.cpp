@@ -9,8 +9,6 @@ namespace {
 
 constexpr int kClassSlots = 4;
 
-bool InTable(int16_t g) { return g >= 0 && g < kGovernmentCount; }
-
 bool HasFlag(int16_t g, uint16_t flag) { return (Governments[g].flags & flag) != 0; }
 
 // Some class of a (unused slots are below 0) is listed in b's list.
@@ -30,7 +28,7 @@ bool ClassListed(const Government& a, const int16_t (&list)[kClassSlots])
 bool GovtsAllied(int16_t a, int16_t b)
 {
     if (a == b) return true;
-    if (!InTable(a) || !InTable(b)) return false;
+    if (!GovernmentInTable(a) || !GovernmentInTable(b)) return false;
     if (HasFlag(a, kGovtFlagNeutral) || HasFlag(b, kGovtFlagNeutral)) return false;
     const Government& ga = Governments[a];
     const Government& gb = Governments[b];
@@ -40,20 +38,21 @@ bool GovtsAllied(int16_t a, int16_t b)
 bool GovtsEnemies(int16_t a, int16_t b)
 {
     if (a == b) return false;
-    if (InTable(a) && InTable(b)) {
+    if (GovernmentInTable(a) && GovernmentInTable(b)) {
         if (HasFlag(a, kGovtFlagNeutral) || HasFlag(b, kGovtFlagNeutral)) return false;
         const Government& ga = Governments[a];
         const Government& gb = Governments[b];
         if (ClassListed(ga, gb.enemyClasses) || ClassListed(gb, ga.enemyClasses)) return true;
     }
     if (GovtsAllied(a, b)) return false;
-    return (InTable(a) && HasFlag(a, kGovtFlagAttacksAll)) || (InTable(b) && HasFlag(b, kGovtFlagAttacksAll));
+    return (GovernmentInTable(a) && HasFlag(a, kGovtFlagAttacksAll)) ||
+           (GovernmentInTable(b) && HasFlag(b, kGovtFlagAttacksAll));
 }
 
 bool GovtsSameClass(int16_t a, int16_t b)
 {
     if (a == b) return true;
-    if (!InTable(a) || !InTable(b)) return false;
+    if (!GovernmentInTable(a) || !GovernmentInTable(b)) return false;
     for (int i = 0; i < kClassSlots; ++i) {
         const int16_t cls = Governments[a].classes[i];
         if (cls >= 0 && cls == Governments[b].classes[i]) return true;
@@ -63,7 +62,7 @@ bool GovtsSameClass(int16_t a, int16_t b)
 
 bool GetGovtClassFlag(int16_t government, int16_t which)
 {
-    if (!InTable(government) || which < 0 || which > 1) return false;
+    if (!GovernmentInTable(government) || which < 0 || which > 1) return false;
     return Governments[government].rankPrivilege[which] != 0;
 }
 
@@ -71,5 +70,5 @@ bool ShipGovtHasFlag800(int16_t slot)
 {
     if (Ships == nullptr || slot < 0 || slot >= kShipSlots) return false;
     const int16_t g = Ships[slot].government;
-    return InTable(g) && HasFlag(g, kGovtFlagNeutral);
+    return GovernmentInTable(g) && HasFlag(g, kGovtFlagNeutral);
 }

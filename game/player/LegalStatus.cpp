@@ -81,7 +81,7 @@ int16_t LegalStatusLevel(int16_t systemIndex)
     if (systemIndex < 0 || systemIndex >= kSystemCount) return 1;
     const StarSystem& sys = Systems[systemIndex];
     const int16_t g = sys.government;
-    const bool known = g >= 0 && g < kGovernmentCount;
+    const bool known = GovernmentInTable(g);
     const int16_t level = RecordLevel(PlayerLegalRecord[systemIndex], Governments[known ? g : 0].tolerance);
     if (known && (Governments[g].flags & kGovtFlagAttacksAll) != 0) return kHostileLevel;
     const int16_t domination = DominationLevel(sys);

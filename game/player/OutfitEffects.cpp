@@ -18,8 +18,6 @@ namespace {
 constexpr int16_t kNotComputed = -1;
 constexpr int16_t kInterferenceNotComputed = -32000;
 
-bool ValidShip(int16_t slot) { return Ships != nullptr && slot >= 0 && slot < kShipSlots; }
-
 const ShipClass* ClassOf(int16_t slot)
 {
     const int16_t c = Ships[slot].shipClass;
@@ -43,7 +41,7 @@ PlayerAttributeState PlayerAttributes = {false, false,        false,        0,
 
 bool ShipHasEffect(int16_t slot, int16_t type)
 {
-    if (!ValidShip(slot)) return false;
+    if (!ShipSlotInTable(slot)) return false;
     bool found = false;
     ForEachEffect(slot, type, [&](int, int16_t, int16_t) { found = true; });
     return found;
@@ -73,14 +71,14 @@ bool HasCargoScoop(int16_t slot) { return ShipHasEffect(slot, 31); }
 
 bool HasOutfitMod37(int16_t slot)
 {
-    if (!ValidShip(slot)) return false;
+    if (!ShipSlotInTable(slot)) return false;
     const ShipClass* c = ClassOf(slot);
     return (c != nullptr && (c->flags2 & 0x20) != 0) || ShipHasEffect(slot, 37);
 }
 
 bool UsesSpecialMotion(int16_t slot)
 {
-    if (!ValidShip(slot)) return false;
+    if (!ShipSlotInTable(slot)) return false;
     if (slot != 0 && Ships[slot].leader >= 0 && AIIsFlyingFormation(slot)) return false;
     const ShipClass* c = ClassOf(slot);
     return ClassFlagOrPlayerEffect(slot, c != nullptr && (c->flags2 & 0x40) != 0, 38, PlayerAttributes.specialMotion);
@@ -88,7 +86,7 @@ bool UsesSpecialMotion(int16_t slot)
 
 bool IgnoresGravity(int16_t slot)
 {
-    if (!ValidShip(slot)) return false;
+    if (!ShipSlotInTable(slot)) return false;
     const ShipClass* c = ClassOf(slot);
     const bool classFlag = (c != nullptr && (c->flags3 & 0x20) != 0) || UsesSpecialMotion(slot);
     return ClassFlagOrPlayerEffect(slot, classFlag, 41, PlayerAttributes.ignoresGravity);
@@ -96,7 +94,7 @@ bool IgnoresGravity(int16_t slot)
 
 bool IgnoresDeadlyStellars(int16_t slot)
 {
-    if (!ValidShip(slot)) return false;
+    if (!ShipSlotInTable(slot)) return false;
     const ShipClass* c = ClassOf(slot);
     return ClassFlagOrPlayerEffect(slot, c != nullptr && (c->flags3 & 0x20) != 0, 42,
                                    PlayerAttributes.ignoresDeadlyStellars);
@@ -104,7 +102,7 @@ bool IgnoresDeadlyStellars(int16_t slot)
 
 int16_t GetJumpsPerHyperspace(int16_t slot)
 {
-    if (!ValidShip(slot)) return 1;
+    if (!ShipSlotInTable(slot)) return 1;
     int32_t jumps = 1;
     ForEachEffect(slot, 32, [&](int, int16_t value, int16_t) { jumps += value; });
     return static_cast<int16_t>(std::clamp<int32_t>(jumps, 1, INT16_MAX));
@@ -128,7 +126,7 @@ bool RollMod49Event(int16_t slot, int16_t* outfit)
     const double s = FrameStep;
     const int16_t odds = s > 0.0 ? static_cast<int16_t>(std::clamp(std::trunc(500.0 / s), 1.0, 32767.0)) : int16_t{500};
     if (RandomInt(odds) != 0) return false;
-    if (!ValidShip(slot) || IsShipDestroyed(slot)) return false;
+    if (!ShipSlotInTable(slot) || IsShipDestroyed(slot)) return false;
     int found = -1;
     ForEachEffect(slot, 49, [&](int o, int16_t, int16_t) {
         if (found < 0) found = o;
@@ -142,12 +140,12 @@ void GetShipColor(int16_t slot, int16_t* red, int16_t* green, int16_t* blue)
     int16_t c[3] = {0, 0, 0};
     if (slot == 0) {
         std::copy(std::begin(PlayerAttributes.shipColor), std::end(PlayerAttributes.shipColor), c);
-    } else if (ValidShip(slot)) {
+    } else if (ShipSlotInTable(slot)) {
         const int16_t person = Ships[slot].person;
         const int16_t government = Ships[slot].government;
         if (person >= 0 && person < kPersonCount) {
             std::copy(std::begin(Persons[person].shipColor), std::end(Persons[person].shipColor), c);
-        } else if (government >= 0 && government < kGovernmentCount) {
+        } else if (GovernmentInTable(government)) {
             // The government's colour has 16-bit channels; the top five bits of each.
             const RecordColor& g = Governments[government].shipColor;
             c[0] = static_cast<int16_t>(g.red >> 11);

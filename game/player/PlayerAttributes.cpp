@@ -133,7 +133,7 @@ void GrantRankPrivileges()
 bool SystemHasGovernmentClass(const StarSystem& star, int16_t govtClass)
 {
     const int16_t g = star.government;
-    return g >= 0 && g < kGovernmentCount && ListsClass(Governments[g], govtClass);
+    return GovernmentInTable(g) && ListsClass(Governments[g], govtClass);
 }
 
 void ApplyMap(int16_t value)

@@ -38,7 +38,7 @@ int16_t LegalRecordIn(int16_t systemIndex)
 // enough.
 bool Welcomes(const Stellar& st, int16_t legalRecord)
 {
-    if (st.government >= 0 && st.government < kGovernmentCount && GetGovtClassFlag(st.government, 1)) return true;
+    if (GovernmentInTable(st.government) && GetGovtClassFlag(st.government, 1)) return true;
     return st.minLegal != kMinLegalNever && (legalRecord >= st.minLegal || st.minLegal < kMinLegalAlways);
 }
 

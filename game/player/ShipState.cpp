@@ -15,8 +15,6 @@ constexpr int16_t kMissionGoalBoard = 5;
 constexpr int16_t kHiredEscortAI = 6;
 constexpr int kMaxHiredEscorts = 5;
 
-bool ValidSlot(int16_t slot) { return Ships != nullptr && slot >= 0 && slot < kShipSlots; }
-
 // A mission's ship that the mission wants boarded stays disabled until it is.
 bool AwaitsMissionBoarding(const ShipObject& ship)
 {
@@ -41,14 +39,14 @@ int16_t FleetHead(int16_t slot)
 
 bool IsShipDestroyed(int16_t slot)
 {
-    if (!ValidSlot(slot)) return false;
+    if (!ShipSlotInTable(slot)) return false;
     const ShipObject& ship = Ships[slot];
     return ship.deathTimer > 0.0f || ship.armour <= 0.0f;
 }
 
 bool IsShipDisabled(int16_t slot)
 {
-    if (!ValidSlot(slot)) return false;
+    if (!ShipSlotInTable(slot)) return false;
     const ShipObject& ship = Ships[slot];
     if (ShipGovtHasFlag800(slot)) return true;
     if (slot != 0 && AwaitsMissionBoarding(ship)) return true;
@@ -60,7 +58,7 @@ bool IsShipDisabled(int16_t slot)
 
 bool IsPlayerSide(int16_t slot)
 {
-    if (!ValidSlot(slot)) return false;
+    if (!ShipSlotInTable(slot)) return false;
     const int16_t leader = Ships[slot].leader;
     if (slot == 0 || leader == 0) return true;
     return leader > 0 && leader < kShipSlots && Ships[leader].leader == 0;
@@ -68,7 +66,7 @@ bool IsPlayerSide(int16_t slot)
 
 bool SameFleet(int16_t a, int16_t b)
 {
-    if (!ValidSlot(a) || !ValidSlot(b)) return false;
+    if (!ShipSlotInTable(a) || !ShipSlotInTable(b)) return false;
     return FleetHead(a) == FleetHead(b);
 }
 

@@ -17,6 +17,7 @@
 #include "game/player/StatusBar.h"
 #include "game/player/StatusBarInterface.h"
 #include "game/player/StatusPanels.h"
+#include "game/player/Systems.h"
 #include "game/player/Util.h"
 #include "game/ships/Geometry.h"
 #include "game/ships/Pending.h"
@@ -33,7 +34,6 @@ constexpr RGBColor kBlack{0, 0, 0};
 constexpr RGBColor kLightGrey{0xC000, 0xC000, 0xC000};
 constexpr float kPixelsPerUnit = 0.03125f;  // one pixel per 32 units
 constexpr uint32_t kRectangleStellar = 0x10;
-constexpr uint16_t kGateOrWormhole = 0x1000 | 0x2000;
 constexpr int16_t kMediumStellarHeight = 90;
 constexpr int16_t kLargeStellarHeight = 200;
 constexpr int16_t kDensityMass = 100;
@@ -100,7 +100,7 @@ bool ValidStellar(int16_t st) { return st >= 0 && st < kStellarCount && Stellars
 
 int16_t StellarInflate(const Stellar& st)
 {
-    if ((st.flags & kRectangleStellar) != 0 || (st.flags2 & kGateOrWormhole) != 0) return 1;
+    if ((st.flags & kRectangleStellar) != 0 || IsGateOrWormhole(st)) return 1;
     const int16_t height = st.sprite != nullptr ? GetSpriteHeight(st.sprite) : int16_t{32};
     if (height < kMediumStellarHeight) return 1;
     return height < kLargeStellarHeight ? int16_t{2} : int16_t{3};
@@ -115,7 +115,7 @@ void DrawStellars(const Radar& radar)
         RGBColor colour = *StatusColors.radarDim;
         if (radar.colour) GetStellarRadarColor(st, &colour);
         const Point p = RadarPoint(radar, stellar.x - player.x, stellar.y - player.y);
-        const bool oval = (stellar.flags & kRectangleStellar) == 0 && (stellar.flags2 & kGateOrWormhole) == 0;
+        const bool oval = (stellar.flags & kRectangleStellar) == 0 && !IsGateOrWormhole(stellar);
         FrameShape(radar, AroundPoint(p, StellarInflate(stellar)), oval, colour);
     }
 }

@@ -58,7 +58,7 @@ const Person* PersonOf(const ShipObject& ship)
 
 const Government* GovernmentOf(const ShipObject& ship)
 {
-    return ship.government >= 0 && ship.government < kGovernmentCount ? &Governments[ship.government] : nullptr;
+    return GovernmentInTable(ship.government) ? &Governments[ship.government] : nullptr;
 }
 
 // A mission's text field when it is not empty, else null.

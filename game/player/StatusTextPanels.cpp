@@ -10,6 +10,7 @@
 #include "game/player/StatusBar.h"
 #include "game/player/StatusBarInterface.h"
 #include "game/player/StatusPanels.h"
+#include "game/player/Systems.h"
 #include "game/player/Util.h"
 #include "game/ships/Pending.h"
 #include "game/ships/ShipEquipment.h"
@@ -33,7 +34,6 @@ constexpr int16_t kSpecialCargoText = 20;
 constexpr int16_t kVariousCargoText = 21;
 constexpr int16_t kLandingNav = 2;
 constexpr int16_t kHyperspaceNav = 3;
-constexpr uint16_t kGateOrWormhole = 0x1000 | 0x2000;
 constexpr float kFuelPerJump = 100.0f;
 constexpr uint16_t kNoAmmoCount = 0x40;
 constexpr int16_t kFuelAmmo = -1000;
@@ -50,7 +50,7 @@ bool ClearToJump(const ShipObject& player, int16_t systemIndex)
 {
     bool onlyGates = true;
     for (int16_t st : Systems[systemIndex].stellars) {
-        if (st >= 0 && st < kStellarCount && Stellars[st].exists != 0 && (Stellars[st].flags2 & kGateOrWormhole) == 0)
+        if (st >= 0 && st < kStellarCount && Stellars[st].exists != 0 && !IsGateOrWormhole(Stellars[st]))
             onlyGates = false;
     }
     const double d2 = static_cast<double>(player.x) * player.x + static_cast<double>(player.y) * player.y;

@@ -12,8 +12,6 @@ namespace {
 // A stellar with this second flag fires only once it has turned on the player.
 constexpr uint16_t kStellarFiresWhenProvoked = 0x200;
 
-bool IsGovernment(int16_t g) { return g >= 0 && g < kGovernmentCount; }
-
 // The stellar's government, or that of the system the player is in when it
 // has none.
 int16_t JudgingGovernment(const Stellar& s, int16_t playerSystem)
@@ -27,7 +25,7 @@ bool PlayerIsWanted(const Stellar& s)
     const ShipObject& player = Ships[0];
     const int16_t systemIndex = player.systemIndex;
     const int16_t g = JudgingGovernment(s, systemIndex);
-    if (!IsGovernment(g)) return false;
+    if (!GovernmentInTable(g)) return false;
     const Government& govt = Governments[g];
     const int record = systemIndex >= 0 && systemIndex < kSystemCount ? PlayerLegalRecord[systemIndex] : 0;
     bool hostile = record < -static_cast<int>(govt.tolerance);

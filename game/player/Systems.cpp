@@ -24,8 +24,6 @@ constexpr uint16_t kGateOrWormhole = 0x1000 | 0x2000;
 bool ValidSystem(int s) { return s >= 0 && s < kSystemCount; }
 bool ValidStellar(int s) { return s >= 0 && s < kStellarCount; }
 
-bool IsGateOrWormhole(const Stellar& st) { return (st.flags2 & kGateOrWormhole) != 0; }
-
 bool SystemListsStellar(int systemIndex, int16_t stellar)
 {
     for (int16_t listed : Systems[systemIndex].stellars)
@@ -58,6 +56,8 @@ bool LinksToChain(int16_t systemIndex, int16_t base)
 }
 
 }  // namespace
+
+bool IsGateOrWormhole(const Stellar& st) { return (st.flags2 & kGateOrWormhole) != 0; }
 
 int16_t GetBaseSystem(int16_t systemIndex)
 {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct Stellar;
+
 // The chain's first system, or the system itself; -1 gives -1.
 int16_t GetBaseSystem(int16_t systemIndex);
 // The active system of the system's chain, or -1.
@@ -19,6 +21,8 @@ bool SystemTradesCommodity(int16_t systemIndex, int16_t commodity);
 bool SystemHasService(int16_t systemIndex, int16_t service);
 // Landing is allowed now (a stellar that exists only while destroyed is
 // visible exactly then); landable also excludes gates and wormholes.
+// A hypergate or a wormhole: a stellar one travels through, not lands on.
+bool IsGateOrWormhole(const Stellar& st);
 bool StellarIsVisible(int16_t stellar);
 bool StellarIsLandable(int16_t stellar);
 // Whether the stellar stays put in every variant of its system and, with

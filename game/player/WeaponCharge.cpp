@@ -14,8 +14,6 @@ constexpr int16_t kChargeDecayModifier = 39;
 constexpr int16_t kChargeCapacityModifier = 40;
 constexpr int kChargeColour = 3;  // WeaponType colors entry
 
-bool ValidSlot(int16_t slot) { return Ships != nullptr && slot >= 0 && slot < kShipSlots; }
-
 const ShipClass* ClassOf(int16_t slot)
 {
     const int16_t c = Ships[slot].shipClass;
@@ -50,7 +48,7 @@ int32_t ChargeCapacity(int16_t slot, const ShipClass& c)
 
 void ApplyWeaponCharge(int16_t slot, int16_t weapon, const FloatPoint* impact)
 {
-    if (!ValidSlot(slot) || Weapons == nullptr || weapon < 0 || weapon >= kWeaponCount) return;
+    if (!ShipSlotInTable(slot) || Weapons == nullptr || weapon < 0 || weapon >= kWeaponCount) return;
     const WeaponType& w = Weapons[weapon];
     const int32_t amount = ChargeOfHit(slot, w, impact);
     if (amount < 1) return;
@@ -64,7 +62,7 @@ void ApplyWeaponCharge(int16_t slot, int16_t weapon, const FloatPoint* impact)
 
 float GetChargeDecayRate(int16_t slot)
 {
-    if (!ValidSlot(slot)) return 0.0f;
+    if (!ShipSlotInTable(slot)) return 0.0f;
     const ShipClass* c = ClassOf(slot);
     const float decay = c != nullptr ? c->chargeDecay : 0.0f;
     if (slot != 0) return decay;
@@ -81,7 +79,7 @@ float GetChargeDecayRate(int16_t slot)
 
 float GetChargeRatio(int16_t slot)
 {
-    if (!ValidSlot(slot)) return 0.0f;
+    if (!ShipSlotInTable(slot)) return 0.0f;
     const ShipClass* c = ClassOf(slot);
     if (c == nullptr) return 0.0f;
     const int32_t capacity = ChargeCapacity(slot, *c);

@@ -20,7 +20,6 @@ namespace {
 constexpr int16_t kFuelFedAmmo = -1000;  // this and below: each shot burns fuel
 constexpr int16_t kMaxRange = 32767;
 
-bool ValidSlot(int16_t slot) { return Ships != nullptr && slot >= 0 && slot < kShipSlots; }
 bool ValidWeapon(int16_t weapon) { return Weapons != nullptr && weapon >= 0 && weapon < kWeaponCount; }
 
 // Fuel one shot burns. In single precision, as the fuel it is compared
@@ -47,7 +46,7 @@ float WeaponReach(const WeaponType& w)
 
 bool CanFireWeapon(int16_t slot, int16_t weapon)
 {
-    if (!ValidSlot(slot) || !ValidWeapon(weapon)) return false;
+    if (!ShipSlotInTable(slot) || !ValidWeapon(weapon)) return false;
     const WeaponType& w = Weapons[weapon];
     const ShipObject& ship = Ships[slot];
     if (slot != 0 && (w.flags3 & kWeaponPlayerOnly) != 0) return false;
@@ -66,7 +65,7 @@ bool IsWeaponFlag1000(int16_t weapon)
 
 int16_t GetMaxWeaponRange(int16_t slot)
 {
-    if (!ValidSlot(slot) || Weapons == nullptr) return 0;
+    if (!ShipSlotInTable(slot) || Weapons == nullptr) return 0;
     float longest = 0.0f;
     for (int16_t w = 0; w < kWeaponCount; ++w)
         if (Ships[slot].weapons[w].count > 0 && CanFireWeapon(slot, w))
@@ -84,7 +83,7 @@ int16_t ScaleWeaponValue(int16_t weapon, int16_t units)
 
 int16_t GetWeaponAmmoLeft(int16_t slot, int16_t weapon)
 {
-    if (!ValidSlot(slot) || !ValidWeapon(weapon)) return 0;
+    if (!ShipSlotInTable(slot) || !ValidWeapon(weapon)) return 0;
     const WeaponType& w = Weapons[weapon];
     if ((w.flags & kWeaponSalvo) == 0) return 1;
     const ShipObject& ship = Ships[slot];
@@ -102,7 +101,7 @@ int16_t GetWeaponAmmoLeft(int16_t slot, int16_t weapon)
 
 bool InBlindSector(int16_t slot, int16_t bearing, int16_t weapon)
 {
-    if (!ValidSlot(slot) || !ValidWeapon(weapon)) return false;
+    if (!ShipSlotInTable(slot) || !ValidWeapon(weapon)) return false;
     const ShipObject& ship = Ships[slot];
     const int32_t heading = TruncToInt32(ship.heading) % 360;
     const int16_t diff = AngleDiff(static_cast<int16_t>(heading), bearing);

@@ -50,7 +50,7 @@ using Candidates = std::array<bool, kPickablePersons>;
 
 bool StandsApart(int16_t government)
 {
-    return government >= 0 && government < kGovernmentCount && (Governments[government].flags & kGovtFlagNeutral) != 0;
+    return GovernmentInTable(government) && (Governments[government].flags & kGovtFlagNeutral) != 0;
 }
 
 // A record that can be flown at all: loaded, with a loaded class.

@@ -13,7 +13,7 @@ constexpr int16_t kBayGuidance = 99;
 constexpr uint16_t kPodClass = 0x8000;
 constexpr int16_t kEjectEffect = 11;
 
-bool ValidSlot(int16_t slot) { return Ships != nullptr && Weapons != nullptr && slot >= 0 && slot < kShipSlots; }
+bool ValidSlot(int16_t slot) { return ShipSlotInTable(slot) && Weapons != nullptr; }
 
 // The class a bay weapon launches; -1 for another weapon or a class never
 // loaded.

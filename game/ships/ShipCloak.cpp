@@ -18,8 +18,6 @@ constexpr int16_t kCloakEffect = 17;
 constexpr int16_t kScannerEffect = 30;
 constexpr float kCloakSightRange = 200.0f;
 
-bool ValidSlot(int16_t slot) { return Ships != nullptr && slot >= 0 && slot < kShipSlots; }
-
 // The value of the ship's first cloak, -1 with an outfit of -1 when it has none.
 int16_t FirstCloak(int16_t slot, int16_t* outfit = nullptr)
 {
@@ -44,7 +42,7 @@ bool AnyCloakHas(int16_t slot, uint16_t bit)
 
 bool FirstCloakHas(int16_t slot, uint16_t bit)
 {
-    if (!ValidSlot(slot)) return false;
+    if (!ShipSlotInTable(slot)) return false;
     int16_t outfit;
     const int16_t value = FirstCloak(slot, &outfit);
     return outfit >= 0 && (static_cast<uint16_t>(value) & bit) != 0;
@@ -62,9 +60,9 @@ int16_t FirstCloakNibble(int16_t slot, int shift)
 bool ShipHasCloak(int16_t slot, int16_t* outfit)
 {
     if (outfit != nullptr) *outfit = -1;
-    if (!ValidSlot(slot)) return false;
+    if (!ShipSlotInTable(slot)) return false;
     const int16_t leader = Ships[slot].leader;
-    if (slot != 0 && AIIsFlyingFormation(slot) && ValidSlot(leader) && IsShipCloaked(leader) &&
+    if (slot != 0 && AIIsFlyingFormation(slot) && ShipSlotInTable(leader) && IsShipCloaked(leader) &&
         ShipHasCloakFlag1000(leader))
         return true;
     int16_t found;
@@ -75,23 +73,23 @@ bool ShipHasCloak(int16_t slot, int16_t* outfit)
 
 bool ShipHasCloakFlag1000(int16_t slot)
 {
-    if (!ValidSlot(slot)) return false;
+    if (!ShipSlotInTable(slot)) return false;
     if (slot != 0) return AnyCloakHas(slot, 0x1000);
     if (PlayerShip.cloakFlag1000 < 0) PlayerShip.cloakFlag1000 = AnyCloakHas(0, 0x1000) ? 1 : 0;
     return PlayerShip.cloakFlag1000 == 1;
 }
 
-bool CloakFlag2(int16_t slot) { return ValidSlot(slot) && AnyCloakHas(slot, 0x2); }
+bool CloakFlag2(int16_t slot) { return ShipSlotInTable(slot) && AnyCloakHas(slot, 0x2); }
 bool CloakFlag4(int16_t slot) { return FirstCloakHas(slot, 0x4); }
 bool CloakFlag8(int16_t slot) { return FirstCloakHas(slot, 0x8); }
 
-int16_t GetCloakFuelDrain(int16_t slot) { return slot == 0 && ValidSlot(slot) ? FirstCloakNibble(0, 4) : 0; }
+int16_t GetCloakFuelDrain(int16_t slot) { return slot == 0 && ShipSlotInTable(slot) ? FirstCloakNibble(0, 4) : 0; }
 
-int16_t GetCloakShieldDrainRate(int16_t slot) { return ValidSlot(slot) ? FirstCloakNibble(slot, 8) : 0; }
+int16_t GetCloakShieldDrainRate(int16_t slot) { return ShipSlotInTable(slot) ? FirstCloakNibble(slot, 8) : 0; }
 
 bool ShipHasCloakScanner(int16_t slot, int16_t kind)
 {
-    if (!ValidSlot(slot) || kind < 0 || kind > 1) return false;
+    if (!ShipSlotInTable(slot) || kind < 0 || kind > 1) return false;
     const uint16_t bit = kind == 0 ? 0x2 : 0x1;
     bool any = false;
     ForEachEffect(slot, kScannerEffect,
@@ -101,7 +99,7 @@ bool ShipHasCloakScanner(int16_t slot, int16_t kind)
 
 bool IsShipVisibleTo(int16_t slot, int16_t viewer)
 {
-    if (!ValidSlot(slot) || !ValidSlot(viewer)) return false;
+    if (!ShipSlotInTable(slot) || !ShipSlotInTable(viewer)) return false;
     if (AIIsEmerging(slot)) return false;
     if (!IsShipCloaked(slot)) return true;
     const ShipObject& seer = Ships[viewer];

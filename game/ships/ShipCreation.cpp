@@ -111,8 +111,7 @@ int16_t CreateSystemDudeShip(int16_t systemIndex, int16_t keep)
     s.scoopEnabled = HasCargoScoop(slot) ? 1 : 0;
     s.colorIndex = RandomInt(2);
     const int16_t govt = s.government;
-    if (govt >= 0 && govt < kGovernmentCount && (Governments[govt].flags & kGovtFlagNoEngineGlow) != 0)
-        s.engineGlow = 0;
+    if (GovernmentInTable(govt) && (Governments[govt].flags & kGovtFlagNoEngineGlow) != 0) s.engineGlow = 0;
     TakeShipClass(slot, shipClass);
     FitShipFromClass(slot);
     ResetShipAI(slot);

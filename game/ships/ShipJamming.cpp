@@ -15,16 +15,14 @@ constexpr int16_t kNotComputed = static_cast<int16_t>(0x8000);
 constexpr int16_t kFirstJammingEffect = 33;
 constexpr uint16_t kHalvesJamming = 0x80;
 
-bool ValidGovernment(int16_t g) { return Governments != nullptr && g >= 0 && g < kGovernmentCount; }
-
 int16_t ComputeJamming(int16_t slot, int16_t kind)
 {
     const ShipObject& ship = Ships[slot];
     const int16_t second = ShipClasses[ship.shipClass].commGovernment;
-    int32_t sum = ValidGovernment(second) ? Governments[second].jamming[kind] : 0;
+    int32_t sum = GovernmentInTable(second) ? Governments[second].jamming[kind] : 0;
     ForEachEffect(slot, static_cast<int16_t>(kFirstJammingEffect + kind),
                   [&](int, int16_t value, int16_t) { sum += value; });
-    if (slot != 0 && ValidGovernment(ship.government) && (Governments[ship.government].flags & kHalvesJamming) != 0)
+    if (slot != 0 && GovernmentInTable(ship.government) && (Governments[ship.government].flags & kHalvesJamming) != 0)
         sum /= 2;
     return static_cast<int16_t>(std::clamp(sum, int32_t{0}, int32_t{100}));
 }

@@ -44,5 +44,5 @@ void UpdateOverlayTimers()
         if (frames <= 0) WipeMessageLine();
     }
     // Counted as ticks passed, which holds across the tick counter's wrap.
-    if (NavMapPanelCounter > 0 && TickCount() - NavMapPanelStartTick > kNavMapPanelTicks) NavMapPanelCounter = 0;
+    if (NavMapPanelCounter > 0 && TickCount() - NavMapShownTick > kNavMapPanelTicks) NavMapPanelCounter = 0;
 }

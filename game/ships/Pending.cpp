@@ -49,4 +49,3 @@ void SpawnAsteroid(float, float, int16_t) {}
 void RunShipDestruction(int16_t) {}
 void EraseBeams(SpriteWorld*) {}
 Rect MessageLineRect = {};
-uint32_t NavMapPanelStartTick = 0;

@@ -58,8 +58,6 @@ void SpawnAsteroid(float x, float y, int16_t type);
 void RunShipDestruction(int16_t slot);
 // The message line's place in the flight view.
 extern Rect MessageLineRect;
-// When the navigation-map panel was opened (60 Hz ticks).
-extern uint32_t NavMapPanelStartTick;
 // The beams' previous segments restored from the background frame, before
 // the overlays are erased.
 void EraseBeams(SpriteWorld* world);

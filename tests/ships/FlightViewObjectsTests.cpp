@@ -564,7 +564,7 @@ TEST_F(FlightViewTest, NavigationPanelEndsFiveHundredTicksAfterItOpened)
     const Case cases[] = {{7, 0, 7}, {7, 500, 7}, {7, 501, 0}, {1, 9000, 0}, {0, 9000, 0}, {-1, 9000, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.counter << " " << c.ticksAgo);
-        NavMapPanelStartTick = TickCount() - c.ticksAgo;
+        NavMapShownTick = TickCount() - c.ticksAgo;
         NavMapPanelCounter = c.counter;
         UpdateOverlayTimers();
         EXPECT_EQ(NavMapPanelCounter, c.after);

@@ -1,12 +1,18 @@
 // The flight world of the flight benchmarks: the sample universe loaded as
 // start-up loads it, a window of the given size at 16 bits on SDL's
-// display-less driver, the sprite world and every pooled sprite configured.
-// The world lives for the program.
+// display-less driver, the default preferences, the sprite world and every
+// pooled sprite configured.
+// The world lives for the program. Beside it, the yardstick every flight
+// benchmark is measured against: one copy of a whole 16-bit screen.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "game/data/DataFiles.h"
 #include "game/data/ObjectInit.h"
@@ -15,14 +21,18 @@
 #include "game/data/SpriteLoading.h"
 #include "game/data/SpriteSetup.h"
 #include "game/data/UniverseLoading.h"
+#include "game/flow/Preferences.h"
 #include "game/flow/ScreenBounds.h"
 #include "platform/Display.h"
 #include "platform/Files.h"
 #include "platform/GameWindow.h"
 #include "platform/MMMemoryManager.h"
+#include "platform/PlatformCore.h"
 #include "toolbox/Resources.h"
 
-inline void OpenBenchFlightWorld(int16_t width, int16_t height)
+// beforeConfigure, when given, runs once the ship sprites are loaded and
+// before the pooled sprites take their frames from them.
+inline void OpenBenchFlightWorld(int16_t width, int16_t height, void (*beforeConfigure)() = nullptr)
 {
     MM_SetBudget(1u << 30);
     MM_Start();
@@ -37,6 +47,7 @@ inline void OpenBenchFlightWorld(int16_t width, int16_t height)
     DisposePtr(mac);
     OpenResFile("9:Halcyra.rez");
     OpenFolderResFiles(kBaseDataFolder, "rez", nullptr);
+    SetDefaultPrefs();  // a fresh install's: every ship detail is loaded and drawn
     InitArrays();
     CreateMainWindow();
     InitSpriteWorld();
@@ -46,5 +57,32 @@ inline void OpenBenchFlightWorld(int16_t width, int16_t height)
     LoadObjectData();
     LoadSprites();
     LoadShipSprites();
+    if (beforeConfigure != nullptr) beforeConfigure();
     ConfigureSprites();
 }
+
+// A 16-bit screen of the given size copied whole onto another.
+class ScreenCopy {
+public:
+    ScreenCopy(int16_t width, int16_t height)
+        : source_(static_cast<size_t>(width) * static_cast<size_t>(height) * 2, 0x21), destination_(source_.size())
+    {}
+    size_t Bytes() const { return source_.size(); }
+    void Run()
+    {
+        std::memcpy(destination_.data(), source_.data(), source_.size());
+        benchmark::ClobberMemory();
+    }
+    // Microseconds of one copy, averaged over enough to steady the figure.
+    double Microseconds()
+    {
+        constexpr int32_t kRounds = 1000;
+        const uint64_t start = Platform_Microseconds();
+        for (int32_t i = 0; i < kRounds; ++i) Run();
+        return static_cast<double>(Platform_Microseconds() - start) / kRounds;
+    }
+
+private:
+    std::vector<uint8_t> source_;
+    std::vector<uint8_t> destination_;
+};

@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -33,7 +32,6 @@ namespace {
 
 constexpr int16_t kWidth = 1024;
 constexpr int16_t kHeight = 768;
-constexpr size_t kFrameBytes = static_cast<size_t>(kWidth) * kHeight * 2;
 constexpr int16_t kSystem = 0;
 constexpr int kBoxes = 12;
 constexpr int kStellars = 4;
@@ -122,25 +120,10 @@ struct CrowdedSystem {
     }
 };
 
-// Microseconds of one memcpy of the 16-bit frame, the yardstick of the
-// ratios.
-double CopyMicroseconds()
-{
-    std::vector<uint8_t> source(kFrameBytes, 0x21);
-    std::vector<uint8_t> destination(kFrameBytes);
-    constexpr int32_t kRounds = 1000;
-    const uint64_t start = Platform_Microseconds();
-    for (int32_t i = 0; i < kRounds; ++i) {
-        std::memcpy(destination.data(), source.data(), kFrameBytes);
-        benchmark::ClobberMemory();
-    }
-    return static_cast<double>(Platform_Microseconds() - start) / kRounds;
-}
-
 void BM_FlightPass(benchmark::State& state)
 {
     static CrowdedSystem* crowd = new CrowdedSystem;  // lives for the program
-    const double yardstick = CopyMicroseconds();
+    const double yardstick = ScreenCopy(kWidth, kHeight).Microseconds();
     enum Stage { kUpdate, kProcess, kAnimate, kPresent, kStages };
     double spent[kStages] = {};
     for (auto _ : state) {
@@ -175,13 +158,9 @@ BENCHMARK(BM_FlightPass)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameCopy(benchmark::State& state)
 {
-    std::vector<uint8_t> source(kFrameBytes, 0x21);
-    std::vector<uint8_t> destination(kFrameBytes);
-    for (auto _ : state) {
-        std::memcpy(destination.data(), source.data(), kFrameBytes);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFrameBytes));
+    ScreenCopy copy(kWidth, kHeight);
+    for (auto _ : state) copy.Run();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(copy.Bytes()));
 }
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 

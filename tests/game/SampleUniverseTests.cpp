@@ -54,10 +54,10 @@ TEST_F(SampleUniverseTest, LoadsWithoutWarnings)
     // The records the sample universe holds.
     EXPECT_EQ(Loaded(check, "gövt"), 3);
     EXPECT_EQ(Loaded(check, "sÿst"), 9);
-    EXPECT_EQ(Loaded(check, "spöb"), 19);
+    EXPECT_EQ(Loaded(check, "spöb"), 20);
     EXPECT_EQ(Loaded(check, "shïp"), 12);
-    EXPECT_EQ(Loaded(check, "wëap"), 9);
-    EXPECT_EQ(Loaded(check, "oütf"), 17);
+    EXPECT_EQ(Loaded(check, "wëap"), 14);
+    EXPECT_EQ(Loaded(check, "oütf"), 22);
     EXPECT_EQ(Loaded(check, "përs"), 4);
     EXPECT_EQ(Loaded(check, "flët"), 5);
     EXPECT_EQ(Loaded(check, "crön"), 4);

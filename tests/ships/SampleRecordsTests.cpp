@@ -4,9 +4,13 @@
 // and retire expressions, the defended, armed and dominated stellars, the
 // cron that starts on the first day, and what the flight view animates: the
 // moving stellars of the hazy system, the classes whose sprites bank, fold,
-// cycle, blink and spin by table, and the explosions that make a sound.
+// cycle, blink and spin by table, the explosions that make a sound, the
+// heavier arms (blast, cluster, mine, dropped bomb, siege lance) on sale and
+// carried by traffic, how every class dies, and the stellar that can be
+// destroyed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -15,6 +19,9 @@
 #include "game/data/RecordTables.h"
 #include "game/data/SpriteLoading.h"
 #include "game/data/SpriteTables.h"
+#include "game/data/UniverseLoading.h"
+#include "game/data/WeaponFlags.h"
+#include "game/player/Offers.h"
 #include "sound/SoundResources.h"
 #include "sprites/Sprite.h"
 #include "tests/ships/FlightFixture.h"
@@ -298,6 +305,169 @@ TEST_F(SampleRecordsTest, HeardExplosionsHaveTheirSounds)
         EXPECT_GE(ShipClasses[c].smallExplosion, 3) << c;
         EXPECT_GE(ShipClasses[c].finalExplosion, 3) << c;
     }
+}
+
+constexpr int16_t kNovaCannon = 9;
+constexpr int16_t kClusterRocket = 10;
+constexpr int16_t kDriftMine = 11;
+constexpr int16_t kEmberBomb = 12;
+constexpr int16_t kSiegeLance = 13;
+constexpr int16_t kAurelis = 0;
+constexpr int16_t kWatchpost = 19;
+constexpr uint16_t kBlastAtEnd = 0x8000;    // first flags
+constexpr uint16_t kSparesFirer = 0x0100;   // first flags
+constexpr uint16_t kHitsStellars = 0x0400;  // third flags
+
+// Each shows its kind in flight: it flies, can be heard, and bursts with an
+// explosion the table holds.
+TEST_F(SampleRecordsTest, HeavierArmsFlyAsTheirKind)
+{
+    SetSoundResourceLoader(LoadSndResource);
+    LoadSounds();
+    SetSoundResourceLoader(nullptr);
+    const struct {
+        int16_t weapon;
+        int16_t guidance;
+        uint16_t flags;   // bits that must be set
+        uint16_t flags3;  // bits that must be set
+        bool proximity;
+        bool blast;
+    } arms[] = {
+        {kNovaCannon, -1, kBlastAtEnd | kSparesFirer, 0, false, true},
+        {kClusterRocket, -1, 0, 0, false, false},
+        {kDriftMine, 6, kBlastAtEnd | kSparesFirer, 0, true, true},
+        {kEmberBomb, 5, kBlastAtEnd | kSparesFirer, 0, true, true},
+        {kSiegeLance, -1, 0, kHitsStellars, false, false},
+    };
+    for (const auto& row : arms) {
+        SCOPED_TRACE(row.weapon);
+        ASSERT_TRUE(WeaponExists(row.weapon));
+        const WeaponType& w = Weapons[row.weapon];
+        EXPECT_EQ(w.guidance, row.guidance);
+        EXPECT_EQ(w.flags & row.flags, row.flags);
+        EXPECT_EQ(w.flags3 & row.flags3, row.flags3);
+        // Only the lance passes through ships.
+        EXPECT_EQ((w.flags3 & kHitsStellars) != 0, row.weapon == kSiegeLance);
+        EXPECT_EQ(w.safetyDistance > 0, row.proximity);
+        EXPECT_EQ(w.blastRadius > 0, row.blast);
+        EXPECT_GT(w.lifetime, 0);
+        EXPECT_GT(w.speed, 0.0f);
+        EXPECT_GT(w.armourDamage + w.shieldDamage, 0);
+        EXPECT_EQ(w.ammoType, -1);
+        ASSERT_GE(w.graphic, 0);
+        EXPECT_NE(ShotGraphics[w.graphic], nullptr);
+        ASSERT_GE(w.sound, 0);
+        ASSERT_NE(WeaponSounds[w.sound], nullptr);
+        EXPECT_GT(WeaponSounds[w.sound]->header.sampleCount, 0u);
+        ASSERT_GE(w.explosionType, 0);
+        EXPECT_EQ(ExplosionTypes[w.explosionType].exists, 1);
+    }
+    // The cluster splits into three of itself for two generations: nine
+    // warheads at most, and its reach is three flights.
+    const WeaponType& cluster = Weapons[kClusterRocket];
+    EXPECT_EQ(cluster.subType, kClusterRocket);
+    EXPECT_EQ(cluster.subCount, 3);
+    EXPECT_EQ(cluster.subLimit, 2);
+    EXPECT_LT(cluster.subAngle, 0);
+    EXPECT_NE(cluster.flags & 0x0010, 0);  // one split sound at a time
+    EXPECT_FLOAT_EQ(cluster.range, 3.0f * static_cast<float>(cluster.lifetime) * cluster.speed);
+}
+
+// The outfit that grants a weapon, or -1.
+int16_t OutfitGranting(int16_t weapon)
+{
+    for (int16_t o = 0; o < kOutfitCount; ++o) {
+        for (int m = 0; m < 4; ++m) {
+            if (Outfits[o].modifierType[m] == 1 && Outfits[o].modifierValue[m] == weapon) return o;
+        }
+    }
+    return -1;
+}
+
+// A ship mix with a chance of the class, or a fleet that leads it.
+bool SomeTrafficFlies(int16_t shipClass)
+{
+    for (int16_t d = 0; d < kDudeCount; ++d) {
+        if (Dudes[d].exists == 0) continue;
+        for (int i = 0; i < 16; ++i) {
+            if (Dudes[d].shipClasses[i] == shipClass && Dudes[d].classWeights[i] > 0) return true;
+        }
+    }
+    for (int16_t f = 0; f < kFleetCount; ++f) {
+        if (Fleets[f].exists != 0 && Fleets[f].leaderClass == shipClass) return true;
+    }
+    return false;
+}
+
+TEST_F(SampleRecordsTest, HeavierArmsAreSoldAtTheStartAndCarriedByTraffic)
+{
+    // Aurelis lies in the first character's start system.
+    EXPECT_EQ(Stellars[kAurelis].systemIndex, 0);
+    ASSERT_NE(Stellars[kAurelis].flags & 0x4, 0u);  // an outfitter
+    BuildOutfitterList(kAurelis);
+    const auto listEnd = std::find(OutfitterList.begin(), OutfitterList.end(), int16_t{-1});
+    for (const int16_t weapon : {kNovaCannon, kClusterRocket, kDriftMine, kEmberBomb, kSiegeLance}) {
+        SCOPED_TRACE(weapon);
+        const int16_t outfit = OutfitGranting(weapon);
+        ASSERT_GE(outfit, 0);
+        EXPECT_NE(std::find(OutfitterList.begin(), listEnd, outfit), listEnd);
+        EXPECT_TRUE(HasResource(kResTypePict, static_cast<int16_t>(6000 + outfit)));
+        EXPECT_TRUE(HasResource(kResTypeDesc, static_cast<int16_t>(3000 + outfit)));
+    }
+    const struct {
+        int16_t shipClass;
+        int16_t weapon;
+    } carriers[] = {{1, kClusterRocket}, {2, kNovaCannon}, {kRaider, kEmberBomb}, {kCarrier, kDriftMine}};
+    for (const auto& row : carriers) {
+        SCOPED_TRACE(row.shipClass);
+        ASSERT_TRUE(ShipClassLoaded(row.shipClass));
+        EXPECT_GE(ShipClasses[row.shipClass].defaultWeaponCounts[row.weapon], 1);
+        EXPECT_TRUE(SomeTrafficFlies(row.shipClass));
+    }
+}
+
+// A delay below 2 would leave the wreck in its slot, and each blast must be a
+// kind the table holds.
+TEST_F(SampleRecordsTest, EveryClassBurnsAndBlowsUp)
+{
+    bool anyClass = false;
+    for (int16_t c = 0; c < kShipClassCount; ++c) {
+        if (!ShipClassLoaded(c)) continue;
+        SCOPED_TRACE(c);
+        anyClass = true;
+        const ShipClass& shipClass = ShipClasses[c];
+        EXPECT_GE(shipClass.deathDelay, 2);
+        for (const int16_t kind : {shipClass.smallExplosion, shipClass.finalExplosion}) {
+            ASSERT_GE(kind, 0);
+            ASSERT_LT(kind, kExplosionTypeCount);
+            EXPECT_EQ(ExplosionTypes[kind].exists, 1) << kind;
+        }
+    }
+    EXPECT_TRUE(anyClass);
+}
+
+TEST_F(SampleRecordsTest, WatchpostNextToTheStartCanBeDestroyed)
+{
+    const Stellar& post = Stellars[kWatchpost];
+    ASSERT_EQ(post.exists, 1);
+    EXPECT_GT(post.maxStrength, 0);
+    EXPECT_EQ(post.strength, post.maxStrength);  // standing in a new game
+    EXPECT_GT(post.regenDays, 0);
+    ASSERT_GE(post.explosionType, 0);
+    EXPECT_EQ(ExplosionTypes[post.explosionType].exists, 1);
+    EXPECT_STREQ(post.onDestroy, "b1210");
+    EXPECT_STREQ(post.onRegenerate, "!b1210");
+    EXPECT_NE(post.altGraphic, post.graphic);  // rubble while destroyed
+    LoadStellarSprite(post.altGraphic);
+    EXPECT_NE(StellarGraphics[post.altGraphic], nullptr);
+    // One jump from the start system, and the lance wears it down in a few
+    // shots.
+    ASSERT_GE(post.systemIndex, 0);
+    const int16_t* links = Systems[0].links;
+    EXPECT_NE(std::find(links, links + 16, post.systemIndex), links + 16);
+    const WeaponType& lance = Weapons[kSiegeLance];
+    const int32_t perShot = lance.armourDamage + lance.shieldDamage;
+    EXPECT_LE(post.maxStrength / perShot, 10);
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ constexpr int shipsDisabled = 42;
 constexpr int shipsAppeared = 44;
 constexpr int shipsArrived = 46;
 constexpr int shipsRequired = 48;
-constexpr int canAbort = 50;     // byte
-constexpr int cargoAboard = 51;  // byte
+constexpr int canAbort = 50;         // byte
+constexpr int cargoAboard = 51;      // byte
 constexpr int secondCargoFlag = 52;  // byte; no mission sets it
 constexpr int acceptText = 53;
 constexpr int daysLeft = 69;
@@ -83,6 +83,7 @@ int32_t MissionLong(const ActiveMission& m, int offset);
 void SetMissionLong(ActiveMission& m, int offset, int32_t value);
 
 bool MissionSlotInUse(const ActiveMissionState& s);
+uint16_t MissionStateFlags(const ActiveMissionState& s);
 GameDate MissionDeadline(const ActiveMissionState& s);
 void SetMissionDeadline(ActiveMissionState& s, const GameDate& date);
 

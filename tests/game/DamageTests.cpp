@@ -89,6 +89,7 @@ TEST_F(Damage, OutOfRangeVictimsAreLeftAlone)
 
 TEST_F(Damage, Pushes)
 {
+    MakeTrigTables();
     const struct {
         const char* name;
         int16_t mass;

@@ -363,6 +363,33 @@ TEST_F(Damage, StellarDefenderAnswersOnlyNearItsStellar)
     }
 }
 
+TEST_F(Damage, HitsBreakACloakThatDropsWhenHit)
+{
+    const struct {
+        const char* name;
+        int16_t dropsWhenHit;
+        float level;
+        int16_t direction;
+        bool counted;
+        int16_t directionAfter;
+    } cases[] = {
+        {"full cloak", 1, 32.0f, 0, true, -1},
+        {"cloak still rising", 1, 20.0f, 1, true, -1},
+        {"a cloak that holds", 0, 32.0f, 0, true, 0},
+        {"not a weapon's hit", 1, 32.0f, 0, false, 0},
+        {"a partial cloak at rest", 1, 20.0f, 0, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShipObject& ship = Place(kVictim);
+        ship.cloakSight[2] = c.dropsWhenHit;
+        ship.cloakLevel = c.level;
+        ship.cloakDirection = c.direction;
+        ApplyDamage(kVictim, nullptr, 0, 1, 1, -1, c.counted, false, false, false, false, 0);
+        EXPECT_EQ(ship.cloakDirection, c.directionAfter);
+    }
+}
+
 TEST_F(Damage, ShotsAimedAtAShip)
 {
     const struct {

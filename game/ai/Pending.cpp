@@ -48,3 +48,14 @@ void AIJumpWithLeader(int16_t) {}
 
 // AIIsGoingToStellar
 bool AIIsGoingToStellar(int16_t, int16_t) { return false; }
+
+// AIGoalIsPlunder, AIAreEnemies, AIIsAttackingShip, AIIsBoarding
+bool AIGoalIsPlunder(int16_t) { return false; }
+bool AIAreEnemies(int16_t, int16_t) { return false; }
+bool AIIsAttackingShip(int16_t, int16_t) { return false; }
+bool AIIsBoarding(int16_t) { return false; }
+
+// AIResetWeaponTimers, AIAbortService, AIRallyDefenders
+void AIResetWeaponTimers(int16_t) {}
+void AIAbortService(int16_t) {}
+void AIRallyDefenders(int16_t, int16_t) {}

@@ -57,3 +57,16 @@ void AIJumpWithLeader(int16_t slot);
 
 // The ship is on its way to the stellar (to land on it or pass through it).
 bool AIIsGoingToStellar(int16_t slot, int16_t stellar);
+
+// What the damage rules ask of the AI: whether the ship's goal is plunder,
+// whether two ships are enemies, whether the ship attacks the other, whether
+// it is boarding.
+bool AIGoalIsPlunder(int16_t slot);
+bool AIAreEnemies(int16_t a, int16_t b);
+bool AIIsAttackingShip(int16_t slot, int16_t other);
+bool AIIsBoarding(int16_t slot);
+// A ship turning on its attacker: its burst timers restart, a refuel or
+// repair errand is dropped, and the defenders near the victim join the fight.
+void AIResetWeaponTimers(int16_t slot);
+void AIAbortService(int16_t slot);
+void AIRallyDefenders(int16_t victim, int16_t attacker);

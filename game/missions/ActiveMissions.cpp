@@ -35,6 +35,11 @@ void SetMissionLong(ActiveMission& m, int offset, int32_t value)
 
 bool MissionSlotInUse(const ActiveMissionState& s) { return s.bytes[MissionStateField::inUse] != 0; }
 
+uint16_t MissionStateFlags(const ActiveMissionState& s)
+{
+    return static_cast<uint16_t>(s.bytes[MissionStateField::flags] | (s.bytes[MissionStateField::flags + 1] << 8));
+}
+
 namespace {
 
 int16_t StateWord(const ActiveMissionState& s, int offset)

@@ -83,6 +83,7 @@ int32_t MissionLong(const ActiveMission& m, int offset);
 void SetMissionLong(ActiveMission& m, int offset, int32_t value);
 
 bool MissionSlotInUse(const ActiveMissionState& s);
+uint16_t MissionStateFlags(const ActiveMissionState& s);
 GameDate MissionDeadline(const ActiveMissionState& s);
 void SetMissionDeadline(ActiveMissionState& s, const GameDate& date);
 

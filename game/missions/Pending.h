@@ -51,3 +51,5 @@ bool IsMissionSystem(int16_t systemIndex, int16_t slot);
 void PrepareMissionOffer(int16_t definition);
 // The ship whose person speaks, read by text expansion; -1 none.
 extern int16_t MissionContextShip;
+// Fails the mission in the slot at once.
+void QuickFailMission(int16_t slot);

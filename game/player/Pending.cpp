@@ -33,3 +33,7 @@ bool StatusBarSuppressed() { return false; }
 // PlottedRoute
 int16_t PlottedRoute[kPlottedRouteLength] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                              -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+// AfterburnerOn, RepairLockout
+bool AfterburnerOn = false;
+float RepairLockout = -1.0f;

@@ -35,3 +35,8 @@ bool StatusBarSuppressed();
 // The systems of the route the player has plotted, -1 empty.
 constexpr int kPlottedRouteLength = 32;
 extern int16_t PlottedRoute[kPlottedRouteLength];
+
+// Set by the player's handler while the afterburner burns.
+extern bool AfterburnerOn;
+// Frames the player's armour may not mend; set when the player is disabled.
+extern float RepairLockout;

@@ -28,9 +28,8 @@ void HandleShip(int16_t) {}
 void HandleShot(int16_t) {}
 void HandleStellarDestruction() {}
 
-// PlayVoiceCue, CountShotsAimedAt, UpdateAsteroidField
+// PlayVoiceCue, UpdateAsteroidField
 void PlayVoiceCue() {}
-void CountShotsAimedAt() {}
 void UpdateAsteroidField(bool) {}
 
 // HandleBeams
@@ -45,7 +44,6 @@ bool ShotHitsShip(int16_t, int16_t) { return false; }
 void DropCargoBox(float, float, int16_t, int16_t) {}
 void SpawnAsteroid(float, float, int16_t) {}
 
-// RunShipDestruction, EraseBeams
-void RunShipDestruction(int16_t) {}
+// EraseBeams
 void EraseBeams(SpriteWorld*) {}
 Rect MessageLineRect = {};

@@ -38,7 +38,6 @@ void HandleShot(int16_t shot);
 void HandleStellarDestruction();
 // The frame update's chores of ships and combat.
 void PlayVoiceCue();
-void CountShotsAimedAt();
 void UpdateAsteroidField(bool fromEdge);
 // The frame update's beams, last of its handlers.
 void HandleBeams(bool fullFrame);
@@ -53,9 +52,6 @@ bool ShotHitsShip(int16_t shot, int16_t slot);
 // box and smaller asteroids.
 void DropCargoBox(float x, float y, int16_t commodity, int16_t kind);
 void SpawnAsteroid(float x, float y, int16_t type);
-// One frame of a destroyed ship's last moments: small explosions, then the
-// final blast, and the slot is freed.
-void RunShipDestruction(int16_t slot);
 // The message line's place in the flight view.
 extern Rect MessageLineRect;
 // The beams' previous segments restored from the background frame, before

@@ -20,6 +20,7 @@
 #include "game/ships/ShipAnimation.h"
 #include "game/ships/ShipBays.h"
 #include "game/ships/ShipCloak.h"
+#include "game/ships/ShipDestruction.h"
 #include "game/ships/ShipDisplayLooks.h"
 #include "platform/Ticks.h"
 #include "sprites/Sprite.h"
@@ -219,7 +220,7 @@ void Display(ShipDisplay& d)
     ApplyCloak(d);
     if (d.hideAll)
         for (Sprite* sprite : d.sprites) HideSprite(sprite);
-    if (IsShipDestroyed(d.slot) && d.ship.shipClass != kPodClass) RunShipDestruction(d.slot);
+    if (IsShipDestroyed(d.slot) && d.ship.shipClass != kPodClass) HandleShipDestruction(d.slot);
 }
 
 }  // namespace

@@ -48,3 +48,9 @@ void AIJumpWithLeader(int16_t) {}
 
 // AIIsGoingToStellar
 bool AIIsGoingToStellar(int16_t, int16_t) { return false; }
+
+// AIIsBoardingShip, AIIsPlundering, AIIsHostileToPlayer, AIIsAttackingShip
+bool AIIsBoardingShip(int16_t, int16_t) { return false; }
+bool AIIsPlundering(int16_t) { return false; }
+bool AIIsHostileToPlayer(int16_t) { return false; }
+bool AIIsAttackingShip(int16_t, int16_t) { return false; }

@@ -57,3 +57,10 @@ void AIJumpWithLeader(int16_t slot);
 
 // The ship is on its way to the stellar (to land on it or pass through it).
 bool AIIsGoingToStellar(int16_t slot, int16_t stellar);
+
+// The ship is boarding the target; the ship is plundering.
+bool AIIsBoardingShip(int16_t slot, int16_t target);
+bool AIIsPlundering(int16_t slot);
+// The ship is hostile to the player; the ship attacks the other ship.
+bool AIIsHostileToPlayer(int16_t slot);
+bool AIIsAttackingShip(int16_t slot, int16_t other);

@@ -23,9 +23,8 @@ int16_t DriftPercentages[kDriftValueCount];
 
 bool DamageMessageShown = false;
 
-// HandleShip, HandleShot, HandleStellarDestruction
+// HandleShip, HandleStellarDestruction
 void HandleShip(int16_t) {}
-void HandleShot(int16_t) {}
 void HandleStellarDestruction() {}
 
 // PlayVoiceCue, CountShotsAimedAt, UpdateAsteroidField
@@ -49,3 +48,8 @@ void SpawnAsteroid(float, float, int16_t) {}
 void RunShipDestruction(int16_t) {}
 void EraseBeams(SpriteWorld*) {}
 Rect MessageLineRect = {};
+
+// ApplyDamage, ShotShotCollide, CreateBeam
+void ApplyDamage(int16_t, const FloatPoint*, int16_t, int16_t, int16_t, int16_t, bool, bool, bool, bool, bool, int16_t) {}
+void ShotShotCollide(Sprite*, Sprite*, Rect*) {}
+void CreateBeam(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {}

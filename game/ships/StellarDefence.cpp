@@ -56,13 +56,6 @@ int16_t FreeShot()
     return -1;
 }
 
-float WrappedOnce(float heading)
-{
-    if (heading < 0.0f) return heading + 360.0f;
-    if (heading >= 360.0f) return heading - 360.0f;
-    return heading;
-}
-
 void Launch(ShotObject& shot, int16_t stellar, int16_t weaponIndex, int16_t target)
 {
     const Stellar& s = Stellars[stellar];
@@ -87,7 +80,7 @@ void Launch(ShotObject& shot, int16_t stellar, int16_t weaponIndex, int16_t targ
     shot.interceptRoll = -1;
     float heading = LeadAngleFromStellar(s, Ships[target]);
     if (weapon.inaccuracy > 0)
-        heading = WrappedOnce(heading + RandomInt(static_cast<int16_t>(2 * weapon.inaccuracy)) - weapon.inaccuracy);
+        heading = WrapHeadingOnce(heading + RandomInt(static_cast<int16_t>(2 * weapon.inaccuracy)) - weapon.inaccuracy);
     shot.heading = heading;
     FloatPoint motion{0.0f, 0.0f};
     MoveByAngle(static_cast<int16_t>(heading), weapon.speed, &motion);

@@ -355,6 +355,74 @@ TEST_F(ShotLifeTest, BadNumbersInALiveShotAreCleared)
     EXPECT_FLOAT_EQ(Shots[s].life, -2.0f);
 }
 
+TEST_F(ShotLifeTest, FadesInAndOutByTheWeaponsRate)
+{
+    const struct {
+        int16_t rate;
+        int16_t lifetime;
+        std::vector<int16_t> blend;  // per frame
+    } cases[] = {
+        {-8, 40, {32, 24, 16, 8, 0, 0}},
+        {8, 34, {0, 0, 0, 8, 16, 24}},  // life under 32 from the third frame
+        {0, 40, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        Weapons[kWeapon].glowStep = c.rate;
+        Weapons[kWeapon].lifetime = c.lifetime;
+        const int16_t s = FireWeapon(0, -1, kWeapon, false);
+        ASSERT_GE(s, 0);
+        for (size_t f = 0; f < c.blend.size(); ++f) {
+            HandleShot(s);
+            EXPECT_EQ(Shots[s].sprite->blendLevel, c.blend[f]) << c.rate << " frame " << f;
+        }
+        Shots[s].life = -2.0f;
+    }
+}
+
+TEST_F(ShotLifeTest, APeriodicShotCountsItsPeriodsAndCanHoldItsLauncher)
+{
+    Weapons[kWeapon].period = 2;
+    Weapons[kWeapon].flags4 = 0x0004;
+    Weapons[kWeapon].reloadTime = 25.0f;
+    const int16_t s = FireWeapon(0, -1, kWeapon, false);
+    ASSERT_GE(s, 0);
+    const int16_t counts[] = {0, 0, 1, 1, 1, 2};
+    for (int16_t count : counts) {
+        Ships[0].weapons[kWeapon].reload = 3.0f;
+        HandleShot(s);
+        EXPECT_EQ(Shots[s].periodCount, count);
+        EXPECT_FLOAT_EQ(Ships[0].weapons[kWeapon].reload, 25.0f);
+    }
+}
+
+TEST_F(ShotsTest, DriftingAndDroppedShotsSteerByTheirMotion)
+{
+    const struct {
+        int16_t guidance;
+        float heading;
+        float dx, dy;
+        float wantHeading, wantDx, wantDy;
+    } cases[] = {
+        {6, 90.0f, 0.0f, 0.0f, 90.0f, 0.25f, 0.0f},  // 5 % toward speed 5 along 90
+        {6, 0.0f, 1.0f, 0.0f, 0.0f, 0.95f, -0.25f}, {5, 80.0f, 1.0f, 0.0f, 81.0f, 1.0f, 0.0f},
+        {5, 100.0f, 1.0f, 0.0f, 99.0f, 1.0f, 0.0f}, {5, 90.0f, 1.0f, 0.0f, 90.0f, 1.0f, 0.0f},
+        {9, 10.0f, 1.0f, 0.0f, 10.0f, 1.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        Weapons[kWeapon].guidance = c.guidance;
+        const int16_t s = FireWeapon(-1, -1, kWeapon, true);
+        ASSERT_GE(s, 0);
+        Shots[s].heading = c.heading;
+        Shots[s].dx = c.dx;
+        Shots[s].dy = c.dy;
+        GuideShot(s);
+        EXPECT_FLOAT_EQ(Shots[s].heading, c.wantHeading) << c.guidance << " " << c.heading;
+        EXPECT_NEAR(Shots[s].dx, c.wantDx, 1e-5) << c.guidance << " " << c.heading;
+        EXPECT_NEAR(Shots[s].dy, c.wantDy, 1e-5) << c.guidance << " " << c.heading;
+        Shots[s].life = -2.0f;
+    }
+}
+
 TEST_F(ShotsTest, ABlastCoversASquareAndSparesItsFirerByTheRules)
 {
     Weapons[kWeapon].blastRadius = 50;

@@ -40,14 +40,6 @@ constexpr uint16_t kSubmunitionSoundPriority = 4;
 
 bool IsShip(int16_t slot) { return slot >= 0 && slot < kShipSlots; }
 
-int16_t FreeShot()
-{
-    for (int16_t i = 0; i < kShotCount; ++i) {
-        if (Shots[i].life < -1.0f) return i;
-    }
-    return -1;
-}
-
 bool IsAimedGuidance(int16_t guidance) { return guidance == 4 || guidance == 7 || guidance == 8; }
 
 // The inaccuracy's random turn of the heading.
@@ -138,12 +130,28 @@ void Launch(ShotObject& shot, int16_t owner, const WeaponType& w, int16_t side)
 
 }  // namespace
 
+int16_t FindFreeShot()
+{
+    for (int16_t i = 0; i < kShotCount; ++i) {
+        if (Shots[i].life < -1.0f) return i;
+    }
+    return -1;
+}
+
+void RollJamming(ShotObject& shot, const WeaponType& w)
+{
+    for (int k = 0; k < 4; ++k) {
+        const int16_t v = w.jamming[k];
+        shot.jamming[k] = v >= 1 ? RandomInt(static_cast<int16_t>(v + 1)) : int16_t{0};
+    }
+}
+
 int16_t FireWeapon(int16_t owner, int16_t target, int16_t weapon, bool detached)
 {
     if (!WeaponExists(weapon)) return -1;
     const WeaponType& w = Weapons[weapon];
     if (w.graphic < 0 || w.graphic >= kShotGraphicCount) return -1;
-    const int16_t slot = FreeShot();
+    const int16_t slot = FindFreeShot();
     if (slot < 0) return -1;
     ShotObject& shot = Shots[slot];
     const bool fromShip = IsShip(owner) && !detached;
@@ -190,10 +198,7 @@ int16_t FireWeapon(int16_t owner, int16_t target, int16_t weapon, bool detached)
         Ships[owner].armour = 0.0f;
         TargetPanelDirty = true;
     }
-    for (int k = 0; k < 4; ++k) {
-        const int16_t v = w.jamming[k];
-        shot.jamming[k] = v >= 1 ? RandomInt(static_cast<int16_t>(v + 1)) : int16_t{0};
-    }
+    RollJamming(shot, w);
     if (shot.sprite != nullptr) {
         MoveSpriteToLayer(shot.sprite, LayerFor(owner, w.guidance));
         SetSpriteCollisionProc(shot.sprite, w.guidance == 9 ? ShotShotCollide : nullptr);

@@ -5,6 +5,14 @@
 
 #include <cstdint>
 
+#include "game/data/Records.h"
+
+// The first slot of the shot pool whose shot has ended (life below -1.0);
+// -1 when every shot flies or awaits its end.
+int16_t FindFreeShot();
+// The shot's vulnerability to each of the four jamming kinds, rolled from
+// the weapon's.
+void RollJamming(ShotObject& shot, const WeaponType& weapon);
 // A new shot of the weapon from the owner's ship (or from nowhere for an
 // owner outside 0..63) at the target ship (-1 none); the slot, or -1 when
 // the pool is full or the weapon or its graphic is not usable. A detached

@@ -36,14 +36,14 @@ void TurnOnOwner(ShotObject& shot)
     shot.owner = -1;
 }
 
-// Turns the heading by up to rate toward aim, the shorter way round; within
-// rate it is left as it is.
-void SteerToward(ShotObject& shot, int16_t aim, float rate)
+// Turns the heading by rate x scale toward aim, the shorter way round; when
+// aim lies within rate it is left as it is.
+void SteerToward(ShotObject& shot, int16_t aim, float rate, float scale)
 {
     const auto heading = static_cast<int16_t>(shot.heading);
     if (std::fabs(rate) >= static_cast<float>(AngleDiff(aim, heading))) return;
     const int32_t way = ((aim - heading) % 360 + 360) % 360;
-    shot.heading += way < 181 ? rate : -rate;
+    shot.heading += way < 181 ? rate * scale : -rate * scale;
 }
 
 // Heading wrapped, velocity exactly the weapon's speed along it.
@@ -95,7 +95,7 @@ void Home(ShotObject& shot, const WeaponType& w, float age)
             OffHeading(AngleBetween(At(shot), FloatPoint{t.x, t.y}), shot.heading) > 45)
             shot.target = -1;
     }
-    SteerToward(shot, aim, rate * static_cast<float>(FrameStep));
+    SteerToward(shot, aim, rate, static_cast<float>(FrameStep));
     FlyAlongHeading(shot, w);
 }
 
@@ -140,7 +140,7 @@ void ChaseAsteroid(ShotObject& shot, const WeaponType& w, float age)
     else
         shot.target = -1;
     if (age <= 15.0f) return;
-    SteerToward(shot, aim, w.turnRate);
+    SteerToward(shot, aim, w.turnRate, 1.0f);
     FlyAlongHeading(shot, w);
 }
 

@@ -423,6 +423,36 @@ TEST_F(ShotsTest, DriftingAndDroppedShotsSteerByTheirMotion)
     }
 }
 
+TEST_F(ShotsTest, AHomingShotDropsATargetItHasPassed)
+{
+    Weapons[kWeapon].guidance = 1;
+    Weapons[kWeapon].flags2 = 0x4000;
+    Weapons[kWeapon].turnRate = 2.0f;
+    const struct {
+        float dx, dy;  // target from the shot
+        float heading;
+        bool kept;
+    } cases[] = {
+        {0.0f, -100.0f, 0.0f, true},      // ahead
+        {100.0f, 0.0f, 0.0f, false},      // abeam
+        {300.0f, 0.0f, 0.0f, true},       // abeam but too far to judge
+        {-20.0f, -100.0f, 10.0f, false},  // ahead across north: the measure does not fold
+    };
+    for (const auto& c : cases) {
+        Place(kOther, 0.0f, -600.0f);
+        Place(8, c.dx, c.dy);
+        const int16_t s = FireWeapon(kOther, 8, kWeapon, true);
+        ASSERT_GE(s, 0);
+        Shots[s].x = Ships[0].x;
+        Shots[s].y = Ships[0].y;
+        Shots[s].heading = c.heading;
+        Shots[s].life = 10.0f;
+        GuideShot(s);
+        EXPECT_EQ(Shots[s].target == 8, c.kept) << c.dx << " " << c.dy;
+        Shots[s].life = -2.0f;
+    }
+}
+
 TEST_F(ShotsTest, ABlastCoversASquareAndSparesItsFirerByTheRules)
 {
     Weapons[kWeapon].blastRadius = 50;

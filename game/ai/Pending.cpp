@@ -59,3 +59,8 @@ bool AIIsBoarding(int16_t) { return false; }
 void AIResetWeaponTimers(int16_t) {}
 void AIAbortService(int16_t) {}
 void AIRallyDefenders(int16_t, int16_t) {}
+
+// AIIsBoardingShip, AIIsPlundering, AIIsHostileToPlayer
+bool AIIsBoardingShip(int16_t, int16_t) { return false; }
+bool AIIsPlundering(int16_t) { return false; }
+bool AIIsHostileToPlayer(int16_t) { return false; }

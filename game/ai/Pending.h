@@ -70,3 +70,9 @@ bool AIIsBoarding(int16_t slot);
 void AIResetWeaponTimers(int16_t slot);
 void AIAbortService(int16_t slot);
 void AIRallyDefenders(int16_t victim, int16_t attacker);
+
+// The ship is boarding the target; the ship is plundering.
+bool AIIsBoardingShip(int16_t slot, int16_t target);
+bool AIIsPlundering(int16_t slot);
+// The ship is hostile to the player.
+bool AIIsHostileToPlayer(int16_t slot);

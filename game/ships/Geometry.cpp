@@ -100,6 +100,13 @@ int16_t DeltaToAngle(float dx, float dy)
     return static_cast<int16_t>(a < 0 ? a + 360 : a);
 }
 
+float WrapHeadingOnce(float heading)
+{
+    if (heading < 0.0f) return heading + 360.0f;
+    if (heading >= 360.0f) return heading - 360.0f;
+    return heading;
+}
+
 void ClampVector(FloatPoint* vector, float limit)
 {
     if (vector->x > limit) vector->x = limit;

@@ -51,6 +51,9 @@ int16_t DeltaToAngle(float dx, float dy);
 // first brought into 0..359 by whole turns.
 int16_t AngleDiff(int16_t a, int16_t b);
 
+// A heading brought into 0..360 by one turn at most.
+float WrapHeadingOnce(float heading);
+
 // Each component limited to -limit..limit.
 void ClampVector(FloatPoint* vector, float limit);
 // In double; callers truncate it.

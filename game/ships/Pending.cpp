@@ -23,9 +23,8 @@ int16_t DriftPercentages[kDriftValueCount];
 
 bool DamageMessageShown = false;
 
-// HandleShip, HandleShot, HandleStellarDestruction
+// HandleShip, HandleStellarDestruction
 void HandleShip(int16_t) {}
-void HandleShot(int16_t) {}
 void HandleStellarDestruction() {}
 
 // PlayVoiceCue, UpdateAsteroidField
@@ -47,3 +46,7 @@ void SpawnAsteroid(float, float, int16_t) {}
 // EraseBeams
 void EraseBeams(SpriteWorld*) {}
 Rect MessageLineRect = {};
+
+// ShotShotCollide, CreateBeam
+void ShotShotCollide(Sprite*, Sprite*, Rect*) {}
+void CreateBeam(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {}

@@ -31,10 +31,9 @@ extern int16_t DriftPercentages[kDriftValueCount];
 // The damage routine has shown its message for the present hit.
 extern bool DamageMessageShown;
 
-// The frame update's per-object handlers: a ship's simulation step, a shot's
-// step, and the stellars destroyed.
+// The frame update's per-object handlers: a ship's simulation step and the
+// stellars destroyed.
 void HandleShip(int16_t slot);
-void HandleShot(int16_t shot);
 void HandleStellarDestruction();
 // The frame update's chores of ships and combat.
 void PlayVoiceCue();
@@ -57,3 +56,7 @@ extern Rect MessageLineRect;
 // The beams' previous segments restored from the background frame, before
 // the overlays are erased.
 void EraseBeams(SpriteWorld* world);
+// Collision procedure of point-defence shots: a guided shot they meet.
+void ShotShotCollide(Sprite* sprite, Sprite* other, Rect* overlap);
+// A beam of the weapon from the owner's ship; target kind 1 a shot, -1 a ship.
+void CreateBeam(int16_t owner, int16_t target, int16_t weapon, int16_t bearing, int16_t mountPoint, int16_t targetKind);

@@ -16,6 +16,7 @@
 #include "game/player/Util.h"
 #include "game/player/WeaponRules.h"
 #include "game/ships/Geometry.h"
+#include "game/ships/Shots.h"
 #include "sprites/Sprite.h"
 
 #include "platform/Forbidden.h"
@@ -48,21 +49,6 @@ int16_t ChooseTarget(int16_t stellar, const WeaponType& weapon)
     return target;
 }
 
-int16_t FreeShot()
-{
-    for (int16_t i = 0; i < kShotCount; ++i) {
-        if (Shots[i].life < -1.0f) return i;
-    }
-    return -1;
-}
-
-float WrappedOnce(float heading)
-{
-    if (heading < 0.0f) return heading + 360.0f;
-    if (heading >= 360.0f) return heading - 360.0f;
-    return heading;
-}
-
 void Launch(ShotObject& shot, int16_t stellar, int16_t weaponIndex, int16_t target)
 {
     const Stellar& s = Stellars[stellar];
@@ -87,16 +73,13 @@ void Launch(ShotObject& shot, int16_t stellar, int16_t weaponIndex, int16_t targ
     shot.interceptRoll = -1;
     float heading = LeadAngleFromStellar(s, Ships[target]);
     if (weapon.inaccuracy > 0)
-        heading = WrappedOnce(heading + RandomInt(static_cast<int16_t>(2 * weapon.inaccuracy)) - weapon.inaccuracy);
+        heading = WrapHeadingOnce(heading + RandomInt(static_cast<int16_t>(2 * weapon.inaccuracy)) - weapon.inaccuracy);
     shot.heading = heading;
     FloatPoint motion{0.0f, 0.0f};
     MoveByAngle(static_cast<int16_t>(heading), weapon.speed, &motion);
     shot.dx = motion.x;
     shot.dy = motion.y;
-    for (int k = 0; k < 4; ++k) {
-        const int16_t v = weapon.jamming[k];
-        shot.jamming[k] = v >= 1 ? RandomInt(static_cast<int16_t>(v + 1)) : int16_t{0};
-    }
+    RollJamming(shot, weapon);
     if (shot.sprite != nullptr) {
         MoveSpriteToLayer(shot.sprite, FlightLayers[kShotLayer]);
         SetSpriteCollisionProc(shot.sprite, nullptr);
@@ -125,7 +108,7 @@ void Defend(int16_t stellar)
     const int16_t weapon = s.weapon;
     const int16_t target = ChooseTarget(stellar, Weapons[weapon]);
     if (target < 0) return;
-    const int16_t slot = FreeShot();
+    const int16_t slot = FindFreeShot();
     if (slot < 0) return;
     ShotObject& shot = Shots[slot];
     Launch(shot, stellar, weapon, target);

@@ -42,3 +42,6 @@ void AutoAbortMission(int16_t) {}
 bool IsMissionSystem(int16_t, int16_t) { return false; }
 void PrepareMissionOffer(int16_t) {}
 int16_t MissionContextShip = -1;
+
+// IsMissionAvailable
+bool IsMissionAvailable(int16_t, int16_t) { return false; }

@@ -51,3 +51,6 @@ bool IsMissionSystem(int16_t systemIndex, int16_t slot);
 void PrepareMissionOffer(int16_t definition);
 // The ship whose person speaks, read by text expansion; -1 none.
 extern int16_t MissionContextShip;
+// Whether the mission definition may be offered now at the place (0 a
+// person's hail).
+bool IsMissionAvailable(int16_t definition, int16_t place);

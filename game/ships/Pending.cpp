@@ -23,8 +23,7 @@ int16_t DriftPercentages[kDriftValueCount];
 
 bool DamageMessageShown = false;
 
-// HandleShip, HandleShot, HandleStellarDestruction
-void HandleShip(int16_t) {}
+// HandleShot, HandleStellarDestruction
 void HandleShot(int16_t) {}
 void HandleStellarDestruction() {}
 

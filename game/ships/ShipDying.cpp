@@ -104,7 +104,8 @@ void RunPodLaunch(ShipFrame& f)
         int16_t launched = -1;
         if (LaunchFighter(f.slot, GetPodBayWeapon(f.slot), &launched) && ShipSlotInTable(launched)) {
             ShipObject& pod = Ships[launched];
-            if (pod.shield > 1.0f) pod.shield = static_cast<float>(RandomInt(static_cast<int16_t>(std::min(pod.shield, 32767.0f))));
+            if (pod.shield > 1.0f)
+                pod.shield = static_cast<float>(RandomInt(static_cast<int16_t>(std::min(pod.shield, 32767.0f))));
             pod.vx *= 0.5f;
             pod.vy *= 0.5f;
         }

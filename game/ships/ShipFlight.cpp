@@ -62,8 +62,9 @@ void AccelerateOut(ShipFrame& f)
     if (ship.leader == 0) {
         const ShipObject& player = Ships[0];
         if (player.jumpTimer <= 1.0f) return;
-        const float factor =
-            player.shipClass >= 0 && player.shipClass < kShipClassCount ? ShipClasses[player.shipClass].hyperSpeed : 0.0f;
+        const float factor = player.shipClass >= 0 && player.shipClass < kShipClassCount
+                                 ? ShipClasses[player.shipClass].hyperSpeed
+                                 : 0.0f;
         speed = JumpSpeed(player.jumpStartTick, DoubleSpeed ? 0.667f : 1.0f, factor, kEscortJumpLead);
     } else {
         speed = JumpSpeed(ship.jumpStartTick, DoubleSpeed ? 0.5f : 1.0f, f.shipClass.hyperSpeed, kShipJumpLead);
@@ -183,7 +184,8 @@ void RunJumpOut(ShipFrame& f)
 {
     ShipObject& ship = f.ship;
     if (ship.jumpTimer <= 0.0f || f.disabled || DisplayOnlyPass) return;
-    const bool aligned = std::abs(AngleDiff(static_cast<int16_t>(ship.heading), ship.desiredHeading)) <= GetTurnRate(f.slot);
+    const bool aligned =
+        std::abs(AngleDiff(static_cast<int16_t>(ship.heading), ship.desiredHeading)) <= GetTurnRate(f.slot);
     if (!aligned) {
         ship.jumpStartTick = TickCount();
         return;

@@ -40,8 +40,8 @@ struct HailDecision {
 
 bool HailConsidered(const ShipFrame& f, const Person& person)
 {
-    return person.hailText >= 0 && person.available != 0 && Ships[0].jumpTimer <= 0.0f &&
-           IsShipVisibleTo(0, f.slot) && !IsShipDestroyed(f.slot) && !AIIsJumpingOut(f.slot);
+    return person.hailText >= 0 && person.available != 0 && Ships[0].jumpTimer <= 0.0f && IsShipVisibleTo(0, f.slot) &&
+           !IsShipDestroyed(f.slot) && !AIIsJumpingOut(f.slot);
 }
 
 bool MissionOnOffer(int16_t slot, int16_t mission)

@@ -11,7 +11,11 @@
 #include "game/flow/GameLoop.h"
 #include "game/player/ShipState.h"
 #include "game/ships/Geometry.h"
+#include "game/missions/Pending.h"
+#include "game/screens/StatusMessage.h"
 #include "game/ships/ShipSimulation.h"
+#include "platform/PlatformClock.h"
+#include "platform/Ticks.h"
 #include "tests/game/DebugLogFile.h"
 #include "tests/game/ShipTableFixture.h"
 
@@ -44,6 +48,7 @@ protected:
         Ships[kSlot] = ShipObject{};
         ShipObject& ship = Place(kSlot);
         ship.classScale = 1.0f;
+        ship.government = -1;
         ship.attachedTo = -1;
         ship.captureKind = -1;
         ship.navTarget = ship.target = ship.secondaryWeapon = -1;
@@ -79,8 +84,9 @@ protected:
     {
         CloseDebugLog();
         const std::string log = ReadDebugLog(folder_);
-        const size_t end = log.find('\n');
-        return end == std::string::npos ? std::string() : log.substr(end + 1);
+        // The heading is a blank line, the date line and a blank line.
+        const size_t end = log.find("\n\n", log.find("Output on"));
+        return end == std::string::npos ? std::string() : log.substr(end + 2);
     }
     fs::path previous_;
 };
@@ -110,7 +116,9 @@ TEST_F(ShipSimulationLog, BadReferencesAreRepairedWithTheirWarning)
         ship.*c.field = c.bad;
         HandleShip(kSlot);
         EXPECT_EQ(ship.*c.field, -1) << c.message;
-        if (c.field != &ShipObject::leader) EXPECT_EQ(ship.leader, 3) << c.message;
+        if (c.field != &ShipObject::leader) {
+            EXPECT_EQ(ship.leader, 3) << c.message;
+        }
         EXPECT_EQ(ship.active, 1) << c.message;
         if (c.message[0] != 0) expected += std::string("warning: ship index 5 (type 130") + c.message;
     }
@@ -164,11 +172,11 @@ TEST_F(ShipSimulation, TurningReachesTheDesiredHeadingAndWrapsOnce)
         int16_t desired;
         float expected;
     } cases[] = {
-        {359.5f, 10, 0.5f},     // clockwise across north
-        {0.5f, 350, 359.5f},    // anticlockwise across north
-        {99.5f, 100, 100.0f},   // within one turn: exactly there
-        {90.0f, 300, 89.0f},    // the short way is anticlockwise
-        {90.0f, 269, 91.0f},    // 179 degrees clockwise
+        {359.5f, 10, 0.5f},    // clockwise across north
+        {0.5f, 350, 359.5f},   // anticlockwise across north
+        {99.5f, 100, 100.0f},  // within one turn: exactly there
+        {90.0f, 300, 89.0f},   // the short way is anticlockwise
+        {90.0f, 269, 91.0f},   // 179 degrees clockwise
     };
     ShipClasses[2].turnRate = 1.0f;
     for (const auto& c : cases) {
@@ -198,7 +206,9 @@ TEST_F(ShipSimulation, AnArrivalSlowsToTheTopSpeedThenWaits)
         ship.speedLimit = -10.0f;
         ship.thrust = 2.0f;
         if (c.leaderTopSpeed > 0.0f) {
-            Place(3, 3).classScale = 1.0f;
+            ShipObject& leader = Place(3, 3);
+            leader.classScale = 1.0f;
+            leader.government = -1;
             ship.leader = 3;
         }
         const uint32_t seed = RandomSeed;
@@ -234,10 +244,10 @@ TEST_F(ShipSimulation, InertialessVelocityTurnsTowardsTheHeadingByFourTimesTheAc
         float vx, vy;
         float wantX, wantY;
     } cases[] = {
-        {0.0f, 0.0f, 4.0f, 0.0f},     // both limited / already there
-        {9.0f, 0.0f, 10.0f, 0.0f},    // within one change: exactly the goal
-        {20.0f, 3.0f, 16.0f, 0.0f},   // down by the change; snapped to 0
-        {10.0f, -6.0f, 10.0f, -2.0f}, // up by the change
+        {0.0f, 0.0f, 4.0f, 0.0f},      // both limited / already there
+        {9.0f, 0.0f, 10.0f, 0.0f},     // within one change: exactly the goal
+        {20.0f, 3.0f, 16.0f, 0.0f},    // down by the change; snapped to 0
+        {10.0f, -6.0f, 10.0f, -2.0f},  // up by the change
     };
     ShipClasses[2].acceleration = 0.5f;  // 1.0 a step for another's ship
     for (const auto& c : cases) {
@@ -258,14 +268,15 @@ TEST_F(ShipSimulation, ADisabledEscortLeavesTheFleetWithCargoOnlyWhenATrader)
         int16_t classAI;
         int16_t escortCargo;
     } cases[] = {
-        {2, 30},  // a freighter takes its share: 30 of 50 tons of room
+        {2, 15},  // a freighter takes its share: 30 of 80 tons of room
         {3, 0},   // a warship leaves the cargo aboard the player's ship
     };
+    ShipClasses[1].cargoSpace = 50;
     for (const auto& c : cases) {
-        Ships[0].cargo[0] = 50;
+        Ships[0].cargo[0] = 40;
         ShipClasses[2].aiType = c.classAI;
+        Ship();
         ShipObject& escort = Escort(kSlot);
-        escort.classScale = 1.0f;
         escort.hiredEscort = 1;
         escort.armour = 10.0f;  // below a third of 100
         escort.vx = 2.0f;
@@ -277,7 +288,7 @@ TEST_F(ShipSimulation, ADisabledEscortLeavesTheFleetWithCargoOnlyWhenATrader)
         EXPECT_EQ(escort.boarded, 1);
         EXPECT_EQ(escort.aiType, c.classAI);
         EXPECT_EQ(escort.cargo[0], c.escortCargo);
-        EXPECT_EQ(Ships[0].cargo[0], 50 - c.escortCargo);
+        EXPECT_EQ(Ships[0].cargo[0], 40 - c.escortCargo);
         EXPECT_FLOAT_EQ(escort.vx, 2.0f * 0.995f);  // the drift, whatever the step
     }
 }
@@ -314,7 +325,7 @@ TEST_F(ShipSimulation, DeathExplosionIntervalsAndDelays)
     } intervals[] = {
         {100, 20, 1.0, 10},  // 5 x 0.4 = 2, raised to 10
         {100, 20, 2.0, 5},
-        {250, 4, 1.0, 24},   // 62 (not 62.5) x 0.4
+        {250, 4, 1.0, 24},  // 62 (not 62.5) x 0.4
         {250, 4, 9.9, 2},
     };
     for (const auto& c : intervals)
@@ -375,8 +386,8 @@ TEST_F(ShipSimulation, ADyingPodBayShipEmptiesItsWeaponsOnceInTheSecondHalf)
 TEST_F(ShipSimulation, ADyingEscortLeavesThePlayer)
 {
     ShipClasses[2].aiType = 3;
+    Ship();
     ShipObject& escort = Escort(kSlot);
-    escort.classScale = 1.0f;
     escort.deathTimer = 30.0f;
     HandleShip(kSlot);
     EXPECT_EQ(escort.leader, -1);
@@ -386,4 +397,62 @@ TEST_F(ShipSimulation, ADyingEscortLeavesThePlayer)
     HandleShip(kSlot);
     DisplayOnlyPass = false;
     EXPECT_FLOAT_EQ(escort.deathTimer, 29.0f);
+}
+
+TEST_F(ShipSimulation, APersonsFlagsAllowOrForbidItsHail)
+{
+    const struct {
+        const char* name;
+        uint16_t flags;
+        uint8_t secondEnable;
+        int16_t linkedMission;
+        uint8_t hailedOnce;
+        int16_t messageFrames;
+        uint32_t ticksAgo;  // 0: never hailed
+        bool hails;
+    } cases[] = {
+        {"no conditions", 0x0000, 0, -1, 0, 0, 0, true},
+        {"only while disabled", 0x0020, 0, -1, 0, 0, 0, false},
+        {"only when attacking", 0x0010, 0, -1, 0, 0, 0, false},
+        {"second enable unset", 0x0004, 0, -1, 0, 0, 0, false},
+        {"second enable set", 0x0004, 1, -1, 0, 0, 0, true},
+        {"only a friend", 0x0008, 0, -1, 0, 0, 0, false},
+        {"mission not on offer", 0x0400, 0, 3, 0, 0, 0, false},
+        {"no mission to offer", 0x0400, 0, -1, 0, 0, 0, true},
+        {"not to traders", 0x1000, 0, -1, 0, 0, 0, true},
+        {"not to carriers", 0x2000, 0, -1, 0, 0, 0, false},  // the player's class has AI type 2
+        {"not to warships", 0x4000, 0, -1, 0, 0, 0, true},
+        {"once, already hailed", 0x0080, 0, -1, 1, 0, 0, false},
+        {"again", 0x0000, 0, -1, 1, 0, 0, true},
+        {"message line busy", 0x0000, 0, -1, 0, 1, 0, false},
+        {"hailed 2700 ticks ago", 0x0000, 0, -1, 0, 0, 2700, false},
+        {"hailed 2701 ticks ago", 0x0000, 0, -1, 0, 0, 2701, true},
+    };
+    PlatformClock_UseTestClock(0);
+    const uint32_t start = TickCount();
+    PlatformClock_Advance(60000);
+    const uint32_t now = TickCount();
+    ASSERT_GE(now - start, 3600u);
+    // A seed whose first draw of 140 is 0.
+    uint32_t seed = 1;
+    for (RandomSeed = seed; RandomInt(140) != 0; RandomSeed = ++seed) {}
+    for (const auto& c : cases) {
+        Person& person = Persons[2];
+        person.available = 1;
+        person.hailText = 0;
+        person.multiplier = 1.0f;
+        person.flags = c.flags;
+        person.enabled = c.secondEnable;
+        person.linkedMission = c.linkedMission;
+        ShipObject& ship = Ship();
+        ship.person = 2;
+        ship.hailedOnce = c.hailedOnce;
+        ship.lastHailTick = c.ticksAgo == 0 ? 0 : now - c.ticksAgo;
+        StatusMessageLine.frames = c.messageFrames;
+        RandomSeed = seed;
+        HandleShip(kSlot);
+        EXPECT_EQ(ship.lastHailTick == now, c.hails) << c.name;
+        EXPECT_EQ(MissionContextShip, -1) << c.name;
+    }
+    PlatformClock_UseReal();
 }

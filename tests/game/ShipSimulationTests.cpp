@@ -456,3 +456,37 @@ TEST_F(ShipSimulation, APersonsFlagsAllowOrForbidItsHail)
     }
     PlatformClock_UseReal();
 }
+
+TEST_F(ShipSimulation, APersonsPodLeavesAtTheWholeNumberHalfOfAnOddDelay)
+{
+    const struct {
+        const char* name;
+        uint16_t personFlags;
+        int16_t government;
+        uint16_t governmentFlags;
+        int pods;
+    } cases[] = {
+        {"pod person", 0x0002, -1, 0, 1},
+        {"pod person of a government", 0x0002, 4, 0x0080, 1},
+        {"government without pods", 0x0002, 4, 0x0100, 0},
+        {"no pod", 0x0000, -1, 0, 0},
+    };
+    ShipClasses[2].deathDelay = 7;  // half: 3
+    ShipClasses[2].deathExplosions = 0;
+    for (const auto& c : cases) {
+        for (int i = 0; i < kPodEntries; ++i) Pods[i].life = -1.0f;
+        Persons[2].flags = c.personFlags;
+        Governments[4].flags = c.governmentFlags;
+        ShipObject& ship = Ship();
+        ship.person = 2;
+        ship.government = c.government;
+        ship.deathTimer = 5.0f;
+        int pods = 0;
+        for (int frame = 0; frame < 4; ++frame) {
+            HandleShip(kSlot);
+            for (int i = 0; i < kPodEntries; ++i) pods += Pods[i].life >= 0.0f;
+            EXPECT_EQ(pods, ship.deathTimer <= 3.0f ? c.pods : 0) << c.name << " at " << ship.deathTimer;
+            pods = 0;
+        }
+    }
+}

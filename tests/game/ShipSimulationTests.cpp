@@ -11,6 +11,7 @@
 #include "game/flow/GameLoop.h"
 #include "game/player/ShipState.h"
 #include "game/ships/Geometry.h"
+#include "game/ships/ShipAttributes.h"
 #include "game/missions/Pending.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/ShipSimulation.h"
@@ -489,4 +490,65 @@ TEST_F(ShipSimulation, APersonsPodLeavesAtTheWholeNumberHalfOfAnOddDelay)
             pods = 0;
         }
     }
+}
+
+TEST_F(ShipSimulation, QueuedSecondaryFireClearsTheSelectionUnlessTheWeaponKeepsFiring)
+{
+    const struct {
+        const char* name;
+        int16_t weapon;
+        uint16_t flags;
+        int16_t selected;  // afterwards
+        uint8_t pending;
+    } cases[] = {
+        {"one shot", 3, 0x0000, -1, 0},
+        {"keeps firing", 3, 0x0002, 3, 1},
+        {"index beyond the table", 300, 0x0000, -1, 0},
+    };
+    for (const auto& c : cases) {
+        Weapon(3).flags = c.flags;
+        ShipObject& ship = Ship();
+        ship.secondaryWeapon = c.weapon;
+        ship.fireSecondary = 1;
+        HandleShip(kSlot);
+        EXPECT_EQ(ship.secondaryWeapon, c.selected) << c.name;
+        EXPECT_EQ(ship.fireSecondary, c.pending) << c.name;
+    }
+}
+
+TEST_F(ShipSimulation, SpeedMatchingClosesOnThePartnerAndEnds)
+{
+    ShipClasses[1].acceleration = 2.0f;  // the player's 4.0: a quarter is 1.0 a frame
+    ResetPlayerShipCaches();
+    PlatformClock_UseTestClock(0);
+    ShipObject& partner = Place(9);
+    partner.classScale = 1.0f;
+    partner.government = -1;
+    partner.vx = 2.5f;
+    partner.vy = -0.5f;
+    ShipObject& ship = Ship();
+    ship.attachedTo = 9;
+    ship.attachedStamp = TickCount();
+    const float expected[][2] = {{1.0f, -0.5f}, {2.0f, -0.5f}, {2.5f, -0.5f}};
+    for (const auto& v : expected) {
+        HandleShip(kSlot);
+        EXPECT_FLOAT_EQ(ship.vx, v[0]);
+        EXPECT_FLOAT_EQ(ship.vy, v[1]);
+    }
+    EXPECT_EQ(ship.attachedTo, 9);
+    // A disabled partner is let go at once; any partner after 30 ticks.
+    partner.armour = 1.0f;
+    HandleShip(kSlot);
+    EXPECT_EQ(ship.attachedTo, -1);
+    partner.armour = 100.0f;
+    ship.attachedTo = 9;
+    ship.attachedStamp = TickCount();
+    PlatformClock_Advance(417);  // about 25 ticks
+    HandleShip(kSlot);
+    EXPECT_EQ(ship.attachedTo, 9);
+    PlatformClock_Advance(200);  // about 37
+    HandleShip(kSlot);
+    EXPECT_EQ(ship.attachedTo, -1);
+    EXPECT_EQ(ship.attachedStamp, 0u);
+    PlatformClock_UseReal();
 }

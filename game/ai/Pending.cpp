@@ -64,3 +64,13 @@ void AIRallyDefenders(int16_t, int16_t) {}
 bool AIIsBoardingShip(int16_t, int16_t) { return false; }
 bool AIIsPlundering(int16_t) { return false; }
 bool AIIsHostileToPlayer(int16_t) { return false; }
+
+// AIIsJumpingOut, AIIsFriendlyToPlayer, AIIsLeaving, AIIsCountWaiting
+bool AIIsJumpingOut(int16_t) { return false; }
+bool AIIsFriendlyToPlayer(int16_t) { return false; }
+bool AIIsLeaving(int16_t) { return false; }
+bool AIIsCountWaiting(int16_t) { return false; }
+
+// AIStopErrand, AIFireSecondaryWeapon
+void AIStopErrand(int16_t) {}
+void AIFireSecondaryWeapon(int16_t) {}

@@ -76,3 +76,16 @@ bool AIIsBoardingShip(int16_t slot, int16_t target);
 bool AIIsPlundering(int16_t slot);
 // The ship is hostile to the player.
 bool AIIsHostileToPlayer(int16_t slot);
+
+// The ship's AI state questions the ship update asks each frame: leaving the
+// system through hyperspace, friendly to the player, on its way out, waiting
+// out a count.
+bool AIIsJumpingOut(int16_t slot);
+bool AIIsFriendlyToPlayer(int16_t slot);
+bool AIIsLeaving(int16_t slot);
+bool AIIsCountWaiting(int16_t slot);
+// The ship's arrival from hyperspace is over: goal, behaviour and navigation
+// start afresh.
+void AIStopErrand(int16_t slot);
+// The ship fires its selected secondary weapon.
+void AIFireSecondaryWeapon(int16_t slot);

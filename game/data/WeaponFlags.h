@@ -22,3 +22,8 @@ constexpr uint16_t kWeaponFiresCloaked = 0x4000;
 // flags4
 constexpr uint16_t kSalvoLimitedByAmmo = 0x0001;
 constexpr uint16_t kFromNearestMount = 0x0010;  // shots leave from the mount nearest the target
+
+// flags, as a secondary weapon: fires every frame while selected, not once.
+constexpr uint16_t kWeaponKeepsFiring = 0x0002;
+// flags2: cannot fire while the ship's charge is full.
+constexpr uint16_t kWeaponHeldAtFullCharge = 0x0020;

@@ -21,6 +21,7 @@
 #include "game/ships/Pending.h"
 #include "game/ships/Population.h"
 #include "game/ships/ShipDisplay.h"
+#include "game/ships/ShipSimulation.h"
 #include "game/ships/Shots.h"
 #include "game/ships/TargetBrackets.h"
 #include "game/ships/StellarAnimation.h"

@@ -45,3 +45,6 @@ int16_t MissionContextShip = -1;
 
 // QuickFailMission
 void QuickFailMission(int16_t) {}
+
+// IsMissionAvailable
+bool IsMissionAvailable(int16_t, int16_t) { return false; }

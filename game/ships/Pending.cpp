@@ -25,6 +25,9 @@ bool DamageMessageShown = false;
 
 // HandleShip, HandleStellarDestruction
 void HandleShip(int16_t) {}
+
+// HandleShot, HandleStellarDestruction
+void HandleShot(int16_t) {}
 void HandleStellarDestruction() {}
 
 // PlayVoiceCue, UpdateAsteroidField

@@ -31,9 +31,7 @@ extern int16_t DriftPercentages[kDriftValueCount];
 // The damage routine has shown its message for the present hit.
 extern bool DamageMessageShown;
 
-// The frame update's per-object handlers: a ship's simulation step and the
-// stellars destroyed.
-void HandleShip(int16_t slot);
+// The frame update's handler of the stellars destroyed.
 void HandleStellarDestruction();
 // The frame update's chores of ships and combat.
 void PlayVoiceCue();

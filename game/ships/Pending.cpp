@@ -23,11 +23,7 @@ int16_t DriftPercentages[kDriftValueCount];
 
 bool DamageMessageShown = false;
 
-// HandleShip, HandleStellarDestruction
-void HandleShip(int16_t) {}
-
-// HandleShot, HandleStellarDestruction
-void HandleShot(int16_t) {}
+// HandleStellarDestruction
 void HandleStellarDestruction() {}
 
 // PlayVoiceCue, UpdateAsteroidField

@@ -1,9 +1,9 @@
 // The flight view of the real program on a plug-in that turns the start
 // system into a guard post: its only traffic is a class that cannot move,
 // flown by still guards, which wait 100 units off the first stellar. The
-// plug-in paints the stellar, the hulls and their engine glow in colours that
-// nothing else on the screen has, so that a dumped frame tells where each
-// stands.
+// plug-in paints the stellar, the hulls and their glow (the engine's, and the
+// running lights, which burn steadily) in colours that nothing else on the
+// screen has, so that a dumped frame tells where each stands.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -83,6 +83,9 @@ shän 200 "Sentry"
     glowSpriteId = 2201
     glowFrameWidth = 32
     glowFrameHeight = 32
+    lightSpriteId = 2201
+    lightFrameWidth = 32
+    lightFrameHeight = 32
     framesPerSet = 36
     spinEllipseScales = 100 100 100 100
 
@@ -93,7 +96,7 @@ rlëD 2200 "Sentry hull"
     Turn = 36
     Colors = 0x00FF00 0x00FF00
 
-rlëD 2201 "Sentry glow"
+rlëD 2201 "Sentry glow and lights"
     Sprite = glow
     Frame = 32 32
     Tiles = 6 6
@@ -184,7 +187,7 @@ struct Blob {
     int32_t count = 0;
     int32_t left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
     double h = 0.0, v = 0.0;  // the centre of its pixels
-    int32_t glow = 0;         // engine-glow pixels touching it
+    int32_t glow = 0;         // glow pixels touching it
 };
 
 // The pixels of the view that match, gathered into blobs of touching pixels;
@@ -285,8 +288,7 @@ TEST_F(FlightViewGameRun, TheStellarItsGuardsAndTheStarsStandWhereTheyAre)
     // one blob whose centre lies a little nearer.
     const std::vector<Blob> hulls = BlobsOf(frame, IsHull);
     ASSERT_FALSE(hulls.empty());
-    // The engine glow flickers frame by frame, and the player's ship may
-    // cover a guard's: most guards show theirs.
+    // The player's ship may cover a guard's lights: most guards show theirs.
     int32_t hullPixels = 0, shown = 0, glowing = 0;
     for (const Blob& hull : hulls) {
         if (hull.count < 8) continue;  // a sliver beside the player's ship
@@ -297,7 +299,7 @@ TEST_F(FlightViewGameRun, TheStellarItsGuardsAndTheStarsStandWhereTheyAre)
         EXPECT_NEAR(distance, 100.0, 22.0) << "hull at " << hull.h << "," << hull.v;
     }
     EXPECT_GT(hullPixels, 4 * 40);
-    EXPECT_GE(glowing * 2, shown) << glowing << " of " << shown << " guards show their engine glow";
+    EXPECT_GE(glowing * 2, shown) << glowing << " of " << shown << " guards show their glow";
 
     // Stars: lone white points across the view.
     int32_t stars = 0;

@@ -46,7 +46,9 @@ constexpr char kStartCharacter[] = R"(chär 128 "Freelancer"
 )";
 
 // Halcyon with the guards as its only traffic; its first stellar, Aurelis,
-// takes the plug-in's graphic.
+// takes the plug-in's graphic. The guards are weak, their shields flash cyan
+// and they burn in yellow and blow up in white; the plug-in's battery fires
+// blue shots.
 constexpr char kGuardPost[] = R"(sÿst 128 "Halcyon"
     links = 129 130 131
     stellars = 128 129
@@ -58,15 +60,9 @@ constexpr char kGuardPost[] = R"(sÿst 128 "Halcyon"
     backColor = 0x081020
     reinforcementFleet = -1
 
-düde 200 "Guards"
-    aiType = 3
-    government = 128
-    shipClasses = 200
-    classWeights = 100
-
 shïp 200 "Sentry"
-    maxShield = 100
-    maxArmour = 100
+    maxShield = 20
+    maxArmour = 20
     mass = 50
     displayedSize = 20
     aiType = 3
@@ -74,6 +70,9 @@ shïp 200 "Sentry"
     price = 1000
     deathDelay = 30
     strength = 10
+    smallExplosion = 12
+    finalExplosion = 13
+    deathExplosions = 2
 
 shän 200 "Sentry"
     baseSpriteId = 2200
@@ -86,6 +85,9 @@ shän 200 "Sentry"
     lightSpriteId = 2201
     lightFrameWidth = 32
     lightFrameHeight = 32
+    shieldSpriteId = 2202
+    shieldFrameWidth = 32
+    shieldFrameHeight = 32
     framesPerSet = 36
     spinEllipseScales = 100 100 100 100
 
@@ -102,6 +104,75 @@ rlëD 2201 "Sentry glow and lights"
     Tiles = 6 6
     Turn = 36
     Colors = 0xFF0000 0xFF0000
+
+rlëD 2202 "Sentry shield"
+    Sprite = shield
+    Frame = 32 32
+    Tiles = 6 6
+    Turn = 36
+    Colors = 0x00FFFF 0x00FFFF
+
+bööm 140 "Yellow blast"
+    frameAdvance = 25
+    sound = -1
+    graphic = 10
+
+spïn 410 "Yellow blast"
+    spriteId = 2410
+    frameWidth = 32
+    frameHeight = 32
+    tilesAcross = 4
+    tilesDown = 2
+
+rlëD 2410 "Yellow blast"
+    Sprite = explosion
+    Frame = 32 32
+    Tiles = 4 2
+    Colors = 0xFFFF00 0xFFFF00
+
+bööm 141 "White blast"
+    frameAdvance = 25
+    sound = -1
+    graphic = 11
+
+spïn 411 "White blast"
+    spriteId = 2411
+    frameWidth = 48
+    frameHeight = 48
+    tilesAcross = 4
+    tilesDown = 2
+
+rlëD 2411 "White blast"
+    Sprite = explosion
+    Frame = 48 48
+    Tiles = 4 2
+    Colors = 0xFFFFFF 0xFFFFFF
+
+wëap 150 "Battery"
+    reloadTime = 8
+    lifetime = 40
+    armourDamage = 20
+    shieldDamage = 20
+    guidance = -1
+    speed = 1100
+    ammoType = -1
+    graphic = 10
+    sound = 0
+    explosionType = -1
+
+spïn 3010 "Battery bolt"
+    spriteId = 3110
+    frameWidth = 12
+    frameHeight = 12
+    tilesAcross = 6
+    tilesDown = 6
+
+rlëD 3110 "Battery bolt"
+    Sprite = shot
+    Frame = 12 12
+    Tiles = 6 6
+    Turn = 36
+    Colors = 0x0000FF 0x0000FF
 
 PICT 3072 "Target: Sentry"
     Art = ship
@@ -122,8 +193,21 @@ rlëD 2060 "Marker world"
     Colors = 0xFF00FF 0xFF00FF
 )";
 
-// Aurelis as the sample universe has it, but for its graphic.
-std::string Aurelis(int graphic)
+// The guards and the government they serve.
+std::string Guards(int government)
+{
+    return R"(düde 200 "Guards"
+    aiType = 3
+    government = )" +
+           std::to_string(government) + R"(
+    shipClasses = 200
+    classWeights = 100
+)";
+}
+
+// Aurelis as the sample universe has it, but for its graphic and its weapon
+// (none: 0).
+std::string Aurelis(int graphic, int weapon)
 {
     return R"(spöb 128 "Aurelis"
     x = -60
@@ -140,6 +224,9 @@ std::string Aurelis(int graphic)
     defenceSetting = 1042
     maxStrength = 4000
     explosionType = -1
+    weapon = )" +
+           std::to_string(weapon) +
+           R"(
 
 PICT )" + std::to_string(10000 + graphic) +
            R"( "Landing: marker world"
@@ -151,12 +238,22 @@ PICT )" + std::to_string(10000 + graphic) +
 
 constexpr int kMarkerGraphic = 60;
 constexpr int kMissingGraphic = 61;  // no sprite sheet anywhere
+constexpr int kConcord = 128;        // Aurelis's government
+constexpr int kReavers = 130;        // its enemies
+constexpr int kBattery = 150;
 
-void WritePlugIn(const ProgramFolder& folder, int stellarGraphic)
+struct GuardPost {
+    int stellarGraphic = kMarkerGraphic;
+    int guardGovernment = kConcord;
+    int stellarWeapon = 0;
+};
+
+void WritePlugIn(const ProgramFolder& folder, const GuardPost& post)
 {
     ResourceWriter writer;
     std::vector<std::string> errors;
-    const std::string source = std::string(kStartCharacter) + "\n" + kGuardPost + "\n" + Aurelis(stellarGraphic);
+    const std::string source = std::string(kStartCharacter) + "\n" + kGuardPost + "\n" + Guards(post.guardGovernment) +
+                               "\n" + Aurelis(post.stellarGraphic, post.stellarWeapon);
     ASSERT_TRUE(RezBuild_AddText(&writer, source, "GuardPost.txt", &errors)) << errors.front();
     const std::filesystem::path folderPath = folder.Root() / "Halcyra Plug-Ins";
     std::filesystem::create_directories(folderPath);
@@ -182,6 +279,9 @@ bool IsMagenta(uint32_t c) { return Red(c) > 100 && Blue(c) > 100 && Green(c) < 
 bool IsHull(uint32_t c) { return Green(c) > 60 && Red(c) < 40 && Blue(c) < 40; }
 bool IsGlow(uint32_t c) { return Red(c) > 100 && Green(c) < 40 && Blue(c) < 40; }
 bool IsWhite(uint32_t c) { return Red(c) > 200 && Green(c) > 200 && Blue(c) > 200; }
+bool IsShot(uint32_t c) { return Blue(c) > 200 && Red(c) < 60 && Green(c) < 60; }
+bool IsShield(uint32_t c) { return Green(c) > 150 && Blue(c) > 150 && Red(c) < 60; }
+bool IsBurning(uint32_t c) { return Red(c) > 200 && Green(c) > 200 && Blue(c) < 60; }
 
 struct Blob {
     int32_t count = 0;
@@ -268,7 +368,7 @@ TEST_F(FlightViewGameRun, TheStellarItsGuardsAndTheStarsStandWhereTheyAre)
     gamerun::Options options;
     options.inputScript = kNewPilotFlies;
     const ProgramFolder folder(options);
-    WritePlugIn(folder, kMarkerGraphic);
+    WritePlugIn(folder, {});
     const Result run = folder.Run();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(
@@ -314,13 +414,13 @@ TEST_F(FlightViewGameRun, AStellarWithoutItsGraphicIsWarnedOfAndShownWithTheFirs
     gamerun::Options options;
     options.inputScript = kNewPilotFlies;
     const ProgramFolder marked(options);
-    WritePlugIn(marked, kMarkerGraphic);
+    WritePlugIn(marked, {});
     const Frame withMarker = BrightestFrameShowing(marked.Run(), IsMagenta);
     ASSERT_GT(withMarker.width, 0);
     const Blob marker = BlobsOf(withMarker, IsMagenta).front();
 
     const ProgramFolder folder(options);
-    WritePlugIn(folder, kMissingGraphic);
+    WritePlugIn(folder, {.stellarGraphic = kMissingGraphic});
     const Result run = folder.Run();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string warning = "warning: stellar sprite 0 (spob ID 128) had no data\n";
@@ -340,6 +440,55 @@ TEST_F(FlightViewGameRun, AStellarWithoutItsGraphicIsWarnedOfAndShownWithTheFirs
         }
     }
     EXPECT_GT(covered, looked * 9 / 10) << covered << " of " << looked;
+}
+
+// The guards serve the Reavers, enemies of Aurelis's government, and Aurelis
+// carries the battery: it shoots the nearest guard, whose shield flashes and
+// fails; the guard burns and blows up, and the next one is shot, until none
+// is left.
+TEST_F(FlightViewGameRun, AnArmedStellarShootsItsEnemiesOneByOne)
+{
+    gamerun::Options options;
+    options.inputScript =
+        "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
+        "8000 text e\n10000 down Space\n10050 up Space\n22000 down Escape\n22050 up Escape\n25000 text q\n";
+    const ProgramFolder folder(options);
+    WritePlugIn(folder, {.guardGovernment = kReavers, .stellarWeapon = kBattery});
+    const Result run = folder.Run();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
+
+    // The flight's frames at full brightness: the stellar shows whole.
+    std::vector<Frame> flight;
+    for (const auto& path : run.frames) {
+        Frame frame = gamerun::ReadFrame(path);
+        const std::vector<Blob> stellar = BlobsOf(frame, IsMagenta);
+        if (stellar.size() == 1 && stellar.front().right - stellar.front().left >= 60)
+            flight.push_back(std::move(frame));
+    }
+    ASSERT_GT(flight.size(), 60u) << "of " << run.frames.size() << " frames";
+
+    bool shot = false, flash = false, burning = false, blast = false;
+    std::vector<size_t> guards;  // the guards each frame shows, as they change
+    for (const Frame& frame : flight) {
+        shot = shot || !BlobsOf(frame, IsShot).empty();
+        flash = flash || !BlobsOf(frame, IsShield).empty();
+        burning = burning || !BlobsOf(frame, IsBurning).empty();
+        for (const Blob& white : BlobsOf(frame, IsWhite)) blast = blast || white.count > 40;
+        size_t shown = 0;
+        for (const Blob& hull : BlobsOf(frame, IsHull)) shown += hull.count >= 8 ? 1 : 0;
+        if (guards.empty() || guards.back() != shown) guards.push_back(shown);
+    }
+    EXPECT_TRUE(shot) << "no shot of the stellar's";
+    EXPECT_TRUE(flash) << "no shield flashed";
+    EXPECT_TRUE(burning) << "no guard burned";
+    EXPECT_TRUE(blast) << "no guard blew up";
+    std::string counts;
+    for (const size_t n : guards) counts += std::to_string(n) + " ";
+    ASSERT_GE(guards.size(), 4u) << counts;
+    EXPECT_GE(guards.front(), 4u) << counts;
+    EXPECT_EQ(guards.back(), 0u) << counts;
+    EXPECT_LT(guards.back(), guards.front()) << counts;
 }
 
 }  // namespace

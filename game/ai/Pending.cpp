@@ -48,3 +48,7 @@ void AIJumpWithLeader(int16_t) {}
 
 // AIIsGoingToStellar
 bool AIIsGoingToStellar(int16_t, int16_t) { return false; }
+
+// AIIsAttackingAsteroid, AIIsScooping
+bool AIIsAttackingAsteroid(int16_t) { return false; }
+bool AIIsScooping(int16_t) { return false; }

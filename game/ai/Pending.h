@@ -57,3 +57,7 @@ void AIJumpWithLeader(int16_t slot);
 
 // The ship is on its way to the stellar (to land on it or pass through it).
 bool AIIsGoingToStellar(int16_t slot, int16_t stellar);
+
+// The ship's goal is breaking up an asteroid, or picking up cargo boxes.
+bool AIIsAttackingAsteroid(int16_t slot);
+bool AIIsScooping(int16_t slot);

@@ -9,10 +9,6 @@
 void DrawBeamGlowCallback(SpriteWorld*) {}
 void DrawBeamsCallback(SpriteWorld*) {}
 
-// ShipShotCollide, ShotAsteroidCollide
-void ShipShotCollide(Sprite*, Sprite*, Rect*) {}
-void ShotAsteroidCollide(Sprite*, Sprite*, Rect*) {}
-
 // StopVoiceCue
 void StopVoiceCue() {}
 
@@ -23,10 +19,9 @@ int16_t DriftPercentages[kDriftValueCount];
 
 bool DamageMessageShown = false;
 
-// HandleShip, HandleShot, HandleStellarDestruction
+// HandleShip, HandleShot
 void HandleShip(int16_t) {}
 void HandleShot(int16_t) {}
-void HandleStellarDestruction() {}
 
 // PlayVoiceCue, CountShotsAimedAt, UpdateAsteroidField
 void PlayVoiceCue() {}
@@ -38,9 +33,6 @@ void HandleBeams(bool) {}
 
 bool AsteroidsDrawn = false;
 
-// ShotHitsShip
-bool ShotHitsShip(int16_t, int16_t) { return false; }
-
 // DropCargoBox, SpawnAsteroid
 void DropCargoBox(float, float, int16_t, int16_t) {}
 void SpawnAsteroid(float, float, int16_t) {}
@@ -49,3 +41,13 @@ void SpawnAsteroid(float, float, int16_t) {}
 void RunShipDestruction(int16_t) {}
 void EraseBeams(SpriteWorld*) {}
 Rect MessageLineRect = {};
+
+// ApplyDamage
+void ApplyDamage(int16_t, const FloatPoint*, int16_t, int16_t, int16_t, int16_t, bool, bool, bool, bool, bool, int16_t)
+{}
+
+// FireSubmunitions
+void FireSubmunitions(int16_t, int16_t) {}
+
+// SetVoiceCue
+void SetVoiceCue(int16_t, int16_t, int16_t) {}

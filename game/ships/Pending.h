@@ -6,6 +6,7 @@
 
 #include "toolbox/QuickDraw.h"
 
+struct FloatPoint;
 struct Sprite;
 struct SpriteWorld;
 
@@ -13,11 +14,6 @@ struct SpriteWorld;
 // the overlay layer (every other beam).
 void DrawBeamGlowCallback(SpriteWorld* world);
 void DrawBeamsCallback(SpriteWorld* world);
-
-// Collision procedures of the ship sprites (hit by a shot) and of the
-// asteroid sprites.
-void ShipShotCollide(Sprite* sprite, Sprite* other, Rect* overlap);
-void ShotAsteroidCollide(Sprite* sprite, Sprite* other, Rect* overlap);
 
 // The voice cue that plays, cut off.
 void StopVoiceCue();
@@ -31,11 +27,10 @@ extern int16_t DriftPercentages[kDriftValueCount];
 // The damage routine has shown its message for the present hit.
 extern bool DamageMessageShown;
 
-// The frame update's per-object handlers: a ship's simulation step, a shot's
-// step, and the stellars destroyed.
+// The frame update's per-object handlers: a ship's simulation step and a
+// shot's step.
 void HandleShip(int16_t slot);
 void HandleShot(int16_t shot);
-void HandleStellarDestruction();
 // The frame update's chores of ships and combat.
 void PlayVoiceCue();
 void CountShotsAimedAt();
@@ -45,9 +40,6 @@ void HandleBeams(bool fullFrame);
 
 // Set by the asteroid drawing during a step; the frame update clears it.
 extern bool AsteroidsDrawn;
-
-// Whether the shot may hit the ship.
-bool ShotHitsShip(int16_t shot, int16_t slot);
 
 // What a breaking asteroid leaves besides debris and an explosion: a cargo
 // box and smaller asteroids.
@@ -61,3 +53,12 @@ extern Rect MessageLineRect;
 // The beams' previous segments restored from the background frame, before
 // the overlays are erased.
 void EraseBeams(SpriteWorld* world);
+// A hit on the ship: pushed by push (below 0 pulled) from the impact point
+// (none: no push), damage to shield and armour, and what the hit provokes.
+void ApplyDamage(int16_t slot, const FloatPoint* impact, int16_t push, int16_t armourDamage, int16_t shieldDamage,
+                 int16_t attacker, bool counted, bool aimed, bool disableOnly, bool resetArmour, bool throughShields,
+                 int16_t provocationWeight);
+// The shot splits into its weapon's sub-munitions, aimed at the target slot.
+void FireSubmunitions(int16_t shot, int16_t target);
+// The voice cue that plays at the next frame: kind, government, variant.
+void SetVoiceCue(int16_t kind, int16_t government, int16_t variant);

@@ -74,3 +74,7 @@ bool AIIsCountWaiting(int16_t) { return false; }
 // AIStopErrand, AIFireSecondaryWeapon
 void AIStopErrand(int16_t) {}
 void AIFireSecondaryWeapon(int16_t) {}
+
+// AIIsAttackingAsteroid, AIIsScooping
+bool AIIsAttackingAsteroid(int16_t) { return false; }
+bool AIIsScooping(int16_t) { return false; }

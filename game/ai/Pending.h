@@ -89,3 +89,7 @@ bool AIIsCountWaiting(int16_t slot);
 void AIStopErrand(int16_t slot);
 // The ship fires its selected secondary weapon.
 void AIFireSecondaryWeapon(int16_t slot);
+
+// The ship's goal is breaking up an asteroid, or picking up cargo boxes.
+bool AIIsAttackingAsteroid(int16_t slot);
+bool AIIsScooping(int16_t slot);

@@ -6,18 +6,31 @@
 #include <cstdint>
 
 // flags
-constexpr uint16_t kWeaponSalvo = 0x0040;  // all units fire as one salvo
+constexpr uint16_t kWeaponThroughShields = 0x0020;  // all of its damage goes to armour
+constexpr uint16_t kWeaponSalvo = 0x0040;           // all units fire as one salvo
+constexpr uint16_t kBlastSparesOwner = 0x0100;      // its blast spares the player who fired it
 // The sectors where the weapon cannot fire; a class's first flags word uses
 // the same bits for all its weapons.
 constexpr uint16_t kBlindFront = 0x1000;
 constexpr uint16_t kBlindSide = 0x2000;
 constexpr uint16_t kBlindRear = 0x4000;
 
+// flags2
+constexpr uint16_t kWeaponMissesAsteroids = 0x0001;
+
 // flags3
+constexpr uint16_t kHomingHitsAnyShip = 0x0008;  // a homing shot that hits more than its target
 constexpr uint16_t kWeaponNeedsClassBay = 0x0080;
 constexpr uint16_t kWeaponPlayerOnly = 0x0100;
+// Hits only classes with kClassHitByStellarWeapons, and stellars.
+constexpr uint16_t kWeaponHitsStellars = 0x0400;
 constexpr uint16_t kWeaponOnlyDisables = 0x1000;  // its hits never take armour below 1
 constexpr uint16_t kWeaponFiresCloaked = 0x4000;
+constexpr uint16_t kWeaponMinesAsteroids = 0x8000;  // ten times its shield damage to asteroids
+
+// A ship class's first flags word: only stellar-damaging weapons hit the
+// class, and those hit no other.
+constexpr uint16_t kClassHitByStellarWeapons = 0x0400;
 
 // flags4
 constexpr uint16_t kSalvoLimitedByAmmo = 0x0001;

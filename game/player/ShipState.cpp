@@ -70,6 +70,18 @@ bool SameFleet(int16_t a, int16_t b)
     return FleetHead(a) == FleetHead(b);
 }
 
+bool InPlayerFleet(int16_t slot)
+{
+    if (!ShipSlotInTable(slot)) return false;
+    for (int step = 0; step < kMaxLeaderSteps; ++step) {
+        if (slot == 0) return true;
+        const int16_t leader = Ships[slot].leader;
+        if (leader < 0 || leader >= kShipSlots || leader == slot) return false;
+        slot = leader;
+    }
+    return false;
+}
+
 bool CanHireEscort()
 {
     if (Ships == nullptr) return false;

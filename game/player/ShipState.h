@@ -19,6 +19,9 @@ bool IsPlayerSide(int16_t slot);
 // Both ships follow their leaders up to the same ship. A leader chain that
 // loops stops after a bounded walk.
 bool SameFleet(int16_t a, int16_t b);
+// Following leaders from the ship reaches the player's ship (the player's
+// ship itself included), within the same bounded walk.
+bool InPlayerFleet(int16_t slot);
 
 // The player has at most five hired escorts in flight (mission ships aside).
 bool CanHireEscort();

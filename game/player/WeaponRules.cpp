@@ -11,6 +11,7 @@
 #include "game/ships/Geometry.h"
 #include "game/ships/Pending.h"
 #include "game/ships/ShipBays.h"
+#include "game/ships/ShotHits.h"
 #include "platform/Truncate.h"
 
 #include "platform/Forbidden.h"

@@ -9,10 +9,6 @@
 void DrawBeamGlowCallback(SpriteWorld*) {}
 void DrawBeamsCallback(SpriteWorld*) {}
 
-// ShipShotCollide, ShotAsteroidCollide
-void ShipShotCollide(Sprite*, Sprite*, Rect*) {}
-void ShotAsteroidCollide(Sprite*, Sprite*, Rect*) {}
-
 // StopVoiceCue
 void StopVoiceCue() {}
 
@@ -23,9 +19,6 @@ int16_t DriftPercentages[kDriftValueCount];
 
 bool DamageMessageShown = false;
 
-// HandleStellarDestruction
-void HandleStellarDestruction() {}
-
 // PlayVoiceCue, UpdateAsteroidField
 void PlayVoiceCue() {}
 void UpdateAsteroidField(bool) {}
@@ -35,9 +28,6 @@ void HandleBeams(bool) {}
 
 bool AsteroidsDrawn = false;
 
-// ShotHitsShip
-bool ShotHitsShip(int16_t, int16_t) { return false; }
-
 // DropCargoBox, SpawnAsteroid
 void DropCargoBox(float, float, int16_t, int16_t) {}
 void SpawnAsteroid(float, float, int16_t) {}
@@ -46,6 +36,8 @@ void SpawnAsteroid(float, float, int16_t) {}
 void EraseBeams(SpriteWorld*) {}
 Rect MessageLineRect = {};
 
-// ShotShotCollide, CreateBeam
-void ShotShotCollide(Sprite*, Sprite*, Rect*) {}
+// CreateBeam
 void CreateBeam(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {}
+
+// SetVoiceCue
+void SetVoiceCue(int16_t, int16_t, int16_t) {}

@@ -6,6 +6,7 @@
 
 #include "toolbox/QuickDraw.h"
 
+struct FloatPoint;
 struct Sprite;
 struct SpriteWorld;
 
@@ -13,11 +14,6 @@ struct SpriteWorld;
 // the overlay layer (every other beam).
 void DrawBeamGlowCallback(SpriteWorld* world);
 void DrawBeamsCallback(SpriteWorld* world);
-
-// Collision procedures of the ship sprites (hit by a shot) and of the
-// asteroid sprites.
-void ShipShotCollide(Sprite* sprite, Sprite* other, Rect* overlap);
-void ShotAsteroidCollide(Sprite* sprite, Sprite* other, Rect* overlap);
 
 // The voice cue that plays, cut off.
 void StopVoiceCue();
@@ -31,8 +27,6 @@ extern int16_t DriftPercentages[kDriftValueCount];
 // The damage routine has shown its message for the present hit.
 extern bool DamageMessageShown;
 
-// The frame update's handler of the stellars destroyed.
-void HandleStellarDestruction();
 // The frame update's chores of ships and combat.
 void PlayVoiceCue();
 void UpdateAsteroidField(bool fromEdge);
@@ -41,9 +35,6 @@ void HandleBeams(bool fullFrame);
 
 // Set by the asteroid drawing during a step; the frame update clears it.
 extern bool AsteroidsDrawn;
-
-// Whether the shot may hit the ship.
-bool ShotHitsShip(int16_t shot, int16_t slot);
 
 // What a breaking asteroid leaves besides debris and an explosion: a cargo
 // box and smaller asteroids.
@@ -54,7 +45,7 @@ extern Rect MessageLineRect;
 // The beams' previous segments restored from the background frame, before
 // the overlays are erased.
 void EraseBeams(SpriteWorld* world);
-// Collision procedure of point-defence shots: a guided shot they meet.
-void ShotShotCollide(Sprite* sprite, Sprite* other, Rect* overlap);
 // A beam of the weapon from the owner's ship; target kind 1 a shot, -1 a ship.
 void CreateBeam(int16_t owner, int16_t target, int16_t weapon, int16_t bearing, int16_t mountPoint, int16_t targetKind);
+// The voice cue that plays at the next frame: kind, government, variant.
+void SetVoiceCue(int16_t kind, int16_t government, int16_t variant);

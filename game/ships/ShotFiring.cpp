@@ -16,6 +16,7 @@
 #include "game/player/StatusBar.h"
 #include "game/player/Util.h"
 #include "game/player/WeaponRules.h"
+#include "game/ships/Collisions.h"
 #include "game/ships/Pending.h"
 #include "game/ships/Shots.h"
 #include "sound/SoundMixer.h"

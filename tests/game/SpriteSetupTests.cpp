@@ -19,7 +19,7 @@
 #include "game/flow/Preferences.h"
 #include "game/flow/ScreenBounds.h"
 #include "game/ships/Geometry.h"
-#include "game/ships/Pending.h"
+#include "game/ships/Collisions.h"
 #include "platform/Display.h"
 #include "sprites/SpriteLayer.h"
 #include "tests/game/DebugLogFile.h"

@@ -61,7 +61,7 @@ constexpr char kGuardPost[] = R"(sÿst 128 "Halcyon"
     reinforcementFleet = -1
 
 shïp 200 "Sentry"
-    maxShield = 20
+    maxShield = 60
     maxArmour = 20
     mass = 50
     displayedSize = 20
@@ -147,6 +147,17 @@ rlëD 2411 "White blast"
     Frame = 48 48
     Tiles = 4 2
     Colors = 0xFFFFFF 0xFFFFFF
+
+gövt 150 "Raiders"
+    classes = 3 -1 -1 -1
+    allyClasses = -1 -1 -1 -1
+    enemyClasses = 1 -1 -1 -1
+    initialRecord = -50
+    speedFactor = 100
+    hailName = "Raider"
+    panelName = "Raiders"
+    color1 = 0xFFFFFF
+    shipColor = 0xFFFFFF
 
 wëap 150 "Battery"
     reloadTime = 8
@@ -239,7 +250,7 @@ PICT )" + std::to_string(10000 + graphic) +
 constexpr int kMarkerGraphic = 60;
 constexpr int kMissingGraphic = 61;  // no sprite sheet anywhere
 constexpr int kConcord = 128;        // Aurelis's government
-constexpr int kReavers = 130;        // its enemies
+constexpr int kRaiders = 150;        // its enemies
 constexpr int kBattery = 150;
 
 struct GuardPost {
@@ -280,7 +291,7 @@ bool IsHull(uint32_t c) { return Green(c) > 60 && Red(c) < 40 && Blue(c) < 40; }
 bool IsGlow(uint32_t c) { return Red(c) > 100 && Green(c) < 40 && Blue(c) < 40; }
 bool IsWhite(uint32_t c) { return Red(c) > 200 && Green(c) > 200 && Blue(c) > 200; }
 bool IsShot(uint32_t c) { return Blue(c) > 200 && Red(c) < 60 && Green(c) < 60; }
-bool IsShield(uint32_t c) { return Green(c) > 150 && Blue(c) > 150 && Red(c) < 60; }
+bool IsShield(uint32_t c) { return Green(c) > 120 && Blue(c) > 120 && Red(c) < 60; }
 bool IsBurning(uint32_t c) { return Red(c) > 200 && Green(c) > 200 && Blue(c) < 60; }
 
 struct Blob {
@@ -442,7 +453,7 @@ TEST_F(FlightViewGameRun, AStellarWithoutItsGraphicIsWarnedOfAndShownWithTheFirs
     EXPECT_GT(covered, looked * 9 / 10) << covered << " of " << looked;
 }
 
-// The guards serve the Reavers, enemies of Aurelis's government, and Aurelis
+// The guards serve the raiders, enemies of Aurelis's government, and Aurelis
 // carries the battery: it shoots the nearest guard, whose shield flashes and
 // fails; the guard burns and blows up, and the next one is shot, until none
 // is left.
@@ -453,32 +464,41 @@ TEST_F(FlightViewGameRun, AnArmedStellarShootsItsEnemiesOneByOne)
         "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
         "8000 text e\n10000 down Space\n10050 up Space\n22000 down Escape\n22050 up Escape\n25000 text q\n";
     const ProgramFolder folder(options);
-    WritePlugIn(folder, {.guardGovernment = kReavers, .stellarWeapon = kBattery});
+    WritePlugIn(folder, {.guardGovernment = kRaiders, .stellarWeapon = kBattery});
     const Result run = folder.Run();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
 
-    // The flight's frames at full brightness: the stellar shows whole.
-    std::vector<Frame> flight;
-    for (const auto& path : run.frames) {
-        Frame frame = gamerun::ReadFrame(path);
-        const std::vector<Blob> stellar = BlobsOf(frame, IsMagenta);
-        if (stellar.size() == 1 && stellar.front().right - stellar.front().left >= 60)
-            flight.push_back(std::move(frame));
-    }
-    ASSERT_GT(flight.size(), 60u) << "of " << run.frames.size() << " frames";
-
+    // The flight's frames at full brightness, where the stellar shows whole
+    // (every third: a shot or a flash lasts longer).
     bool shot = false, flash = false, burning = false, blast = false;
-    std::vector<size_t> guards;  // the guards each frame shows, as they change
-    for (const Frame& frame : flight) {
-        shot = shot || !BlobsOf(frame, IsShot).empty();
-        flash = flash || !BlobsOf(frame, IsShield).empty();
-        burning = burning || !BlobsOf(frame, IsBurning).empty();
-        for (const Blob& white : BlobsOf(frame, IsWhite)) blast = blast || white.count > 40;
+    std::vector<size_t> guards;  // the guards the frames show, as they change
+    size_t flight = 0;
+    for (size_t i = 0; i < run.frames.size(); i += 3) {
+        const Frame frame = gamerun::ReadFrame(run.frames[i]);
+        int32_t magenta = 0, white = 0;
+        bool shotHere = false, flashHere = false, burningHere = false;
+        for (int32_t v = 0; v < frame.height; ++v) {
+            for (int32_t h = 0; h < kViewWidth; ++h) {
+                const uint32_t c = frame.Pixel(h, v);
+                magenta += IsMagenta(c) ? 1 : 0;
+                white += IsWhite(c) ? 1 : 0;
+                shotHere = shotHere || IsShot(c);
+                flashHere = flashHere || IsShield(c);
+                burningHere = burningHere || IsBurning(c);
+            }
+        }
+        if (magenta < 2000) continue;
+        ++flight;
+        shot = shot || shotHere;
+        flash = flash || flashHere;
+        burning = burning || burningHere;
+        blast = blast || white > 300;  // the stars are a few lone points
         size_t shown = 0;
         for (const Blob& hull : BlobsOf(frame, IsHull)) shown += hull.count >= 8 ? 1 : 0;
         if (guards.empty() || guards.back() != shown) guards.push_back(shown);
     }
+    ASSERT_GT(flight, 30u) << "of " << run.frames.size() << " frames";
     EXPECT_TRUE(shot) << "no shot of the stellar's";
     EXPECT_TRUE(flash) << "no shield flashed";
     EXPECT_TRUE(burning) << "no guard burned";

@@ -20,6 +20,7 @@
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/GuardPost.h"
 #include "tests/e2e/TextMask.h"
 #include "tests/toolbox/ResourceFixture.h"
 #include "tests/support/SampleUniverseFiles.h"
@@ -62,9 +63,11 @@ protected:
         ResourceTest::TearDown();
     }
     // Saves the pilot "Wren" into the program's pilot folder and names it in
-    // the last-pilot file; gives the file's path.
-    std::filesystem::path SavePilotFor(const ProgramFolder& program)
+    // the last-pilot file, with the legal record in the first system; gives
+    // the file's path.
+    std::filesystem::path SavePilotFor(const ProgramFolder& program, int16_t record = 0)
     {
+        PlayerLegalRecord[0] = record;
         const std::filesystem::path pilots = program.Root() / "Pilots";
         std::filesystem::create_directories(pilots);
         char* mac = WindowsPathToMac(pilots.c_str());
@@ -271,6 +274,37 @@ TEST_F(PilotGameRun, FlightShowsTheStatusBar)
         --fading;
     }
     EXPECT_GT(black - fading, 10u) << "the fade took " << black - fading << " frames, up to frame " << black;
+}
+
+// A pilot wanted in the guard post's system is fired on by its armed stellar
+// as soon as the flight starts; one with a clean record is not. (The battery
+// is weak: a destroyed player's ship burns until the player's own handler,
+// not built yet, ends it, and the flight could not be left.)
+TEST_F(PilotGameRun, AnArmedStellarFiresOnAWantedPilotOnly)
+{
+    struct Case {
+        int16_t record;
+        bool firedOn;
+    };
+    for (const Case c : {Case{-1000, true}, Case{0, false}}) {
+        gamerun::Options options;
+        options.inputScript = "3000 text e\n7000 down Escape\n7050 up Escape\n10000 text q\n";
+        const ProgramFolder folder(options);
+        guardpost::WritePlugIn(folder, {.stellarWeapon = guardpost::kLightBattery});
+        SavePilotFor(folder, c.record);
+        const Result run = folder.Run();
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_TRUE(LinesInOrder(run.log, {"playing game"})) << run.log;
+        bool shot = false;
+        for (size_t i = 0; i < run.frames.size() && !shot; i += 2) {
+            const gamerun::Frame frame = gamerun::ReadFrame(run.frames[i]);
+            for (int32_t v = 0; v < frame.height && !shot; ++v) {
+                for (int32_t h = 0; h < guardpost::kViewWidth && !shot; ++h)
+                    shot = guardpost::IsShot(frame.Pixel(h, v));
+            }
+        }
+        EXPECT_EQ(shot, c.firedOn) << "legal record " << c.record;
+    }
 }
 
 }  // namespace

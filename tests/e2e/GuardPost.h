@@ -1,0 +1,352 @@
+// A plug-in that turns the sample universe's start system into a guard post:
+// its only traffic is a class that cannot move, flown by still guards, which
+// wait 100 units off the first stellar. It paints the stellar, the hulls,
+// their glow, shields, shots and blasts in colours that nothing else on the
+// screen has, so that a dumped frame tells where each stands.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/Frames.h"
+#include "tests/e2e/GameRun.h"
+#include "toolbox/ResourceWriter.h"
+#include "tools/rezbuild/RezBuild.h"
+
+namespace guardpost {
+
+// The start character of the sample universe, always starting in Halcyon.
+constexpr char kStartCharacter[] = R"(chär 128 "Freelancer"
+    startingMoney = 15000
+    shipClassId = 128
+    startSystemIds = 128 -1 -1 -1
+    governmentIds = 128 -1 -1 -1
+    standings = 10 0 0 0
+    introPictureIds = 8201 -1 -1 -1
+    introPictureSeconds = 12 0 0 0
+    introTextId = 4000
+    flags = 0x0001
+    startDay = 12
+    startMonth = 3
+    startYear = 2251
+    dateSuffix = " CE"
+)";
+
+// Halcyon with the guards as its only traffic; its first stellar, Aurelis,
+// takes the plug-in's graphic. The guards are weak, their shields flash cyan
+// and they burn in yellow and blow up in white; the plug-in's batteries fire
+// blue shots.
+constexpr char kGuardPost[] = R"(sÿst 128 "Halcyon"
+    links = 129 130 131
+    stellars = 128 129
+    dudes = 200
+    dudeWeights = 100
+    initialShips = 8
+    government = 128
+    arrivalMessage = -1
+    backColor = 0x081020
+    reinforcementFleet = -1
+
+shïp 200 "Sentry"
+    maxShield = 60
+    maxArmour = 20
+    mass = 50
+    displayedSize = 20
+    aiType = 3
+    crew = 1
+    price = 1000
+    deathDelay = 30
+    strength = 10
+    smallExplosion = 12
+    finalExplosion = 13
+    deathExplosions = 2
+
+shän 200 "Sentry"
+    baseSpriteId = 2200
+    baseSetCount = 1
+    baseFrameWidth = 32
+    baseFrameHeight = 32
+    glowSpriteId = 2201
+    glowFrameWidth = 32
+    glowFrameHeight = 32
+    lightSpriteId = 2201
+    lightFrameWidth = 32
+    lightFrameHeight = 32
+    shieldSpriteId = 2202
+    shieldFrameWidth = 32
+    shieldFrameHeight = 32
+    framesPerSet = 36
+    spinEllipseScales = 100 100 100 100
+
+rlëD 2200 "Sentry hull"
+    Sprite = hull
+    Frame = 32 32
+    Tiles = 6 6
+    Turn = 36
+    Colors = 0x00FF00 0x00FF00
+
+rlëD 2201 "Sentry glow and lights"
+    Sprite = glow
+    Frame = 32 32
+    Tiles = 6 6
+    Turn = 36
+    Colors = 0xFF0000 0xFF0000
+
+rlëD 2202 "Sentry shield"
+    Sprite = shield
+    Frame = 32 32
+    Tiles = 6 6
+    Turn = 36
+    Colors = 0x00FFFF 0x00FFFF
+
+bööm 140 "Yellow blast"
+    frameAdvance = 25
+    sound = -1
+    graphic = 10
+
+spïn 410 "Yellow blast"
+    spriteId = 2410
+    frameWidth = 32
+    frameHeight = 32
+    tilesAcross = 4
+    tilesDown = 2
+
+rlëD 2410 "Yellow blast"
+    Sprite = explosion
+    Frame = 32 32
+    Tiles = 4 2
+    Colors = 0xFFFF00 0xFFFF00
+
+bööm 141 "White blast"
+    frameAdvance = 25
+    sound = -1
+    graphic = 11
+
+spïn 411 "White blast"
+    spriteId = 2411
+    frameWidth = 48
+    frameHeight = 48
+    tilesAcross = 4
+    tilesDown = 2
+
+rlëD 2411 "White blast"
+    Sprite = explosion
+    Frame = 48 48
+    Tiles = 4 2
+    Colors = 0xFFFFFF 0xFFFFFF
+
+gövt 150 "Raiders"
+    classes = 3 -1 -1 -1
+    allyClasses = -1 -1 -1 -1
+    enemyClasses = 1 -1 -1 -1
+    initialRecord = -50
+    speedFactor = 100
+    hailName = "Raider"
+    panelName = "Raiders"
+    color1 = 0xFFFFFF
+    shipColor = 0xFFFFFF
+
+wëap 150 "Battery"
+    reloadTime = 8
+    lifetime = 40
+    armourDamage = 20
+    shieldDamage = 20
+    guidance = -1
+    speed = 1100
+    ammoType = -1
+    graphic = 10
+    sound = 0
+    explosionType = -1
+
+wëap 151 "Light battery"
+    reloadTime = 8
+    lifetime = 40
+    armourDamage = 1
+    shieldDamage = 2
+    guidance = -1
+    speed = 1100
+    ammoType = -1
+    graphic = 10
+    sound = 0
+    explosionType = -1
+
+spïn 3010 "Battery bolt"
+    spriteId = 3110
+    frameWidth = 12
+    frameHeight = 12
+    tilesAcross = 6
+    tilesDown = 6
+
+rlëD 3110 "Battery bolt"
+    Sprite = shot
+    Frame = 12 12
+    Tiles = 6 6
+    Turn = 36
+    Colors = 0x0000FF 0x0000FF
+
+PICT 3072 "Target: Sentry"
+    Art = ship
+    Size = 120 90
+    Colors = 0x00FF00 0x00FF00
+
+spïn 1060 "Marker world"
+    spriteId = 2060
+    frameWidth = 64
+    frameHeight = 64
+    tilesAcross = 1
+    tilesDown = 1
+
+rlëD 2060 "Marker world"
+    Sprite = planet
+    Frame = 64 64
+    Tiles = 1 1
+    Colors = 0xFF00FF 0xFF00FF
+)";
+
+// The guards and the government they serve.
+inline std::string Guards(int government)
+{
+    return R"(düde 200 "Guards"
+    aiType = 3
+    government = )" +
+           std::to_string(government) + R"(
+    shipClasses = 200
+    classWeights = 100
+)";
+}
+
+// Aurelis as the sample universe has it, but for its graphic and its weapon
+// (none: 0).
+inline std::string Aurelis(int graphic, int weapon)
+{
+    return R"(spöb 128 "Aurelis"
+    x = -60
+    y = 40
+    graphic = )" +
+           std::to_string(graphic) + R"(
+    flags = 0x2242124F
+    tribute = 3000
+    techLevel = 6
+    government = 128
+    minLegal = -32767
+    launchAngle = 90
+    defenceDude = 128
+    defenceSetting = 1042
+    maxStrength = 4000
+    explosionType = -1
+    weapon = )" +
+           std::to_string(weapon) +
+           R"(
+
+PICT )" + std::to_string(10000 + graphic) +
+           R"( "Landing: marker world"
+    Art = landscape
+    Size = 320 200
+    Colors = 0x806040 0x304050
+)";
+}
+
+constexpr int kMarkerGraphic = 60;
+constexpr int kMissingGraphic = 61;  // no sprite sheet anywhere
+constexpr int kConcord = 128;        // Aurelis's government
+constexpr int kRaiders = 150;        // its enemies
+constexpr int kBattery = 150;
+constexpr int kLightBattery = 151;  // the same shots, too weak to kill in a run
+
+struct GuardPost {
+    int stellarGraphic = kMarkerGraphic;
+    int guardGovernment = kConcord;
+    int stellarWeapon = 0;
+};
+
+// Writes the plug-in into the program's plug-ins folder. The sprite sheets
+// are encoded through the memory manager, which must be running.
+inline void WritePlugIn(const gamerun::ProgramFolder& folder, const GuardPost& post)
+{
+    ResourceWriter writer;
+    std::vector<std::string> errors;
+    const std::string source = std::string(kStartCharacter) + "\n" + kGuardPost + "\n" + Guards(post.guardGovernment) +
+                               "\n" + Aurelis(post.stellarGraphic, post.stellarWeapon);
+    ASSERT_TRUE(RezBuild_AddText(&writer, source, "GuardPost.txt", &errors)) << errors.front();
+    const std::filesystem::path folderPath = folder.Root() / "Halcyra Plug-Ins";
+    std::filesystem::create_directories(folderPath);
+    std::vector<uint8_t> image;
+    ASSERT_EQ(ResourceWriter_Build(&writer, &image), 0);
+    std::ofstream(folderPath / "Guard Post.rez", std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+}
+
+// The flight view's width: the status bar takes the window's right.
+constexpr int32_t kViewWidth = 1024 - 194;
+
+// The plug-in's colours as the sprites shade them.
+inline uint32_t Red(uint32_t c) { return c >> 16; }
+inline uint32_t Green(uint32_t c) { return (c >> 8) & 0xFF; }
+inline uint32_t Blue(uint32_t c) { return c & 0xFF; }
+inline bool IsMagenta(uint32_t c) { return Red(c) > 100 && Blue(c) > 100 && Green(c) < 40; }
+inline bool IsHull(uint32_t c) { return Green(c) > 60 && Red(c) < 40 && Blue(c) < 40; }
+inline bool IsGlow(uint32_t c) { return Red(c) > 100 && Green(c) < 40 && Blue(c) < 40; }
+inline bool IsWhite(uint32_t c) { return Red(c) > 200 && Green(c) > 200 && Blue(c) > 200; }
+inline bool IsShot(uint32_t c) { return Blue(c) > 200 && Red(c) < 60 && Green(c) < 60; }
+inline bool IsShield(uint32_t c) { return Green(c) > 120 && Blue(c) > 120 && Red(c) < 60; }
+inline bool IsBurning(uint32_t c) { return Red(c) > 200 && Green(c) > 200 && Blue(c) < 60; }
+
+struct Blob {
+    int32_t count = 0;
+    int32_t left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+    double h = 0.0, v = 0.0;  // the centre of its pixels
+    int32_t glow = 0;         // glow pixels touching it
+};
+
+// The pixels of the view that match, gathered into blobs of touching pixels;
+// glow pixels next to a blob are counted with it.
+inline std::vector<Blob> BlobsOf(const gamerun::Frame& frame, bool (*matches)(uint32_t))
+{
+    std::vector<uint8_t> seen(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height));
+    std::vector<Blob> blobs;
+    for (int32_t v0 = 0; v0 < frame.height; ++v0) {
+        for (int32_t h0 = 0; h0 < kViewWidth; ++h0) {
+            if (seen[static_cast<size_t>(v0 * frame.width + h0)] != 0 || !matches(frame.Pixel(h0, v0))) continue;
+            Blob blob;
+            std::vector<std::pair<int32_t, int32_t>> open{{h0, v0}};
+            seen[static_cast<size_t>(v0 * frame.width + h0)] = 1;
+            while (!open.empty()) {
+                const auto [h, v] = open.back();
+                open.pop_back();
+                ++blob.count;
+                blob.h += h;
+                blob.v += v;
+                blob.left = std::min(blob.left, h);
+                blob.right = std::max(blob.right, h);
+                blob.top = std::min(blob.top, v);
+                blob.bottom = std::max(blob.bottom, v);
+                for (int32_t dv = -1; dv <= 1; ++dv) {
+                    for (int32_t dh = -1; dh <= 1; ++dh) {
+                        const int32_t nh = h + dh, nv = v + dv;
+                        if (nh < 0 || nv < 0 || nh >= kViewWidth || nv >= frame.height) continue;
+                        const uint32_t pixel = frame.Pixel(nh, nv);
+                        if (IsGlow(pixel) && !matches(pixel)) ++blob.glow;
+                        uint8_t& mark = seen[static_cast<size_t>(nv * frame.width + nh)];
+                        if (mark != 0 || !matches(pixel)) continue;
+                        mark = 1;
+                        open.emplace_back(nh, nv);
+                    }
+                }
+            }
+            blob.h /= blob.count;
+            blob.v /= blob.count;
+            blobs.push_back(blob);
+        }
+    }
+    return blobs;
+}
+
+}  // namespace guardpost

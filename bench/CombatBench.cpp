@@ -1,8 +1,9 @@
 // A battle on the sample universe at 800 x 600, 16 bits: 64 ships of the
 // sample classes over the flight view, two governments facing each other,
-// and 0, 32, 64 or 128 live shots (the argument) of four weapons, each fired
-// by a ship of the other side at a ship it crosses: even shots sit on their
-// target's centre and hit it, odd ones graze its edge.
+// and 0, 32, 64 or 128 live shots (the argument) of four weapons, one in
+// each shot layer, each fired by a ship of the other side at a ship it
+// crosses: even shots sit on their target's centre and hit it, odd ones graze
+// its edge, and point-defence shots meet seekers.
 //
 // BM_Combat: one step's combat work, the collision pass of the 15 layer
 // pairs the flight tests, HandleShip for slots 1..63 and HandleShot for the
@@ -46,9 +47,11 @@ constexpr int16_t kWidth = 800;
 constexpr int16_t kHeight = 600;
 constexpr int16_t kSystem = 0;
 constexpr int16_t kSides[] = {0, 1};  // government indexes
-// Pulse cannon (shot layer), seeker (guided layer), flak turret (aimed, the
-// upper layer for classes that ask for it) and reaver cannon.
-constexpr int16_t kWeaponsFired[] = {0, 2, 3, 5};
+// Pulse cannon (shot layer), seeker (guided layer), flak turret (aimed: the
+// upper layer, as every class here asks) and point defence (its own layer).
+constexpr int16_t kWeaponsFired[] = {0, 2, 3, 4};
+constexpr int16_t kPointDefence = 4;
+constexpr uint16_t kClassUpperShots = 0x0040;  // third class flags word
 
 // The pairs of the flight's collision pass: the first layer's sprites carry
 // the collision procedures.
@@ -77,6 +80,7 @@ std::vector<int16_t> CombatClasses()
     for (int16_t c = 0; c < kShipClassCount - 1; ++c) {
         if (ShipMasterSprites[kShipBaseSprite][c] == nullptr) continue;
         if ((ShipClasses[c].flags & kClassHitByStellarWeapons) != 0) continue;
+        ShipClasses[c].flags3 |= kClassUpperShots;
         classes.push_back(c);
     }
     return classes;
@@ -95,12 +99,18 @@ struct Battle {
         const std::vector<int16_t> classes = CombatClasses();
         for (int16_t slot = 0; slot < kShipSlots; ++slot)
             Crew(slot, classes[static_cast<size_t>(slot) % classes.size()]);
+        // One step first, as ships that have flown a while: their attribute
+        // caches are worked out.
+        for (int16_t slot = 1; slot < kShipSlots; ++slot) HandleShip(slot);
         for (int16_t slot = 0; slot < kShipSlots; ++slot) HandleShipDisplay(slot);
         for (int16_t slot = 0; slot < kShipSlots; ++slot) ships[static_cast<size_t>(slot)] = Ships[slot];
     }
 
-    // An 8 x 8 grid over the view with the player in the middle; every
-    // eighth ship flies as the player's escort.
+    // The next ship, the last ship's ship 2: always one of the other side.
+    static int16_t Foe(int16_t slot) { return static_cast<int16_t>(slot < kShipSlots - 1 ? slot + 1 : 2); }
+
+    // An 8 x 8 grid over the view with the player in the middle, each ship
+    // fighting its foe; every eighth ship flies as the player's escort.
     static void Crew(int16_t slot, int16_t shipClass)
     {
         ResetShipSlot(slot, kSystem);
@@ -109,6 +119,7 @@ struct Battle {
         ShipObject& ship = Ships[slot];
         ship.government = slot == 0 ? int16_t{-1} : kSides[slot % 2];
         ship.leader = slot != 0 && slot % 8 == 0 ? int16_t{0} : int16_t{-1};
+        ship.target = slot == 0 ? int16_t{-1} : Foe(slot);
         ship.x = slot == 0 ? 0.0f : static_cast<float>((slot % 8) * 90 - 360);
         ship.y = slot == 0 ? 0.0f : static_cast<float>((slot / 8) * 70 - 280);
         ship.vx = ship.vy = 0.0f;
@@ -147,12 +158,12 @@ struct Battle {
         GameWorld->tickDue = 1;
     }
 
-    // Shot i at ship 1 + i % 63, from the next ship (the last ship's from
-    // ship 2): always one of the other side.
+    // Shot i at ship 1 + i % 63, from its foe. A point-defence shot meets
+    // the seeker fired two shots before it.
     static void Fire(int16_t i)
     {
         const auto target = static_cast<int16_t>(1 + i % (kShipSlots - 1));
-        const auto owner = static_cast<int16_t>(target < kShipSlots - 1 ? target + 1 : 2);
+        const int16_t owner = Foe(target);
         const int16_t weapon = kWeaponsFired[i % std::size(kWeaponsFired)];
         const int16_t shot = FireWeapon(owner, target, weapon, false);
         if (shot < 0) return;
@@ -162,15 +173,20 @@ struct Battle {
         s.x = t.x + graze;
         s.y = t.y;
         s.interceptRoll = -1;
+        if (weapon == kPointDefence && i >= 2) {
+            s.x = Shots[i - 2].x;
+            s.y = Shots[i - 2].y;
+        }
     }
 
-    // Shots that ended on a ship in the last pass, and live shots armed.
+    // Shots that ended in the last pass (on a ship or a seeker), and live
+    // shots armed.
     void Count(benchmark::State& state) const
     {
-        double hits = 0;
+        double ended = 0;
         for (int16_t i = 0; i < kShotCount; ++i)
-            hits += Shots[i].life < -1.5f && shots[static_cast<size_t>(i)].life > 0.0f ? 1 : 0;
-        state.counters["hits"] = hits;
+            ended += Shots[i].life < -1.5f && shots[static_cast<size_t>(i)].life > 0.0f ? 1 : 0;
+        state.counters["ended"] = ended;
         double armed = 0;
         for (const ShotObject& s : shots) armed += s.life > 0.0f ? 1 : 0;
         state.counters["shots"] = armed;

@@ -1,0 +1,255 @@
+// A battle on the sample universe at 800 x 600, 16 bits: 64 ships of the
+// sample classes over the flight view, two governments facing each other,
+// and 0, 32, 64 or 128 live shots (the argument) of four weapons, one in
+// each shot layer, each fired by a ship of the other side at a ship it
+// crosses: even shots sit on their target's centre and hit it, odd ones graze
+// its edge, and point-defence shots meet seekers.
+//
+// BM_Combat: one step's combat work, the collision pass of the 15 layer
+// pairs the flight tests, HandleShip for slots 1..63 and HandleShot for the
+// whole pool (spent shots only end). Ships, shots and the effect pools are
+// put back before every iteration, outside the timed region, so that each
+// one meets the same battle; the time of each part is reported beside the
+// whole ("collide_us", "ships_us", "shots_us"). BM_ScreenCopy: one copy of an 800 x 600 16-bit
+// screen, the yardstick; BM_Combat reports its time against it ("x_copy").
+// Goals: under 2 x the copy at 128 shots, and the 128-shot time within 4.5 x
+// of the 32-shot time.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+#include "bench/BenchFlightWorld.h"
+#include "game/data/RecordTables.h"
+#include "game/data/ShipObject.h"
+#include "game/data/SpriteTables.h"
+#include "game/data/UniverseLoading.h"
+#include "game/data/WeaponFlags.h"
+#include "game/flow/GameLoop.h"
+#include "game/player/SpriteSizes.h"
+#include "game/ships/ShipCreation.h"
+#include "game/ships/ShipDisplay.h"
+#include "game/ships/ShipSimulation.h"
+#include "game/ships/ShipSlots.h"
+#include "game/ships/Shots.h"
+#include "sprites/Collisions.h"
+#include "sprites/Particles.h"
+#include "sprites/Sprite.h"
+#include "sprites/SpriteWorld.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+constexpr int16_t kWidth = 800;
+constexpr int16_t kHeight = 600;
+constexpr int16_t kSystem = 0;
+constexpr int16_t kSides[] = {0, 1};  // government indexes
+// Pulse cannon (shot layer), seeker (guided layer), flak turret (aimed: the
+// upper layer, as every class here asks) and point defence (its own layer).
+constexpr int16_t kWeaponsFired[] = {0, 2, 3, 4};
+constexpr int16_t kPointDefence = 4;
+constexpr uint16_t kClassUpperShots = 0x0040;  // third class flags word
+
+// The pairs of the flight's collision pass: the first layer's sprites carry
+// the collision procedures.
+constexpr std::array<std::array<FlightLayer, 2>, 15> kCollisionPairs{{
+    {kShipLayer, kBoxLayer},
+    {kShipLayer, kShotLayer},
+    {kEscortLayer, kShotLayer},
+    {kDisabledShipLayer, kShotLayer},
+    {kAsteroidLayer, kShotLayer},
+    {kShipLayer, kGuidedShotLayer},
+    {kEscortLayer, kGuidedShotLayer},
+    {kDisabledShipLayer, kGuidedShotLayer},
+    {kAsteroidLayer, kGuidedShotLayer},
+    {kShipLayer, kUpperShotLayer},
+    {kEscortLayer, kUpperShotLayer},
+    {kDisabledShipLayer, kUpperShotLayer},
+    {kAsteroidLayer, kUpperShotLayer},
+    {kAsteroidLayer, kPointDefenceShotLayer},
+    {kPointDefenceShotLayer, kGuidedShotLayer},
+}};
+
+// Classes that ordinary shots can hit and that have a hull to be hit on.
+std::vector<int16_t> CombatClasses()
+{
+    std::vector<int16_t> classes;
+    for (int16_t c = 0; c < kShipClassCount - 1; ++c) {
+        if (ShipMasterSprites[kShipBaseSprite][c] == nullptr) continue;
+        if ((ShipClasses[c].flags & kClassHitByStellarWeapons) != 0) continue;
+        ShipClasses[c].flags3 |= kClassUpperShots;
+        classes.push_back(c);
+    }
+    return classes;
+}
+
+struct Battle {
+    std::array<ShipObject, kShipSlots> ships{};
+    std::array<ShotObject, kShotCount> shots{};
+    int32_t liveShots = -1;
+
+    Battle()
+    {
+        OpenBenchFlightWorld(kWidth, kHeight);
+        FrameStep = 1.0;  // fine frames: ships are hit pixel by pixel
+        ThirdFrame = false;
+        const std::vector<int16_t> classes = CombatClasses();
+        for (int16_t slot = 0; slot < kShipSlots; ++slot)
+            Crew(slot, classes[static_cast<size_t>(slot) % classes.size()]);
+        // One step first, as ships that have flown a while: their attribute
+        // caches are worked out.
+        for (int16_t slot = 1; slot < kShipSlots; ++slot) HandleShip(slot);
+        for (int16_t slot = 0; slot < kShipSlots; ++slot) HandleShipDisplay(slot);
+        for (int16_t slot = 0; slot < kShipSlots; ++slot) ships[static_cast<size_t>(slot)] = Ships[slot];
+    }
+
+    // The next ship, the last ship's ship 2: always one of the other side.
+    static int16_t Foe(int16_t slot) { return static_cast<int16_t>(slot < kShipSlots - 1 ? slot + 1 : 2); }
+
+    // An 8 x 8 grid over the view with the player in the middle, each ship
+    // fighting its foe; every eighth ship flies as the player's escort.
+    static void Crew(int16_t slot, int16_t shipClass)
+    {
+        ResetShipSlot(slot, kSystem);
+        TakeShipClass(slot, shipClass);
+        FitShipFromClass(slot);
+        ShipObject& ship = Ships[slot];
+        ship.government = slot == 0 ? int16_t{-1} : kSides[slot % 2];
+        ship.leader = slot != 0 && slot % 8 == 0 ? int16_t{0} : int16_t{-1};
+        ship.target = slot == 0 ? int16_t{-1} : Foe(slot);
+        ship.x = slot == 0 ? 0.0f : static_cast<float>((slot % 8) * 90 - 360);
+        ship.y = slot == 0 ? 0.0f : static_cast<float>((slot / 8) * 70 - 280);
+        ship.vx = ship.vy = 0.0f;
+        ship.heading = static_cast<float>((slot * 45) % 360);
+        ship.desiredHeading = static_cast<int16_t>(ship.heading);
+    }
+
+    void RestoreShips() const
+    {
+        for (int16_t slot = 0; slot < kShipSlots; ++slot) Ships[slot] = ships[static_cast<size_t>(slot)];
+    }
+
+    // Fires the shots once; later calls only put them back.
+    void Arm(int32_t count)
+    {
+        if (count != liveShots) {
+            RestoreShips();
+            for (int16_t i = 0; i < kShotCount; ++i) Shots[i].life = -2.0f;
+            for (int16_t i = 0; i < count; ++i) Fire(i);
+            for (int16_t i = 0; i < kShotCount; ++i) shots[static_cast<size_t>(i)] = Shots[i];
+            liveShots = count;
+        }
+        RestoreShips();
+        for (int16_t i = 0; i < kShotCount; ++i) {
+            Shots[i] = shots[static_cast<size_t>(i)];
+            SetSpriteShown(Shots[i].sprite, false);
+        }
+        for (int16_t i = 0; i < kExplosionEntries; ++i) Explosions[i].framePosition = -1.0f;
+        for (int16_t i = 0; i < kSmokeEntries; ++i) SmokeEntries[i].framePosition = -1.0f;
+        ClearParticles(false);
+        // Placed where they stand, without a step of motion.
+        DisplayOnlyPass = true;
+        for (int16_t slot = 0; slot < kShipSlots; ++slot) HandleShipDisplay(slot);
+        for (int16_t i = 0; i < count; ++i) HandleShot(i);
+        DisplayOnlyPass = false;
+        GameWorld->tickDue = 1;
+    }
+
+    // Shot i at ship 1 + i % 63, from its foe. A point-defence shot meets
+    // the seeker fired two shots before it.
+    static void Fire(int16_t i)
+    {
+        const auto target = static_cast<int16_t>(1 + i % (kShipSlots - 1));
+        const int16_t owner = Foe(target);
+        const int16_t weapon = kWeaponsFired[i % std::size(kWeaponsFired)];
+        const int16_t shot = FireWeapon(owner, target, weapon, false);
+        if (shot < 0) return;
+        ShotObject& s = Shots[shot];
+        const ShipObject& t = Ships[target];
+        const float graze = i % 2 == 0 ? 0.0f : static_cast<float>(GetSpriteWidth(t.baseSprite) / 2);
+        s.x = t.x + graze;
+        s.y = t.y;
+        s.interceptRoll = -1;
+        if (weapon == kPointDefence && i >= 2) {
+            s.x = Shots[i - 2].x;
+            s.y = Shots[i - 2].y;
+        }
+    }
+
+    // Shots that ended in the last pass (on a ship or a seeker), and live
+    // shots armed.
+    void Count(benchmark::State& state) const
+    {
+        double ended = 0;
+        for (int16_t i = 0; i < kShotCount; ++i)
+            ended += Shots[i].life < -1.5f && shots[static_cast<size_t>(i)].life > 0.0f ? 1 : 0;
+        state.counters["ended"] = ended;
+        double armed = 0;
+        for (const ShotObject& s : shots) armed += s.life > 0.0f ? 1 : 0;
+        state.counters["shots"] = armed;
+    }
+};
+
+Battle& TheBattle()
+{
+    static Battle* battle = new Battle;  // lives for the program
+    return *battle;
+}
+
+// Microseconds spent in each part of the combat step, summed over the run.
+struct StepTimes {
+    double collisions = 0.0;
+    double ships = 0.0;
+    double shots = 0.0;
+};
+
+void CombatStep(StepTimes& times)
+{
+    const uint64_t start = Platform_Microseconds();
+    for (const auto& pair : kCollisionPairs)
+        CollideSpriteLayers(GameWorld, FlightLayers[pair[0]], FlightLayers[pair[1]]);
+    const uint64_t collided = Platform_Microseconds();
+    for (int16_t slot = 1; slot < kShipSlots; ++slot) HandleShip(slot);
+    const uint64_t shipsDone = Platform_Microseconds();
+    for (int16_t i = 0; i < kShotCount; ++i) HandleShot(i);
+    benchmark::ClobberMemory();
+    const uint64_t end = Platform_Microseconds();
+    times.collisions += static_cast<double>(collided - start);
+    times.ships += static_cast<double>(shipsDone - collided);
+    times.shots += static_cast<double>(end - shipsDone);
+}
+
+void BM_Combat(benchmark::State& state)
+{
+    Battle& battle = TheBattle();
+    const double yardstick = ScreenCopy(kWidth, kHeight).Microseconds();
+    StepTimes times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        battle.Arm(static_cast<int32_t>(state.range(0)));
+        state.ResumeTiming();
+        CombatStep(times);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["x_copy"] = (times.collisions + times.ships + times.shots) / n / yardstick;
+    state.counters["collide_us"] = times.collisions / n;
+    state.counters["ships_us"] = times.ships / n;
+    state.counters["shots_us"] = times.shots / n;
+    battle.Count(state);
+}
+BENCHMARK(BM_Combat)->Arg(0)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMicrosecond);
+
+void BM_ScreenCopy(benchmark::State& state)
+{
+    ScreenCopy copy(kWidth, kHeight);
+    for (auto _ : state) copy.Run();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(copy.Bytes()));
+}
+BENCHMARK(BM_ScreenCopy)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

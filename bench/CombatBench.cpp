@@ -27,6 +27,7 @@
 #include "game/data/SpriteTables.h"
 #include "game/data/UniverseLoading.h"
 #include "game/data/WeaponFlags.h"
+#include "game/flow/FrameUpdate.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/SpriteSizes.h"
 #include "game/ships/ShipCreation.h"
@@ -52,26 +53,6 @@ constexpr int16_t kSides[] = {0, 1};  // government indexes
 constexpr int16_t kWeaponsFired[] = {0, 2, 3, 4};
 constexpr int16_t kPointDefence = 4;
 constexpr uint16_t kClassUpperShots = 0x0040;  // third class flags word
-
-// The pairs of the flight's collision pass: the first layer's sprites carry
-// the collision procedures.
-constexpr std::array<std::array<FlightLayer, 2>, 15> kCollisionPairs{{
-    {kShipLayer, kBoxLayer},
-    {kShipLayer, kShotLayer},
-    {kEscortLayer, kShotLayer},
-    {kDisabledShipLayer, kShotLayer},
-    {kAsteroidLayer, kShotLayer},
-    {kShipLayer, kGuidedShotLayer},
-    {kEscortLayer, kGuidedShotLayer},
-    {kDisabledShipLayer, kGuidedShotLayer},
-    {kAsteroidLayer, kGuidedShotLayer},
-    {kShipLayer, kUpperShotLayer},
-    {kEscortLayer, kUpperShotLayer},
-    {kDisabledShipLayer, kUpperShotLayer},
-    {kAsteroidLayer, kUpperShotLayer},
-    {kAsteroidLayer, kPointDefenceShotLayer},
-    {kPointDefenceShotLayer, kGuidedShotLayer},
-}};
 
 // Classes that ordinary shots can hit and that have a hull to be hit on.
 std::vector<int16_t> CombatClasses()
@@ -209,8 +190,8 @@ struct StepTimes {
 void CombatStep(StepTimes& times)
 {
     const uint64_t start = Platform_Microseconds();
-    for (const auto& pair : kCollisionPairs)
-        CollideSpriteLayers(GameWorld, FlightLayers[pair[0]], FlightLayers[pair[1]]);
+    for (const LayerPair& pair : kCollisionPairs)
+        CollideSpriteLayers(GameWorld, FlightLayers[pair.first], FlightLayers[pair.second]);
     const uint64_t collided = Platform_Microseconds();
     for (int16_t slot = 1; slot < kShipSlots; ++slot) HandleShip(slot);
     const uint64_t shipsDone = Platform_Microseconds();

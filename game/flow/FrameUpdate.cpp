@@ -53,30 +53,6 @@ enum FrameSection : int16_t {
 constexpr int16_t kFirstEscortAIType = 5;
 constexpr int kSystemStellarSlots = 16;
 
-struct LayerPair {
-    int first;  // its sprites' collision procedures are called
-    int second;
-};
-
-// The first pair is tested only while cargo boxes exist.
-constexpr LayerPair kCollisionPairs[] = {
-    {kShipLayer, kBoxLayer},
-    {kShipLayer, kShotLayer},
-    {kEscortLayer, kShotLayer},
-    {kDisabledShipLayer, kShotLayer},
-    {kAsteroidLayer, kShotLayer},
-    {kShipLayer, kGuidedShotLayer},
-    {kEscortLayer, kGuidedShotLayer},
-    {kDisabledShipLayer, kGuidedShotLayer},
-    {kAsteroidLayer, kGuidedShotLayer},
-    {kShipLayer, kUpperShotLayer},
-    {kEscortLayer, kUpperShotLayer},
-    {kDisabledShipLayer, kUpperShotLayer},
-    {kAsteroidLayer, kUpperShotLayer},
-    {kAsteroidLayer, kPointDefenceShotLayer},
-    {kPointDefenceShotLayer, kGuidedShotLayer},
-};
-
 void CollideFlightLayers(int first, int second)
 {
     if (GameWorld != nullptr) CollideSpriteLayers(GameWorld, FlightLayers[first], FlightLayers[second]);
@@ -236,6 +212,24 @@ void RunMiscHandlers(bool fullFrame)
 }
 
 }  // namespace
+
+const LayerPair kCollisionPairs[kCollisionPairCount] = {
+    {kShipLayer, kBoxLayer},
+    {kShipLayer, kShotLayer},
+    {kEscortLayer, kShotLayer},
+    {kDisabledShipLayer, kShotLayer},
+    {kAsteroidLayer, kShotLayer},
+    {kShipLayer, kGuidedShotLayer},
+    {kEscortLayer, kGuidedShotLayer},
+    {kDisabledShipLayer, kGuidedShotLayer},
+    {kAsteroidLayer, kGuidedShotLayer},
+    {kShipLayer, kUpperShotLayer},
+    {kEscortLayer, kUpperShotLayer},
+    {kDisabledShipLayer, kUpperShotLayer},
+    {kAsteroidLayer, kUpperShotLayer},
+    {kAsteroidLayer, kPointDefenceShotLayer},
+    {kPointDefenceShotLayer, kGuidedShotLayer},
+};
 
 FrameHandlers DefaultFrameHandlers()
 {

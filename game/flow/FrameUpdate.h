@@ -11,6 +11,16 @@
 
 #include "game/data/RecordTables.h"
 
+// The pairs of the step's collision pass, in order (FlightLayer numbers): the
+// first layer's sprites carry the collision procedures. The first pair is
+// tested only while cargo boxes exist.
+struct LayerPair {
+    int first;
+    int second;
+};
+constexpr int kCollisionPairCount = 15;
+extern const LayerPair kCollisionPairs[kCollisionPairCount];
+
 // The handlers the step reaches, in one table so that a test can put its own
 // in and record the calls. Layers are FlightLayer numbers.
 struct FrameHandlers {

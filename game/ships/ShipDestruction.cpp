@@ -18,6 +18,7 @@
 #include "game/ships/Effects.h"
 #include "game/ships/PlayerWeapons.h"
 #include "game/ships/ShipDisplayLooks.h"
+#include "game/ships/ShipSimulation.h"
 #include "toolbox/Strings.h"
 
 #include "platform/Forbidden.h"
@@ -26,7 +27,6 @@ namespace {
 
 // Below 2 the ship simulation, which runs first, brings the countdown back
 // to 0 before the display looks, and the wreck would hold its slot for ever.
-constexpr int16_t kShortestDeathDelay = 2;
 constexpr int kPlayerDeathFactor = 3;
 constexpr float kFinalBlastTime = 2.0f;
 constexpr int16_t kSmallestBlastMass = 100;
@@ -163,7 +163,7 @@ void HandleShipDestruction(int16_t slot)
     const ShipClass& shipClass = ShipClasses[ship.shipClass];
     const float countdown = ship.deathTimer;
     if (countdown <= 0.0f) {
-        const int delay = std::max(shipClass.deathDelay, kShortestDeathDelay);
+        const int delay = ShipDeathDelay(ship.shipClass);
         ship.deathTimer = static_cast<float>(slot == 0 ? delay * kPlayerDeathFactor : delay);
         return;
     }

@@ -63,11 +63,9 @@ protected:
         ResourceTest::TearDown();
     }
     // Saves the pilot "Wren" into the program's pilot folder and names it in
-    // the last-pilot file, with the legal record in the first system; gives
-    // the file's path.
-    std::filesystem::path SavePilotFor(const ProgramFolder& program, int16_t record = 0)
+    // the last-pilot file; gives the file's path.
+    std::filesystem::path SavePilotFor(const ProgramFolder& program)
     {
-        PlayerLegalRecord[0] = record;
         const std::filesystem::path pilots = program.Root() / "Pilots";
         std::filesystem::create_directories(pilots);
         char* mac = WindowsPathToMac(pilots.c_str());
@@ -291,7 +289,8 @@ TEST_F(PilotGameRun, AnArmedStellarFiresOnAWantedPilotOnly)
         options.inputScript = "3000 text e\n7000 down Escape\n7050 up Escape\n10000 text q\n";
         const ProgramFolder folder(options);
         guardpost::WritePlugIn(folder, {.stellarWeapon = guardpost::kLightBattery});
-        SavePilotFor(folder, c.record);
+        PlayerLegalRecord[0] = c.record;  // in Halcyon
+        SavePilotFor(folder);
         const Result run = folder.Run();
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_TRUE(LinesInOrder(run.log, {"playing game"})) << run.log;

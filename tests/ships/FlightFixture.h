@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <cstdint>
 #include <memory>
 
@@ -89,6 +92,29 @@ protected:
         InitPlayer(true);
         InitLegalStatus(true);
         ApplyStartingCharacter(kCharacter, true);
+    }
+
+    // A ship of the player's class in the slot, in play at rest beside the
+    // player (offset dx, dy), heading up, whole, visible and alone.
+    static ShipObject& PlaceBeside(int16_t slot, float dx, float dy)
+    {
+        ShipObject& ship = Ships[slot];
+        ship.active = 1;
+        ship.shipClass = Ships[0].shipClass;
+        ship.systemIndex = Ships[0].systemIndex;
+        ship.x = Ships[0].x + dx;
+        ship.y = Ships[0].y + dy;
+        ship.vx = ship.vy = 0.0f;
+        ship.heading = 0.0f;
+        ship.leader = -1;
+        ship.armour = 100.0f;
+        ship.shield = 100.0f;
+        ship.fuel = 100.0f;
+        ship.cloakLevel = 0.0f;
+        ship.cloakDirection = 0;
+        ship.jumpTimer = 0.0f;
+        std::fill(std::begin(ship.cloakSight), std::end(ship.cloakSight), int16_t{-1});
+        return ship;
     }
 
     static constexpr uint8_t kCharacter[] = "\012Freelancer";

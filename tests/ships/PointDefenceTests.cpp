@@ -32,10 +32,10 @@ protected:
         Weapons[kDefence].range = 200.0f;
         Weapons[kDefence].reloadTime = 30.0f;
         Weapons[kMissile] = Shaped(1);
-        ShipObject& ship = Place(kShip, 0.0f, -2000.0f);
+        ShipObject& ship = PlaceBeside(kShip, 0.0f, -2000.0f);
         ship.weapons[kDefence].count = 3;
         ship.weapons[kDefence].reload = 0.0f;
-        Place(kMate, 0.0f, -3000.0f);
+        PlaceBeside(kMate, 0.0f, -3000.0f);
     }
     void TearDown() override
     {
@@ -61,24 +61,6 @@ protected:
         return w;
     }
 
-    static ShipObject& Place(int16_t slot, float dx, float dy)
-    {
-        ShipObject& ship = Ships[slot];
-        ship.active = 1;
-        ship.shipClass = Ships[0].shipClass;
-        ship.systemIndex = Ships[0].systemIndex;
-        ship.x = Ships[0].x + dx;
-        ship.y = Ships[0].y + dy;
-        ship.vx = ship.vy = 0.0f;
-        ship.heading = 0.0f;
-        ship.leader = -1;
-        ship.armour = 100.0f;
-        ship.shield = 100.0f;
-        ship.fuel = 100.0f;
-        ship.cloakLevel = 0.0f;
-        ship.jumpTimer = 0.0f;
-        return ship;
-    }
 
     // A homing missile of no ship aimed at the target, (dx, dy) from kShip.
     static int16_t Missile(int16_t target, float dx, float dy)

@@ -68,25 +68,6 @@ protected:
         return w;
     }
 
-    static ShipObject& Place(int16_t slot, float dx, float dy)
-    {
-        ShipObject& ship = Ships[slot];
-        ship.active = 1;
-        ship.shipClass = Ships[0].shipClass;
-        ship.systemIndex = Ships[0].systemIndex;
-        ship.x = Ships[0].x + dx;
-        ship.y = Ships[0].y + dy;
-        ship.vx = ship.vy = 0.0f;
-        ship.heading = 0.0f;
-        ship.leader = -1;
-        ship.armour = 100.0f;
-        ship.shield = 100.0f;
-        ship.cloakLevel = 0.0f;
-        ship.cloakDirection = 0;
-        ship.jumpTimer = 0.0f;
-        std::fill(std::begin(ship.cloakSight), std::end(ship.cloakSight), int16_t{-1});
-        return ship;
-    }
 
     static int LiveShots()
     {
@@ -134,7 +115,7 @@ TEST_F(ShotsTest, UnusableWeaponsFireNothing)
 
 TEST_F(ShotsTest, AShotLeavesTheOwnerWithItsVelocityPlusTheLaunchSpeed)
 {
-    ShipObject& owner = Place(kOther, 300.0f, 0.0f);
+    ShipObject& owner = PlaceBeside(kOther, 300.0f, 0.0f);
     owner.vx = 1.0f;
     owner.heading = 90.7f;
     const int16_t s = FireWeapon(kOther, -1, kWeapon, false);
@@ -163,12 +144,12 @@ TEST_F(ShotsTest, ThePlayersDroppedShotKeepsEightyPercentAndGainsNoSpeed)
 TEST_F(ShotsTest, AWeaponThatDestroysItsFirerEmptiesShieldAndArmour)
 {
     Weapons[kWeapon].ammoType = -999;
-    ShipObject& owner = Place(kOther, 300.0f, 0.0f);
+    ShipObject& owner = PlaceBeside(kOther, 300.0f, 0.0f);
     ASSERT_GE(FireWeapon(kOther, -1, kWeapon, false), 0);
     EXPECT_EQ(owner.shield, 0.0f);
     EXPECT_EQ(owner.armour, 0.0f);
     // A detached shot of it destroys no one.
-    Place(kOther, 300.0f, 0.0f);
+    PlaceBeside(kOther, 300.0f, 0.0f);
     ASSERT_GE(FireWeapon(kOther, -1, kWeapon, true), 0);
     EXPECT_EQ(owner.armour, 100.0f);
 }
@@ -185,7 +166,7 @@ TEST_F(ShotsTest, ShotsTakeTheLayerOfTheirGuidance)
         {1, 0, kGuidedShotLayer},     {9, 0, kPointDefenceShotLayer}, {4, 0, kShotLayer},
         {4, 0x0040, kUpperShotLayer}, {7, 0x0040, kShotLayer},        {-1, 0x0040, kShotLayer},
     };
-    Place(kOther, 300.0f, 0.0f);
+    PlaceBeside(kOther, 300.0f, 0.0f);
     for (const auto& c : cases) {
         Weapons[kWeapon].guidance = c.guidance;
         ShipClasses[cls].flags3 = c.classFlags3;
@@ -439,8 +420,8 @@ TEST_F(ShotsTest, AHomingShotDropsATargetItHasPassed)
         {-20.0f, -100.0f, 10.0f, false},  // ahead across north: the measure does not fold
     };
     for (const auto& c : cases) {
-        Place(kOther, 0.0f, -600.0f);
-        Place(8, c.dx, c.dy);
+        PlaceBeside(kOther, 0.0f, -600.0f);
+        PlaceBeside(8, c.dx, c.dy);
         const int16_t s = FireWeapon(kOther, 8, kWeapon, true);
         ASSERT_GE(s, 0);
         Shots[s].x = Ships[0].x;
@@ -473,7 +454,7 @@ TEST_F(ShotsTest, ABlastCoversASquareAndSparesItsFirerByTheRules)
     for (const auto& c : cases) {
         Weapons[kWeapon].flags = c.weaponFlags;
         ShipClasses[cls].flags = c.classFlags;
-        Place(kOther, 400.0f, 0.0f);
+        PlaceBeside(kOther, 400.0f, 0.0f);
         const int16_t s = FireWeapon(c.owner, -1, kWeapon, false);
         ASSERT_GE(s, 0);
         Shots[s].x = Ships[kOther].x - c.dx;
@@ -499,8 +480,8 @@ TEST_F(ShotsTest, AHomingShotWhoseTargetIsCloakedToItsOwnerFliesStraight)
 {
     Weapons[kWeapon].guidance = 1;
     Weapons[kWeapon].turnRate = 5.0f;
-    Place(kOther, 0.0f, -400.0f);
-    ShipObject& target = Place(8, 400.0f, 0.0f);  // to the right of the firer
+    PlaceBeside(kOther, 0.0f, -400.0f);
+    ShipObject& target = PlaceBeside(8, 400.0f, 0.0f);  // to the right of the firer
     const struct {
         float cloak;
         bool turns;

@@ -30,7 +30,6 @@
 #include "game/ships/Effects.h"
 #include "game/ships/FlightBackground.h"
 #include "game/ships/Overlays.h"
-#include "game/ships/Pending.h"
 #include "game/ships/ShipDisplay.h"
 #include "game/ships/StellarAnimation.h"
 #include "game/ships/StellarSprites.h"

@@ -20,7 +20,6 @@
 #include "game/flow/FrameUpdate.h"
 #include "game/flow/ScreenBounds.h"
 #include "game/ships/FlightBackground.h"
-#include "game/ships/Pending.h"
 #include "platform/PlatformCore.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteWorld.h"

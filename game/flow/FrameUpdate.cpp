@@ -119,7 +119,6 @@ void RunChores()
     h.updateMissionShips(GetCurrentSystem());
     h.updateAsteroidField(true);
     AsteroidSlotZeroRequest = false;
-    AsteroidsDrawn = false;
 }
 
 bool OddsEligible(int16_t slot) { return InPlay(slot) && Ships[slot].aiType >= 1; }

@@ -15,7 +15,6 @@
 #include "game/player/Pending.h"
 #include "game/screens/AlertDialogs.h"
 #include "game/screens/ScreenHooks.h"
-#include "game/ships/Pending.h"
 #include "game/ships/Population.h"
 #include "platform/Events.h"
 #include "platform/Files.h"

@@ -9,7 +9,6 @@
 #include "game/screens/Pending.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Overlays.h"
-#include "game/ships/Pending.h"
 #include "sprites/SpriteWorld.h"
 #include "toolbox/Ports.h"
 #include "toolbox/Present.h"

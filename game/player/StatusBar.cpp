@@ -10,7 +10,6 @@
 #include "game/player/StatusBarInterface.h"
 #include "game/player/StatusPanels.h"
 #include "game/player/Util.h"
-#include "game/ships/Pending.h"
 #include "game/ships/ShipEquipment.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/PixelCopy.h"

@@ -6,7 +6,6 @@
 #include "game/player/StatusBar.h"
 #include "game/player/StatusBarInterface.h"
 #include "game/player/StatusPanels.h"
-#include "game/ships/Pending.h"
 #include "game/ships/ShipAttributes.h"
 #include "toolbox/Ports.h"
 

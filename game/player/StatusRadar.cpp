@@ -20,7 +20,6 @@
 #include "game/player/Systems.h"
 #include "game/player/Util.h"
 #include "game/ships/Geometry.h"
-#include "game/ships/Pending.h"
 #include "game/ships/ShipCloak.h"
 #include "game/ships/ShipEquipment.h"
 #include "toolbox/Pictures.h"

@@ -12,7 +12,6 @@
 #include "game/player/StatusBarInterface.h"
 #include "game/player/StatusPanels.h"
 #include "game/player/Util.h"
-#include "game/ships/Pending.h"
 #include "game/ships/ShipAttributes.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/Pictures.h"

@@ -12,7 +12,6 @@
 #include "game/player/StatusPanels.h"
 #include "game/player/Systems.h"
 #include "game/player/Util.h"
-#include "game/ships/Pending.h"
 #include "game/ships/ShipEquipment.h"
 #include "toolbox/Description.h"
 #include "toolbox/Fonts.h"

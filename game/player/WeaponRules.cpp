@@ -9,7 +9,6 @@
 #include "game/data/WeaponFlags.h"
 #include "game/player/Cloaking.h"
 #include "game/ships/Geometry.h"
-#include "game/ships/Pending.h"
 #include "game/ships/ShipBays.h"
 #include "game/ships/ShotHits.h"
 #include "platform/Truncate.h"

@@ -2,7 +2,6 @@
 #include "game/ships/Arrivals.h"
 
 #include "game/data/RecordTables.h"
-#include "game/ships/Pending.h"
 #include "platform/Ticks.h"
 
 #include "platform/Forbidden.h"

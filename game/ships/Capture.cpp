@@ -18,7 +18,6 @@
 #include "game/player/ShipState.h"
 #include "game/player/Util.h"
 #include "game/screens/StatusMessage.h"
-#include "game/ships/Pending.h"
 #include "game/ships/PlayerWeapons.h"
 #include "game/ships/ShipAttributes.h"
 #include "game/ships/ShipSlots.h"

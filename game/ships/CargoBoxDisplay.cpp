@@ -6,7 +6,6 @@
 #include "game/player/SpriteSizes.h"
 #include "game/ships/DistanceFog.h"
 #include "game/ships/FlightBackground.h"
-#include "game/ships/Pending.h"
 #include "game/ships/ViewPlacement.h"
 #include "sprites/Sprite.h"
 

@@ -164,6 +164,8 @@ void ChargeCrimes(const ShipObject& ship, int16_t attacker, bool newlyDisabled, 
 
 }  // namespace
 
+bool DamageMessageShown = false;
+
 void ApplyDamage(int16_t victim, const FloatPoint* impact, int16_t push, int16_t armourDamage, int16_t shieldDamage,
                  int16_t attacker, bool counted, bool aimed, bool disableOnly, bool resetArmourOnDisabling,
                  bool throughShields, int16_t provocationWeight)

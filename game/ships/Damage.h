@@ -22,6 +22,10 @@ void ApplyDamage(int16_t victim, const FloatPoint* impact, int16_t push, int16_t
                  int16_t attacker, bool counted, bool aimed, bool disableOnly, bool resetArmourOnDisabling,
                  bool throughShields, int16_t provocationWeight);
 
+// The damage routine's message flag; the game loop clears it on entering and
+// leaving flight.
+extern bool DamageMessageShown;
+
 // Once per full frame: each ship in use learns the damage of the live shots
 // homing on it, half of each shot's armour and shield damage, truncated at
 // every step and held at 32767.

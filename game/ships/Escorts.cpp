@@ -8,7 +8,6 @@
 #include "game/player/ShipPicks.h"
 #include "game/player/Util.h"
 #include "game/ships/Geometry.h"
-#include "game/ships/Pending.h"
 #include "game/ships/ShipAttributes.h"
 #include "game/ships/ShipCreation.h"
 #include "game/ships/ShipSlots.h"

@@ -10,7 +10,6 @@
 #include "game/ships/DistanceFog.h"
 #include "game/ships/EffectPlacement.h"
 #include "game/ships/Effects.h"
-#include "game/ships/Pending.h"
 #include "platform/Truncate.h"
 #include "sprites/Sprite.h"
 

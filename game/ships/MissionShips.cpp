@@ -12,7 +12,6 @@
 #include "game/player/Systems.h"
 #include "game/player/Util.h"
 #include "game/ships/Arrivals.h"
-#include "game/ships/Pending.h"
 #include "game/ships/ShipCreation.h"
 
 #include "platform/Forbidden.h"

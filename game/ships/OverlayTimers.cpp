@@ -1,10 +1,10 @@
 #include "game/ships/OverlayTimers.h"
 
 #include "game/data/Setup.h"
+#include "game/data/SpriteSetup.h"
 #include "game/player/BackColors.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Overlays.h"
-#include "game/ships/Pending.h"
 #include "platform/Ticks.h"
 #include "sprites/SpriteWorld.h"
 #include "toolbox/Ports.h"
@@ -28,10 +28,10 @@ void WipeMessageLine()
     SetSystemBackColor();
     DrawIntoBackFrame(GameWorld);
     RGBForeColor(&GameWorld->backColor);
-    PaintRect(&MessageLineRect);
+    PaintRect(&OverlayRect);
     RGBForeColor(&Black);
     DrawIntoScreenFrame(GameWorld);
-    CopyFrameRect(GameWorld->backFrame, GameWorld->workFrame, &MessageLineRect, &MessageLineRect);
+    CopyFrameRect(GameWorld->backFrame, GameWorld->workFrame, &OverlayRect, &OverlayRect);
 }
 
 }  // namespace

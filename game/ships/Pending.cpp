@@ -17,8 +17,6 @@ void CreateAsteroidField() {}
 
 int16_t DriftPercentages[kDriftValueCount];
 
-bool DamageMessageShown = false;
-
 // PlayVoiceCue, UpdateAsteroidField
 void PlayVoiceCue() {}
 void UpdateAsteroidField(bool) {}
@@ -26,15 +24,12 @@ void UpdateAsteroidField(bool) {}
 // HandleBeams
 void HandleBeams(bool) {}
 
-bool AsteroidsDrawn = false;
-
 // DropCargoBox, SpawnAsteroid
 void DropCargoBox(float, float, int16_t, int16_t) {}
 void SpawnAsteroid(float, float, int16_t) {}
 
 // EraseBeams
 void EraseBeams(SpriteWorld*) {}
-Rect MessageLineRect = {};
 
 // CreateBeam
 void CreateBeam(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {}

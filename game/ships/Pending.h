@@ -4,10 +4,6 @@
 
 #include <cstdint>
 
-#include "toolbox/QuickDraw.h"
-
-struct FloatPoint;
-struct Sprite;
 struct SpriteWorld;
 
 // After-draw hooks of the stellar layer (beams drawn below the ships) and of
@@ -24,24 +20,16 @@ void CreateAsteroidField();
 constexpr int kDriftValueCount = 4;
 extern int16_t DriftPercentages[kDriftValueCount];
 
-// The damage routine has shown its message for the present hit.
-extern bool DamageMessageShown;
-
 // The frame update's chores of ships and combat.
 void PlayVoiceCue();
 void UpdateAsteroidField(bool fromEdge);
 // The frame update's beams, last of its handlers.
 void HandleBeams(bool fullFrame);
 
-// Set by the asteroid drawing during a step; the frame update clears it.
-extern bool AsteroidsDrawn;
-
 // What a breaking asteroid leaves besides debris and an explosion: a cargo
 // box and smaller asteroids.
 void DropCargoBox(float x, float y, int16_t commodity, int16_t kind);
 void SpawnAsteroid(float x, float y, int16_t type);
-// The message line's place in the flight view.
-extern Rect MessageLineRect;
 // The beams' previous segments restored from the background frame, before
 // the overlays are erased.
 void EraseBeams(SpriteWorld* world);

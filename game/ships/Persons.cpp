@@ -21,7 +21,6 @@
 #include "game/player/Util.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Overlays.h"
-#include "game/ships/Pending.h"
 #include "game/ships/ShipSlots.h"
 #include "toolbox/Description.h"
 #include "toolbox/Strings.h"

@@ -8,7 +8,6 @@
 #include "game/ships/EffectPlacement.h"
 #include "game/ships/Effects.h"
 #include "game/ships/Geometry.h"
-#include "game/ships/Pending.h"
 #include "platform/Truncate.h"
 #include "sprites/Sprite.h"
 

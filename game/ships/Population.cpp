@@ -18,7 +18,6 @@
 #include "game/ships/Arrivals.h"
 #include "game/ships/Escorts.h"
 #include "game/ships/MissionShips.h"
-#include "game/ships/Pending.h"
 #include "game/ships/Persons.h"
 #include "game/ships/ShipAttributes.h"
 #include "game/ships/ShipCreation.h"

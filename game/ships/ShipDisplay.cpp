@@ -16,7 +16,6 @@
 #include "game/player/StatusBar.h"
 #include "game/player/Util.h"
 #include "game/player/WeaponCharge.h"
-#include "game/ships/Pending.h"
 #include "game/ships/ShipAnimation.h"
 #include "game/ships/ShipBays.h"
 #include "game/ships/ShipCloak.h"

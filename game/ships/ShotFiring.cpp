@@ -17,7 +17,6 @@
 #include "game/player/Util.h"
 #include "game/player/WeaponRules.h"
 #include "game/ships/Collisions.h"
-#include "game/ships/Pending.h"
 #include "game/ships/Shots.h"
 #include "sound/SoundMixer.h"
 #include "sprites/Sprite.h"

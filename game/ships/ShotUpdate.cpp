@@ -16,7 +16,6 @@
 #include "game/ships/DistanceFog.h"
 #include "game/ships/Effects.h"
 #include "game/ships/EffectPlacement.h"
-#include "game/ships/Pending.h"
 #include "game/ships/Shots.h"
 #include "sprites/Sprite.h"
 

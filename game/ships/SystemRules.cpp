@@ -15,7 +15,6 @@
 #include "game/player/StatusBar.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Fleets.h"
-#include "game/ships/Pending.h"
 #include "sprites/Collisions.h"
 #include "toolbox/Strings.h"
 

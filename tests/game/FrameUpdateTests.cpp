@@ -6,7 +6,6 @@
 #include "game/flow/FrameUpdate.h"
 #include "game/flow/GameLoop.h"
 #include "game/ships/FlightBackground.h"
-#include "game/ships/Pending.h"
 #include "game/ships/SystemRules.h"
 #include "platform/MMMemoryManager.h"
 #include "sprites/Sprite.h"

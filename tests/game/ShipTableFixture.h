@@ -7,7 +7,6 @@
 
 #include "game/data/RecordTables.h"
 #include "game/player/Util.h"
-#include "game/ships/Pending.h"
 #include "game/ships/ShipSlots.h"
 #include "tests/game/UniverseFixture.h"
 

@@ -100,14 +100,6 @@ protected:
         DisposePtr(log);
         ASSERT_TRUE(IsDebugLogOpen());
     }
-
-    static int16_t FirstStellar()
-    {
-        for (int16_t i : Systems[GetCurrentSystem()].stellars) {
-            if (i >= 0) return i;
-        }
-        return -1;
-    }
 };
 
 TEST_F(CollisionFlightTest, AShotOverAHullHitsItUnlessItMayNotOrIsStillLaunching)

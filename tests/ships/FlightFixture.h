@@ -30,6 +30,7 @@
 #include "game/flow/GameLoop.h"
 #include "game/flow/Preferences.h"
 #include "game/player/LegalStatus.h"
+#include "game/player/ShipState.h"
 #include "game/player/Util.h"
 #include "game/ships/Geometry.h"
 #include "platform/Display.h"
@@ -92,6 +93,15 @@ protected:
         InitPlayer(true);
         InitLegalStatus(true);
         ApplyStartingCharacter(kCharacter, true);
+    }
+
+    // The current system's first stellar, -1 none.
+    static int16_t FirstStellar()
+    {
+        for (int16_t i : Systems[GetCurrentSystem()].stellars) {
+            if (i >= 0) return i;
+        }
+        return -1;
     }
 
     // A ship of the player's class in the slot, in play at rest beside the

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game/ai/Pending.h"
+#include "game/data/SpriteSetup.h"
 #include "game/data/SpriteTables.h"
 #include "game/player/ShipState.h"
 #include "game/player/SpriteSizes.h"
@@ -14,7 +15,6 @@
 #include "game/ships/FlightIndicators.h"
 #include "game/ships/OverlayTimers.h"
 #include "game/ships/Overlays.h"
-#include "game/ships/Pending.h"
 #include "game/ships/ShipAttributes.h"
 #include "game/ships/TargetBrackets.h"
 #include "platform/Ticks.h"
@@ -47,7 +47,6 @@ protected:
         AttackWarningCounter = -1;
         NavMapPanelCounter = -1;
         StatusMessageLine.frames = -1;
-        MessageLineRect = Rect{};
         FlightTest::TearDown();
     }
 
@@ -518,12 +517,14 @@ uint16_t PixelOf(const SpriteFrame* frame, int32_t h, int32_t v)
     return value;
 }
 
-// When its time runs out the line's place shows the system's colour again,
-// in the backdrop and in the work frame; a line already gone stays alone.
+// When its time runs out the line's place (the overlay rectangle the sprite
+// configuration set) shows the system's colour again, in the backdrop and in
+// the work frame; a line already gone stays alone.
 TEST_F(FlightViewTest, MessageLineIsWipedOnceItsTimeRunsOut)
 {
-    MessageLineRect = Rect{500, 25, 530, 300};
-    const int32_t h = 40, v = 510;
+    ASSERT_LT(OverlayRect.left + 15, OverlayRect.right);
+    ASSERT_LT(OverlayRect.top + 10, OverlayRect.bottom);
+    const int32_t h = OverlayRect.left + 15, v = OverlayRect.top + 10;
     const auto mark = static_cast<uint16_t>(0x1234);
     auto markFrames = [&] {
         std::memcpy(GameWorld->backFrame->pixMap->baseAddr + v * GameWorld->backFrame->pixMap->rowBytes + h * 2, &mark,

@@ -39,14 +39,6 @@ protected:
         return shown;
     }
 
-    static int16_t FirstStellar()
-    {
-        for (int16_t i : Systems[GetCurrentSystem()].stellars) {
-            if (i >= 0) return i;
-        }
-        return -1;
-    }
-
     static void ExpectInPlace(int16_t stellar)
     {
         const Sprite* sprite = Stellars[stellar].sprite;

@@ -12,21 +12,13 @@ void DrawBeamsCallback(SpriteWorld*) {}
 // StopVoiceCue
 void StopVoiceCue() {}
 
-// CreateAsteroidField
-void CreateAsteroidField() {}
-
 int16_t DriftPercentages[kDriftValueCount];
 
-// PlayVoiceCue, UpdateAsteroidField
+// PlayVoiceCue
 void PlayVoiceCue() {}
-void UpdateAsteroidField(bool) {}
 
 // HandleBeams
 void HandleBeams(bool) {}
-
-// DropCargoBox, SpawnAsteroid
-void DropCargoBox(float, float, int16_t, int16_t) {}
-void SpawnAsteroid(float, float, int16_t) {}
 
 // EraseBeams
 void EraseBeams(SpriteWorld*) {}

@@ -13,8 +13,6 @@ void DrawBeamsCallback(SpriteWorld* world);
 
 // The voice cue that plays, cut off.
 void StopVoiceCue();
-// The current system's asteroids, made afresh.
-void CreateAsteroidField();
 
 // The four drifting percentages of the voice cues, kept with the pilot.
 constexpr int kDriftValueCount = 4;
@@ -22,14 +20,9 @@ extern int16_t DriftPercentages[kDriftValueCount];
 
 // The frame update's chores of ships and combat.
 void PlayVoiceCue();
-void UpdateAsteroidField(bool fromEdge);
 // The frame update's beams, last of its handlers.
 void HandleBeams(bool fullFrame);
 
-// What a breaking asteroid leaves besides debris and an explosion: a cargo
-// box and smaller asteroids.
-void DropCargoBox(float x, float y, int16_t commodity, int16_t kind);
-void SpawnAsteroid(float x, float y, int16_t type);
 // The beams' previous segments restored from the background frame, before
 // the overlays are erased.
 void EraseBeams(SpriteWorld* world);

@@ -87,7 +87,10 @@ Emptied EmptyHold(bool withMissionCargo)
     out.total = out.freight;
     if (!withMissionCargo) return out;
     for (int16_t m = 0; m < kActiveMissionCount; ++m) {
-        if (!MissionCargoHeld(m, true)) continue;
+        // The cargo-aboard byte alone: the second cargo byte is one no mission
+        // sets, and asking for it too would let mission cargo go overboard
+        // without failing its mission.
+        if (!MissionCargoHeld(m, false)) continue;
         ActiveMission& mission = ActiveMissions[m];
         out.total += MissionWord(mission, MissionField::cargoQuantity);
         mission.bytes[MissionField::cargoAboard] = 0;

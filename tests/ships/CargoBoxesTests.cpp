@@ -75,7 +75,6 @@ protected:
         SetMissionWord(m, MissionField::cargoQuantity, tons);
         SetMissionWord(m, MissionField::flags, static_cast<int16_t>(flags));
         m.bytes[MissionField::cargoAboard] = 1;
-        m.bytes[MissionField::secondCargoFlag] = 1;
         return m;
     }
 };
@@ -124,15 +123,15 @@ TEST_F(CargoBoxTest, JettisonWhileLandedOnlyEmptiesTheHold)
     EXPECT_EQ(mission.bytes[MissionField::cargoAboard], 0);
 }
 
-// Only a mission whose cargo is aboard and loaded goes with the hold, and
+// Only a mission whose cargo is aboard goes with the hold, and
 // only when the jettison takes mission cargo; it fails (which says so unless
 // the mission is a quiet one) and counts as a ton at least.
-TEST_F(CargoBoxTest, MissionCargoGoesOnlyWhenAskedForAndLoaded)
+TEST_F(CargoBoxTest, MissionCargoGoesOnlyWhenAskedForAndAboard)
 {
     struct Case {
         const char* name;
         bool withMissionCargo;
-        uint8_t loaded;
+        uint8_t aboard;
         uint16_t flags;
         int16_t missionTons;
         int16_t commodityTons;
@@ -142,7 +141,7 @@ TEST_F(CargoBoxTest, MissionCargoGoesOnlyWhenAskedForAndLoaded)
     };
     const Case cases[] = {
         {"no mission cargo asked for", false, 1, 0, 20, 10, 1, 2, kDumpedText},
-        {"not loaded", true, 0, 0, 20, 10, 1, 2, kDumpedWithMissionText},
+        {"not aboard", true, 0, 0, 20, 10, 0, 2, kDumpedWithMissionText},
         {"empty hold besides", true, 1, 0, 0, 0, 0, 1, kMissionFailedText},
         {"with commodities", true, 1, 0, 20, 10, 0, 6, kMissionFailedText},
         {"quiet mission", true, 1, 0x0400, 20, 10, 0, 6, kDumpedWithMissionText},
@@ -153,7 +152,7 @@ TEST_F(CargoBoxTest, MissionCargoGoesOnlyWhenAskedForAndLoaded)
         StatusMessageLine = {};
         Ships[0].cargo[4] = c.commodityTons;
         ActiveMission& mission = MissionWithCargo(3, c.missionTons, c.flags);
-        mission.bytes[MissionField::secondCargoFlag] = c.loaded;
+        mission.bytes[MissionField::cargoAboard] = c.aboard;
         JettisonCargo(c.withMissionCargo);
         EXPECT_EQ(mission.bytes[MissionField::cargoAboard], c.aboardAfter);
         EXPECT_EQ(LiveBoxes().size(), c.boxes);

@@ -9,16 +9,10 @@
 void DrawBeamGlowCallback(SpriteWorld*) {}
 void DrawBeamsCallback(SpriteWorld*) {}
 
-// StopVoiceCue
-void StopVoiceCue() {}
-
 // CreateAsteroidField
 void CreateAsteroidField() {}
 
-int16_t DriftPercentages[kDriftValueCount];
-
-// PlayVoiceCue, UpdateAsteroidField
-void PlayVoiceCue() {}
+// UpdateAsteroidField
 void UpdateAsteroidField(bool) {}
 
 // HandleBeams
@@ -33,6 +27,3 @@ void EraseBeams(SpriteWorld*) {}
 
 // CreateBeam
 void CreateBeam(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {}
-
-// SetVoiceCue
-void SetVoiceCue(int16_t, int16_t, int16_t) {}

@@ -29,6 +29,7 @@
 #include "game/ships/StellarAnimation.h"
 #include "game/ships/StellarDefence.h"
 #include "game/ships/SystemRules.h"
+#include "game/ships/VoiceCues.h"
 #include "sprites/Collisions.h"
 #include "sprites/Sprite.h"
 

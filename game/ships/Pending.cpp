@@ -9,14 +9,6 @@
 void DrawBeamGlowCallback(SpriteWorld*) {}
 void DrawBeamsCallback(SpriteWorld*) {}
 
-// StopVoiceCue
-void StopVoiceCue() {}
-
-int16_t DriftPercentages[kDriftValueCount];
-
-// PlayVoiceCue
-void PlayVoiceCue() {}
-
 // HandleBeams
 void HandleBeams(bool) {}
 
@@ -25,6 +17,3 @@ void EraseBeams(SpriteWorld*) {}
 
 // CreateBeam
 void CreateBeam(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {}
-
-// SetVoiceCue
-void SetVoiceCue(int16_t, int16_t, int16_t) {}

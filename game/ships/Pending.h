@@ -11,15 +11,6 @@ struct SpriteWorld;
 void DrawBeamGlowCallback(SpriteWorld* world);
 void DrawBeamsCallback(SpriteWorld* world);
 
-// The voice cue that plays, cut off.
-void StopVoiceCue();
-
-// The four drifting percentages of the voice cues, kept with the pilot.
-constexpr int kDriftValueCount = 4;
-extern int16_t DriftPercentages[kDriftValueCount];
-
-// The frame update's chores of ships and combat.
-void PlayVoiceCue();
 // The frame update's beams, last of its handlers.
 void HandleBeams(bool fullFrame);
 
@@ -28,5 +19,3 @@ void HandleBeams(bool fullFrame);
 void EraseBeams(SpriteWorld* world);
 // A beam of the weapon from the owner's ship; target kind 1 a shot, -1 a ship.
 void CreateBeam(int16_t owner, int16_t target, int16_t weapon, int16_t bearing, int16_t mountPoint, int16_t targetKind);
-// The voice cue that plays at the next frame: kind, government, variant.
-void SetVoiceCue(int16_t kind, int16_t government, int16_t variant);

@@ -69,8 +69,9 @@ void PlaceAround(AsteroidObject& a, FieldSpan span)
 // Beyond the view on one side of the axis, drifting back toward the player.
 void FromEdge(float centre, float distance, float* at, float* velocity)
 {
+    const bool beyond = RandomInt(2) == 0;
     const int16_t depth = RandomInt(static_cast<int16_t>(distance / 2));
-    if (RandomInt(2) == 0) {
+    if (beyond) {
         *at = centre + distance + depth;
         *velocity = static_cast<float>(RandomInt(200) * -0.01);
     } else {

@@ -13,6 +13,7 @@
 #include "game/player/RadarInterference.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
+#include "game/ships/Beams.h"
 #include "game/ships/Collisions.h"
 #include "game/ships/Damage.h"
 #include "game/ships/Effects.h"

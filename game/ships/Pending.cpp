@@ -5,10 +5,6 @@
 
 #include "platform/Forbidden.h"
 
-// DrawBeamGlowCallback, DrawBeamsCallback
-void DrawBeamGlowCallback(SpriteWorld*) {}
-void DrawBeamsCallback(SpriteWorld*) {}
-
 // StopVoiceCue
 void StopVoiceCue() {}
 
@@ -21,18 +17,9 @@ int16_t DriftPercentages[kDriftValueCount];
 void PlayVoiceCue() {}
 void UpdateAsteroidField(bool) {}
 
-// HandleBeams
-void HandleBeams(bool) {}
-
 // DropCargoBox, SpawnAsteroid
 void DropCargoBox(float, float, int16_t, int16_t) {}
 void SpawnAsteroid(float, float, int16_t) {}
-
-// EraseBeams
-void EraseBeams(SpriteWorld*) {}
-
-// CreateBeam
-void CreateBeam(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {}
 
 // SetVoiceCue
 void SetVoiceCue(int16_t, int16_t, int16_t) {}

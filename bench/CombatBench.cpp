@@ -14,6 +14,14 @@
 // screen, the yardstick; BM_Combat reports its time against it ("x_copy").
 // Goals: under 2 x the copy at 128 shots, and the 128-shot time within 4.5 x
 // of the 32-shot time.
+//
+// The crowded frame: the same battle with its 128 shots, every ship's beam at
+// its foe (the 64 beams of the pool), 16 asteroids and 64 cargo boxes among
+// the ships. BM_Beams: one HandleBeams pass that draws. BM_CrowdedFrame: one
+// UpdateFrame that draws, then the world's render and PostAnimate; it
+// reports the update ("update_x_copy") and the whole frame ("x_copy")
+// against the copy. Goals: HandleBeams under 0.5 x the copy, UpdateFrame
+// under 3 x, the whole frame under 15 x.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -30,6 +38,8 @@
 #include "game/flow/FrameUpdate.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/SpriteSizes.h"
+#include "game/ships/Beams.h"
+#include "game/ships/Overlays.h"
 #include "game/ships/ShipCreation.h"
 #include "game/ships/ShipDisplay.h"
 #include "game/ships/ShipSimulation.h"
@@ -222,6 +232,99 @@ void BM_Combat(benchmark::State& state)
     battle.Count(state);
 }
 BENCHMARK(BM_Combat)->Arg(0)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMicrosecond);
+
+constexpr int16_t kIonBeam = 1;  // a beam weapon of the sample universe
+constexpr int32_t kCrowdShots = 128;
+
+// Beams, asteroids and boxes on top of the armed battle: every ship beams its
+// foe, asteroids and boxes lie between the ships' rows.
+void ArmCrowd()
+{
+    TheBattle().Arm(kCrowdShots);
+    for (int16_t i = 0; i < kBeamCount; ++i) Beams[i].life = -2;
+    for (int16_t slot = 0; slot < kShipSlots; ++slot) CreateBeam(slot, Battle::Foe(slot), kIonBeam, 0, -1, -1);
+    for (int16_t i = 0; i < kAsteroidCount; ++i) {
+        AsteroidObject& a = Asteroids[i];
+        a.inUse = 1;
+        a.type = 0;
+        a.x = static_cast<float>((i % 4) * 180 - 315);
+        a.y = static_cast<float>((i / 4) * 140 - 245);
+        a.dx = a.dy = 0.0f;
+        a.spin = 0.5f;
+        a.hitPoints = 30000;
+    }
+    for (int16_t i = 0; i < kCargoBoxCount; ++i) {
+        CargoBox& box = CargoBoxes[i];
+        box.x = static_cast<float>((i % 8) * 90 - 315);
+        box.y = static_cast<float>((i / 8) * 70 - 245);
+        box.dx = box.dy = 0.0f;
+        box.life = 100.0f;
+        box.systemIndex = kSystem;
+        box.collectable = 0;
+        box.spin = 1;
+    }
+}
+
+// Beams that touched something in the last pass, and beams live.
+void CountBeams(benchmark::State& state)
+{
+    double live = 0, hits = 0;
+    for (int16_t i = 0; i < kBeamCount; ++i) {
+        const BeamObject& beam = Beams[i];
+        if (beam.life < 0) continue;
+        live += 1;
+        const double dx = beam.end.h - beam.start.h, dy = beam.end.v - beam.start.v;
+        const WeaponType* weapon = BeamWeapon(beam);
+        if (weapon != nullptr && dx * dx + dy * dy + 4.0 < double{weapon->beamLength} * weapon->beamLength)
+            hits += 1;
+    }
+    state.counters["beams"] = live;
+    state.counters["beams_hit"] = hits;
+}
+
+void BM_Beams(benchmark::State& state)
+{
+    const double yardstick = ScreenCopy(kWidth, kHeight).Microseconds();
+    double spent = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ArmCrowd();
+        state.ResumeTiming();
+        const uint64_t start = Platform_Microseconds();
+        HandleBeams(true);
+        benchmark::ClobberMemory();
+        spent += static_cast<double>(Platform_Microseconds() - start);
+    }
+    state.counters["x_copy"] = spent / static_cast<double>(state.iterations()) / yardstick;
+    CountBeams(state);
+}
+BENCHMARK(BM_Beams)->Unit(benchmark::kMicrosecond);
+
+void BM_CrowdedFrame(benchmark::State& state)
+{
+    const double yardstick = ScreenCopy(kWidth, kHeight).Microseconds();
+    double update = 0.0, whole = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ArmCrowd();
+        state.ResumeTiming();
+        const uint64_t start = Platform_Microseconds();
+        UpdateFrame(true);
+        const uint64_t updated = Platform_Microseconds();
+        ProcessSpriteWorld(GameWorld);
+        AnimateSpriteWorld(GameWorld);
+        PostAnimate();
+        benchmark::ClobberMemory();
+        const uint64_t end = Platform_Microseconds();
+        update += static_cast<double>(updated - start);
+        whole += static_cast<double>(end - start);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["update_x_copy"] = update / n / yardstick;
+    state.counters["x_copy"] = whole / n / yardstick;
+    CountBeams(state);
+}
+BENCHMARK(BM_CrowdedFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_ScreenCopy(benchmark::State& state)
 {

@@ -44,14 +44,29 @@ bool Friends(int16_t owner, int16_t slot)
     return ship.leader == owner || (IsPlayerSide(slot) && IsPlayerSide(owner));
 }
 
-bool MayTouch(int16_t owner, int16_t slot, const WeaponType& w)
+// Where each slot's ship stands and how big it is for a beam, gathered once a
+// pass: 64 beams each look at 64 ships. A size of -1: no beam touches it.
+struct Candidate {
+    FloatPoint at;
+    int32_t size;
+};
+Candidate candidates[kShipSlots];
+
+// A ship of a real class flying in the player's system, where every beam
+// with an owner is.
+bool InPlay(const ShipObject& ship)
 {
-    const ShipObject& ship = Ships[slot];
-    if (slot == owner || ship.active == 0 || ship.systemIndex != Ships[owner].systemIndex) return false;
-    if (!InTable(ship.shipClass, kShipClassCount) || ship.shipClass == kPlaceholderClass) return false;
-    if (Friends(owner, slot) || DudeRuleSpares(owner, slot)) return false;
-    const bool classTakesStellarWeapons = (ShipClasses[ship.shipClass].flags & kClassHitByStellarWeapons) != 0;
-    return classTakesStellarWeapons == ((w.flags & kBeamHitsStellarClasses) != 0);
+    return ship.active != 0 && ship.systemIndex == GetCurrentSystem() && InTable(ship.shipClass, kShipClassCount) &&
+           ship.shipClass != kPlaceholderClass;
+}
+
+// The rules of side and class; they walk fleets, so they are asked only of
+// ships within the beam's reach and cone.
+bool Spared(int16_t owner, int16_t slot, const WeaponType& w)
+{
+    if (Friends(owner, slot) || DudeRuleSpares(owner, slot)) return true;
+    const bool classTakesStellarWeapons = (ShipClasses[Ships[slot].shipClass].flags & kClassHitByStellarWeapons) != 0;
+    return classTakesStellarWeapons != ((w.flags & kBeamHitsStellarClasses) != 0);
 }
 
 // Keeps the nearer of the touch found so far and a new one; the first found
@@ -75,16 +90,26 @@ int32_t AsteroidSize(const AsteroidObject& a)
 
 }  // namespace
 
+void GatherBeamCandidates()
+{
+    for (int16_t slot = 0; slot < kShipSlots; ++slot) {
+        const ShipObject& ship = Ships[slot];
+        const bool inPlay = InPlay(ship);
+        candidates[slot] = {FloatPoint{ship.x, ship.y},
+                            inPlay ? TruncToInt32(GetShipClassSpriteSize(ship.shipClass) * kShipSizeShare) : -1};
+    }
+}
+
 BeamTouch FindBeamShip(int16_t owner, const WeaponType& weapon, FloatPoint start, int16_t aim)
 {
     int16_t best = -1;
     int64_t bestDistance = 0;
+    if (Ships[owner].systemIndex != GetCurrentSystem()) return BeamTouch{-1, 0.0};
     for (int16_t slot = 0; slot < kShipSlots; ++slot) {
-        if (!MayTouch(owner, slot, weapon)) continue;
-        const ShipObject& ship = Ships[slot];
-        const int32_t size = TruncToInt32(GetShipClassSpriteSize(ship.shipClass) * kShipSizeShare);
+        const Candidate& c = candidates[slot];
+        if (slot == owner || c.size < 0) continue;
         int64_t distance = 0;
-        if (InReach(start, aim, FloatPoint{ship.x, ship.y}, size, weapon.beamLength, &distance))
+        if (InReach(start, aim, c.at, c.size, weapon.beamLength, &distance) && !Spared(owner, slot, weapon))
             KeepNearer(&best, &bestDistance, slot, distance);
     }
     if (best < 0) return BeamTouch{-1, 0.0};

@@ -12,6 +12,9 @@ struct BeamTouch {
     double length;  // from the beam's start to where it meets the target's outline
 };
 
+// Takes the ships' places and sizes for the searches of one pass of the beam
+// update; ships do not move or change within it.
+void GatherBeamCandidates();
 // The ship the owner's beam of the weapon touches from start along aim.
 BeamTouch FindBeamShip(int16_t owner, const WeaponType& weapon, FloatPoint start, int16_t aim);
 // The asteroid the beam touches.

@@ -268,5 +268,6 @@ void HandleBeam(BeamObject& beam, bool fullFrame)
 void HandleBeams(bool fullFrame)
 {
     if (Beams == nullptr || Ships == nullptr) return;
+    if (fullFrame) GatherBeamCandidates();
     for (int i = 0; i < kBeamCount; ++i) HandleBeam(Beams[i], fullFrame);
 }

@@ -82,9 +82,7 @@ int32_t DriftedRocks(const std::vector<Blob>& from, const std::vector<Blob>& to)
 TEST_F(BeamGameRun, GuardsBeamDownMissilesAmongDriftingAsteroids)
 {
     gamerun::Options options;
-    options.inputScript =
-        "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
-        "8000 text e\n10000 down Space\n10050 up Space\n22000 down Escape\n22050 up Escape\n25000 text q\n";
+    options.inputScript = kNewPilotFliesLong;
     const ProgramFolder folder(options);
     WritePlugIn(folder, {.guardGovernment = kRaiders, .pointDefence = true});
     const Result run = folder.Run();
@@ -96,16 +94,22 @@ TEST_F(BeamGameRun, GuardsBeamDownMissilesAmongDriftingAsteroids)
     std::vector<FlightFrame> flight;
     for (const auto& path : run.frames) {
         const Frame frame = gamerun::ReadFrame(path);
-        int32_t magenta = 0, beam = 0, missile = 0;
+        // The stellar on every fourth pixel of every fourth row first: most
+        // frames of the run are of the flight.
+        int32_t magenta = 0;
+        for (int32_t v = 0; v < frame.height; v += 4) {
+            for (int32_t h = 0; h < kViewWidth; h += 4) magenta += IsMagenta(frame.Pixel(h, v)) ? 1 : 0;
+        }
+        if (magenta * 16 < 2000) continue;
+        int32_t beam = 0, missile = 0;
         for (int32_t v = 0; v < frame.height; ++v) {
-            for (int32_t h = 0; h < kViewWidth; ++h) {
-                const uint32_t c = frame.Pixel(h, v);
-                magenta += IsMagenta(c) ? 1 : 0;
+            const uint8_t* rgb = &frame.rgb[static_cast<size_t>(v) * static_cast<size_t>(frame.width) * 3];
+            for (int32_t h = 0; h < kViewWidth; ++h, rgb += 3) {
+                const uint32_t c = (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
                 beam += IsGuardBeam(c) ? 1 : 0;
                 missile += IsMissile(c) ? 1 : 0;
             }
         }
-        if (magenta < 2000) continue;
         FlightFrame seen;
         seen.beamPixels = beam;
         seen.missileNearGuards = missile > 0 && MissileNearGuards(frame);

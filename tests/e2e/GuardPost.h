@@ -424,6 +424,11 @@ inline void WritePlugIn(const gamerun::ProgramFolder& folder, const GuardPost& p
         .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
 }
 
+// A new pilot, then twelve seconds in flight, then back and out.
+constexpr char kNewPilotFliesLong[] =
+    "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
+    "8000 text e\n10000 down Space\n10050 up Space\n22000 down Escape\n22050 up Escape\n25000 text q\n";
+
 // The flight view's width: the status bar takes the window's right.
 constexpr int32_t kViewWidth = 1024 - 194;
 
@@ -446,7 +451,8 @@ inline bool IsGuardBeam(uint32_t c)
 // The blue rocks, lit and shaded: red and green equal, well below blue.
 inline bool IsRock(uint32_t c)
 {
-    const int32_t r = static_cast<int32_t>(Red(c)), g = static_cast<int32_t>(Green(c)), b = static_cast<int32_t>(Blue(c));
+    const int32_t r = static_cast<int32_t>(Red(c)), g = static_cast<int32_t>(Green(c)),
+                  b = static_cast<int32_t>(Blue(c));
     return b > 60 && std::abs(r - g) <= 12 && r * 10 >= b * 2 && r * 10 <= b * 6;
 }
 

@@ -485,10 +485,10 @@ TEST_F(SampleRecordsTest, BeamsOfEveryKindAreSoldAndCarried)
     const struct {
         int16_t weapon;
         int16_t guidance;
-        bool pulls;      // negative impact
-        bool jagged;     // segment density
-        bool underShips; // third flags 0x2000
-        bool fades;      // period
+        bool pulls;       // negative impact
+        bool jagged;      // segment density
+        bool underShips;  // third flags 0x2000
+        bool fades;       // period
         int16_t carrier;
     } beams[] = {
         {14, 0, true, false, false, false, kCaravel}, {15, 10, false, false, false, false, 9},

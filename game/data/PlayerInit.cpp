@@ -1,5 +1,7 @@
 // InitPlayer: the player's ship and the state kept per pilot.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "game/data/RecordTables.h"
 #include "game/data/WorldReset.h"
@@ -12,6 +14,7 @@
 #include "game/player/Util.h"
 #include "game/screens/StarMapCenter.h"
 #include "game/ships/ShipAttributes.h"
+#include "game/ships/VoiceCues.h"
 #include "platform/Forbidden.h"
 
 namespace {
@@ -75,6 +78,7 @@ void ResetPerPilotState(bool newGame)
     for (int16_t slot = 0; slot < kActiveMissionCount; ++slot)
         if (IsMissionRunning(slot)) AbortMission(slot, false);
     RollMissionOffers();
+    std::fill(std::begin(DriftPercentages), std::end(DriftPercentages), kPercentPairStart);
 }
 
 void StartNewGame()

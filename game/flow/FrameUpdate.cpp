@@ -13,6 +13,7 @@
 #include "game/player/RadarInterference.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
+#include "game/ships/AsteroidField.h"
 #include "game/ships/Collisions.h"
 #include "game/ships/Damage.h"
 #include "game/ships/Effects.h"
@@ -28,6 +29,7 @@
 #include "game/ships/StellarAnimation.h"
 #include "game/ships/StellarDefence.h"
 #include "game/ships/SystemRules.h"
+#include "game/ships/VoiceCues.h"
 #include "sprites/Collisions.h"
 #include "sprites/Sprite.h"
 

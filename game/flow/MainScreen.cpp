@@ -38,7 +38,7 @@
 #include "game/screens/AlertDialogs.h"
 #include "game/screens/Pending.h"
 #include "game/screens/ScreenUtilities.h"
-#include "game/ships/Pending.h"
+#include "game/ships/AsteroidField.h"
 #include "game/ships/Population.h"
 #include "game/ships/StellarSprites.h"
 #include "platform/Events.h"

@@ -24,7 +24,7 @@
 #include "game/player/Util.h"
 #include "game/screens/AlertDialogs.h"
 #include "game/screens/StarMapCenter.h"
-#include "game/ships/Pending.h"
+#include "game/ships/AsteroidField.h"
 #include "game/ships/PlayerWeapons.h"
 #include "game/ships/Population.h"
 #include "game/ships/ShipAttributes.h"

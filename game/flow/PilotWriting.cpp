@@ -13,7 +13,7 @@
 #include "game/player/GameDate.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/Util.h"
-#include "game/ships/Pending.h"
+#include "game/ships/VoiceCues.h"
 #include "platform/Files.h"
 #include "platform/Truncate.h"
 #include "toolbox/Strings.h"

@@ -3,8 +3,9 @@
 #include "game/data/RecordTables.h"
 #include "game/player/SpriteSizes.h"
 #include "game/player/Util.h"
+#include "game/ships/AsteroidField.h"
+#include "game/ships/CargoBoxes.h"
 #include "game/ships/Effects.h"
-#include "game/ships/Pending.h"
 #include "sprites/Sprite.h"
 
 #include "platform/Forbidden.h"

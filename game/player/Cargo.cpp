@@ -52,12 +52,8 @@ int32_t MissionCargoTons()
 
 bool AnyMissionCargo(bool secondFlag)
 {
-    for (int m = 0; m < kActiveMissionCount; ++m) {
-        const ActiveMission& mission = ActiveMissions[m];
-        if (MissionCargoAboard(m, secondFlag) && MissionWord(mission, MissionField::cargoType) != -1 &&
-            MissionWord(mission, MissionField::cargoQuantity) >= 0)
-            return true;
-    }
+    for (int16_t m = 0; m < kActiveMissionCount; ++m)
+        if (MissionCargoHeld(m, secondFlag)) return true;
     return false;
 }
 
@@ -83,6 +79,14 @@ int32_t GoodsHeld()
 }
 
 }  // namespace
+
+bool MissionCargoHeld(int16_t m, bool secondFlag)
+{
+    if (m < 0 || m >= kActiveMissionCount || !MissionCargoAboard(m, secondFlag)) return false;
+    const ActiveMission& mission = ActiveMissions[m];
+    return MissionWord(mission, MissionField::cargoType) != -1 &&
+           MissionWord(mission, MissionField::cargoQuantity) >= 0;
+}
 
 bool IsHiredFreighter(const ShipObject& ship)
 {

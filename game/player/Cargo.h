@@ -22,6 +22,10 @@ int16_t GetFreeCargoSpace();
 // second form counts only missions whose second cargo flag is set.
 bool PlayerHasCargo();
 bool PlayerHasAnyCargo();
+// The running mission in the slot has its cargo in the hold: cargo aboard,
+// a cargo type and a quantity of 0 or more; with secondFlag also its second
+// cargo flag.
+bool MissionCargoHeld(int16_t m, bool secondFlag);
 // The ship leaving the fleet takes its share of the player's cargo.
 void TransferCargoShare(int16_t slot);
 // A hired freighter of the player's: in use, follows the player as an

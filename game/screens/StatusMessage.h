@@ -18,3 +18,6 @@ extern StatusMessageState StatusMessageLine;
 // Posts text to the message line for the given frames.
 void ShowStatusMessage(const uint8_t* text, int16_t frames, int16_t font, int16_t size, RGBColor colour, bool italic,
                        bool backgroundOnly);
+// The string of the game texts (STR# 2002) for the given frames, in the
+// flight messages' font 0, size 12, white.
+void ShowGameText(int16_t index, int16_t frames);

@@ -7,6 +7,7 @@
 #include "game/flow/GameLoop.h"
 #include "game/player/SpriteSizes.h"
 #include "game/ships/DistanceFog.h"
+#include "game/ships/EffectPlacement.h"
 #include "game/ships/FlightBackground.h"
 #include "game/ships/ViewPlacement.h"
 #include "sprites/Sprite.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kAsteroidsHold = 3;
 constexpr int16_t kDestroyedBelow = -31999;
 constexpr int16_t kSmallestSpan = 8;
 constexpr int32_t kLeaveMargin = 32;
@@ -138,7 +138,7 @@ void DrawAsteroids()
     const Span largest = LargestGraphic();
     for (int i = 0; i < kAsteroidCount; ++i) {
         AsteroidObject& a = Asteroids[i];
-        if (a.inUse == 0 || a.hitPoints < kDestroyedBelow || HoldFlags[kAsteroidsHold] || a.sprite == nullptr) {
+        if (a.inUse == 0 || a.hitPoints < kDestroyedBelow || HoldFlags[kAsteroidsHoldFlag] || a.sprite == nullptr) {
             Free(a);
             continue;
         }

@@ -5,7 +5,6 @@
 
 #include "game/ai/Pending.h"
 #include "game/data/GameSounds.h"
-#include "game/data/Setup.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/Pending.h"
@@ -23,21 +22,17 @@
 #include "game/ships/DamageReaction.h"
 #include "game/ships/ShipAttributes.h"
 #include "game/ships/SystemRules.h"
-#include "toolbox/Strings.h"
 
 #include "platform/Forbidden.h"
 
 namespace {
 
-constexpr int16_t kGameTexts = 2002;
 constexpr int16_t kMissionFailedText = 284;
 constexpr int16_t kPlayerDisabledText = 287;
 constexpr int16_t kPlayerDestroyedText = 288;
 constexpr int kAlarmSound = 1;  // snd 151
 constexpr uint16_t kAlarmPriority = 1;
 constexpr int16_t kMessageFrames = 240;
-constexpr int16_t kMessageFont = 0;
-constexpr int16_t kMessageSize = 12;
 
 constexpr float kPullCancelDistance = 50.0f;
 constexpr float kAfterburnerSpeedFactor = 1.8f;
@@ -61,13 +56,6 @@ bool InSlots(int16_t slot) { return slot >= 0 && slot < kShipSlots; }
 
 void Alarm() { PlayGameSound(EffectSounds[kAlarmSound], kAlarmPriority, EffectsVolume, EffectsVolume); }
 
-void ShowGameText(int16_t index)
-{
-    uint8_t text[256] = {};
-    GetIndString(text, kGameTexts, index);
-    ShowStatusMessage(text, kMessageFrames, kMessageFont, kMessageSize, White, false, false);
-}
-
 bool MissionFailed(int16_t m) { return ActiveMissionStates[m].bytes[MissionStateField::failed] != 0; }
 uint16_t MissionFlags(int16_t m, int offset) { return static_cast<uint16_t>(MissionWord(ActiveMissions[m], offset)); }
 
@@ -79,7 +67,7 @@ void FailMissionBoundToPlayer()
         if ((MissionFlags(m, MissionField::flags2) & kMissionFailsWithPlayer) == 0) continue;
         Alarm();
         QuickFailMission(m);
-        ShowGameText(kMissionFailedText);
+        ShowGameText(kMissionFailedText, kMessageFrames);
         return;
     }
 }
@@ -128,7 +116,7 @@ void CountSpecialShipDisabled(const ShipObject& ship, bool newlyDisabled)
         MissionWord(ActiveMissions[m], MissionField::shipGoal) == kGoalNotDisabled &&
         (MissionFlags(m, MissionField::flags) & kMissionKeepsDisabled) == 0) {
         Alarm();
-        ShowGameText(kMissionFailedText);
+        ShowGameText(kMissionFailedText, kMessageFrames);
         QuickFailMission(m);
     }
     SetMissionWord(ActiveMissions[m], MissionField::shipsDisabled,
@@ -205,7 +193,7 @@ void ApplyDamage(int16_t victim, const FloatPoint* impact, int16_t push, int16_t
         LeavePlayersFleet(ship, shipClass);
         if (victim == 0 && newlyDisabled) {
             Alarm();
-            ShowGameText(kPlayerDisabledText);
+            ShowGameText(kPlayerDisabledText, kMessageFrames);
             RepairLockout = kPlayerDisabledFrames;
             ship.armour = std::trunc(ship.armour);
             FailMissionBoundToPlayer();
@@ -213,7 +201,7 @@ void ApplyDamage(int16_t victim, const FloatPoint* impact, int16_t push, int16_t
     }
     if (victim == 0 && IsShipDestroyed(0) && !wasDestroyed) {
         Alarm();
-        ShowGameText(kPlayerDestroyedText);
+        ShowGameText(kPlayerDestroyedText, kMessageFrames);
         FailMissionBoundToPlayer();
     }
 

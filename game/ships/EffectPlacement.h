@@ -1,4 +1,4 @@
-// What the effect pools share: their hold flags and how a pooled sprite is
+// What the effect pools share: their hold flags (and the asteroids') and how a pooled sprite is
 // placed in the flight view.
 #pragma once
 
@@ -7,6 +7,7 @@ struct Sprite;
 // Indexes into HoldFlags.
 constexpr int kShotsHoldFlag = 0;
 constexpr int kExplosionsHoldFlag = 2;
+constexpr int kAsteroidsHoldFlag = 3;
 constexpr int kSparksHoldFlag = 4;
 
 // Centres the sprite's current frame on the world point, relative to the

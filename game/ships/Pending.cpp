@@ -9,30 +9,11 @@
 void DrawBeamGlowCallback(SpriteWorld*) {}
 void DrawBeamsCallback(SpriteWorld*) {}
 
-// StopVoiceCue
-void StopVoiceCue() {}
-
-// CreateAsteroidField
-void CreateAsteroidField() {}
-
-int16_t DriftPercentages[kDriftValueCount];
-
-// PlayVoiceCue, UpdateAsteroidField
-void PlayVoiceCue() {}
-void UpdateAsteroidField(bool) {}
-
 // HandleBeams
 void HandleBeams(bool) {}
-
-// DropCargoBox, SpawnAsteroid
-void DropCargoBox(float, float, int16_t, int16_t) {}
-void SpawnAsteroid(float, float, int16_t) {}
 
 // EraseBeams
 void EraseBeams(SpriteWorld*) {}
 
 // CreateBeam
 void CreateBeam(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {}
-
-// SetVoiceCue
-void SetVoiceCue(int16_t, int16_t, int16_t) {}

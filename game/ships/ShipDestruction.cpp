@@ -5,7 +5,6 @@
 
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
-#include "game/data/Setup.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/Pending.h"
 #include "game/player/Cargo.h"
@@ -19,7 +18,6 @@
 #include "game/ships/PlayerWeapons.h"
 #include "game/ships/ShipDisplayLooks.h"
 #include "game/ships/ShipSimulation.h"
-#include "toolbox/Strings.h"
 
 #include "platform/Forbidden.h"
 
@@ -35,10 +33,8 @@ constexpr uint16_t kClassNoBlastWave = 0x0400;
 
 constexpr int kAlarmSound = 1;  // snd 151
 constexpr uint16_t kAlarmPriority = 1;
-constexpr int16_t kGameTexts = 2002;
 constexpr int16_t kMissionFailedText = 284;
 constexpr int16_t kMessageFrames = 240;
-constexpr int16_t kMessageSize = 12;
 // snd 128, 129, 130 and 371 in the interface sound table.
 constexpr int kPlayerSoundsStopped[] = {4, 0, 1, 2};
 
@@ -102,9 +98,7 @@ void CountMissionShipLost(const ShipObject& ship)
     if (ship.slot == 0 || m < 0 || m >= kActiveMissionCount) return;
     if (LossFailsMission(ship, m)) {
         PlayGameSound(EffectSounds[kAlarmSound], kAlarmPriority, EffectsVolume, EffectsVolume);
-        uint8_t text[256] = {};
-        GetIndString(text, kGameTexts, kMissionFailedText);
-        ShowStatusMessage(text, kMessageFrames, 0, kMessageSize, White, false, false);
+        ShowGameText(kMissionFailedText, kMessageFrames);
         QuickFailMission(m);
     }
     ActiveMission& mission = ActiveMissions[m];

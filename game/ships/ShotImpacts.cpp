@@ -12,9 +12,9 @@
 #include "game/ships/Damage.h"
 #include "game/ships/Effects.h"
 #include "game/ships/Geometry.h"
-#include "game/ships/Pending.h"
 #include "game/ships/ShotHits.h"
 #include "game/ships/Shots.h"
+#include "game/ships/VoiceCues.h"
 #include "platform/Truncate.h"
 #include "sprites/Sprite.h"
 

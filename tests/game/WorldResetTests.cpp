@@ -5,6 +5,7 @@
 #include "game/missions/MissionRolls.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/Util.h"
+#include "game/ships/VoiceCues.h"
 #include "platform/MMMemoryManager.h"
 
 #include "platform/Forbidden.h"
@@ -89,6 +90,15 @@ TEST_F(WorldResetTest, OnlyANewGameDropsOutfitsKeptAcrossShipChanges)
         EXPECT_EQ(PlayerOutfitCounts[0], 0);
         EXPECT_EQ(PlayerOutfitCounts[1], c.kept);
         EXPECT_EQ(Ships[0].credits, c.newGame ? 10000 : 77);
+    }
+}
+
+TEST_F(WorldResetTest, EveryPilotStartsThePercentPairsAtAHundred)
+{
+    for (bool newGame : {false, true}) {
+        for (int16_t& p : DriftPercentages) p = 7;
+        InitPlayer(newGame);
+        for (int16_t p : DriftPercentages) EXPECT_EQ(p, 100) << newGame;
     }
 }
 

@@ -101,7 +101,7 @@ void InitPools()
     for (int i = 0; i < kCargoBoxCount; ++i) CargoBoxes[i].life = -2.0f;
     for (int i = 0; i < kPodEntries; ++i) Pods[i].life = -1.0f;
     for (int i = 0; i < kBeamCount; ++i) {
-        Beams[i].life = -2.0f;
+        Beams[i].life = -2;
         Beams[i].owner = -2;
     }
     for (int i = 0; i < kAsteroidCount; ++i) Asteroids[i].inUse = 0;

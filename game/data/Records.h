@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "toolbox/QuickDraw.h"
+
 struct Sprite;
 
 constexpr int kRecordNameSize = 256;  // a length-prefixed name
@@ -510,14 +512,22 @@ struct EffectEntry {
     float life;  // pods: frame steps left; below 0 free
 };
 
+// A beam weapon's line, drawn straight into the world's frames; segments are
+// in view pixels.
 struct BeamObject {
-    float life;  // free below -1
-    int16_t owner;
-    int16_t weapon;
-    float x;
-    float y;
-    float endX;
-    float endY;
+    Point start;  // the segment to draw
+    Point end;
+    Point previousStart;  // the segment drawn last frame, to erase
+    Point previousEnd;
+    int16_t life;         // frames: 0 or more drawn, -1 erased once more, below -1 free
+    int16_t fadeStep;     // counts up while a fading weapon lingers after its life
+    int16_t weapon;       // WeaponType index
+    int16_t owner;        // ship slot, -1 none
+    int16_t target;       // ship slot, or shot slot for target kind 1; -1 none
+    int16_t mountPoint;   // 0..3, -1 none
+    int16_t mountSet;     // the weapon's mount kind
+    int16_t targetKind;   // 1 a shot, -1 a ship
+    uint8_t disableOnly;  // its hits never take armour below 1
 };
 
 struct AsteroidObject {

@@ -52,7 +52,7 @@ void ResetUniverse()
     std::memset(ControlBits, 0, kControlBitCount);
     for (int i = 0; i < kDisasterCount; ++i) Disasters[i].remaining = 0;
     for (int i = 0; i < kBeamCount; ++i) {
-        Beams[i].life = -2.0f;
+        Beams[i].life = -2;
         Beams[i].owner = -2;
     }
     for (int i = 0; i < kShotCount; ++i) Shots[i].life = -2.0f;

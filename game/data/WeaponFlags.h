@@ -9,6 +9,8 @@
 constexpr uint16_t kWeaponThroughShields = 0x0020;  // all of its damage goes to armour
 constexpr uint16_t kWeaponSalvo = 0x0040;           // all units fire as one salvo
 constexpr uint16_t kBlastSparesOwner = 0x0100;      // its blast spares the player who fired it
+// A beam touches only classes with kClassHitByStellarWeapons, and only those.
+constexpr uint16_t kBeamHitsStellarClasses = 0x0400;
 // The sectors where the weapon cannot fire; a class's first flags word uses
 // the same bits for all its weapons.
 constexpr uint16_t kBlindFront = 0x1000;
@@ -22,11 +24,15 @@ constexpr uint16_t kWeaponMissesAsteroids = 0x0001;
 constexpr uint16_t kHomingHitsAnyShip = 0x0008;  // a homing shot that hits more than its target
 constexpr uint16_t kWeaponNeedsClassBay = 0x0080;
 constexpr uint16_t kWeaponPlayerOnly = 0x0100;
+constexpr uint16_t kBeamLightsWeaponGlow = 0x0200;  // each beam frame lights the owner's weapon glow
 // Hits only classes with kClassHitByStellarWeapons, and stellars.
 constexpr uint16_t kWeaponHitsStellars = 0x0400;
 constexpr uint16_t kWeaponOnlyDisables = 0x1000;  // its hits never take armour below 1
+constexpr uint16_t kBeamBelowShips = 0x2000;      // drawn after the stellars, under the ships
 constexpr uint16_t kWeaponFiresCloaked = 0x4000;
-constexpr uint16_t kWeaponMinesAsteroids = 0x8000;  // ten times its shield damage to asteroids
+// Ten times its damage to asteroids: a shot's shield damage, a beam's armour
+// damage.
+constexpr uint16_t kWeaponMinesAsteroids = 0x8000;
 
 // A ship class's first flags word: only stellar-damaging weapons hit the
 // class, and those hit no other.

@@ -3,6 +3,7 @@
 #include "game/data/RecordTables.h"
 #include "game/data/WeaponFlags.h"
 #include "game/player/Util.h"
+#include "game/ships/ShipAnimation.h"
 #include "platform/Truncate.h"
 #include "sprites/Sprite.h"
 
@@ -22,18 +23,18 @@ const ShipClass* ClassOf(int16_t slot)
     return InRange(c, kShipClassCount) ? &ShipClasses[c] : nullptr;
 }
 
-// The heading of the frame the ship's sprite shows. A class without frames
-// (which the loaders never leave) is drawn heading up.
-int16_t FrameHeading(const ShipObject& ship, const ShipClass& c)
+}  // namespace
+
+int16_t DrawnFrameHeading(int16_t slot)
 {
-    const int32_t frames = c.rotationFrames;
-    if (frames < 1) return 0;
-    const int32_t frame = ship.baseSprite != nullptr ? ship.baseSprite->frameIndex : 0;
+    const ShipClass* c = ClassOf(slot);
+    if (c == nullptr) return 0;
+    const int32_t frames = FramesPerSet(*c);
+    const Sprite* hull = Ships[slot].baseSprite;
+    const int32_t frame = hull != nullptr ? hull->frameIndex : 0;
     const int32_t turn = (frame % frames + frames) % frames;
     return static_cast<int16_t>(TruncToInt32(360.0f / static_cast<float>(frames) * static_cast<float>(turn)));
 }
-
-}  // namespace
 
 void ComputeMountPoint(int16_t slot, FloatPoint* position, int16_t heading, int16_t kind, int16_t point)
 {
@@ -78,9 +79,8 @@ int16_t NextWeaponMountPoint(int16_t slot, FloatPoint* position, int16_t weapon,
     const WeaponType& w = Weapons[weapon];
     const int16_t kind = w.mountKind;
     if (!InRange(kind, kMountKinds)) return -1;
-    ShipObject& ship = Ships[slot];
-    const int16_t heading = FrameHeading(ship, *c);
-    int16_t& cursor = ship.mountCursor[kind];
+    const int16_t heading = DrawnFrameHeading(slot);
+    int16_t& cursor = Ships[slot].mountCursor[kind];
     if ((w.flags4 & kFromNearestMount) != 0 && target != nullptr)
         cursor = NearestWeaponMountPoint(slot, *position, heading, kind, target);
     if (!InRange(cursor, kMountPoints)) cursor = RandomInt(kMountPoints);

@@ -7,6 +7,11 @@
 
 #include "game/ships/Geometry.h"
 
+// The heading of the frame the ship's hull shows: the frame's share of a
+// turn of the class's frames per set; 0 for a slot or class outside its
+// table.
+int16_t DrawnFrameHeading(int16_t slot);
+
 // Moves position to the ship's mount point of the kind (0..3) at the
 // heading; a kind or point outside 0..3 leaves it where it is.
 void ComputeMountPoint(int16_t slot, FloatPoint* position, int16_t heading, int16_t kind, int16_t point);

@@ -10,7 +10,7 @@
 #include "game/player/Pending.h"
 #include "game/screens/Pending.h"
 #include "game/screens/StatusMessage.h"
-#include "game/ships/Pending.h"
+#include "game/ships/Beams.h"
 #include "platform/Ticks.h"
 #include "platform/Truncate.h"
 #include "sprites/Blitters.h"

@@ -5,15 +5,3 @@
 
 #include "platform/Forbidden.h"
 
-// DrawBeamGlowCallback, DrawBeamsCallback
-void DrawBeamGlowCallback(SpriteWorld*) {}
-void DrawBeamsCallback(SpriteWorld*) {}
-
-// HandleBeams
-void HandleBeams(bool) {}
-
-// EraseBeams
-void EraseBeams(SpriteWorld*) {}
-
-// CreateBeam
-void CreateBeam(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {}

@@ -146,6 +146,13 @@ void RollJamming(ShotObject& shot, const WeaponType& w)
     }
 }
 
+bool FiredToDisable(int16_t owner, int16_t target, int16_t weapon)
+{
+    if (IsWeaponFlag1000(weapon)) return true;
+    return owner >= 1 && owner < kShipSlots && IsShip(target) && !IsShipDisabled(target) &&
+           AIIsBoardingShip(owner, target);
+}
+
 int16_t FireWeapon(int16_t owner, int16_t target, int16_t weapon, bool detached)
 {
     if (!WeaponExists(weapon)) return -1;
@@ -160,13 +167,10 @@ int16_t FireWeapon(int16_t owner, int16_t target, int16_t weapon, bool detached)
     shot.weapon = weapon;
     shot.owner = owner;
     shot.target = target;
-    shot.disableOnly = IsWeaponFlag1000(weapon) ? 1 : 0;
+    shot.disableOnly = FiredToDisable(owner, target, weapon) ? 1 : 0;
     shot.life = w.lifetime;
     shot.generation = 0;
     shot.fadeLevel = 0.0f;
-    if (shot.disableOnly == 0 && owner >= 1 && owner < kShipSlots && IsShip(target) && !IsShipDisabled(target) &&
-        AIIsBoardingShip(owner, target))
-        shot.disableOnly = 1;
     shot.interceptRoll = fromShip && (w.guidance == 4 || w.guidance == 9) ? InterceptRoll(owner) : int16_t{-1};
     shot.animFrame = (w.flags & kStartsOnFrame0) != 0 ? int16_t{0} : RandomInt(kShotSpinFrames);
     shot.animTimer = 0.0f;

@@ -60,13 +60,19 @@ bool OwnerSparesShip(const ShotObject& shot, int16_t slot, int16_t ownerSlot)
         if (OnPlayerSide(slot) && escortOfEscort) return true;
         if (GovtHasFlag(owner, kGovtSparedByPlayer)) return true;
         if (GovtHasFlag(ship, kGovtSparedByPlayerFleet)) return true;
-        if (DudeAtPeace(ship.dude)) return true;
     }
-    if (OnPlayerSide(slot) && OwnerDudeAtPeace(owner)) return true;
+    if (DudeRuleSpares(ownerSlot, slot)) return true;
     return ownerSlot != 0 && AIIsAttackingAsteroid(ownerSlot);
 }
 
 }  // namespace
+
+bool DudeRuleSpares(int16_t ownerSlot, int16_t slot)
+{
+    if (!ShipSlotInTable(ownerSlot) || !ShipSlotInTable(slot)) return false;
+    if (InPlayerFleet(ownerSlot) && DudeAtPeace(Ships[slot].dude)) return true;
+    return OnPlayerSide(slot) && OwnerDudeAtPeace(Ships[ownerSlot]);
+}
 
 bool ShotHitsShip(int16_t shotIndex, int16_t slot)
 {

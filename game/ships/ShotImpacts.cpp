@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int16_t kSparkSpread = 20;
+constexpr int16_t kShotSparkSpread = 20;
 constexpr int16_t kSparkFadeMode = 32;
 constexpr int16_t kDyingCueKind = 2;
 constexpr int16_t kLowestFightingAI = 3;
@@ -116,16 +116,20 @@ void PushAsteroid(AsteroidObject& asteroid, const ShotObject& shot, const Weapon
 
 }  // namespace
 
+void ShowWeaponImpact(const WeaponType& w, float x, float y, int16_t sparkSpread)
+{
+    CreateExplosion(x, y, w.explosionType, w.blastRadius, true);
+    if (w.hitSparkCount <= 0) return;
+    const int16_t life = w.hitSparkLife;
+    SpawnDebris(static_cast<int16_t>(TruncToInt32(x)), static_cast<int16_t>(TruncToInt32(y)), w.hitSparkSpeed,
+                sparkSpread, life, static_cast<int16_t>(TruncToInt32(life * 1.25)), w.colors[2], kSparkFadeMode,
+                w.hitSparkCount, 0);
+}
+
 void ShowShotImpact(int16_t shotIndex)
 {
     const ShotObject& shot = Shots[shotIndex];
-    const WeaponType& w = Weapons[shot.weapon];
-    CreateExplosion(shot.x, shot.y, w.explosionType, w.blastRadius, true);
-    if (w.hitSparkCount <= 0) return;
-    const int16_t life = w.hitSparkLife;
-    SpawnDebris(static_cast<int16_t>(TruncToInt32(shot.x)), static_cast<int16_t>(TruncToInt32(shot.y)), w.hitSparkSpeed,
-                kSparkSpread, life, static_cast<int16_t>(TruncToInt32(life * 1.25)), w.colors[2], kSparkFadeMode,
-                w.hitSparkCount, 0);
+    ShowWeaponImpact(Weapons[shot.weapon], shot.x, shot.y, kShotSparkSpread);
 }
 
 void EndShotWithoutEffects(int16_t shotIndex)

@@ -13,6 +13,10 @@ int16_t FindFreeShot();
 // The shot's vulnerability to each of the four jamming kinds, rolled from
 // the weapon's.
 void RollJamming(ShotObject& shot, const WeaponType& weapon);
+// Whether the weapon's hits, fired by the owner at the target ship, never
+// take armour below 1: the weapon says so, or an AI ship means to board a
+// target not yet disabled.
+bool FiredToDisable(int16_t owner, int16_t target, int16_t weapon);
 // A new shot of the weapon from the owner's ship (or from nowhere for an
 // owner outside 0..63) at the target ship (-1 none); the slot, or -1 when
 // the pool is full or the weapon or its graphic is not usable. A detached

@@ -409,7 +409,7 @@ TEST_F(MountPoints, HeadingOfTheShownFrameWhateverTheFrameCount)
         int32_t frame;
         int16_t heading;
     } cases[] = {
-        {36, 9, 90}, {36, 45, 90}, {36, 0, 0}, {36, -9, 270}, {7, 3, 154}, {0, 9, 0}, {-4, 9, 0}, {1, 5, 0},
+        {36, 9, 90}, {36, 45, 90}, {36, 0, 0}, {36, -9, 270}, {7, 3, 154}, {0, 9, 90}, {-4, 9, 90}, {1, 5, 0},
     };
     for (const auto& c : cases) {
         ShipClasses[kOtherClass].rotationFrames = c.frames;

@@ -127,6 +127,31 @@ protected:
         return ship;
     }
 
+    // An unguided bolt of the sample's first weapon's graphic: no spread, no
+    // sub-munitions, no flags.
+    static WeaponType PlainWeapon()
+    {
+        WeaponType w = Weapons[0];
+        w.guidance = -1;
+        w.inaccuracy = 0;
+        w.speed = 5.0f;
+        w.lifetime = 40;
+        w.flags = w.flags2 = w.flags3 = w.flags4 = 0;
+        w.subType = -1;
+        w.subCount = 0;
+        w.subAngle = 0;
+        w.subLimit = 0;
+        w.ammoType = -1;
+        w.mountKind = -1;
+        w.particleCount = 0;
+        w.period = 0;
+        w.blastRadius = 0;
+        w.explosionType = -1;
+        w.turnRate = 0.0f;
+        std::fill(std::begin(w.jamming), std::end(w.jamming), int16_t{0});
+        return w;
+    }
+
     static constexpr uint8_t kCharacter[] = "\012Freelancer";
 
     std::unique_ptr<ManualClock> clock_;

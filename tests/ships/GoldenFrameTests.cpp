@@ -1,25 +1,13 @@
 // The 16-bit work frame of a fixed flight scene, compared pixel for pixel
-// with the stored frame in tests/fixtures/ships/flight-frame.raw16.z: three
-// ships of the fixture classes at fixed places and headings beside the
-// player, the first stellar of the start system, and the starfield scattered
-// by the seeded random sequence, run through the frame update's display
-// passes and the sprite world for a dozen frames while the group drifts
-// (so that stars scroll and wrap) and the ships turn.
-//
-// The stored frame: width and height, then every pixel, each a little-endian
-// 16-bit value, the whole compressed with zlib. HALCYRA_UPDATE_GOLDEN=1 writes
-// the frame the test makes over it. On a mismatch the frame made is written
-// into the build folder, in the same form and as a PPM picture, for a look.
+// with the stored frame "flight-frame" (see GoldenFrame.h): three ships of
+// the fixture classes at fixed places and headings beside the player, the
+// first stellar of the start system, and the starfield scattered by the
+// seeded random sequence, run through the frame update's display passes and
+// the sprite world for a dozen frames while the group drifts (so that stars
+// scroll and wrap) and the ships turn.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
 
 #include "game/data/ShipObject.h"
 #include "game/player/ShipState.h"
@@ -31,11 +19,10 @@
 #include "game/ships/StellarAnimation.h"
 #include "game/ships/StellarSprites.h"
 #include "game/ships/TargetBrackets.h"
-#include "platform/Process.h"
 #include "sprites/Sprite.h"
-#include "sprites/SpriteFrame.h"
 #include "sprites/SpriteWorld.h"
 #include "tests/ships/FlightFixture.h"
+#include "tests/ships/GoldenFrame.h"
 
 #include "platform/Forbidden.h"
 
@@ -43,95 +30,6 @@ namespace {
 
 constexpr int kFrames = 12;
 constexpr float kDrift = 35.0f;  // units per frame: the stars leave the view within the run
-const std::filesystem::path kGolden =
-    std::filesystem::path(HALCYRA_SOURCE_DIR) / "tests/fixtures/ships/flight-frame.raw16.z";
-const std::filesystem::path kActual = std::filesystem::path(HALCYRA_BINARY_DIR) / "flight-frame.actual.raw16.z";
-const std::filesystem::path kActualPicture = std::filesystem::path(HALCYRA_BINARY_DIR) / "flight-frame.actual.ppm";
-
-struct Frame16 {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint16_t> pixels;
-};
-
-Frame16 ReadWorkFrame()
-{
-    const SpriteFrame* work = GameWorld->workFrame;
-    const PixMap* pm = work->pixMap;
-    Frame16 frame;
-    frame.width = work->frameRect.right - work->frameRect.left;
-    frame.height = work->frameRect.bottom - work->frameRect.top;
-    for (int32_t v = 0; v < frame.height; ++v) {
-        for (int32_t h = 0; h < frame.width; ++h) {
-            uint16_t pixel = 0;
-            std::memcpy(&pixel, pm->baseAddr + static_cast<ptrdiff_t>(v) * pm->rowBytes + h * 2, 2);
-            frame.pixels.push_back(pixel);
-        }
-    }
-    return frame;
-}
-
-void PutLittle16(std::vector<uint8_t>& bytes, uint32_t value)
-{
-    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
-}
-
-uint16_t Little16(const std::vector<uint8_t>& bytes, size_t at)
-{
-    return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-
-std::vector<uint8_t> Pack(const Frame16& frame)
-{
-    std::vector<uint8_t> raw;
-    PutLittle16(raw, static_cast<uint32_t>(frame.width));
-    PutLittle16(raw, static_cast<uint32_t>(frame.height));
-    for (uint16_t pixel : frame.pixels) PutLittle16(raw, pixel);
-    uLongf size = compressBound(raw.size());
-    std::vector<uint8_t> packed(size);
-    if (compress2(packed.data(), &size, raw.data(), raw.size(), Z_BEST_COMPRESSION) != Z_OK) return {};
-    packed.resize(size);
-    return packed;
-}
-
-// An empty frame when the file is missing or not a frame.
-Frame16 Unpack(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<uint8_t> packed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::vector<uint8_t> head(4);
-    uLongf headSize = head.size();
-    // A partial inflate reports a short buffer; the size read is all it needs.
-    const int headResult = uncompress(head.data(), &headSize, packed.data(), packed.size());
-    if (packed.empty() || headSize != head.size() || (headResult != Z_OK && headResult != Z_BUF_ERROR)) return {};
-    Frame16 frame;
-    frame.width = Little16(head, 0);
-    frame.height = Little16(head, 2);
-    std::vector<uint8_t> raw(4 + static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 2);
-    uLongf size = raw.size();
-    if (uncompress(raw.data(), &size, packed.data(), packed.size()) != Z_OK || size != raw.size()) return {};
-    for (size_t at = 4; at < raw.size(); at += 2) frame.pixels.push_back(Little16(raw, at));
-    return frame;
-}
-
-void Write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The frame as 8-bit RGB from its 5:5:5 pixels.
-std::vector<uint8_t> Picture(const Frame16& frame)
-{
-    const std::string head = "P6\n" + std::to_string(frame.width) + " " + std::to_string(frame.height) + "\n255\n";
-    std::vector<uint8_t> bytes(head.begin(), head.end());
-    for (uint16_t pixel : frame.pixels) {
-        for (int shift : {10, 5, 0}) bytes.push_back(static_cast<uint8_t>(((pixel >> shift) & 0x1F) * 255 / 31));
-    }
-    return bytes;
-}
 
 class GoldenFrameTest : public FlightTest {
 protected:
@@ -228,20 +126,7 @@ TEST_F(GoldenFrameTest, TheFixedSceneDrawsTheStoredFrame)
     EXPECT_EQ(Stellars[stellar_].sprite->visible, 1);
     for (int16_t slot = 1; slot < 4; ++slot) EXPECT_EQ(Ships[slot].baseSprite->visible, 1) << slot;
 
-    const Frame16 actual = ReadWorkFrame();
-    const char* update = Platform_GetEnvironment("HALCYRA_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") Write(kGolden, Pack(actual));
-
-    const Frame16 golden = Unpack(kGolden);
-    ASSERT_EQ(golden.width, actual.width) << kGolden << " is missing or not a frame";
-    ASSERT_EQ(golden.height, actual.height);
-    size_t differing = 0;
-    for (size_t i = 0; i < actual.pixels.size(); ++i) differing += golden.pixels[i] != actual.pixels[i] ? 1 : 0;
-    if (differing != 0) {
-        Write(kActual, Pack(actual));
-        Write(kActualPicture, Picture(actual));
-    }
-    EXPECT_EQ(differing, 0u) << "pixels differ; the frame made is in " << kActual << " and " << kActualPicture;
+    golden::ExpectWorkFrameMatches("flight-frame");
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ protected:
         savedWeapon_ = Weapons[kWeapon];
         savedSub_ = Weapons[kSub];
         savedInterference_ = Systems[GetCurrentSystem()].interference;
-        Weapons[kWeapon] = Plain();
-        Weapons[kSub] = Plain();
+        Weapons[kWeapon] = PlainWeapon();
+        Weapons[kSub] = PlainWeapon();
     }
     void TearDown() override
     {
@@ -42,32 +42,6 @@ protected:
         HoldFlags[kShotsHoldFlag] = false;
         FlightTest::TearDown();
     }
-
-    // An unguided bolt of the sample's first weapon's graphic: no spread, no
-    // sub-munitions, no flags.
-    static WeaponType Plain()
-    {
-        WeaponType w = Weapons[0];
-        w.guidance = -1;
-        w.inaccuracy = 0;
-        w.speed = 5.0f;
-        w.lifetime = 40;
-        w.flags = w.flags2 = w.flags3 = w.flags4 = 0;
-        w.subType = -1;
-        w.subCount = 0;
-        w.subAngle = 0;
-        w.subLimit = 0;
-        w.ammoType = -1;
-        w.mountKind = -1;
-        w.particleCount = 0;
-        w.period = 0;
-        w.blastRadius = 0;
-        w.explosionType = -1;
-        w.turnRate = 0.0f;
-        std::fill(std::begin(w.jamming), std::end(w.jamming), int16_t{0});
-        return w;
-    }
-
 
     static int LiveShots()
     {
@@ -107,7 +81,7 @@ TEST_F(ShotsTest, UnusableWeaponsFireNothing)
         Weapons[kWeapon].graphic = c.graphic;
         EXPECT_EQ(FireWeapon(0, -1, c.weapon, false), -1) << c.weapon << " " << c.graphic;
     }
-    Weapons[kWeapon] = Plain();
+    Weapons[kWeapon] = PlainWeapon();
     Weapons[kWeapon].guidance = -9999;  // not in the data
     EXPECT_EQ(FireWeapon(0, -1, kWeapon, false), -1);
     EXPECT_EQ(LiveShots(), 0);

@@ -142,9 +142,7 @@ TEST_F(FlightViewGameRun, AStellarWithoutItsGraphicIsWarnedOfAndShownWithTheFirs
 TEST_F(FlightViewGameRun, AnArmedStellarShootsItsEnemiesOneByOne)
 {
     gamerun::Options options;
-    options.inputScript =
-        "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
-        "8000 text e\n10000 down Space\n10050 up Space\n22000 down Escape\n22050 up Escape\n25000 text q\n";
+    options.inputScript = kNewPilotFliesLong;
     const ProgramFolder folder(options);
     WritePlugIn(folder, {.guardGovernment = kRaiders, .stellarWeapon = kBattery});
     const Result run = folder.Run();

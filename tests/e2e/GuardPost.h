@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,36 +41,11 @@ constexpr char kStartCharacter[] = R"(chär 128 "Freelancer"
     dateSuffix = " CE"
 )";
 
-// Halcyon with the guards as its only traffic; its first stellar, Aurelis,
-// takes the plug-in's graphic. The guards are weak, their shields flash cyan
+// The guards' looks, the raiders, the batteries and the marker world that
+// Aurelis takes as its graphic. The guards are weak, their shields flash cyan
 // and they burn in yellow and blow up in white; the plug-in's batteries fire
 // blue shots.
-constexpr char kGuardPost[] = R"(sÿst 128 "Halcyon"
-    links = 129 130 131
-    stellars = 128 129
-    dudes = 200
-    dudeWeights = 100
-    initialShips = 8
-    government = 128
-    arrivalMessage = -1
-    backColor = 0x081020
-    reinforcementFleet = -1
-
-shïp 200 "Sentry"
-    maxShield = 60
-    maxArmour = 20
-    mass = 50
-    displayedSize = 20
-    aiType = 3
-    crew = 1
-    price = 1000
-    deathDelay = 30
-    strength = 10
-    smallExplosion = 12
-    finalExplosion = 13
-    deathExplosions = 2
-
-shän 200 "Sentry"
+constexpr char kGuardPost[] = R"(shän 200 "Sentry"
     baseSpriteId = 2200
     baseSetCount = 1
     baseFrameWidth = 32
@@ -211,6 +187,161 @@ rlëD 2060 "Marker world"
     Colors = 0xFF00FF 0xFF00FF
 )";
 
+// Halcyon with the guards as its only traffic, and an asteroid field of the
+// given count of the blue rocks (none: 0).
+inline std::string Halcyon(int asteroids)
+{
+    std::string text = R"(sÿst 128 "Halcyon"
+    links = 129 130 131
+    stellars = 128 129
+    dudes = 200
+    dudeWeights = 100
+    initialShips = 8
+    government = 128
+    arrivalMessage = -1
+    backColor = 0x081020
+    reinforcementFleet = -1
+)";
+    if (asteroids > 0) text += "    asteroids = " + std::to_string(asteroids) + "\n    asteroidTypes = 0x0004\n";
+    return text;
+}
+
+// The guards' class, with a weapon of its own (none: 0).
+inline std::string Sentry(int weapon)
+{
+    std::string text = R"(shïp 200 "Sentry"
+    maxShield = 60
+    maxArmour = 20
+    mass = 50
+    displayedSize = 20
+    aiType = 3
+    crew = 1
+    price = 1000
+    deathDelay = 30
+    strength = 10
+    smallExplosion = 12
+    finalExplosion = 13
+    deathExplosions = 2
+)";
+    if (weapon > 0) text += "    defaultWeapons = " + std::to_string(weapon) + "\n    defaultWeaponCounts = 1\n";
+    return text;
+}
+
+// What the point-defence run adds: a missile for Aurelis (pink, with hit
+// points, so that it can be shot down), a point-defence beam for the guards
+// (light green) with the outfit that grants it, and a kind of asteroid (blue)
+// for the field. The player's class, the sample's first, also carries the tow
+// beam and the cargo scoop of the sample universe.
+constexpr char kPointDefence[] = R"(wëap 152 "Battery missile"
+    reloadTime = 30
+    lifetime = 120
+    armourDamage = 1
+    shieldDamage = 2
+    guidance = 1
+    speed = 400
+    ammoType = -1
+    graphic = 11
+    sound = -1
+    explosionType = -1
+    turnRate = 60
+    durability = 5
+
+spïn 3011 "Battery missile"
+    spriteId = 3111
+    frameWidth = 12
+    frameHeight = 12
+    tilesAcross = 6
+    tilesDown = 6
+
+rlëD 3111 "Battery missile"
+    Sprite = shot
+    Frame = 12 12
+    Tiles = 6 6
+    Turn = 36
+    Colors = 0xFF80C0 0xFF80C0
+
+wëap 153 "Guard flicker"
+    reloadTime = 10
+    lifetime = 4
+    armourDamage = 2
+    shieldDamage = 2
+    guidance = 10
+    ammoType = -1
+    sound = -1
+    explosionType = -1
+    beamLength = 140
+    beamWidth = 1
+    glowStep = 16
+    beamColor = 0x40FF60
+    glowColor = 0x40FF60
+
+oütf 200 "Guard flicker"
+    modifierType1 = 1
+    modifierValue1 = 153
+    maximum = 1
+    singularName = "guard flicker"
+    pluralName = "guard flickers"
+
+röid 130 "Blue rock"
+    strength = 40
+    spinFactor = 60
+    fragmentKinds = -1 -1
+    explosionType = -1
+    mass = 200
+
+spïn 802 "Blue rock"
+    spriteId = 2802
+    frameWidth = 32
+    frameHeight = 32
+    tilesAcross = 6
+    tilesDown = 6
+
+rlëD 2802 "Blue rock"
+    Sprite = asteroid
+    Frame = 32 32
+    Tiles = 6 6
+    Turn = 36
+    Colors = 0x6060FF 0x6060FF
+
+shïp 128 "Wren"
+    cargoSpace = 10
+    maxShield = 120
+    acceleration = 300
+    topSpeed = 280
+    turnRate = 30
+    fuel = 300
+    outfitSpace = 10
+    maxArmour = 80
+    shieldRecharge = 100
+    defaultWeapons = 128 142
+    defaultWeaponCounts = 1 1
+    slotLimit1 = 2
+    slotLimit2 = 0
+    techLevel = 1
+    price = 40000
+    deathDelay = 30
+    armourRecharge = 10
+    smallExplosion = 0
+    finalExplosion = 1
+    sortKey = 50
+    mass = 40
+    displayedSize = 18
+    aiType = 1
+    crew = 2
+    strength = 10
+    deathExplosions = 2
+    scaleSpread = 5
+    shipyardAvailability = 100
+    hireAvailability = 0
+    shipyardLabel = "Wren"
+    hailName = "Wren"
+    longName = "Wren courier"
+    subtitle = "Wren"
+    escortGroup = 0
+    defaultOutfits = 155
+    defaultOutfitCounts = 1
+)";
+
 // The guards and the government they serve.
 inline std::string Guards(int government)
 {
@@ -260,11 +391,17 @@ constexpr int kConcord = 128;        // Aurelis's government
 constexpr int kRaiders = 150;        // its enemies
 constexpr int kBattery = 150;
 constexpr int kLightBattery = 151;  // the same shots, too weak to kill in a run
+constexpr int kMissile = 152;
+constexpr int kGuardBeam = 153;
+constexpr int kAsteroids = 6;
 
 struct GuardPost {
     int stellarGraphic = kMarkerGraphic;
     int guardGovernment = kConcord;
     int stellarWeapon = 0;
+    // Aurelis fires missiles, the guards shoot them down with their beam, and
+    // the system has an asteroid field.
+    bool pointDefence = false;
 };
 
 // Writes the plug-in into the program's plug-ins folder. The sprite sheets
@@ -273,8 +410,11 @@ inline void WritePlugIn(const gamerun::ProgramFolder& folder, const GuardPost& p
 {
     ResourceWriter writer;
     std::vector<std::string> errors;
-    const std::string source = std::string(kStartCharacter) + "\n" + kGuardPost + "\n" + Guards(post.guardGovernment) +
-                               "\n" + Aurelis(post.stellarGraphic, post.stellarWeapon);
+    std::string source = std::string(kStartCharacter) + "\n" + Halcyon(post.pointDefence ? kAsteroids : 0) + "\n" +
+                         Sentry(post.pointDefence ? kGuardBeam : 0) + "\n" + kGuardPost + "\n" +
+                         Guards(post.guardGovernment) + "\n" +
+                         Aurelis(post.stellarGraphic, post.pointDefence ? kMissile : post.stellarWeapon);
+    if (post.pointDefence) source += std::string("\n") + kPointDefence;
     ASSERT_TRUE(RezBuild_AddText(&writer, source, "GuardPost.txt", &errors)) << errors.front();
     const std::filesystem::path folderPath = folder.Root() / "Halcyra Plug-Ins";
     std::filesystem::create_directories(folderPath);
@@ -283,6 +423,11 @@ inline void WritePlugIn(const gamerun::ProgramFolder& folder, const GuardPost& p
     std::ofstream(folderPath / "Guard Post.rez", std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
 }
+
+// A new pilot, then twelve seconds in flight, then back and out.
+constexpr char kNewPilotFliesLong[] =
+    "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
+    "8000 text e\n10000 down Space\n10050 up Space\n22000 down Escape\n22050 up Escape\n25000 text q\n";
 
 // The flight view's width: the status bar takes the window's right.
 constexpr int32_t kViewWidth = 1024 - 194;
@@ -298,6 +443,18 @@ inline bool IsWhite(uint32_t c) { return Red(c) > 200 && Green(c) > 200 && Blue(
 inline bool IsShot(uint32_t c) { return Blue(c) > 200 && Red(c) < 60 && Green(c) < 60; }
 inline bool IsShield(uint32_t c) { return Green(c) > 120 && Blue(c) > 120 && Red(c) < 60; }
 inline bool IsBurning(uint32_t c) { return Red(c) > 200 && Green(c) > 200 && Blue(c) < 60; }
+inline bool IsMissile(uint32_t c) { return Red(c) > 200 && Green(c) > 80 && Green(c) < 180 && Blue(c) > 150; }
+inline bool IsGuardBeam(uint32_t c)
+{
+    return Green(c) > 200 && Red(c) > 40 && Red(c) < 110 && Blue(c) > 60 && Blue(c) < 140;
+}
+// The blue rocks, lit and shaded: red and green equal, well below blue.
+inline bool IsRock(uint32_t c)
+{
+    const int32_t r = static_cast<int32_t>(Red(c)), g = static_cast<int32_t>(Green(c)),
+                  b = static_cast<int32_t>(Blue(c));
+    return b > 60 && std::abs(r - g) <= 12 && r * 10 >= b * 2 && r * 10 <= b * 6;
+}
 
 struct Blob {
     int32_t count = 0;

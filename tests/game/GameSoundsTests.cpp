@@ -173,8 +173,8 @@ TEST_F(GameSoundsTest, SampleSoundsLoad)
     LoadSounds();
     for (int i = 0; i < kInterfaceSoundCount; ++i) EXPECT_NE(InterfaceSounds[i], nullptr) << i;
     for (int i = 0; i < kEffectSoundCount; ++i) EXPECT_NE(EffectSounds[i], nullptr) << i;
-    for (int i = 0; i < 11; ++i) EXPECT_NE(WeaponSounds[i], nullptr) << i;
-    EXPECT_EQ(WeaponSounds[11], nullptr);
+    for (int i = 0; i < 13; ++i) EXPECT_NE(WeaponSounds[i], nullptr) << i;
+    EXPECT_EQ(WeaponSounds[13], nullptr);
     EXPECT_EQ(SpoolTicks[0], kDefaultSpoolTicks);
     EXPECT_EQ(SpoolTicks[1], kDefaultSpoolTicks);
 }

@@ -78,6 +78,9 @@ protected:
         Ships[0].x = static_cast<float>(s.x);
         Ships[0].y = static_cast<float>(s.y) - 150.0f;
         Ships[0].vx = Ships[0].vy = 0.0f;
+        // The fight's course from here on, whatever the sample universe's
+        // loading drew before (a roll for every outfit and class).
+        RandomSeed = kSeed;
     }
 
     // A ship of the dude, still, on the line east of the stellar.
@@ -193,7 +196,7 @@ TEST_F(CombatFlight, TheStellarShootsTheNearerEnemyDownThenTurnsOnTheOther)
     // collisions.
     EXPECT_EQ(story.firstShot, 1);
     EXPECT_EQ(story.firstHitNear, 12);
-    EXPECT_EQ(story.destroyedNear, 375);
+    EXPECT_EQ(story.destroyedNear, 376);
     // Shield first, then armour: the hit that empties the shield is the
     // first to reach the armour.
     EXPECT_FALSE(story.armourBeforeShield);

@@ -6,8 +6,8 @@
 // moving stellars of the hazy system, the classes whose sprites bank, fold,
 // cycle, blink and spin by table, the explosions that make a sound, the
 // heavier arms (blast, cluster, mine, dropped bomb, siege lance) on sale and
-// carried by traffic, how every class dies, and the stellar that can be
-// destroyed.
+// carried by traffic, how every class dies, the stellar that can be
+// destroyed, the beams of each kind, the cargo scoop and the voices.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -468,6 +468,100 @@ TEST_F(SampleRecordsTest, WatchpostNextToTheStartCanBeDestroyed)
     const WeaponType& lance = Weapons[kSiegeLance];
     const int32_t perShot = lance.armourDamage + lance.shieldDamage;
     EXPECT_LE(post.maxStrength / perShot, 10);
+}
+
+constexpr int16_t kCaravel = 3;
+constexpr int16_t kCargoScoopKind = 31;  // outfit modifier
+
+// Each beam shows its kind in flight, is sold where the player starts and
+// flies with some traffic.
+TEST_F(SampleRecordsTest, BeamsOfEveryKindAreSoldAndCarried)
+{
+    SetSoundResourceLoader(LoadSndResource);
+    LoadSounds();
+    SetSoundResourceLoader(nullptr);
+    BuildOutfitterList(kAurelis);
+    const auto listEnd = std::find(OutfitterList.begin(), OutfitterList.end(), int16_t{-1});
+    const struct {
+        int16_t weapon;
+        int16_t guidance;
+        bool pulls;       // negative impact
+        bool jagged;      // segment density
+        bool underShips;  // third flags 0x2000
+        bool fades;       // period
+        int16_t carrier;
+    } beams[] = {
+        {14, 0, true, false, false, false, kCaravel}, {15, 10, false, false, false, false, 9},
+        {16, 0, false, true, false, false, 8},        {17, 0, false, false, true, false, 10},
+        {18, 0, false, false, false, true, 7},
+    };
+    for (const auto& row : beams) {
+        SCOPED_TRACE(row.weapon);
+        ASSERT_TRUE(WeaponExists(row.weapon));
+        const WeaponType& w = Weapons[row.weapon];
+        EXPECT_EQ(w.guidance, row.guidance);
+        EXPECT_EQ(w.recoil < 0, row.pulls);
+        EXPECT_EQ(w.segmentDensity >= 2, row.jagged);
+        EXPECT_EQ((w.flags3 & 0x2000) != 0, row.underShips);
+        EXPECT_EQ(w.period > 0, row.fades);
+        EXPECT_GT(w.beamLength, 0);
+        EXPECT_FLOAT_EQ(w.range, static_cast<float>(w.beamLength));
+        EXPECT_GT(w.lifetime, 0);
+        EXPECT_EQ(w.ammoType, -1);
+        ASSERT_GE(w.sound, 0);
+        EXPECT_NE(WeaponSounds[w.sound], nullptr);
+        // The beam shows: a colour of its own, not black.
+        EXPECT_NE(w.colors[0], 0);
+        const int16_t outfit = OutfitGranting(row.weapon);
+        ASSERT_GE(outfit, 0);
+        EXPECT_NE(std::find(OutfitterList.begin(), listEnd, outfit), listEnd);
+        ASSERT_TRUE(ShipClassLoaded(row.carrier));
+        EXPECT_GE(ShipClasses[row.carrier].defaultWeaponCounts[row.weapon], 1);
+        EXPECT_TRUE(SomeTrafficFlies(row.carrier));
+    }
+    // No other weapon shares the point-defence beam's colour.
+    const RecordColor& defence = Weapons[15].beamColor;
+    for (int16_t w = 0; w < kWeaponCount; ++w) {
+        if (w == 15 || !WeaponExists(w)) continue;
+        const RecordColor& c = Weapons[w].beamColor;
+        EXPECT_FALSE(c.red == defence.red && c.green == defence.green && c.blue == defence.blue) << w;
+    }
+}
+
+TEST_F(SampleRecordsTest, TheHaulerScoopsCargo)
+{
+    int16_t scoop = -1;
+    for (int16_t o = 0; o < kOutfitCount && scoop < 0; ++o) {
+        if (Outfits[o].modifierType[0] == kCargoScoopKind) scoop = o;
+    }
+    ASSERT_GE(scoop, 0);
+    EXPECT_GT(Outfits[scoop].availability, 0);
+    const ShipClass& hauler = ShipClasses[kCaravel];
+    const int16_t* outfits = hauler.defaultOutfits;
+    const auto at = std::find(outfits, outfits + 8, scoop);
+    ASSERT_NE(at, outfits + 8);
+    EXPECT_GE(hauler.defaultOutfitCounts[at - outfits], 1);
+}
+
+// Two governments speak: two recordings of one cue kind (two speakers),
+// three of the other (any of them); the third government is silent.
+TEST_F(SampleRecordsTest, GovernmentsSpeakWithTheirRecordings)
+{
+    SetSoundResourceLoader(LoadSndResource);
+    LoadSounds();
+    SetSoundResourceLoader(nullptr);
+    const struct {
+        int16_t government;
+        int16_t counts[kVoiceCueKindCount];
+    } voices[] = {{kConcord, {0, 2, 3}}, {kReavers, {0, 2, 3}}, {1, {0, 0, 0}}};
+    for (const auto& row : voices) {
+        SCOPED_TRACE(row.government);
+        const int16_t voice = Governments[row.government].voice;
+        ASSERT_GE(voice, 0);
+        ASSERT_LT(voice, kVoiceCount);
+        for (int k = 0; k < kVoiceCueKindCount; ++k) EXPECT_EQ(VoiceCueCounts[voice][k], row.counts[k]) << k;
+    }
+    EXPECT_NE(Governments[kConcord].voice, Governments[kReavers].voice);
 }
 
 }  // namespace

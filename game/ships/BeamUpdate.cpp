@@ -80,20 +80,27 @@ void CountLife(BeamObject& beam, const WeaponType& w, bool fullFrame)
     if (HoldFlags[kShotsHoldFlag]) beam.life = -1;
 }
 
+bool AimsAtShot(const BeamObject& beam, const WeaponType& w)
+{
+    return w.guidance == kShotDefenceBeam && beam.targetKind == kShotTarget;
+}
+
 // The aim at the target, or along the drawn facing; a target gone ends the
 // beam.
 int16_t Aim(BeamObject& beam, const WeaponType& w, FloatPoint start, int16_t facing)
 {
     int16_t aim = facing;
-    if (beam.target >= 0 && w.guidance != kUnguided) {
-        if (w.guidance == kShotDefenceBeam && beam.targetKind == kShotTarget) {
-            if (Shots == nullptr || beam.target >= kShotCount || Shots[beam.target].life < 0.0f) {
-                beam.life = -1;
-                beam.target = -1;
-            } else {
-                aim = AngleBetween(start, FloatPoint{Shots[beam.target].x, Shots[beam.target].y});
-            }
-        } else if (!ShipSlotInTable(beam.target) || Ships[beam.target].active == 0) {
+    if (AimsAtShot(beam, w)) {
+        // Without its shot the beam ends too: the wear that follows has
+        // nothing to read.
+        if (Shots == nullptr || beam.target < 0 || beam.target >= kShotCount || Shots[beam.target].life < 0.0f) {
+            beam.life = -1;
+            beam.target = -1;
+        } else {
+            aim = AngleBetween(start, FloatPoint{Shots[beam.target].x, Shots[beam.target].y});
+        }
+    } else if (beam.target >= 0 && w.guidance != kUnguided) {
+        if (!ShipSlotInTable(beam.target) || Ships[beam.target].active == 0) {
             beam.life = -1;
         } else {
             aim = AngleBetween(start, FloatPoint{Ships[beam.target].x, Ships[beam.target].y});
@@ -237,7 +244,7 @@ void PlaceAndStrike(BeamObject& beam, const WeaponType& w)
     double length = w.beamLength;
     if (beam.life >= 0) {
         const BeamFrame f{beam, w, start, aim};
-        if (w.guidance == kShotDefenceBeam && beam.targetKind == kShotTarget) {
+        if (AimsAtShot(beam, w)) {
             WearShot(f);
             return;
         }

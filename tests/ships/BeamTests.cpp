@@ -438,6 +438,22 @@ TEST_F(BeamTest, APointDefenceBeamWearsAShotDownAndEndsItOnTheNextFrame)
     EXPECT_EQ(Shots[shot].sprite->visible, 0);
 }
 
+// A point-defence beam aimed at no shot slot (none, or one past the pool)
+// ends on its first frame instead of wearing a shot it cannot find.
+TEST_F(BeamTest, APointDefenceBeamWithoutAShotEnds)
+{
+    Weapons[kBeam] = Shaped(10);
+    for (const int16_t target : {int16_t{-1}, static_cast<int16_t>(kShotCount)}) {
+        for (int i = 0; i < kBeamCount; ++i) Beams[i].life = -2;
+        CreateBeam(kOwner, target, kBeam, 0, -1, 1);
+        HandleBeams(true);
+        const BeamObject* beam = OnlyBeam();
+        ASSERT_NE(beam, nullptr) << target;
+        EXPECT_EQ(beam->life, -1) << target;
+        EXPECT_EQ(beam->target, -1) << target;
+    }
+}
+
 TEST_F(BeamTest, ABeamWhoseOwnerIsGoneEndsAndIsFreedAFrameLater)
 {
     const struct {

@@ -8,8 +8,6 @@
 // ResetShipAI
 void ResetShipAI(int16_t) {}
 
-int16_t StandingEscortOrders[kEscortSizeClasses] = {-1, -1, -1, -1};
-
 // PersonHailCountdown
 int16_t PersonHailCountdown = 0;
 
@@ -78,3 +76,8 @@ void AIFireSecondaryWeapon(int16_t) {}
 // AIIsAttackingAsteroid, AIIsScooping
 bool AIIsAttackingAsteroid(int16_t) { return false; }
 bool AIIsScooping(int16_t) { return false; }
+
+// AnyShipAttacksPlayer, AIIsDockingWith, AIIsHeadingHome
+bool AnyShipAttacksPlayer() { return false; }
+bool AIIsDockingWith(int16_t, int16_t) { return false; }
+bool AIIsHeadingHome(int16_t) { return false; }

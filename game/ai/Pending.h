@@ -7,9 +7,6 @@
 // The ship's AI starts afresh from its type.
 void ResetShipAI(int16_t slot);
 
-// The player's standing escort order for each ship size class 0..3, -1 none.
-constexpr int kEscortSizeClasses = 4;
-extern int16_t StandingEscortOrders[kEscortSizeClasses];
 
 // Frames a person's hail stays on the message line; above 0 while it shows.
 extern int16_t PersonHailCountdown;
@@ -93,3 +90,9 @@ void AIFireSecondaryWeapon(int16_t slot);
 // The ship's goal is breaking up an asteroid, or picking up cargo boxes.
 bool AIIsAttackingAsteroid(int16_t slot);
 bool AIIsScooping(int16_t slot);
+
+// Whether some ship attacks the player or one of the player's escorts.
+bool AnyShipAttacksPlayer();
+// The ship is docking with the other to board it; the escort is heading home.
+bool AIIsDockingWith(int16_t slot, int16_t other);
+bool AIIsHeadingHome(int16_t slot);

@@ -1,5 +1,6 @@
 // Entering the game from the main screen and coming back to it.
 
+#include "game/player/EscortPanel.h"
 #include "game/flow/EnterGame.h"
 
 #include "game/data/RecordTables.h"

@@ -129,5 +129,5 @@ void DrawGameCursor()
     }
     StepCursorFrame(cursor, OverTarget(mouse), now);
     ShowCursorSprite(cursor, mouse);
-    if (now - gLastMoveTick > kRestTicks || PlayerInputThisFrame) --CursorBrightness;
+    if (now - gLastMoveTick > kRestTicks || FlightKeyUsed) --CursorBrightness;
 }

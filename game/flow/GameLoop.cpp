@@ -35,7 +35,7 @@
 
 bool ThirdFrame = false;
 bool InputBlocked = false;
-bool PlayerInputThisFrame = false;
+bool FlightKeyUsed = false;
 
 namespace {
 
@@ -98,7 +98,7 @@ void EnterFlight()
     DisplayOnlyPass = InputBlocked = true;
     UpdateFrame(true);
     DisplayOnlyPass = InputBlocked = false;
-    PlayerHandlerValue = -1.0f;
+    SelfDestructTimer = -1.0f;
     CursorBrightness = 0;
     DamageMessageShown = false;
     RefreshDisplays();
@@ -171,7 +171,7 @@ void RunPass(const DateTimeRec& today)
 {
     ProfileBegin(kGameLoopSection);
     WaitNextFrame();
-    PlayerInputThisFrame = false;
+    FlightKeyUsed = false;
     if (GameInBackground) {
         IdleScreen(0);
         if (!GameInBackground) RestoreGameScreen();

@@ -26,7 +26,7 @@ extern bool DisplayOnlyPass;
 extern bool InputBlocked;
 // Cleared at the start of each pass; the player handler sets it when the
 // player gave flight input.
-extern bool PlayerInputThisFrame;
+extern bool FlightKeyUsed;
 // The frame rate is reported on the message line (toggled by a flight key).
 extern bool FrameRateDisplay;
 

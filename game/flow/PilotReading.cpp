@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/player/EscortPanel.h"
 #include "game/ai/Pending.h"
 #include "game/data/Characters.h"
 #include "game/data/RecordPresence.h"
@@ -338,13 +339,13 @@ void ReadEscortOrders(const uint8_t* b)
 {
     for (int i = 0; i < kEscortSizeClasses; ++i) {
         const int16_t order = Get16(b, PilotB::escortOrders, i);
-        StandingEscortOrders[i] = order >= 0 ? order : int16_t{-1};
+        EscortGroupOrder[i] = order >= 0 ? order : int16_t{-1};
     }
     for (int slot = 1; slot < kShipSlots; ++slot) {
         ShipObject& s = Ships[slot];
         if (s.active == 0 || s.leader != 0) continue;
         const int16_t size = ShipClasses[s.shipClass].escortGroup;
-        if (size >= 0 && size < kEscortSizeClasses) s.escortOrder = StandingEscortOrders[size];
+        if (size >= 0 && size < kEscortSizeClasses) s.escortOrder = EscortGroupOrder[size];
     }
 }
 

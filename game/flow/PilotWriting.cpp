@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/player/EscortPanel.h"
 #include "game/ai/Pending.h"
 #include "game/data/Characters.h"
 #include "game/data/RecordTables.h"
@@ -132,7 +133,7 @@ void FillRecordB(uint8_t* b)
     FillWorld(b);
     b[PilotB::introSeen] = IntroSeen;
     for (int i = 0; i < kDriftValueCount; ++i) Put16(b, drifts, i, DriftPercentages[i]);
-    for (int i = 0; i < kEscortSizeClasses; ++i) Put16(b, escortOrders, i, StandingEscortOrders[i]);
+    for (int i = 0; i < kEscortSizeClasses; ++i) Put16(b, escortOrders, i, EscortGroupOrder[i]);
     PutText(b, nickname, nicknameSize, PilotNickname + 1, PilotNickname[0]);
     Put16(b, startDate, 0, StartingDate.day);
     Put16(b, startDate, 1, StartingDate.month);

@@ -1,3 +1,4 @@
+#include "game/player/EscortPanel.h"
 #include "game/player/KeyTests.h"
 
 #include "game/flow/GameLoop.h"

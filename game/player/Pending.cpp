@@ -10,16 +10,15 @@
 // ExpandConditionalText
 void ExpandConditionalText() {}
 
-// KeyLatch, LandingInProgress, EscortPanelTime
+// KeyLatch, LandingInProgress
 bool KeyLatch = false;
 bool LandingInProgress = false;
-int16_t EscortPanelTime = 0;
 
 // FindNearestLandable
 int16_t FindNearestLandable(int16_t) { return -1; }
 
-// PlayerHandlerValue
-float PlayerHandlerValue = 0.0f;
+// SelfDestructTimer
+float SelfDestructTimer = 0.0f;
 
 // HandlePlayer
 void HandlePlayer(int16_t) {}
@@ -37,3 +36,18 @@ int16_t PlottedRoute[kPlottedRouteLength] = {-1, -1, -1, -1, -1, -1, -1, -1, -1,
 // AfterburnerOn, RepairLockout
 bool AfterburnerOn = false;
 float RepairLockout = -1.0f;
+
+// JumpHeading, HandleJumpKey, JumpAlignment, JumpReadyNotice, AbortJump
+void JumpHeading(ShipObject&, bool&) {}
+bool HandleJumpKey(ShipObject&, bool&) { return false; }
+void JumpAlignment(ShipObject&) {}
+void JumpReadyNotice(ShipObject&) {}
+void AbortJump(ShipObject&) {}
+
+// RequestLanding, ApproachUpdate
+void RequestLanding() {}
+void ApproachUpdate() {}
+
+// HailTarget, BoardTarget
+void HailTarget() {}
+void BoardTarget() {}

@@ -11,15 +11,12 @@ void ExpandConditionalText();
 extern bool KeyLatch;
 // The landing sequence runs.
 extern bool LandingInProgress;
-// Frames the escort-orders panel stays open; while above 0 the digit keys
-// are read as up.
-extern int16_t EscortPanelTime;
 
 // The landable stellar nearest the ship in its system, -1 none.
 int16_t FindNearestLandable(int16_t slot);
 
 // The player handler's value that a new flight starts at -1.0.
-extern float PlayerHandlerValue;
+extern float SelfDestructTimer;
 
 // The player's ship for one step: controls, travel, landing and the screens
 // opened in flight.
@@ -40,3 +37,26 @@ extern int16_t PlottedRoute[kPlottedRouteLength];
 extern bool AfterburnerOn;
 // Frames the player's armour may not mend; set when the player is disabled.
 extern float RepairLockout;
+
+struct ShipObject;
+
+// The hyperspace steps of the player's handler, in the order it runs them:
+// the heading towards a chosen destination and the jump key with the
+// spool-up (true on the frame of arrival: the handler returns), then the
+// alignment and streak, then the jump-ready notice. autoTurn is the
+// handler's auto-turn of this frame.
+void JumpHeading(ShipObject& ship, bool& autoTurn);
+bool HandleJumpKey(ShipObject& ship, bool& autoTurn);
+void JumpAlignment(ShipObject& ship);
+void JumpReadyNotice(ShipObject& ship);
+// A running jump ends early: the ship is disabled.
+void AbortJump(ShipObject& ship);
+
+// The landing request for the player's navigation target, and the approach
+// to a stellar that granted clearance.
+void RequestLanding();
+void ApproachUpdate();
+
+// Hailing the target (once per press) and boarding it (every frame held).
+void HailTarget();
+void BoardTarget();

@@ -188,7 +188,7 @@ void UpdatePlayerAttributes()
     if (space - used <= 0) Ships[0].scoopEnabled = 0;
     FitCargo(space, used);
     GrantRankPrivileges();
-    PlayerHandlerValue = -1.0f;
+    SelfDestructTimer = -1.0f;
     PlayerAttributes.cachedFogLevel = GetSystemFogLevel();
 }
 

@@ -3,6 +3,8 @@
 
 #include "game/screens/Pending.h"
 
+#include "game/player/EscortPanel.h"
+
 #include "platform/Forbidden.h"
 
 // ClearScreenSelections
@@ -25,3 +27,15 @@ void ShowMessageDialog(bool) {}
 
 // DrawEscortOrdersPanel
 void DrawEscortOrdersPanel() {}
+
+// DoStarMap, DoPlayerInfo, DoMissionInfoDialog
+void DoStarMap() {}
+void DoPlayerInfo() {}
+void DoMissionInfoDialog() {}
+
+// ResetNavMapPanel, TargetNextRouteHop
+void ResetNavMapPanel() {}
+void TargetNextRouteHop() {}
+
+// ShowEscortOrdersPanel: the panel's keys work before it is drawn.
+void ShowEscortOrdersPanel() { EscortPanelTime = 32; }

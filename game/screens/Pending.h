@@ -28,3 +28,17 @@ extern char MessageDialogText[kMessageDialogTextSize];
 void ShowMessageDialog(bool withMedia);
 // The escort-orders panel redrawn into its frame.
 void DrawEscortOrdersPanel();
+
+// The star map from flight; the player information and mission information
+// screens.
+void DoStarMap();
+void DoPlayerInfo();
+void DoMissionInfoDialog();
+
+// The navigation map panel shows the jump target; the hyperspace destination
+// becomes the link towards the plotted route's next hop.
+void ResetNavMapPanel();
+void TargetNextRouteHop();
+
+// The escort-orders panel shown (EscortPanelTime 32) and drawn.
+void ShowEscortOrdersPanel();

@@ -1,3 +1,4 @@
+#include "game/player/EscortPanel.h"
 #include "game/ships/Escorts.h"
 
 #include "game/ai/Pending.h"
@@ -85,8 +86,8 @@ bool LaunchFighter(int16_t mother, int16_t bayWeapon, int16_t* launched)
     SetUpFighter(slot, from, fighterClass, bay);
     ShipObject& ship = Ships[slot];
     const int16_t sizeClass = ShipClasses[fighterClass].escortGroup;
-    if (mother == 0 && sizeClass == 0 && !PlayerHasOtherEscorts(slot) && StandingEscortOrders[0] == kOrderedToStay) {
-        StandingEscortOrders[0] = -1;
+    if (mother == 0 && sizeClass == 0 && !PlayerHasOtherEscorts(slot) && EscortGroupOrder[0] == kOrderedToStay) {
+        EscortGroupOrder[0] = -1;
     }
     ship.target = mother == 0 ? int16_t{-1} : from.target;
     if (bay.inaccuracy > 0) ship.heading += static_cast<float>(RandomInt(2 * bay.inaccuracy) - bay.inaccuracy);

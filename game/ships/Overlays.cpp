@@ -1,3 +1,4 @@
+#include "game/player/EscortPanel.h"
 #include "game/ships/Overlays.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 
 int16_t NavMapPanelCounter = -1;
 uint32_t NavMapShownTick = 0;
+double NavMapZoom = 0.5625;
 bool EscortPanelRedrawPending = false;
 
 namespace {

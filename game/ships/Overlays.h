@@ -14,6 +14,8 @@ struct SpriteWorld;
 // 0 shown; and the tick (60 Hz) it was last shown at.
 extern int16_t NavMapPanelCounter;
 extern uint32_t NavMapShownTick;
+// The navigation-map panel's scale: map units per pixel.
+extern double NavMapZoom;
 // The escort-orders panel is drawn again at the next overlay pass.
 extern bool EscortPanelRedrawPending;
 

@@ -15,8 +15,8 @@
 
 #include "platform/Forbidden.h"
 
-float NavBracketZoom = 0.0f;
-float WeaponBracketZoom = 0.0f;
+float NavBracketSize = 0.0f;
+float TargetBracketSize = 0.0f;
 
 namespace {
 
@@ -85,30 +85,30 @@ void DrawStellarTargetBracket()
     const ShipObject& player = Ships[0];
     const int16_t target = player.navTarget;
     if (target < 0 || target >= kStellarCount || player.navMode != kLandingApproach) {
-        NavBracketZoom = 0.0f;
+        NavBracketSize = 0.0f;
         Hide(NavBrackets);
         return;
     }
-    CloseIn(NavBracketZoom);
+    CloseIn(NavBracketSize);
     const Stellar& stellar = Stellars[target];
     const Point centre{static_cast<int16_t>(stellar.y - static_cast<int32_t>(player.y) + ViewCenter.v),
                        static_cast<int16_t>(stellar.x - static_cast<int32_t>(player.x) + ViewCenter.h)};
     const Sprite* sprite = stellar.sprite;
     const int16_t half = sprite != nullptr && sprite->visible != 0 ? HalfSize(sprite) : kUnshownHalfSize;
     Show(NavBrackets, stellar.dominated != 0 ? kDominatedFrames : 0, centre,
-         half + static_cast<int32_t>(NavBracketZoom));
+         half + static_cast<int32_t>(NavBracketSize));
 }
 
 void DrawShipTargetBracket()
 {
     const int16_t target = Ships[0].target;
     if (!IsShipIndex(target)) {
-        WeaponBracketZoom = 0.0f;
+        TargetBracketSize = 0.0f;
         Hide(WeaponBrackets);
         return;
     }
-    CloseIn(WeaponBracketZoom);
+    CloseIn(TargetBracketSize);
     const ShipObject& ship = Ships[target];
     Show(WeaponBrackets, ShipFrameBase(target), ViewPointOf(ship.x, ship.y),
-         HalfSize(ship.baseSprite) + static_cast<int32_t>(WeaponBracketZoom));
+         HalfSize(ship.baseSprite) + static_cast<int32_t>(TargetBracketSize));
 }

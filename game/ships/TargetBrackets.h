@@ -4,8 +4,8 @@
 
 // How far the brackets stand out beyond their target; the player's handler
 // raises them when the target changes and they close in at 60 per frame step.
-extern float NavBracketZoom;
-extern float WeaponBracketZoom;
+extern float NavBracketSize;
+extern float TargetBracketSize;
 
 void DrawStellarTargetBracket();
 void DrawShipTargetBracket();

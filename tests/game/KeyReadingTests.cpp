@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/player/EscortPanel.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/KeyBindings.h"
 #include "game/player/KeyTests.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/player/EscortPanel.h"
 #include "game/ai/Pending.h"
 #include "game/data/Characters.h"
 #include "game/flow/DebugLog.h"
@@ -128,7 +129,7 @@ protected:
         Crons[6].countdown = -1;
         Disasters[2].remaining = 6;
         Disasters[2].stellar = 5;
-        StandingEscortOrders[2] = 1;
+        EscortGroupOrder[2] = 1;
         std::strcpy(DatePrefix, "SD ");
         StartingDate = GameDate{2250, 6, 21};
         ActiveMissionStates[1].bytes[MissionStateField::inUse] = 1;

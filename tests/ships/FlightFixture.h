@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "game/data/Characters.h"
 #include "game/data/DataFiles.h"
@@ -33,7 +34,9 @@
 #include "game/player/ShipState.h"
 #include "game/player/Util.h"
 #include "game/ships/Geometry.h"
+#include "host/HostWindow.h"
 #include "platform/Display.h"
+#include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
 #include "tests/platform/SdlTestWindow.h"
@@ -80,6 +83,7 @@ protected:
     }
     void TearDown() override
     {
+        ReleaseInput();
         DoCleanup();
         CloseDisplay();
         CloseAllResFiles();
@@ -153,6 +157,50 @@ protected:
     }
 
     static constexpr uint8_t kCharacter[] = "\012Freelancer";
+
+    // Holds or lets go of a key by the game's key code (set-1 codes, the
+    // extended keys from 96), through the pump's own message handling.
+    void SetKey(int16_t code, bool down)
+    {
+        for (bool extended : {false, true}) {
+            for (int scan = 1; scan < 128; ++scan) {
+                if (KeyCodeFromScanCode(static_cast<uint8_t>(scan), extended) != code) continue;
+                HostEvent event;
+                event.message = down ? HostMessage::KeyDown : HostMessage::KeyUp;
+                event.scanCode = static_cast<uint8_t>(scan);
+                event.extended = extended;
+                HandleInputMessage(event);
+                if (down) held_.push_back(code);
+                return;
+            }
+        }
+        FAIL() << "no scan code gives key code " << code;
+    }
+    // Moves the mouse to the window point and presses or releases the left
+    // button there.
+    void SetMouse(int32_t x, int32_t y, bool down)
+    {
+        HostEvent move;
+        move.message = HostMessage::MouseMove;
+        move.x = x;
+        move.y = y;
+        HandleInputMessage(move);
+        HostEvent button;
+        button.message = down ? HostMessage::ButtonDown : HostMessage::ButtonUp;
+        button.button = kMouseLeft;
+        button.x = x;
+        button.y = y;
+        HandleInputMessage(button);
+    }
+    void ReleaseInput()
+    {
+        for (int16_t code : held_) SetKey(code, false);
+        held_.clear();
+        SetMouse(0, 0, false);
+        MouseClickBits = 0;
+    }
+
+    std::vector<int16_t> held_;
 
     std::unique_ptr<ManualClock> clock_;
     Preferences savedPrefs_{};

@@ -36,7 +36,7 @@ protected:
         DisplayOnlyPass = false;
         DoubleSpeed = false;
         AsteroidSlotZeroRequest = false;
-        NavBracketZoom = WeaponBracketZoom = 0.0f;
+        NavBracketSize = TargetBracketSize = 0.0f;
         for (int i = 0; i < kStarfieldCount; ++i) Starfield[i].visible = 0;
         for (int i = 0; i < kAsteroidCount; ++i) Asteroids[i].inUse = 0;
     }
@@ -393,10 +393,10 @@ TEST_F(FlightViewTest, NavigationBracketsStandAroundTheStellarAndCloseIn)
     const Case cases[] = {{0.0f, 0, 64, 0, 0.0f}, {100.5f, 0, 64 + 40, 0, 40.5f}, {30.0f, 1, 64, 4, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zoom);
-        NavBracketZoom = c.zoom;
+        NavBracketSize = c.zoom;
         stellar.dominated = c.dominated;
         DrawStellarTargetBracket();
-        EXPECT_FLOAT_EQ(NavBracketZoom, c.zoomAfter);
+        EXPECT_FLOAT_EQ(NavBracketSize, c.zoomAfter);
         ExpectCorners(NavBrackets, h, v, c.s, c.frameBase);
     }
 
@@ -405,15 +405,15 @@ TEST_F(FlightViewTest, NavigationBracketsStandAroundTheStellarAndCloseIn)
     SetSpriteShown(shown, true);
     stellar.sprite = shown;
     stellar.dominated = 0;
-    NavBracketZoom = 0.0f;
+    NavBracketSize = 0.0f;
     DrawStellarTargetBracket();
     ExpectCorners(NavBrackets, h, v, std::max(GetSpriteWidth(shown), GetSpriteHeight(shown)) / 2, 0);
 
-    NavBracketZoom = 20.0f;
+    NavBracketSize = 20.0f;
     Ships[0].navMode = 3;
     DrawStellarTargetBracket();
     ExpectHidden(NavBrackets);
-    EXPECT_EQ(NavBracketZoom, 0.0f);
+    EXPECT_EQ(NavBracketSize, 0.0f);
     stellar.sprite = savedSprite;
 }
 
@@ -457,16 +457,16 @@ TEST_F(FlightViewTest, WeaponBracketFramesTellTheTargetsStanding)
         target.defendedStellar = c.defended;
         target.armour = c.disabled ? 0.0f : GetMaxArmor(kTarget) + 1000.0f;
         ASSERT_EQ(IsShipDisabled(kTarget), c.disabled);
-        WeaponBracketZoom = 75.0f;
+        TargetBracketSize = 75.0f;
         DrawShipTargetBracket();
-        EXPECT_FLOAT_EQ(WeaponBracketZoom, 15.0f);
+        EXPECT_FLOAT_EQ(TargetBracketSize, 15.0f);
         ExpectCorners(WeaponBrackets, ViewCenter.h - 70, ViewCenter.v + 20, s + 15, c.frameBase);
     }
 
     Ships[0].target = -1;
     DrawShipTargetBracket();
     ExpectHidden(WeaponBrackets);
-    EXPECT_EQ(WeaponBracketZoom, 0.0f);
+    EXPECT_EQ(TargetBracketSize, 0.0f);
 }
 
 TEST_F(FlightViewTest, DoubleSpeedIndicatorShowsOnlyAtDoubleSpeed)

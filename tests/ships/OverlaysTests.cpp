@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "game/player/EscortPanel.h"
 #include "game/data/Setup.h"
 #include "game/data/SpriteSetup.h"
 #include "game/flow/GameFlags.h"

@@ -1,0 +1,9 @@
+#include "game/player/EscortPanel.h"
+
+#include "platform/Forbidden.h"
+
+int16_t EscortPanelTime = 0;
+uint32_t EscortPanelStamp = 0;
+int16_t SelectedEscortGroup = -1;
+int16_t EscortPanelCount = -1;
+int16_t EscortGroupOrder[kEscortSizeClasses] = {-1, -1, -1, -1};

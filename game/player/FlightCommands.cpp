@@ -42,7 +42,6 @@ constexpr double kZoomInFactor = 0.75;
 constexpr double kWidestZoom = 2.0;
 constexpr double kClosestZoom = 0.5;
 
-bool Jumping(const ShipObject& ship) { return ship.jumpTimer > 0.0f; }
 
 // navTarget names a stellar only while the destination is not a hyperspace link.
 int16_t NavStellar(const ShipObject& ship)
@@ -90,7 +89,7 @@ void ChangeZoom(FlightLatch latch, bool down, bool allowed, double factor)
 
 void FaceTarget(ShipObject& ship, FlightTurn& turn)
 {
-    if (!FlightKeyDown(kFaceTargetKey) || Jumping(ship)) return;
+    if (!FlightKeyDown(kFaceTargetKey) || IsJumping(ship)) return;
     const int16_t target = ship.target;
     const bool hasShip = target >= 0 && target < kShipSlots && Ships[target].active != 0;
     const int16_t stellar = NavStellar(ship);
@@ -112,7 +111,7 @@ void HandleLandKey(ShipObject& ship)
     bool& latch = KeyLatchState(FlightLatch::Land);
     if (!FlightKeyDown(kLandKey)) {
         latch = false;
-    } else if (ship.deathTimer <= 0.0f && ship.podCountdown <= 0 && !Jumping(ship)) {
+    } else if (ship.deathTimer <= 0.0f && ship.podCountdown <= 0 && !IsJumping(ship)) {
         FlightKeyUsed = true;
         constexpr int16_t kLandingMode = 2;
         if (ship.navMode != kLandingMode || ship.navTarget == -1) {
@@ -160,7 +159,7 @@ void HandleJettisonKey()
 
 void HandleCloak(ShipObject& ship)
 {
-    if (LatchedPress(FlightLatch::Cloak, FlightKeyDown(kCloakKey)) && ship.deathTimer <= 0.0f && !Jumping(ship) &&
+    if (LatchedPress(FlightLatch::Cloak, FlightKeyDown(kCloakKey)) && ship.deathTimer <= 0.0f && !IsJumping(ship) &&
         !IsShipDisabled(0)) {
         FlightKeyUsed = true;
         if (!CanUseMod17Ability(0))

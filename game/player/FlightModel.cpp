@@ -45,7 +45,6 @@ constexpr float kJumpBankEnd = 30.0f;
 constexpr float kSpecialDrift = 0.985f;
 constexpr float kSpecialGlowShare = 0.75f;
 
-bool Jumping(const ShipObject& ship) { return ship.jumpTimer > 0.0f; }
 float Step() { return static_cast<float>(FrameStep); }
 
 float Towards(float value, float goal, float change)
@@ -95,6 +94,8 @@ void AutoTurn(ShipObject& ship, FlightTurn& turn, float rate)
 
 }  // namespace
 
+bool IsJumping(const ShipObject& ship) { return ship.jumpTimer > 0.0f; }
+
 void MatchMotion(ShipObject& ship)
 {
     const int16_t partner = ship.attachedTo;
@@ -116,11 +117,11 @@ void MatchMotion(ShipObject& ship)
 void SteerShip(ShipObject& ship, FlightTurn& turn)
 {
     const bool disabled = IsShipDisabled(0);
-    if (FlightKeyDown(kReverseKey) && !Jumping(ship) && !disabled) Reverse(ship, turn);
+    if (FlightKeyDown(kReverseKey) && !IsJumping(ship) && !disabled) Reverse(ship, turn);
     const float rate = std::round(GetTurnRate(0)) * Step();
     if (turn.autoTurn) {
         if (!disabled) AutoTurn(ship, turn, rate);
-    } else if (!Jumping(ship) && !disabled) {
+    } else if (!IsJumping(ship) && !disabled) {
         const bool left = FlightKeyDown(kTurnLeftKey);
         const bool right = FlightKeyDown(kTurnRightKey);
         if (left != right) {
@@ -135,14 +136,14 @@ void CheckAfterburner(ShipObject& ship)
 {
     AfterburnerOn = false;
     if (!FlightKeyDown(kAfterburnerKey) || IsShipDisabled(0)) return;
-    AfterburnerOn = ShipHasAfterburner(0) && !Jumping(ship) && ship.fuel > 0.0f && ship.aiCountdown <= 0.0f &&
+    AfterburnerOn = ShipHasAfterburner(0) && !IsJumping(ship) && ship.fuel > 0.0f && ship.aiCountdown <= 0.0f &&
                     GetAfterburnerFuel(0) <= ship.fuel;
 }
 
 void ThrustShip(ShipObject& ship)
 {
     const bool thrust =
-        FlightKeyDown(kThrustKey) && ship.aiCountdown <= 0.0f && !Jumping(ship) && !IsShipDisabled(0);
+        FlightKeyDown(kThrustKey) && ship.aiCountdown <= 0.0f && !IsJumping(ship) && !IsShipDisabled(0);
     if (!thrust) {
         LowerGlow(ship);
         return;
@@ -177,7 +178,7 @@ void BankShip(ShipObject& ship, const FlightTurn& turn)
         if (ship.bankFrame != 0 && (ShipClasses[ship.shipClass].animFlags & kBankGlows) != 0)
             RaiseGlow(ship, kBankGlowRise, kCruiseGlow);
     }
-    if (ship.aiCountdown > 0.0f || Jumping(ship)) {
+    if (ship.aiCountdown > 0.0f || IsJumping(ship)) {
         if (ship.jumpTimer > kJumpBankEnd) ship.bank = 0.0f;
         LowerGlow(ship);
     }

@@ -24,6 +24,9 @@ struct FlightTurn {
     int16_t turn = 0;
 };
 
+// Not jumping means a jump timer of 0 or less (an aborted jump's -1 too).
+bool IsJumping(const ShipObject& ship);
+
 // While the ship is held to another's motion after an impact: each axis
 // closes on the partner's (or on rest, when matched to itself) by a quarter
 // of the acceleration a frame; the match ends with its partner or 30 ticks

@@ -6,6 +6,7 @@
 #include "game/missions/ActiveMissions.h"
 #include "game/player/FlightCommands.h"
 #include "game/player/FlightKeys.h"
+#include "game/player/FlightModel.h"
 #include "game/player/FlightSounds.h"
 #include "game/player/FlightSprites.h"
 #include "game/player/GameCursor.h"
@@ -25,7 +26,6 @@ constexpr int16_t kNoMissionsText = 354;
 constexpr int16_t kNoMissionsFrames = 240;
 constexpr uint16_t kRefusalPriority = 5;
 
-bool Jumping(const ShipObject& ship) { return ship.jumpTimer > 0.0f; }
 bool PodCountdown(const ShipObject& ship) { return ship.podCountdown > 0; }
 
 // The time spent in the screen is not flown, and keys still held when it
@@ -63,7 +63,7 @@ void StarMapScreen()
 void HandleStarMapKey(const ShipObject& ship)
 {
     if (!LatchedPress(FlightLatch::StarMap, FlightKeyDown(kStarMapKey))) return;
-    if (Jumping(ship) || ship.deathTimer > 0.0f) return;
+    if (IsJumping(ship) || ship.deathTimer > 0.0f) return;
     FlightKeyUsed = true;
     RunScreen(StarMapScreen);
 }
@@ -72,7 +72,7 @@ void HandlePlayerInfoKey(const ShipObject& ship)
 {
     if (!LatchedPress(FlightLatch::PlayerInfo, FlightKeyDown(kPlayerInfoKey))) return;
     FlightKeyUsed = true;
-    if (Jumping(ship) || PodCountdown(ship) || IsShipDestroyed(0) || FrameCounter < 0) {
+    if (IsJumping(ship) || PodCountdown(ship) || IsShipDestroyed(0) || FrameCounter < 0) {
         PlayFlightSound(kRefusalSound, kRefusalPriority);
         return;
     }
@@ -82,7 +82,7 @@ void HandlePlayerInfoKey(const ShipObject& ship)
 void HandleMissionInfoKey(const ShipObject& ship)
 {
     if (!LatchedPress(FlightLatch::MissionInfo, FlightKeyDown(kMissionInfoKey))) return;
-    if (Jumping(ship) || PodCountdown(ship) || IsShipDestroyed(0) || ship.deathTimer > 0.0f) return;
+    if (IsJumping(ship) || PodCountdown(ship) || IsShipDestroyed(0) || ship.deathTimer > 0.0f) return;
     FlightKeyUsed = true;
     if (!AnyMissionShown()) {
         PlayFlightSound(kRefusalSound, 1);

@@ -25,7 +25,7 @@ constexpr int16_t kHintEvery = 60;
 bool PrepareShip(ShipObject& ship)
 {
     MatchMotion(ship);
-    if (ship.jumpTimer <= 0.0f) RecenterCoordinates();
+    if (!IsJumping(ship)) RecenterCoordinates();
     DropLostTarget(ship);
     if (ship.active == 0) {
         HandleDeadPlayer(ship);

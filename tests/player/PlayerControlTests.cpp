@@ -10,6 +10,7 @@
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
+#include "game/player/Cargo.h"
 #include "game/player/FlightHints.h"
 #include "game/player/FlightModel.h"
 #include "game/player/KeyBindings.h"
@@ -413,6 +414,72 @@ TEST_F(PlayerControlTest, TheCloakDrainsFuelAndShield)
         EXPECT_NEAR(p.fuel, 50.0f + regen - 2 * 0.03333f, 1e-4f) << std::hex << row.modifier;
         const float want = row.drained < 0.0f ? 0.0f : recharged - row.drained;
         EXPECT_NEAR(p.shield, want, 1e-4f) << std::hex << row.modifier << " " << row.shield;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// After an impact the ship's motion closes on its partner's by a quarter of
+// the acceleration a frame; a partner gone or 30 ticks passed end the match.
+TEST_F(PlayerControlTest, MotionMatchClosesOnThePartnerUntilItEnds)
+{
+    const float share = GetAcceleration(0) * 0.25f;
+    ASSERT_GT(share, 0.0f);
+    struct Row {
+        int16_t partner;
+        bool partnerActive;
+        uint32_t age;  // ticks since the match began
+        float vx;      // the player's after one frame, from 0
+        int16_t after;
+    };
+    const Row rows[] = {
+        {1, true, 0, share, 1},
+        {1, true, 29, share, 1},
+        {1, true, 30, share, -1},
+        {1, false, 0, 0.0f, -1},
+        {0, true, 0, 0.0f, 0},
+    };
+    for (const Row& row : rows) {
+        ShipObject& other = PlaceBeside(1, 500.0f, 0.0f);
+        other.vx = 100.0f * share;
+        other.active = row.partnerActive ? 1 : 0;
+        ShipObject& p = Ships[0];
+        p.vx = p.vy = 0.0f;
+        p.attachedTo = row.partner;
+        p.attachedStamp = TickCount() - row.age;
+        HandlePlayer(0);
+        EXPECT_FLOAT_EQ(p.vx, row.vx) << row.partner << " " << row.partnerActive << " " << row.age;
+        EXPECT_EQ(p.attachedTo, row.after) << row.partner << " " << row.partnerActive << " " << row.age;
+    }
+}
+
+// Every 250th frame growing junk gains a unit while the fleet has room and
+// decaying junk loses one.
+TEST_F(PlayerControlTest, JunkGrowsWhileThereIsRoomAndDecays)
+{
+    struct Row {
+        uint16_t flags;
+        int16_t held;
+        int16_t counter;
+        bool full;
+        int16_t after;
+    };
+    const Row rows[] = {
+        {0x1, 2, 250, false, 3}, {0x1, 2, 251, false, 2}, {0x1, 2, 0, true, 2},
+        {0x2, 2, 500, false, 1}, {0x2, 0, 500, false, 0}, {0x0, 2, 250, false, 2},
+    };
+    for (const Row& row : rows) {
+        for (int j = 0; j < kJunkCount; ++j) JunkTypes[j].held = 0;
+        for (int16_t& c : Ships[0].cargo) c = 0;
+        if (row.full) Ships[0].cargo[0] = GetFleetCargoSpace();
+        JunkTypes[0].flags = row.flags;
+        JunkTypes[0].held = row.held;
+        FrameCounter = row.counter;
+        HandlePlayer(0);
+        EXPECT_EQ(JunkTypes[0].held, row.after) << std::hex << row.flags << std::dec << " held " << row.held
+                                                << " frame " << row.counter << " full " << row.full;
     }
 }
 

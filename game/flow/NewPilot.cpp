@@ -20,7 +20,6 @@
 #include "game/player/FlightHints.h"
 #include "game/player/GameDate.h"
 #include "game/player/LegalStatus.h"
-#include "game/player/Pending.h"
 #include "game/player/PlayerSlices.h"
 #include "game/player/Systems.h"
 #include "game/player/Util.h"

@@ -42,7 +42,6 @@ constexpr double kZoomInFactor = 0.75;
 constexpr double kWidestZoom = 2.0;
 constexpr double kClosestZoom = 0.5;
 
-
 // navTarget names a stellar only while the destination is not a hyperspace link.
 int16_t NavStellar(const ShipObject& ship)
 {
@@ -190,6 +189,5 @@ void HandleZoomKeys()
     const bool allowed = NavMapPanelCounter > 0 && !ShiftHeld() && !ControlHeld() && !AltHeld();
     ChangeZoom(FlightLatch::ZoomOut, IsGameKeyDown(kMinusKey) || IsGameKeyDown(kKeypadMinusKey), allowed,
                kZoomOutFactor);
-    ChangeZoom(FlightLatch::ZoomIn, IsGameKeyDown(kEqualsKey) || IsGameKeyDown(kKeypadPlusKey), allowed,
-               kZoomInFactor);
+    ChangeZoom(FlightLatch::ZoomIn, IsGameKeyDown(kEqualsKey) || IsGameKeyDown(kKeypadPlusKey), allowed, kZoomInFactor);
 }

@@ -142,8 +142,7 @@ void CheckAfterburner(ShipObject& ship)
 
 void ThrustShip(ShipObject& ship)
 {
-    const bool thrust =
-        FlightKeyDown(kThrustKey) && ship.aiCountdown <= 0.0f && !IsJumping(ship) && !IsShipDisabled(0);
+    const bool thrust = FlightKeyDown(kThrustKey) && ship.aiCountdown <= 0.0f && !IsJumping(ship) && !IsShipDisabled(0);
     if (!thrust) {
         LowerGlow(ship);
         return;

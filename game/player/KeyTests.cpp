@@ -1,11 +1,9 @@
 #include "game/player/EscortPanel.h"
 #include "game/player/KeyTests.h"
 
-#include "game/player/KeyLatches.h"
-
 #include "game/flow/GameLoop.h"
 #include "game/player/KeyBindings.h"
-#include "game/player/Pending.h"
+#include "game/player/KeyLatches.h"
 #include "platform/Events.h"
 
 #include "platform/Forbidden.h"

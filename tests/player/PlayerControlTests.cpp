@@ -95,9 +95,8 @@ TEST_F(PlayerControlTest, OncePerPressCommandsActOnEachPressOnly)
         bool display;  // FrameRateDisplay after the frame
     };
     const Row rows[] = {
-        {Press, true}, {Keep, true}, {Keep, true}, {Lift, true}, {Press, false},
-        {Lift, false}, {Press, true}, {LatchAll, true}, {Keep, true}, {Lift, true},
-        {Press, false},
+        {Press, true}, {Keep, true},     {Keep, true}, {Lift, true}, {Press, false}, {Lift, false},
+        {Press, true}, {LatchAll, true}, {Keep, true}, {Lift, true}, {Press, false},
     };
     FrameRateDisplay = false;
     int step = 0;
@@ -435,11 +434,8 @@ TEST_F(PlayerControlTest, MotionMatchClosesOnThePartnerUntilItEnds)
         int16_t after;
     };
     const Row rows[] = {
-        {1, true, 0, share, 1},
-        {1, true, 29, share, 1},
-        {1, true, 30, share, -1},
-        {1, false, 0, 0.0f, -1},
-        {0, true, 0, 0.0f, 0},
+        {1, true, 0, share, 1},  {1, true, 29, share, 1}, {1, true, 30, share, -1},
+        {1, false, 0, 0.0f, -1}, {0, true, 0, 0.0f, 0},
     };
     for (const Row& row : rows) {
         ShipObject& other = PlaceBeside(1, 500.0f, 0.0f);

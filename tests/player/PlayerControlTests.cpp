@@ -480,3 +480,54 @@ TEST_F(PlayerControlTest, JunkGrowsWhileThereIsRoomAndDecays)
 }
 
 }  // namespace
+
+namespace {
+
+// A screen opened from flight stands the flight still (frame step 0) and
+// latches every key: F12 pressed with the star map (read before it) acts only
+// after a release; with P (read after it) it has acted already.
+TEST_F(PlayerControlTest, ScreensOpenOnlyWhenTheShipMayLeaveTheFlight)
+{
+    constexpr int16_t kM = 50;
+    constexpr int16_t kP = 25;
+    constexpr int16_t kI = 23;
+    struct Row {
+        int16_t key;
+        float jumpTimer;
+        float deathTimer;
+        int16_t counter;
+        bool opens;
+        bool rateShown;   // F12, held with the key, acted
+        int16_t message;  // STR# 2002 entry on the message line, 0 none
+    };
+    const Row rows[] = {
+        {kM, 0.0f, 0.0f, 7, true, false, 0}, {kM, -1.0f, 0.0f, 7, true, false, 0},
+        {kM, 5.0f, 0.0f, 7, false, true, 0}, {kM, 0.0f, 3.0f, 7, false, true, 0},
+        {kP, 0.0f, 0.0f, 7, true, true, 0},  {kP, 0.0f, 0.0f, -3, false, true, 0},
+        {kP, 5.0f, 0.0f, 7, false, true, 0}, {kI, 0.0f, 0.0f, 7, false, true, 354},
+    };
+    for (const Row& row : rows) {
+        ShipObject& p = Ships[0];
+        p.jumpTimer = row.jumpTimer;
+        p.deathTimer = row.deathTimer;
+        FrameCounter = row.counter;
+        FrameStep = 1.0;
+        FrameRateDisplay = false;
+        StatusMessageLine.text[0] = 0;
+        Hold(row.key);
+        Hold(kF12);
+        HandlePlayer(0);
+        EXPECT_EQ(FrameStep == 0.0, row.opens) << row.key << " jump " << row.jumpTimer << " death " << row.deathTimer;
+        EXPECT_EQ(FrameRateDisplay, row.rateShown) << row.key;
+        uint8_t want[256] = {};
+        if (row.message != 0) GetIndString(want, 2002, row.message);
+        EXPECT_EQ(StatusMessageLine.text[0] == 0 ? 0 : StatusMessageLine.text[1], want[0] == 0 ? 0 : want[1])
+            << row.key;
+        ReleaseInput();
+        FrameStep = 1.0;
+        HandlePlayer(0);
+    }
+    FrameRateDisplay = false;
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "game/data/WorldReset.h"
 #include "game/missions/MissionRolls.h"
 #include "game/missions/Pending.h"
+#include "game/player/FlightHints.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/Pending.h"
@@ -105,6 +106,7 @@ void InitPlayer(bool newGame)
     ResetPlayerShip();
     GiveDefaultWeapons();
     ResetPerPilotState(newGame);
+    HintStage = kNoMoreHints;
     if (newGame) StartNewGame();
     const StarSystem& current = Systems[Ships[0].systemIndex];
     StarMapCenter = Point{current.y, current.x};

@@ -9,7 +9,7 @@
 #include "game/flow/Profiler.h"
 #include "game/missions/Pending.h"
 #include "game/player/KeyTests.h"
-#include "game/player/Pending.h"
+#include "game/player/PlayerControl.h"
 #include "game/player/RadarInterference.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"

@@ -17,9 +17,10 @@
 #include "game/flow/PilotSaving.h"
 #include "game/missions/Pending.h"
 #include "game/player/Exploration.h"
+#include "game/player/FlightHints.h"
 #include "game/player/GameDate.h"
 #include "game/player/LegalStatus.h"
-#include "game/player/Pending.h"
+#include "game/player/PlayerSlices.h"
 #include "game/player/Systems.h"
 #include "game/player/Util.h"
 #include "game/screens/AlertDialogs.h"
@@ -153,6 +154,7 @@ void StartNewGame(const uint8_t* character, const uint8_t* shipName, bool strict
 
     PlayerLanded = false;
     InitPlayer(true);
+    HintStage = kNewPilotHintStage;
     InitLegalStatus(true);
     ResetUniverse();
     ShipObject& player = Ships[0];

@@ -5,6 +5,8 @@
 
 #include "platform/Forbidden.h"
 
+bool KeyLatch = false;
+
 namespace {
 
 bool gLatches[static_cast<int>(FlightLatch::Count)];

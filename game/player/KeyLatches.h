@@ -41,6 +41,9 @@ enum class FlightLatch : uint8_t {
     Count
 };
 
+// The latch of the frame update: cleared at the start of every frame.
+extern bool KeyLatch;
+
 // True when the command acts this frame: the key is down and the latch was
 // clear. Clears the latch when the key is up.
 bool LatchedPress(FlightLatch latch, bool down);

@@ -3,7 +3,7 @@
 
 #include "game/flow/GameLoop.h"
 #include "game/player/KeyBindings.h"
-#include "game/player/Pending.h"
+#include "game/player/KeyLatches.h"
 #include "platform/Events.h"
 
 #include "platform/Forbidden.h"

@@ -10,18 +10,11 @@
 // ExpandConditionalText
 void ExpandConditionalText() {}
 
-// KeyLatch, LandingInProgress
-bool KeyLatch = false;
+// LandingInProgress
 bool LandingInProgress = false;
-
-// FindNearestLandable
-int16_t FindNearestLandable(int16_t) { return -1; }
 
 // SelfDestructTimer
 float SelfDestructTimer = 0.0f;
-
-// HandlePlayer
-void HandlePlayer(int16_t) {}
 
 // DebugModeFlag
 uint8_t DebugModeFlag = 0;
@@ -33,8 +26,7 @@ bool StatusBarSuppressed() { return false; }
 int16_t PlottedRoute[kPlottedRouteLength] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                              -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
-// AfterburnerOn, RepairLockout
-bool AfterburnerOn = false;
+// RepairLockout
 float RepairLockout = -1.0f;
 
 // JumpHeading, HandleJumpKey, JumpAlignment, JumpReadyNotice, AbortJump

@@ -7,20 +7,11 @@
 // Expands the conditional text of TextWorkBuffer in place.
 void ExpandConditionalText();
 
-// The player handler's latch that keeps a held key from acting again.
-extern bool KeyLatch;
 // The landing sequence runs.
 extern bool LandingInProgress;
 
-// The landable stellar nearest the ship in its system, -1 none.
-int16_t FindNearestLandable(int16_t slot);
-
 // The player handler's value that a new flight starts at -1.0.
 extern float SelfDestructTimer;
-
-// The player's ship for one step: controls, travel, landing and the screens
-// opened in flight.
-void HandlePlayer(int16_t slot);
 
 // While set the player's armour mends fifty times as fast and the player
 // always has an afterburner.
@@ -33,8 +24,6 @@ bool StatusBarSuppressed();
 constexpr int kPlottedRouteLength = 32;
 extern int16_t PlottedRoute[kPlottedRouteLength];
 
-// Set by the player's handler while the afterburner burns.
-extern bool AfterburnerOn;
 // Frames the player's armour may not mend; set when the player is disabled.
 extern float RepairLockout;
 

@@ -12,6 +12,7 @@
 #include "game/player/Cloaking.h"
 #include "game/player/CombatRating.h"
 #include "game/player/Crime.h"
+#include "game/player/FlightModel.h"
 #include "game/player/Governments.h"
 #include "game/player/Pending.h"
 #include "game/player/ShipState.h"

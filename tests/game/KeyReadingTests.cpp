@@ -7,8 +7,8 @@
 #include "game/player/EscortPanel.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/KeyBindings.h"
+#include "game/player/KeyLatches.h"
 #include "game/player/KeyTests.h"
-#include "game/player/Pending.h"
 #include "host/HostWindow.h"
 #include "platform/Events.h"
 

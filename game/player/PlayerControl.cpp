@@ -1,0 +1,108 @@
+#include "game/player/PlayerControl.h"
+
+#include "game/ai/Pending.h"
+#include "game/data/RecordTables.h"
+#include "game/data/ShipObject.h"
+#include "game/flow/GameLoop.h"
+#include "game/player/FlightCommands.h"
+#include "game/player/FlightHints.h"
+#include "game/player/FlightModel.h"
+#include "game/player/Pending.h"
+#include "game/player/PlayerSlices.h"
+#include "game/player/PlayerUpkeep.h"
+#include "game/player/ShipState.h"
+#include "game/ships/PointDefence.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+constexpr int16_t kAlarmEvery = 60;
+constexpr int16_t kHintEvery = 60;
+
+// Steps 1 to 8: what happens to the ship before the player's keys are read.
+// False when the handler has nothing more to do this frame.
+bool PrepareShip(ShipObject& ship)
+{
+    MatchMotion(ship);
+    if (!IsJumping(ship)) RecenterCoordinates();
+    DropLostTarget(ship);
+    if (ship.active == 0) {
+        HandleDeadPlayer(ship);
+        return false;
+    }
+    if (IsShipDisabled(0))
+        HandleDisabledPlayer(ship);
+    else
+        FirePointDefence(0);
+    if (FrameCounterModulo(kAlarmEvery) == 0) CheckUnderAttack(ship);
+    if (HandlePodFlight(ship)) return false;
+    HandleBombs(ship);
+    return true;
+}
+
+// Steps 9 to 11; false on the frame the ship arrives from hyperspace.
+bool ReadCommandKeys(ShipObject& ship, FlightTurn& turn)
+{
+    HandleTargetKeys(ship);
+    HandleStarMapKey(ship);
+    HandleLandKey(ship);
+    HandleBoardKey();
+    HandleNearestTargetKey(ship);
+    HandleWeaponKeys(ship);
+    FaceTarget(ship, turn);
+    JumpHeading(ship, turn.autoTurn);
+    return !HandleJumpKey(ship, turn.autoTurn);
+}
+
+// Steps 12 to 14.
+void Fly(ShipObject& ship, FlightTurn& turn)
+{
+    SteerShip(ship, turn);
+    CheckAfterburner(ship);
+    ThrustShip(ship);
+    BankShip(ship, turn);
+    RegenerateShip(ship);
+    JumpAlignment(ship);
+    MoveShip(ship);
+    JumpReadyNotice(ship);
+    RunCountdowns(ship);
+    ApplyChargeSlowing(ship);
+    RegenerateFuel(ship);
+}
+
+// Steps 15 to 24.
+void FinishFrame(ShipObject& ship)
+{
+    HandleEscortPanelKeys(ship);
+    HandleFrameRateKey();
+    CapCredits(ship);
+    if (ship.formationDirty != 0) ArrangeFormation(0, false);
+    SoundBreakUpAlarm(ship);
+    HandleEject(ship);
+    BurnAfterburner(ship);
+    HandleJettisonKey();
+    HandleSelfDestruct(ship);
+    HandlePlayerInfoKey(ship);
+    HandleHailKey();
+    HandleMissionInfoKey(ship);
+    HandleCloak(ship);
+    ChangeJunkCargo();
+    if (FrameCounterModulo(kHintEvery) == 0) ShowFlightHints(ship);
+    ClampMoneyAndFuel(ship);
+    ExploreCurrentSystem(ship);
+    HandleZoomKeys();
+}
+
+}  // namespace
+
+void HandlePlayer(int16_t slot)
+{
+    if (!ShipSlotInTable(slot)) return;
+    ShipObject& ship = Ships[slot];
+    if (!PrepareShip(ship)) return;
+    FlightTurn turn;
+    if (!ReadCommandKeys(ship, turn)) return;
+    Fly(ship, turn);
+    FinishFrame(ship);
+}

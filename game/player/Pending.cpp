@@ -14,9 +14,6 @@ void ExpandConditionalText() {}
 bool KeyLatch = false;
 bool LandingInProgress = false;
 
-// FindNearestLandable
-int16_t FindNearestLandable(int16_t) { return -1; }
-
 // SelfDestructTimer
 float SelfDestructTimer = 0.0f;
 

@@ -12,9 +12,6 @@ extern bool KeyLatch;
 // The landing sequence runs.
 extern bool LandingInProgress;
 
-// The landable stellar nearest the ship in its system, -1 none.
-int16_t FindNearestLandable(int16_t slot);
-
 // The player handler's value that a new flight starts at -1.0.
 extern float SelfDestructTimer;
 

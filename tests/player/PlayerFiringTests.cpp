@@ -8,6 +8,7 @@
 #include "game/data/WeaponFlags.h"
 #include "game/player/CommandSounds.h"
 #include "game/player/PlayerFiring.h"
+#include "game/player/WeaponRuleCaches.h"
 #include "tests/player/PlayerFixture.h"
 
 #include "platform/Forbidden.h"
@@ -294,6 +295,81 @@ TEST_F(PlayerFiringTest, WStepsThroughTheSecondariesBothWays)
         EXPECT_EQ(seen, c.selections);
         EXPECT_TRUE(answered);
     }
+}
+
+TEST_F(PlayerFiringTest, AWeaponSoundThatIsNotRestartedPlaysOnce)
+{
+    for (const auto& [flags, voices] : {std::pair{uint16_t{0}, 2}, {uint16_t{0x0010}, 1}}) {
+        SCOPED_TRACE(flags);
+        Reset();
+        WeaponType& gun = Arm(kGun, 1, 0);
+        gun.flags = flags;
+        gun.sound = 7;
+        WeaponSounds[7] = MakeTestSample(std::vector<uint8_t>(4096, 7), 22050);
+        for (int shot = 0; shot < 2; ++shot) {
+            Ships[0].weapons[kGun].reload = 0.0f;
+            FirePlayerWeapon(kGun);
+        }
+        EXPECT_EQ(ShotHeadings(kGun).size(), 2u);
+        EXPECT_EQ(Sound_CountPlaying(WeaponSounds[7]), voices);
+        Sound_Stop(kSoundAllVoices);
+    }
+}
+
+TEST_F(PlayerFiringTest, ChargeSlowsTheShipTowardsItsShareOfTopSpeed)
+{
+    const float top = ShipClasses[Ships[0].shipClass].topSpeed;
+    ASSERT_GT(top, 1.0f);
+    struct Case {
+        float charge, vx, vy;
+        float chargeAfter, vxAfter, vyAfter;
+    };
+    const Case cases[] = {
+        {51.0f, top, -top, 50.0f, top - 0.025f, -top + 0.025f},  // ratio 0.5: limit half the top speed
+        {51.0f, 0.4f * top, 0.0f, 50.0f, 0.4f * top, 0.0f},
+        {91.0f, 0.4f * top, 0.0f, 90.0f, 0.4f * top - 0.025f, 0.0f},  // ratio held at 0.7
+        {-3.0f, top, 0.0f, 0.0f, top, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.charge);
+        WeaponRuleCaches.chargeCapacityKnown = true;
+        WeaponRuleCaches.chargeCapacity = 100;
+        WeaponRuleCaches.chargeDecayKnown = true;
+        WeaponRuleCaches.chargeDecay = 1.0f;
+        Ships[0].charge = c.charge;
+        Ships[0].vx = c.vx;
+        Ships[0].vy = c.vy;
+        ApplyChargeSlowing(Ships[0]);
+        EXPECT_FLOAT_EQ(Ships[0].charge, c.chargeAfter);
+        EXPECT_FLOAT_EQ(Ships[0].vx, c.vxAfter);
+        EXPECT_FLOAT_EQ(Ships[0].vy, c.vyAfter);
+    }
+    ResetWeaponRuleCaches();
+}
+
+TEST_F(PlayerFiringTest, ReloadsCountDownUnlessChargeHoldsTheWeapon)
+{
+    struct Case {
+        uint16_t flags2;
+        float charge, reload, after;
+    };
+    const Case cases[] = {
+        {0, 0.0f, 3.0f, 2.0f},      {0, 0.0f, -0.5f, 0.0f},
+        {0x0020, 0.0f, 3.0f, 2.0f}, {0x0020, 10.0f, 0.0f, 1.0f},  // held while the ship carries charge
+        {0, 10.0f, 3.0f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.flags2 << " charge " << c.charge << " reload " << c.reload);
+        Reset();
+        WeaponRuleCaches.chargeCapacityKnown = true;
+        WeaponRuleCaches.chargeCapacity = 100;
+        Arm(kGun, 1, 0).flags2 = c.flags2;
+        Ships[0].weapons[kGun].reload = c.reload;
+        Ships[0].charge = c.charge;
+        HandleWeaponKeys(Ships[0]);
+        EXPECT_FLOAT_EQ(Ships[0].weapons[kGun].reload, c.after);
+    }
+    ResetWeaponRuleCaches();
 }
 
 }  // namespace

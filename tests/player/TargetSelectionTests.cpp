@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "game/data/Setup.h"
 #include "game/missions/ActiveMissions.h"
+#include "game/player/EscortPanel.h"
 #include "game/player/Approach.h"
 #include "game/player/CommandSounds.h"
 #include "game/player/TargetSelection.h"
@@ -211,7 +213,7 @@ TEST_F(TargetSelectionTest, AClickNearASmallSpriteChoosesItsShip)
         int16_t target;
     };
     const Case cases[] = {
-        {20, 110, 3}, {20, 85, 3},  {20, 83, -1},  // grown by 16 on each side
+        {20, 110, 3}, {20, 84, 3},  {20, 83, -1},  // grown by 16 on each side
         {60, 110, 3}, {60, 95, -1},                // a large sprite is taken as it is
     };
     for (const Case& c : cases) {
@@ -227,6 +229,35 @@ TEST_F(TargetSelectionTest, AClickNearASmallSpriteChoosesItsShip)
         HandleTargetKeys(Ships[0]);
         EXPECT_EQ(Ships[0].target, c.target);
         Ships[3].baseSprite = nullptr;
+    }
+}
+
+TEST_F(TargetSelectionTest, AClickOnAnEscortPanelRowChoosesItsGroup)
+{
+    struct Case {
+        int16_t dy;  // below the panel's top
+        int16_t group;
+    };
+    const Case cases[] = {
+        {30, -1}, {42, -1},  // row 0: all groups
+        {45, 7},             // between two rows: nothing
+        {48, 0},  {30 + 18 * 4, 3}, {43 + 18 * 4, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dy);
+        EscortPanelTime = 32;
+        SelectedEscortGroup = 7;
+        EscortPanelStamp = UINT32_MAX;  // a tick the clock has not reached
+        const int32_t x = EscortPanelRect.left + 10;
+        const int32_t y = EscortPanelRect.top + c.dy;
+        SetMouse(x, y, true);
+        HandleTargetKeys(Ships[0]);
+        SetMouse(x, y, false);
+        HandleTargetKeys(Ships[0]);
+        EXPECT_EQ(SelectedEscortGroup, c.group);
+        EXPECT_EQ(EscortPanelStamp != UINT32_MAX, c.group != 7);
+        // The click was the panel's: no ship or stellar under it was chosen.
+        EXPECT_EQ(Ships[0].target, -1);
     }
 }
 

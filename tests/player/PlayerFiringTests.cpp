@@ -161,6 +161,19 @@ TEST_F(PlayerFiringTest, FuelFedWeaponPaysForEachShotOrFiresNothing)
     }
 }
 
+TEST_F(PlayerFiringTest, AnAmmunitionTypeOfNoKnownKindFiresAndTakesNothing)
+{
+    for (int16_t ammoType : {int16_t{-500}, int16_t{-999}, int16_t{300}, int16_t{-2}}) {
+        SCOPED_TRACE(ammoType);
+        Reset();
+        Arm(kGun, 1, 4).ammoType = ammoType;
+        FirePlayerWeapon(kGun);
+        EXPECT_EQ(ShotHeadings(kGun).size(), 1u);
+        EXPECT_EQ(Ships[0].fuel, 100.0f);
+        EXPECT_EQ(Ships[0].weapons[kGun].ammo, 4);
+    }
+}
+
 TEST_F(PlayerFiringTest, WeaponsFireAfterAnAbortedJumpButNotDuringOne)
 {
     for (const auto& [timer, fires] : {std::pair{-1.0f, true}, {0.0f, true}, {5.0f, false}}) {

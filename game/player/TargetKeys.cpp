@@ -162,7 +162,9 @@ void HandleTargetKeys(ShipObject& ship)
     }
 
     const bool cycleDown = IsGameKeyDown(GameKeys[kCycleTargetKey]);
-    const bool buttonDown = (GetMouseButtons() & kMouseLeft) != 0;
+    // The press bit catches a click let go of before this frame looked.
+    const bool buttonDown = ((GetMouseButtons() | MouseClickBits) & kMouseLeft) != 0;
+    MouseClickBits = static_cast<uint8_t>(MouseClickBits & ~kMouseLeft);
     if (LatchedPress(FlightLatch::TargetCycle, cycleDown || buttonDown)) {
         if (cycleDown) {
             FlightKeyUsed = true;

@@ -230,6 +230,16 @@ TEST_F(TargetSelectionTest, AClickNearASmallSpriteChoosesItsShip)
         EXPECT_EQ(Ships[0].target, c.target);
         Ships[3].baseSprite = nullptr;
     }
+    // A click let go of before the frame looked still counts.
+    Sprite sprite{};
+    sprite.visible = 1;
+    sprite.destRect = Rect{100, 100, 120, 120};
+    PlaceBeside(3, 300.0f, 300.0f).baseSprite = &sprite;
+    Ships[0].target = -1;
+    SetMouse(110, 105, true);
+    SetMouse(110, 105, false);
+    HandleTargetKeys(Ships[0]);
+    EXPECT_EQ(Ships[0].target, 3);
 }
 
 TEST_F(TargetSelectionTest, AClickOnAnEscortPanelRowChoosesItsGroup)

@@ -11,6 +11,7 @@
 #include "game/player/Approach.h"
 #include "game/player/CommandSounds.h"
 #include "game/player/TargetSelection.h"
+#include "game/ships/Overlays.h"
 #include "game/ships/TargetBrackets.h"
 #include "sprites/Sprite.h"
 #include "tests/player/PlayerFixture.h"
@@ -269,6 +270,57 @@ TEST_F(TargetSelectionTest, AClickOnAnEscortPanelRowChoosesItsGroup)
         // The click was the panel's: no ship or stellar under it was chosen.
         EXPECT_EQ(Ships[0].target, -1);
     }
+}
+
+TEST_F(TargetSelectionTest, BackslashAndTheMapPanelChooseALinkOfTheSystem)
+{
+    StarSystem& here = Systems[GetCurrentSystem()];
+    const int16_t first = here.links[0];
+    const int16_t second = here.links[1];
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    std::fill(std::begin(here.links), std::end(here.links), int16_t{-1});
+    here.links[1] = first;
+    here.links[3] = second;
+
+    Ships[0].navMode = 2;
+    Ships[0].navTarget = 5;
+    std::vector<int16_t> chosen;
+    for (int press = 0; press < 3; ++press) {
+        Keys({43});
+        chosen.push_back(Ships[0].navTarget);
+    }
+    EXPECT_EQ(chosen, (std::vector<int16_t>{1, 3, 1}));
+    EXPECT_EQ(Ships[0].navMode, 3);
+    EXPECT_TRUE(Played(kSelectSound));
+
+    // The expanded panel: the centre stands for the system itself, each
+    // link at its map offset over the zoom.
+    NavMapPanelCounter = 5;
+    NavMapZoom = 2.0;
+    const int32_t cx = (MapPanelRect.left + MapPanelRect.right) / 2;
+    const int32_t cy = (MapPanelRect.top + MapPanelRect.bottom) / 2;
+    struct Case {
+        int32_t x, y;
+        int16_t navTarget;
+    };
+    const Case cases[] = {
+        {cx + (Systems[second].x - here.x) / 2 + 7, cy + (Systems[second].y - here.y) / 2 - 7, 3},
+        {cx + 3, cy - 8, -1},
+        {cx + (Systems[first].x - here.x) / 2, cy + (Systems[first].y - here.y) / 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.navTarget);
+        Ships[0].navMode = -1;
+        SetMouse(c.x, c.y, true);
+        HandleTargetKeys(Ships[0]);
+        SetMouse(c.x, c.y, false);
+        HandleTargetKeys(Ships[0]);
+        EXPECT_EQ(Ships[0].navMode, 3);
+        EXPECT_EQ(Ships[0].navTarget, c.navTarget);
+        EXPECT_TRUE(Played(kSelectSound));
+    }
+    NavMapPanelCounter = -1;
 }
 
 }  // namespace

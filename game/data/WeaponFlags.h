@@ -42,7 +42,9 @@ constexpr uint16_t kClassHitByStellarWeapons = 0x0400;
 constexpr uint16_t kSalvoLimitedByAmmo = 0x0001;
 constexpr uint16_t kFromNearestMount = 0x0010;  // shots leave from the mount nearest the target
 
-// flags, as a secondary weapon: fires every frame while selected, not once.
-constexpr uint16_t kWeaponKeepsFiring = 0x0002;
+// flags: the player fires it with the secondary key, not with the primaries;
+// as an AI ship's secondary weapon it fires every frame while selected.
+constexpr uint16_t kWeaponSecondary = 0x0002;
+constexpr uint16_t kWeaponKeepsFiring = kWeaponSecondary;
 // flags2: cannot fire while the ship's charge is full.
 constexpr uint16_t kWeaponHeldAtFullCharge = 0x0020;

@@ -17,9 +17,6 @@ bool LandingInProgress = false;
 // FindNearestLandable
 int16_t FindNearestLandable(int16_t) { return -1; }
 
-// SelfDestructTimer
-float SelfDestructTimer = 0.0f;
-
 // HandlePlayer
 void HandlePlayer(int16_t) {}
 
@@ -33,9 +30,8 @@ bool StatusBarSuppressed() { return false; }
 int16_t PlottedRoute[kPlottedRouteLength] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                              -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
-// AfterburnerOn, RepairLockout
+// AfterburnerOn
 bool AfterburnerOn = false;
-float RepairLockout = -1.0f;
 
 // JumpHeading, HandleJumpKey, JumpAlignment, JumpReadyNotice, AbortJump
 void JumpHeading(ShipObject&, bool&) {}

@@ -15,9 +15,6 @@ extern bool LandingInProgress;
 // The landable stellar nearest the ship in its system, -1 none.
 int16_t FindNearestLandable(int16_t slot);
 
-// The player handler's value that a new flight starts at -1.0.
-extern float SelfDestructTimer;
-
 // The player's ship for one step: controls, travel, landing and the screens
 // opened in flight.
 void HandlePlayer(int16_t slot);
@@ -35,8 +32,6 @@ extern int16_t PlottedRoute[kPlottedRouteLength];
 
 // Set by the player's handler while the afterburner burns.
 extern bool AfterburnerOn;
-// Frames the player's armour may not mend; set when the player is disabled.
-extern float RepairLockout;
 
 struct ShipObject;
 

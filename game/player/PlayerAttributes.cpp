@@ -9,7 +9,7 @@
 #include "game/player/OutfitEffects.h"
 #include "game/player/Cargo.h"
 #include "game/player/Exploration.h"
-#include "game/player/Pending.h"
+#include "game/player/PlayerDamage.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
 #include "game/player/Systems.h"

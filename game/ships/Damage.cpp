@@ -14,6 +14,7 @@
 #include "game/player/Crime.h"
 #include "game/player/Governments.h"
 #include "game/player/Pending.h"
+#include "game/player/PlayerDamage.h"
 #include "game/player/ShipState.h"
 #include "game/player/SoundPlay.h"
 #include "game/player/StatusBar.h"

@@ -42,14 +42,6 @@ constexpr int16_t kOneBombTail = 40;
 constexpr int16_t kBombsTail = 41;
 constexpr char kLeetBombText[] = "Someone set up us the bomb!";
 
-// The outfit's first effect of the modifier, or -1.
-int EffectSlot(const OutfitType& o, int16_t modifier)
-{
-    for (int k = 0; k < 4; ++k)
-        if (o.modifierType[k] == modifier) return k;
-    return -1;
-}
-
 std::string Label(const uint8_t* name) { return std::string(reinterpret_cast<const char*>(name + 1), name[0]); }
 
 std::string BombMessage(const std::string& name, bool several)
@@ -63,7 +55,7 @@ void DestroyShip(ShipObject& ship)
     std::string text;
     for (int16_t o = 0; o < kOutfitCount && text.empty(); ++o) {
         const int16_t held = PlayerOutfitCounts[o];
-        if (held <= 0 || EffectSlot(Outfits[o], kShipBombModifier) < 0) continue;
+        if (held <= 0 || OutfitEffectSlot(Outfits[o], kShipBombModifier) < 0) continue;
         const uint8_t* name = held == 1 ? OutfitSingularNames[o] : OutfitPluralNames[o];
         if (name[0] > 0) text = BombMessage(Label(name), held > 1);
     }
@@ -76,7 +68,7 @@ void TearHull(ShipObject& ship)
 {
     for (int16_t o = 0; o < kOutfitCount; ++o) {
         const int16_t held = PlayerOutfitCounts[o];
-        const int slot = EffectSlot(Outfits[o], kHullBombModifier);
+        const int slot = OutfitEffectSlot(Outfits[o], kHullBombModifier);
         if (held <= 0 || slot < 0) continue;
         const uint8_t* name = held == 1 ? OutfitSingularNames[o] : OutfitPluralNames[o];
         ShowFlightText(BombMessage(Label(name), held > 1), kHullBombFrames);

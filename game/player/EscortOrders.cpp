@@ -28,7 +28,6 @@ constexpr uint16_t kQuietClass = 0x0010;  // the class's second flags: never ans
 
 constexpr int16_t kEscortKeySlot = 18;
 constexpr int16_t kEnterKeySlot = 24;
-constexpr int16_t kAltKeys[] = {56, 111};
 constexpr int16_t kFirstGroupKey = 2;  // "1".."5" are codes 2..6
 
 constexpr uint32_t kPanelIdleTicks = 480;
@@ -82,8 +81,6 @@ bool IsQuiet(const ShipObject& ship)
     const ShipClass* c = ClassOf(ship);
     return c == nullptr || (c->flags2 & kQuietClass) != 0;
 }
-
-bool AltHeld() { return IsGameKeyDown(kAltKeys[0]) || IsGameKeyDown(kAltKeys[1]); }
 
 bool PanelOpen() { return EscortPanelTime > 0; }
 
@@ -251,7 +248,7 @@ void HandleOrderKeys()
     for (const OrderKey& key : kOrderKeys) {
         if (!LatchedPress(key.latch, IsGameKeyDown(GameKeys[key.keySlot]))) continue;
         int16_t order = key.order;
-        if (key.latch == FlightLatch::OrderC && AltHeld()) order = kFollowerOrder;
+        if (key.latch == FlightLatch::OrderC && IsAltKeyDown()) order = kFollowerOrder;
         const bool open = PanelOpen();
         if (!open || SelectedEscortGroup < 0) {
             for (int16_t& stored : EscortGroupOrder) stored = order;

@@ -29,7 +29,6 @@ namespace {
 
 constexpr float kDeadCountEnd = -240.0f;
 constexpr int16_t kHomeKey = 96;
-constexpr int16_t kAltKeys[] = {56, 111};
 constexpr int16_t kShipBombModifier = 47;
 constexpr float kDisabledDrift = 0.995f;
 constexpr uint16_t kDisabledAtTenth = 0x0010;  // the class's first flags
@@ -42,14 +41,10 @@ constexpr int kSpoolUpSounds[] = {0, 1};  // snd 128 and 129 of the interface so
 bool OwnsBombDescription(int16_t outfit, int16_t* desc)
 {
     if (PlayerOutfitCounts[outfit] <= 0) return false;
-    for (int k = 0; k < 4; ++k) {
-        const OutfitType& o = Outfits[outfit];
-        if (o.modifierType[k] == kShipBombModifier && o.modifierValue[k] > 0) {
-            *desc = o.modifierValue[k];
-            return true;
-        }
-    }
-    return false;
+    const int slot = OutfitEffectSlot(Outfits[outfit], kShipBombModifier);
+    if (slot < 0 || Outfits[outfit].modifierValue[slot] <= 0) return false;
+    *desc = Outfits[outfit].modifierValue[slot];
+    return true;
 }
 
 // Each bomb the pilot carried has its last word in the long-text dialog.
@@ -68,8 +63,6 @@ void ShowBombDescriptions()
 }
 
 }  // namespace
-
-bool AltKeyHeld() { return IsGameKeyDown(kAltKeys[0]) || IsGameKeyDown(kAltKeys[1]); }
 
 void StopSpoolUpSounds()
 {

@@ -39,5 +39,3 @@ void HandleSelfDestruct(ShipObject& ship);
 void FillClassWeapons(ShipObject& ship);
 // Both hyperspace spool-up sounds stop.
 void StopSpoolUpSounds();
-// Alt held (either key).
-bool AltKeyHeld();

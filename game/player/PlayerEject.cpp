@@ -53,7 +53,7 @@ void ShowClassFrames(Sprite* sprite, int16_t shipClass)
 
 bool EjectWanted(const ShipObject& ship)
 {
-    if (AltKeyHeld() && IsGameKeyDown(GameKeys[kEjectKeySlot])) return true;
+    if (IsAltKeyDown() && IsGameKeyDown(GameKeys[kEjectKeySlot])) return true;
     if (!IsShipDestroyed(0) || !PlayerHasAutoEject(0) || !ClassInTable(ship.shipClass)) return false;
     const float half = static_cast<float>(ShipClasses[ship.shipClass].deathDelay) * 0.5f;
     return ship.deathTimer <= half || ship.deathTimer <= kLateInBreakUp;

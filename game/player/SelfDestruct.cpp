@@ -83,7 +83,7 @@ void Explode(ShipObject& ship)
 
 void HandleSelfDestruct(ShipObject& ship)
 {
-    const bool held = AltKeyHeld() && IsGameKeyDown(GameKeys[kSelfDestructKeySlot]);
+    const bool held = IsAltKeyDown() && IsGameKeyDown(GameKeys[kSelfDestructKeySlot]);
     if (held && SelfDestructTimer < 0.0f && !IsShipDestroyed(0)) Start();
     if (SelfDestructTimer <= 0.0f) return;
     if (!held) {

@@ -14,6 +14,7 @@
 #include "game/ships/Overlays.h"
 #include "game/ships/ShipAttributes.h"
 #include "platform/Ticks.h"
+#include "tests/player/MessageLineText.h"
 #include "tests/ships/FlightFixture.h"
 
 #include "platform/Forbidden.h"
@@ -54,10 +55,6 @@ protected:
         ship.target = ship.navTarget = -1;
         ship.armour = GetMaxArmor(slot);
         return ship;
-    }
-    static std::string Message()
-    {
-        return std::string(reinterpret_cast<const char*>(StatusMessageLine.text + 1), StatusMessageLine.text[0]);
     }
     static std::string Answer(int16_t groupWord, int16_t orderText)
     {
@@ -105,7 +102,7 @@ TEST_F(EscortOrders, OrdersTheGroupAndAnswers)
         EXPECT_EQ(IssueEscortOrder(c.group, c.order, false), c.result) << c.name;
         EXPECT_EQ(Ships[1].escortOrder, c.after[0]) << c.name;
         EXPECT_EQ(Ships[2].escortOrder, c.after[1]) << c.name;
-        EXPECT_EQ(Message(), c.message.empty() ? std::string("before") : c.message) << c.name;
+        EXPECT_EQ(MessageLineText(), c.message.empty() ? std::string("before") : c.message) << c.name;
         const int16_t wantTarget = c.hostileTarget ? int16_t{9} : int16_t{-1};
         EXPECT_EQ(Ships[1].target, c.after[0] == 2 ? wantTarget : int16_t{-1}) << c.name;
         stranger.active = 0;
@@ -119,7 +116,7 @@ TEST_F(EscortOrders, SilentOrdersChangeWithoutAWord)
     EXPECT_EQ(IssueEscortOrder(-1, 1, true), 1);
     EXPECT_EQ(Ships[1].escortOrder, 1);
     EXPECT_EQ(Ships[1].hasOrders, 1);
-    EXPECT_EQ(Message(), "before");
+    EXPECT_EQ(MessageLineText(), "before");
 }
 
 TEST_F(EscortOrders, AltCToNonFollowersReportsOrderZero)
@@ -130,7 +127,7 @@ TEST_F(EscortOrders, AltCToNonFollowersReportsOrderZero)
     Press(GameKeys[kOrderCKeySlot]);
     EXPECT_EQ(Ships[1].escortOrder, 0);
     EXPECT_EQ(Ships[2].escortOrder, 0);
-    EXPECT_EQ(Message(), Answer(139, 156));
+    EXPECT_EQ(MessageLineText(), Answer(139, 156));
     for (int16_t order : EscortGroupOrder) EXPECT_EQ(order, 0) << "the groups fall back: none can follow";
 }
 
@@ -138,7 +135,7 @@ TEST_F(EscortOrders, EWithoutEscortsRefuses)
 {
     Press(GameKeys[kEscortKeySlot]);
     EXPECT_EQ(EscortPanelTime, 0);
-    EXPECT_EQ(Message(), GameTextString(51));
+    EXPECT_EQ(MessageLineText(), GameTextString(51));
 }
 
 TEST_F(EscortOrders, PanelClosesAfterItsIdleTimeAndThirtyTwoFrames)

@@ -25,6 +25,7 @@
 #include "game/ships/ShipAttributes.h"
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
+#include "tests/player/MessageLineText.h"
 #include "tests/ships/FlightFixture.h"
 #include "toolbox/Strings.h"
 
@@ -53,10 +54,6 @@ protected:
         ShowFlightText("before", 10);
     }
 
-    static std::string Message()
-    {
-        return std::string(reinterpret_cast<const char*>(StatusMessageLine.text + 1), StatusMessageLine.text[0]);
-    }
     static void SetLabel(uint8_t* label, const char* text)
     {
         label[0] = static_cast<uint8_t>(std::strlen(text));
@@ -114,9 +111,9 @@ TEST_F(PlayerDamage, ABombGoesOffWithItsName)
         ASSERT_NE(PlayerAttributes.bombState, 0) << c.name;
         PlayerAttributes.bombTimer = 299.0f;
         HandleBombs(Ships[0]);
-        EXPECT_EQ(Message(), "before") << c.name << ": not yet";
+        EXPECT_EQ(MessageLineText(), "before") << c.name << ": not yet";
         HandleBombs(Ships[0]);
-        EXPECT_EQ(Message(), c.message) << c.name;
+        EXPECT_EQ(MessageLineText(), c.message) << c.name;
         if (c.modifier == 47) EXPECT_TRUE(IsShipDestroyed(0)) << c.name;
         if (c.modifier == 50) {
             EXPECT_EQ(PlayerOutfitCounts[kBombOutfit], 0) << c.name;
@@ -152,7 +149,7 @@ TEST_F(PlayerDamage, SelfDestructRunsOnlyWhileTheKeysAreHeld)
         EXPECT_TRUE(FlightKeyUsed) << c.name;
         SetKey(GameKeys[kSelfDestructKeySlot], false);
         HandleSelfDestruct(Ships[0]);
-        EXPECT_EQ(Message(), c.message) << c.name;
+        EXPECT_EQ(MessageLineText(), c.message) << c.name;
         EXPECT_FLOAT_EQ(SelfDestructTimer, -1.0f) << c.name;
         EXPECT_EQ(IsShipDestroyed(0), c.destroyed) << c.name;
         EXPECT_EQ(Ships[0].target, c.destroyed ? -1 : 3) << c.name;
@@ -168,11 +165,11 @@ TEST_F(PlayerDamage, SelfDestructCountsDownAloud)
         return GameTextString(385) + " " + GameTextString(395) + " " + seconds + " " + GameTextString(389) + ".";
     };
     for (int frame = 0; frame < 29; ++frame) HandleSelfDestruct(Ships[0]);
-    EXPECT_EQ(Message(), GameTextString(385) + " " + GameTextString(386));
+    EXPECT_EQ(MessageLineText(), GameTextString(385) + " " + GameTextString(386));
     HandleSelfDestruct(Ships[0]);  // 120 frames to go
-    EXPECT_EQ(Message(), warning("4"));
+    EXPECT_EQ(MessageLineText(), warning("4"));
     for (int frame = 0; frame < 30; ++frame) HandleSelfDestruct(Ships[0]);
-    EXPECT_EQ(Message(), warning("3"));
+    EXPECT_EQ(MessageLineText(), warning("3"));
 }
 
 TEST_F(PlayerDamage, EjectIsRefusedSilentlyWhileTheShipIsSound)
@@ -184,7 +181,7 @@ TEST_F(PlayerDamage, EjectIsRefusedSilentlyWhileTheShipIsSound)
     HandleEject(Ships[0]);
     EXPECT_EQ(Ships[0].shipClass, shipClass);
     EXPECT_FALSE(FlightKeyUsed);
-    EXPECT_EQ(Message(), "before");
+    EXPECT_EQ(MessageLineText(), "before");
 }
 
 TEST_F(PlayerDamage, EjectLeavesTheHullAndFliesThePod)

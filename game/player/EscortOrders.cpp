@@ -28,7 +28,7 @@ constexpr uint16_t kQuietClass = 0x0010;  // the class's second flags: never ans
 
 constexpr int16_t kEscortKeySlot = 18;
 constexpr int16_t kEnterKeySlot = 24;
-constexpr int16_t kFirstGroupKey = 2;  // "1".."5" are codes 2..6
+constexpr int kFirstGroupKey = 14;  // the fixed keys' digits "1".."5"
 
 constexpr uint32_t kPanelIdleTicks = 480;
 constexpr int16_t kMessageFrames = 250;
@@ -232,7 +232,7 @@ void ClosePanel()
 void HandleGroupKeys()
 {
     for (int16_t k = 0; k < kEscortSizeClasses + 1; ++k) {
-        if (!LatchedPress(kGroupLatches[k], IsGameKeyDownAlways(static_cast<int16_t>(kFirstGroupKey + k)))) continue;
+        if (!LatchedPress(kGroupLatches[k], IsGameKeyDownAlways(KeyBindings.fixedKeys[kFirstGroupKey + k]))) continue;
         const int16_t group = static_cast<int16_t>(k - 1);
         if (group < 0 || GroupHasEscort(group)) {
             SelectedEscortGroup = group;

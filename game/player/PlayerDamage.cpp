@@ -9,6 +9,7 @@
 #include "game/player/FlightText.h"
 #include "game/player/GameCursor.h"
 #include "game/player/GameScreenRedraw.h"
+#include "game/player/KeyBindings.h"
 #include "game/player/KeyLatches.h"
 #include "game/player/KeyTests.h"
 #include "game/player/OutfitEffects.h"
@@ -28,7 +29,7 @@ float SelfDestructTimer = -1.0f;
 namespace {
 
 constexpr float kDeadCountEnd = -240.0f;
-constexpr int16_t kHomeKey = 96;
+constexpr int kHomeKey = 6;  // among the fixed keys
 constexpr int16_t kShipBombModifier = 47;
 constexpr float kDisabledDrift = 0.995f;
 constexpr uint16_t kDisabledAtTenth = 0x0010;  // the class's first flags
@@ -91,7 +92,7 @@ void HandleDeadPlayer(ShipObject& ship)
         if (PlayerAttributes.bombState != 0) ShowBombDescriptions();
         FlightEnded = true;
     }
-    if (!IsGameKeyDown(kHomeKey)) return;
+    if (!IsGameKeyDown(KeyBindings.fixedKeys[kHomeKey])) return;
     InitPlayer(true);
     ship.target = ship.secondaryWeapon = -1;
     DrawStatusBar(true);

@@ -105,9 +105,9 @@ void BoardCraft(ShipObject& ship, int16_t craft)
     ship.fuel = Share(static_cast<float>(c.fuel));
     ship.podCountdown = -1;
     const uint8_t* name = c.name;
-    ShowFlightText(GameTextString(kCraftText) + " " + std::string(reinterpret_cast<const char*>(name + 1), name[0]) +
-                       ".",
-                   kCraftFrames);
+    ShowFlightText(
+        GameTextString(kCraftText) + " " + std::string(reinterpret_cast<const char*>(name + 1), name[0]) + ".",
+        kCraftFrames);
 }
 
 void BoardPod(ShipObject& ship)
@@ -146,7 +146,8 @@ void TakeClassEquipment(ShipObject& ship)
     const ShipClass& c = ShipClasses[ship.shipClass];
     for (int k = 0; k < 8; ++k) {
         const int16_t o = c.defaultOutfits[k];
-        if (o >= 0 && o < kOutfitCount && c.defaultOutfitCounts[k] > 0) PlayerOutfitCounts[o] += c.defaultOutfitCounts[k];
+        if (o >= 0 && o < kOutfitCount && c.defaultOutfitCounts[k] > 0)
+            PlayerOutfitCounts[o] += c.defaultOutfitCounts[k];
     }
     ResetPlayerShipCaches();
     UpdatePlayerAttributes();

@@ -52,9 +52,9 @@ void CountDown()
     const long whole = std::lround(SelfDestructTimer);
     if (whole % kFramesPerWarning != 0 || SelfDestructTimer > kWarningsFrom) return;
     const long seconds = std::lround(SelfDestructTimer / static_cast<float>(kFramesPerWarning));
-    ShowFlightText(Lead() + GameTextString(kInWord) + " " + std::to_string(seconds) + " " +
-                       GameTextString(kSecondsWord) + ".",
-                   kWarningFrames);
+    ShowFlightText(
+        Lead() + GameTextString(kInWord) + " " + std::to_string(seconds) + " " + GameTextString(kSecondsWord) + ".",
+        kWarningFrames);
     PlayEffectSound(kWarningSound, kSoundPriority);
 }
 

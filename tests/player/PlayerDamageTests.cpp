@@ -317,6 +317,18 @@ TEST_F(PlayerDamage, DeadPlayerCountsToTheEnd)
     }
 }
 
+TEST_F(PlayerDamage, HomeStartsOverWhileDead)
+{
+    Ships[0].active = 0;
+    Ships[0].deathTimer = -10.0f;
+    Ships[0].secondaryWeapon = 2;
+    SetKey(96, true);
+    HandleDeadPlayer(Ships[0]);
+    EXPECT_EQ(Ships[0].active, 1);
+    EXPECT_EQ(Ships[0].secondaryWeapon, -1);
+    EXPECT_FALSE(FlightEnded);
+}
+
 TEST_F(PlayerDamage, DisabledShipDriftsAndTheLockoutRunsDown)
 {
     Disable();

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "game/data/RecordTables.h"
+#include "game/data/UniverseLoading.h"
 #include "game/data/WorldReset.h"
 #include "game/missions/MissionRolls.h"
 #include "game/missions/Pending.h"
@@ -47,22 +48,6 @@ void ResetPlayerShip()
     s.fuel = static_cast<float>(GetMaxFuel(0));
 }
 
-// The class's default weapons; a default ammunition goes to the weapon that
-// supplies it, or to the weapon itself when its ammunition type names none.
-void GiveDefaultWeapons()
-{
-    ShipObject& s = Ships[0];
-    for (ShipWeaponEntry& w : s.weapons) w.count = w.ammo = 0;
-    const ShipClass& c = ShipClasses[s.shipClass];
-    for (int w = 0; w < kWeaponCount; ++w) {
-        s.weapons[w].count = c.defaultWeaponCounts[w];
-        if (c.defaultAmmo[w] <= 0) continue;
-        const int16_t source = Weapons[w].ammoType;
-        const int target = source >= 0 && source < kShipWeaponEntries ? source : w;
-        s.weapons[target].ammo = c.defaultAmmo[w];
-    }
-}
-
 void ResetPerPilotState(bool newGame)
 {
     for (int i = 0; i < kOutfitCount; ++i)
@@ -100,6 +85,21 @@ void StartNewGame()
 }
 
 }  // namespace
+
+void GiveDefaultWeapons()
+{
+    ShipObject& s = Ships[0];
+    for (ShipWeaponEntry& w : s.weapons) w.count = w.ammo = 0;
+    const ShipClass& c = ShipClasses[s.shipClass];
+    for (int w = 0; w < kWeaponCount; ++w) {
+        s.weapons[w].count = c.defaultWeaponCounts[w];
+        if (c.defaultAmmo[w] <= 0) continue;
+        // A bay's ammunition type names the class it launches, not a weapon.
+        const int16_t source = Weapons[w].ammoType;
+        const bool ownEntry = Weapons[w].guidance == kFighterBay || source < 0 || source >= kShipWeaponEntries;
+        s.weapons[ownEntry ? w : source].ammo = c.defaultAmmo[w];
+    }
+}
 
 void InitPlayer(bool newGame)
 {

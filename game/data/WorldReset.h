@@ -7,6 +7,11 @@
 // the money, exploration and legal records a new pilot starts with, and drops
 // the outfits that would otherwise be kept across a ship change.
 void InitPlayer(bool newGame);
+// The player's weapon entries emptied, then filled with the class's default
+// weapons; a default ammunition goes to the entry of the weapon that supplies
+// it, or to the weapon's own entry for a fighter bay and for an ammunition
+// type that names no weapon.
+void GiveDefaultWeapons();
 
 // The world of a new game: persons, stellars, control bits, disasters, the
 // run-time pools, nebulae, background stars and the date.

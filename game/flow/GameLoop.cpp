@@ -16,7 +16,8 @@
 #include "game/player/Fades.h"
 #include "game/player/GameCursor.h"
 #include "game/player/GameScreenRedraw.h"
-#include "game/player/Pending.h"
+#include "game/player/PlayerDamage.h"
+#include "game/player/Recentring.h"
 #include "game/player/SoundPlay.h"
 #include "game/player/Starfield.h"
 #include "game/player/StatusBar.h"
@@ -130,14 +131,13 @@ void LeaveFlight()
 void SimulateAndPrepare()
 {
     ProfileBegin(kPreDrawSection);
-    const float oldX = Ships[0].x;
-    const float oldY = Ships[0].y;
+    FrameStartPosition = {Ships[0].x, Ships[0].y};
     ThirdFrame = FrameCounterModulo(3) == 0;
     UpdateFrame(true);
     CountFramePass();
     ReportFrameRate();
     const float scale = DoubleSpeed ? 2.0f : 1.0f;
-    ScrollStarfield((oldX - Ships[0].x) * scale, (oldY - Ships[0].y) * scale);
+    ScrollStarfield((FrameStartPosition.x - Ships[0].x) * scale, (FrameStartPosition.y - Ships[0].y) * scale);
     DrawGameCursor();
     ProfileEnd(kPreDrawSection);
 }

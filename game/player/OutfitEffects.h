@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct OutfitType;
+
 // Whether the ship carries an outfit with an effect of the type.
 bool ShipHasEffect(int16_t slot, int16_t type);
 
@@ -48,6 +50,9 @@ struct PlayerAttributeState {
     int16_t ignoresDeadlyStellars;
 };
 extern PlayerAttributeState PlayerAttributes;
+
+// The first of the outfit's four effects of the type, or -1.
+int OutfitEffectSlot(const OutfitType& outfit, int16_t type);
 
 // Drops every cache and works out again the flags that depend on what the
 // player carries. Runs whenever outfits, cargo, ranks or control bits change.

@@ -13,9 +13,6 @@ void ExpandConditionalText() {}
 // LandingInProgress
 bool LandingInProgress = false;
 
-// SelfDestructTimer
-float SelfDestructTimer = 0.0f;
-
 // DebugModeFlag
 uint8_t DebugModeFlag = 0;
 
@@ -25,9 +22,6 @@ bool StatusBarSuppressed() { return false; }
 // PlottedRoute
 int16_t PlottedRoute[kPlottedRouteLength] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                              -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-
-// RepairLockout
-float RepairLockout = -1.0f;
 
 // JumpHeading, HandleJumpKey, JumpAlignment, JumpReadyNotice, AbortJump
 void JumpHeading(ShipObject&, bool&) {}

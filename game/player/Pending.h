@@ -10,9 +10,6 @@ void ExpandConditionalText();
 // The landing sequence runs.
 extern bool LandingInProgress;
 
-// The player handler's value that a new flight starts at -1.0.
-extern float SelfDestructTimer;
-
 // While set the player's armour mends fifty times as fast and the player
 // always has an afterburner.
 extern uint8_t DebugModeFlag;
@@ -23,9 +20,6 @@ bool StatusBarSuppressed();
 // The systems of the route the player has plotted, -1 empty.
 constexpr int kPlottedRouteLength = 32;
 extern int16_t PlottedRoute[kPlottedRouteLength];
-
-// Frames the player's armour may not mend; set when the player is disabled.
-extern float RepairLockout;
 
 struct ShipObject;
 

@@ -9,7 +9,7 @@
 #include "game/player/OutfitEffects.h"
 #include "game/player/Cargo.h"
 #include "game/player/Exploration.h"
-#include "game/player/Pending.h"
+#include "game/player/PlayerDamage.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
 #include "game/player/Systems.h"
@@ -160,14 +160,14 @@ void ApplyPardon(int16_t government)
     }
 }
 
-int FirstEffect(const OutfitType& outfit, int16_t type)
+}  // namespace
+
+int OutfitEffectSlot(const OutfitType& outfit, int16_t type)
 {
     for (int k = 0; k < 4; ++k)
         if (outfit.modifierType[k] == type) return k;
     return -1;
 }
-
-}  // namespace
 
 void UpdatePlayerAttributes()
 {
@@ -196,18 +196,18 @@ void AddPlayerOutfit(int16_t outfit)
 {
     if (outfit < 0 || outfit >= kOutfitCount || Systems == nullptr) return;
     const OutfitType& o = Outfits[outfit];
-    if (const int map = FirstEffect(o, 16); map >= 0) {
+    if (const int map = OutfitEffectSlot(o, 16); map >= 0) {
         ApplyMap(o.modifierValue[map]);
         return;
     }
-    if (const int paint = FirstEffect(o, 43); paint >= 0) {
+    if (const int paint = OutfitEffectSlot(o, 43); paint >= 0) {
         const uint16_t v = static_cast<uint16_t>(o.modifierValue[paint]);
         PlayerAttributes.shipColor[0] = static_cast<int16_t>((v >> 10) & 31);
         PlayerAttributes.shipColor[1] = static_cast<int16_t>((v >> 5) & 31);
         PlayerAttributes.shipColor[2] = static_cast<int16_t>(v & 31);
         return;
     }
-    if (FirstEffect(o, 21) >= 0) {
+    if (OutfitEffectSlot(o, 21) >= 0) {
         for (int k = 0; k < 4; ++k)
             if (o.modifierType[k] == 21) ApplyPardon(o.modifierValue[k]);
         return;

@@ -15,6 +15,7 @@
 #include "game/player/FlightModel.h"
 #include "game/player/Governments.h"
 #include "game/player/Pending.h"
+#include "game/player/PlayerDamage.h"
 #include "game/player/ShipState.h"
 #include "game/player/SoundPlay.h"
 #include "game/player/StatusBar.h"

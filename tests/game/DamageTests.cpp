@@ -7,7 +7,7 @@
 
 #include "game/missions/ActiveMissions.h"
 #include "game/player/LegalStatus.h"
-#include "game/player/Pending.h"
+#include "game/player/PlayerDamage.h"
 #include "game/player/StatusBar.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Damage.h"

@@ -1,0 +1,51 @@
+#include "game/player/FlightText.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/data/GameSounds.h"
+#include "game/data/Setup.h"
+#include "game/player/SoundPlay.h"
+#include "game/screens/StatusMessage.h"
+#include "toolbox/Strings.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+constexpr int16_t kGameTexts = 2002;
+constexpr int16_t kMessageFont = 0;
+constexpr int16_t kMessageSize = 12;
+constexpr int16_t kFirstEffectSound = 150;
+
+}  // namespace
+
+std::string GameTextString(int16_t index)
+{
+    uint8_t text[kStringSize] = {};
+    GetIndString(text, kGameTexts, index);
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+void ShowFlightText(const std::string& text, int16_t frames)
+{
+    uint8_t line[kStringSize] = {};
+    const size_t n = std::min<size_t>(text.size(), kStringSize - 1);
+    line[0] = static_cast<uint8_t>(n);
+    std::memcpy(line + 1, text.data(), n);
+    ShowStatusMessage(line, frames, kMessageFont, kMessageSize, White, false, false);
+}
+
+bool MessageLineShows(int16_t index)
+{
+    uint8_t text[kStringSize] = {};
+    GetIndString(text, kGameTexts, index);
+    return std::memcmp(text, StatusMessageLine.text, static_cast<size_t>(text[0]) + 1) == 0;
+}
+
+void PlayEffectSound(int16_t id, uint16_t priority)
+{
+    const int index = id - kFirstEffectSound;
+    if (index < 0 || index >= kEffectSoundCount) return;
+    PlayGameSound(EffectSounds[index], priority, EffectsVolume, EffectsVolume);
+}

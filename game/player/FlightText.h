@@ -1,0 +1,17 @@
+// Messages of the flight rules composed from several game texts (STR# 2002)
+// and posted to the message line in the flight messages' font. Game thread
+// only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The game text as a string without its length byte.
+std::string GameTextString(int16_t index);
+// Posts the text (cut to 255 characters) for the given frames.
+void ShowFlightText(const std::string& text, int16_t frames);
+// Whether the message line shows the game text now.
+bool MessageLineShows(int16_t index);
+// Plays the effect sound snd 150 + (id - 150) at the effects volume; ids
+// outside the effect sounds play nothing.
+void PlayEffectSound(int16_t id, uint16_t priority);

@@ -13,7 +13,7 @@
 #include "game/player/KeyTests.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/Pending.h"
-#include "game/player/PlayerSlices.h"
+#include "game/player/TargetSelection.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
 #include "game/screens/Pending.h"

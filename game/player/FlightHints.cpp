@@ -6,7 +6,7 @@
 #include "game/player/FlightSounds.h"
 #include "game/player/KeyBindings.h"
 #include "game/player/KeyTests.h"
-#include "game/player/PlayerSlices.h"
+#include "game/player/TargetSelection.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusPanels.h"
 #include "game/screens/StatusMessage.h"

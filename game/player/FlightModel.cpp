@@ -10,6 +10,7 @@
 #include "game/player/FlightKeys.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/Pending.h"
+#include "game/player/PlayerDamage.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
 #include "game/ships/FuelRegeneration.h"

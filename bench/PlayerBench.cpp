@@ -21,16 +21,14 @@
 #include <vector>
 
 #include "bench/BenchFlightWorld.h"
+#include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
-#include "game/data/WeaponFlags.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/Pending.h"  // HandlePlayer: game/player/PlayerControl.h once the handler lands
 #include "game/ships/ShipCreation.h"
-#include "game/data/RecordPresence.h"
 #include "game/ships/ShipSlots.h"
-#include "host/HostWindow.h"
-#include "platform/Events.h"
+#include "tests/support/KeyEvents.h"
 #if __has_include("game/player/Recentring.h")
 #include "game/player/Recentring.h"
 #define HALCYRA_BENCH_RECENTRING 1
@@ -48,23 +46,6 @@ constexpr int16_t kUnloadedGuidance = -9999;
 constexpr int16_t kBayGuidance = 99;
 constexpr uint16_t kSecondaryWeapon = 0x0002;  // first flags word
 constexpr int16_t kAmmoPerWeapon = 50;
-
-// Holds or lets go of a key by the game's key code, through the pump's own
-// message handling.
-void SetKey(int16_t code, bool down)
-{
-    for (bool extended : {false, true}) {
-        for (int scan = 1; scan < 128; ++scan) {
-            if (KeyCodeFromScanCode(static_cast<uint8_t>(scan), extended) != code) continue;
-            HostEvent event;
-            event.message = down ? HostMessage::KeyDown : HostMessage::KeyUp;
-            event.scanCode = static_cast<uint8_t>(scan);
-            event.extended = extended;
-            HandleInputMessage(event);
-            return;
-        }
-    }
-}
 
 // The loaded weapons that Space fires: neither secondary nor a bay (a bay
 // launches a ship instead of firing).
@@ -141,7 +122,7 @@ void BM_HandlePlayer(benchmark::State& state)
 {
     const PlayerScene& scene = TheScene();
     const double yardstick = ScreenCopy(kWidth, kHeight).Microseconds();
-    SetKey(kSpaceKey, true);
+    SendKeyEvent(kSpaceKey, true);
     double spent = 0.0, shots = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -155,7 +136,7 @@ void BM_HandlePlayer(benchmark::State& state)
         for (int16_t i = 0; i < kShotCount; ++i) shots += Shots[i].life > 0.0f ? 1 : 0;
         state.ResumeTiming();
     }
-    SetKey(kSpaceKey, false);
+    SendKeyEvent(kSpaceKey, false);
     const auto n = static_cast<double>(state.iterations());
     state.counters["x_copy"] = spent / n / yardstick;
     state.counters["weapons"] = scene.primaries;

@@ -230,7 +230,8 @@ inline std::string Sentry(int weapon)
 // What the point-defence run adds: a missile for Aurelis (pink, with hit
 // points, so that it can be shot down), a point-defence beam for the guards
 // (light green) with the outfit that grants it, and a kind of asteroid (blue)
-// for the field. The player's class, the sample's first, also carries the tow
+// for the field, which bursts in the sample's small blast and leaves two
+// boxes of cargo. The player's class, the sample's first, also carries the tow
 // beam and the cargo scoop of the sample universe.
 constexpr char kPointDefence[] = R"(wëap 152 "Battery missile"
     reloadTime = 30
@@ -285,8 +286,10 @@ oütf 200 "Guard flicker"
 röid 130 "Blue rock"
     strength = 40
     spinFactor = 60
+    cargoKind = 3
+    cargoAmount = 2
     fragmentKinds = -1 -1
-    explosionType = -1
+    explosionType = 0
     mass = 200
 
 spïn 802 "Blue rock"

@@ -40,6 +40,7 @@
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
 #include "tests/platform/SdlTestWindow.h"
+#include "tests/support/KeyEvents.h"
 #include "tests/support/TestClock.h"
 #include "tests/support/SampleUniverseFiles.h"
 #include "toolbox/Resources.h"
@@ -162,19 +163,8 @@ protected:
     // extended keys from 96), through the pump's own message handling.
     void SetKey(int16_t code, bool down)
     {
-        for (bool extended : {false, true}) {
-            for (int scan = 1; scan < 128; ++scan) {
-                if (KeyCodeFromScanCode(static_cast<uint8_t>(scan), extended) != code) continue;
-                HostEvent event;
-                event.message = down ? HostMessage::KeyDown : HostMessage::KeyUp;
-                event.scanCode = static_cast<uint8_t>(scan);
-                event.extended = extended;
-                HandleInputMessage(event);
-                if (down) held_.push_back(code);
-                return;
-            }
-        }
-        FAIL() << "no scan code gives key code " << code;
+        ASSERT_TRUE(SendKeyEvent(code, down)) << "no scan code gives key code " << code;
+        if (down) held_.push_back(code);
     }
     // Moves the mouse to the window point and presses or releases the left
     // button there.

@@ -25,14 +25,12 @@
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
-#include "game/player/Pending.h"  // HandlePlayer: game/player/PlayerControl.h once the handler lands
+#include "game/player/KeyBindings.h"
+#include "game/player/PlayerControl.h"
 #include "game/ships/ShipCreation.h"
 #include "game/ships/ShipSlots.h"
 #include "tests/support/KeyEvents.h"
-#if __has_include("game/player/Recentring.h")
 #include "game/player/Recentring.h"
-#define HALCYRA_BENCH_RECENTRING 1
-#endif
 
 #include "platform/Forbidden.h"
 
@@ -85,6 +83,8 @@ struct PlayerScene {
     {
         OpenBenchFlightWorld(kWidth, kHeight);
         FrameStep = 1.0;
+        SetDefaultKeys();
+        LoadKeyBindings();
         std::vector<int16_t> classes;
         for (int16_t c = 0; c < kShipClassCount - 1; ++c) {
             if (ShipClassLoaded(c)) classes.push_back(c);
@@ -144,7 +144,6 @@ void BM_HandlePlayer(benchmark::State& state)
 }
 BENCHMARK(BM_HandlePlayer)->Unit(benchmark::kMicrosecond);
 
-#ifdef HALCYRA_BENCH_RECENTRING
 // Every pool full; even entries stand near the player, odd ones far from
 // him, so that both sides of the nearness test are taken.
 struct FullPools {
@@ -239,7 +238,6 @@ void BM_RecenterCoordinates(benchmark::State& state)
     state.counters["player_x"] = Ships[0].x;  // -9,800 once re-centred
 }
 BENCHMARK(BM_RecenterCoordinates)->Unit(benchmark::kMicrosecond);
-#endif
 
 void BM_ScreenCopy(benchmark::State& state)
 {

@@ -41,6 +41,7 @@ void InitShipSlot(ShipObject& s, int16_t slot)
     s.defendedStellar = s.formationIndex = s.previousSystem = s.government = s.leader = -1;
     s.person = s.missionSlot = s.attachedTo = s.captureKind = s.wingLink = s.formationLink = -1;
     s.lastStellar = -2;
+    s.targetMode = 1;
     s.aiOdds = s.fuelRegenCache = s.searchTimer = -1.0f;
     FillNone(s.cloakSight);
     FillNone(s.scannerFlags);

@@ -124,7 +124,7 @@ struct ShipObject {
     int16_t voice;       // voice set 0 or 1
     float searchTimer;   // -1 idle
     int16_t animState;   // 0 still, 1 forward, -1 backward
-    int16_t targetMode;  // 1 a ship
+    int16_t targetMode;  // 1 a ship; 1
     uint8_t hasOrders;
     uint8_t sellAtShipyard;
     uint8_t upgradeAtShipyard;

@@ -5,6 +5,8 @@
 #include "game/ai/Pending.h"
 #include "game/data/RecordTables.h"
 #include "game/player/EscortPanel.h"
+#include "game/player/FlightKeys.h"
+#include "game/player/FlightSounds.h"
 #include "game/player/FlightText.h"
 #include "game/player/KeyBindings.h"
 #include "game/player/KeyLatches.h"
@@ -40,11 +42,7 @@ constexpr int16_t kJumpingOrderTexts[kEscortOrderCount] = {151, 153, 154, 150, 1
 constexpr int16_t kOrderTexts[kEscortOrderCount] = {156, 158, 159, 155, 157};
 constexpr int16_t kAttackOwnText = 154;  // order 2 with no target to attack
 
-constexpr int16_t kClickSound = 150;
-constexpr int16_t kAnswerSound = 151;
-constexpr int16_t kSelectSound = 152;
-constexpr int16_t kRefusalSound = 153;
-constexpr uint16_t kPanelSoundPriority = 10;
+constexpr uint16_t kPanelSoundPriority = 1;
 
 struct OrderKey {
     int16_t keySlot;
@@ -140,7 +138,7 @@ void ShowAnswer(int16_t group, const Answer& answer)
     const int16_t groupWord = group >= 0 && group < kEscortSizeClasses ? kGroupWords[group] : kAllGroupsWord;
     ShowFlightText(GameTextString(kAnswerText) + GameTextString(groupWord) + " " + GameTextString(orderText),
                    kMessageFrames);
-    PlayEffectSound(kAnswerSound, kPanelSoundPriority);
+    PlayFlightSound(kCancelSound, kPanelSoundPriority);
     if (answer.voiceSlot < 0) return;
     const ShipObject& voice = Ships[answer.voiceSlot];
     const ShipClass* c = ClassOf(voice);
@@ -191,10 +189,10 @@ void OpenPanel()
 {
     if (CountEscorts(false) == 0) {
         ShowGameText(kNoEscortsText, kMessageFrames);
-        PlayEffectSound(kRefusalSound, kPanelSoundPriority);
+        PlayFlightSound(kRefusalSound, kPanelSoundPriority);
         return;
     }
-    PlayEffectSound(kClickSound, kPanelSoundPriority);
+    PlayFlightSound(kClickSound, kPanelSoundPriority);
     SelectedEscortGroup = -1;
     if (MessageLineShows(kNoEscortsText)) WipeMessageLine();
     ShowEscortOrdersPanel();
@@ -226,7 +224,7 @@ bool PanelUpkeep()
 void ClosePanel()
 {
     EscortPanelTime = 0;
-    if (IsGameKeyDown(GameKeys[kEscortKeySlot])) PlayEffectSound(kClickSound, kPanelSoundPriority);
+    if (IsGameKeyDown(GameKeys[kEscortKeySlot])) PlayFlightSound(kClickSound, kPanelSoundPriority);
 }
 
 void HandleGroupKeys()
@@ -237,7 +235,7 @@ void HandleGroupKeys()
         if (group < 0 || GroupHasEscort(group)) {
             SelectedEscortGroup = group;
             ShowEscortOrdersPanel();
-            PlayEffectSound(kSelectSound, kPanelSoundPriority);
+            PlayFlightSound(kSelectSound, kPanelSoundPriority);
         }
         StampPanel();
     }
@@ -248,7 +246,7 @@ void HandleOrderKeys()
     for (const OrderKey& key : kOrderKeys) {
         if (!LatchedPress(key.latch, IsGameKeyDown(GameKeys[key.keySlot]))) continue;
         int16_t order = key.order;
-        if (key.latch == FlightLatch::OrderC && IsAltKeyDown()) order = kFollowerOrder;
+        if (key.latch == FlightLatch::OrderC && AltHeld()) order = kFollowerOrder;
         const bool open = PanelOpen();
         if (!open || SelectedEscortGroup < 0) {
             for (int16_t& stored : EscortGroupOrder) stored = order;

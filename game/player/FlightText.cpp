@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/data/GameSounds.h"
 #include "game/data/Setup.h"
-#include "game/player/SoundPlay.h"
 #include "game/screens/StatusMessage.h"
 #include "toolbox/Strings.h"
 
@@ -16,7 +14,6 @@ namespace {
 constexpr int16_t kGameTexts = 2002;
 constexpr int16_t kMessageFont = 0;
 constexpr int16_t kMessageSize = 12;
-constexpr int16_t kFirstEffectSound = 150;
 
 }  // namespace
 
@@ -41,11 +38,4 @@ bool MessageLineShows(int16_t index)
     uint8_t text[kStringSize] = {};
     GetIndString(text, kGameTexts, index);
     return std::memcmp(text, StatusMessageLine.text, static_cast<size_t>(text[0]) + 1) == 0;
-}
-
-void PlayEffectSound(int16_t id, uint16_t priority)
-{
-    const int index = id - kFirstEffectSound;
-    if (index < 0 || index >= kEffectSoundCount) return;
-    PlayGameSound(EffectSounds[index], priority, EffectsVolume, EffectsVolume);
 }

@@ -12,6 +12,3 @@ std::string GameTextString(int16_t index);
 void ShowFlightText(const std::string& text, int16_t frames);
 // Whether the message line shows the game text now.
 bool MessageLineShows(int16_t index);
-// Plays the effect sound snd 150 + (id - 150) at the effects volume; ids
-// outside the effect sounds play nothing.
-void PlayEffectSound(int16_t id, uint16_t priority);

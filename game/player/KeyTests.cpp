@@ -14,8 +14,6 @@ constexpr int16_t kKeyCodeCount = 128;
 // The fixed keys that order escort groups: the digits 1 to 5.
 constexpr int kFirstDigitKey = 14;
 constexpr int kDigitKeyCount = 5;
-constexpr int16_t kLeftAlt = 56;
-constexpr int16_t kRightAlt = 111;
 
 bool InKeyMap(int16_t code) { return code >= 0 && code < kKeyCodeCount && TestKeyMap(static_cast<uint32_t>(code)); }
 
@@ -49,8 +47,6 @@ bool IsGameKeyDown(int16_t code)
 }
 
 bool IsGameKeyDownAlways(int16_t code) { return !InputBlocked && InKeyMap(code); }
-
-bool IsAltKeyDown() { return IsGameKeyDown(kLeftAlt) || IsGameKeyDown(kRightAlt); }
 
 void ClearKeyLatch() { KeyLatch = false; }
 

@@ -14,8 +14,6 @@ bool IsKeyDown(int16_t code);
 bool IsGameKeyDown(int16_t code);
 // As IsGameKeyDown, but the digit keys are never held back.
 bool IsGameKeyDownAlways(int16_t code);
-// Either Alt key, read as IsGameKeyDown reads it.
-bool IsAltKeyDown();
 // Clears the player handler's key latch and nothing else.
 void ClearKeyLatch();
 // After a pump, the lowest code held down, or -1. The digits 1 to 4, Caps

@@ -35,10 +35,10 @@ bool PrepareShip(ShipObject& ship)
         HandleDeadPlayer(ship);
         return false;
     }
-    if (IsShipDisabled(0))
-        HandleDisabledPlayer(ship);
-    else
-        FirePointDefence(0);
+    // Every frame: the repair lock-out counts down whether or not the ship is
+    // disabled.
+    HandleDisabledPlayer(ship);
+    if (!IsShipDisabled(0)) FirePointDefence(0);
     if (FrameCounterModulo(kAlarmEvery) == 0) CheckUnderAttack(ship);
     if (HandlePodFlight(ship)) return false;
     HandleBombs(ship);

@@ -6,6 +6,7 @@
 #include "game/flow/GameFlags.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/FlightSprites.h"
+#include "game/player/FlightSounds.h"
 #include "game/player/FlightText.h"
 #include "game/player/GameCursor.h"
 #include "game/player/GameScreenRedraw.h"
@@ -35,8 +36,7 @@ constexpr float kDisabledDrift = 0.995f;
 constexpr uint16_t kDisabledAtTenth = 0x0010;  // the class's first flags
 constexpr int16_t kRepairedText = 37;
 constexpr int16_t kRepairedFrames = 250;
-constexpr int16_t kRepairedSound = 154;
-constexpr uint16_t kRepairedSoundPriority = 10;
+constexpr uint16_t kRepairedSoundPriority = 1;
 constexpr int kSpoolUpSounds[] = {0, 1};  // snd 128 and 129 of the interface sounds
 
 bool OwnsBombDescription(int16_t outfit, int16_t* desc)
@@ -112,5 +112,5 @@ void HandleDisabledPlayer(ShipObject& ship)
                        (ShipClasses[ship.shipClass].flags & kDisabledAtTenth) != 0;
     ship.armour = GetMaxArmor(0) * (tenth ? 0.1f : 0.3333f) + 1.0f;
     ShowGameText(kRepairedText, kRepairedFrames);
-    PlayEffectSound(kRepairedSound, kRepairedSoundPriority);
+    PlayFlightSound(kNoticeSound, kRepairedSoundPriority);
 }

@@ -9,6 +9,8 @@
 #include "game/flow/DebugLog.h"
 #include "game/flow/GameLoop.h"
 #include "game/missions/Pending.h"
+#include "game/player/FlightKeys.h"
+#include "game/player/FlightSounds.h"
 #include "game/player/FlightText.h"
 #include "game/player/KeyBindings.h"
 #include "game/player/KeyTests.h"
@@ -53,7 +55,7 @@ void ShowClassFrames(Sprite* sprite, int16_t shipClass)
 
 bool EjectWanted(const ShipObject& ship)
 {
-    if (IsAltKeyDown() && IsGameKeyDown(GameKeys[kEjectKeySlot])) return true;
+    if (AltHeld() && IsGameKeyDown(GameKeys[kEjectKeySlot])) return true;
     if (!IsShipDestroyed(0) || !PlayerHasAutoEject(0) || !ClassInTable(ship.shipClass)) return false;
     const float half = static_cast<float>(ShipClasses[ship.shipClass].deathDelay) * 0.5f;
     return ship.deathTimer <= half || ship.deathTimer <= kLateInBreakUp;

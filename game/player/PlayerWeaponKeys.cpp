@@ -7,11 +7,11 @@
 #include "game/data/UniverseLoading.h"
 #include "game/data/WeaponFlags.h"
 #include "game/flow/GameLoop.h"
-#include "game/player/CommandSounds.h"
+#include "game/player/FlightSounds.h"
 #include "game/player/KeyBindings.h"
 #include "game/player/KeyLatches.h"
 #include "game/player/KeyTests.h"
-#include "game/player/ModifierKeys.h"
+#include "game/player/FlightKeys.h"
 #include "game/player/PlayerFiring.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
@@ -69,11 +69,11 @@ void NextSecondary(ShipObject& ship)
     bool any = false;
     for (int16_t w = 0; w < kWeaponCount && !any; ++w) any = Selectable(ship, w);
     if (!any) {
-        PlayCommandSound(kRefuseSound);
+        PlayFlightSound(kRefusalSound, 1);
         return;
     }
     WeaponPanelDirty = true;
-    PlayCommandSound(kSelectSound);
+    PlayFlightSound(kSelectSound, 1);
     const int step = AltHeld() ? kBackwards : 1;
     int w = ship.secondaryWeapon;
     do {
@@ -120,7 +120,7 @@ void HandleWeaponKeys(ShipObject& ship)
         ship.secondaryWeapon != -1) {
         FlightKeyUsed = true;
         DropSecondary(ship);
-        PlayCommandSound(kSelectSound);
+        PlayFlightSound(kSelectSound, 1);
     }
     CountReloads(ship);
 }

@@ -6,6 +6,8 @@
 #include "game/ai/Pending.h"
 #include "game/data/RecordTables.h"
 #include "game/flow/GameLoop.h"
+#include "game/player/FlightKeys.h"
+#include "game/player/FlightSounds.h"
 #include "game/player/FlightText.h"
 #include "game/player/KeyBindings.h"
 #include "game/player/KeyTests.h"
@@ -41,7 +43,7 @@ std::string Lead() { return GameTextString(kSelfDestructWord) + " "; }
 void Start()
 {
     FlightKeyUsed = true;
-    PlayEffectSound(kStartSound, kSoundPriority);
+    PlayFlightSound(kStartSound, kSoundPriority);
     ShowFlightText(Lead() + GameTextString(kStartedText), kShortFrames);
     SelfDestructTimer = kCountdown;
 }
@@ -55,19 +57,19 @@ void CountDown()
     ShowFlightText(
         Lead() + GameTextString(kInWord) + " " + std::to_string(seconds) + " " + GameTextString(kSecondsWord) + ".",
         kWarningFrames);
-    PlayEffectSound(kWarningSound, kSoundPriority);
+    PlayFlightSound(kWarningSound, kSoundPriority);
 }
 
 void Cancel()
 {
-    PlayEffectSound(kEndSound, kSoundPriority);
+    PlayFlightSound(kEndSound, kSoundPriority);
     ShowFlightText(Lead() + GameTextString(kCancelledText), kShortFrames);
     SelfDestructTimer = -1.0f;
 }
 
 void Explode(ShipObject& ship)
 {
-    PlayEffectSound(kEndSound, kSoundPriority);
+    PlayFlightSound(kEndSound, kSoundPriority);
     ShowGameText(kDestroyedText, kShortFrames);
     ship.shield = 0.0f;
     ship.armour = -1.0f;
@@ -83,7 +85,7 @@ void Explode(ShipObject& ship)
 
 void HandleSelfDestruct(ShipObject& ship)
 {
-    const bool held = IsAltKeyDown() && IsGameKeyDown(GameKeys[kSelfDestructKeySlot]);
+    const bool held = AltHeld() && IsGameKeyDown(GameKeys[kSelfDestructKeySlot]);
     if (held && SelfDestructTimer < 0.0f && !IsShipDestroyed(0)) Start();
     if (SelfDestructTimer <= 0.0f) return;
     if (!held) {

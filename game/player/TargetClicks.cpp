@@ -8,7 +8,7 @@
 #include "game/data/Setup.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/ScreenBounds.h"
-#include "game/player/CommandSounds.h"
+#include "game/player/FlightSounds.h"
 #include "game/player/EscortPanel.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
@@ -83,7 +83,7 @@ void ChooseLinkByClick(ShipObject& ship, int16_t link)
     ship.navTarget = link;
     NavPanelDirty = true;
     ResetNavMapPanel();
-    PlayCommandSound(kSelectSound);
+    PlayFlightSound(kSelectSound, 1);
 }
 
 // The current system at the panel's centre, each link system around it at
@@ -168,6 +168,6 @@ void HandleTargetClick(ShipObject& ship)
     }
     if (ship.targetMode != 1) return;
     TargetPanelDirty = true;
-    PlayCommandSound(ship.target == -1 ? kClickSound : kSelectSound);
+    PlayFlightSound(ship.target == -1 ? kClickSound : kSelectSound, 1);
     SetTargetBracket(ship.target);
 }

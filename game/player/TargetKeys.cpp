@@ -6,11 +6,11 @@
 #include "game/data/RecordTables.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/Approach.h"
-#include "game/player/CommandSounds.h"
+#include "game/player/FlightSounds.h"
 #include "game/player/KeyBindings.h"
 #include "game/player/KeyLatches.h"
 #include "game/player/KeyTests.h"
-#include "game/player/ModifierKeys.h"
+#include "game/player/FlightKeys.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
 #include "game/player/Systems.h"
@@ -45,7 +45,7 @@ bool IsLinkCandidate(int16_t link) { return link >= 0 && GetActiveEquivalentSyst
 void ClearShipTarget(ShipObject& ship)
 {
     if (ship.target == -1) return;
-    PlayCommandSound(kClickSound);
+    PlayFlightSound(kClickSound, 1);
     ship.target = -1;
     TargetPanelDirty = true;
 }
@@ -54,7 +54,7 @@ void ClearShipTarget(ShipObject& ship)
 // route's next hop.
 void ClearNavigation(ShipObject& ship, bool clear, bool routeHop)
 {
-    PlayCommandSound(kClickSound);
+    PlayFlightSound(kClickSound, 1);
     NavPanelDirty = true;
     ApproachStellar = -1;
     ApproachCount = -1;
@@ -81,7 +81,7 @@ void NextLink(ShipObject& ship)
         ship.navTarget = -1;
         return;
     }
-    PlayCommandSound(kSelectSound);
+    PlayFlightSound(kSelectSound, 1);
     if (ship.navMode != kNavModeLink) ship.navTarget = -1;
     ship.navMode = kNavModeLink;
     int i = ship.navTarget >= 0 && ship.navTarget < kLinkCount ? ship.navTarget : -1;
@@ -118,7 +118,7 @@ void CycleTarget(ShipObject& ship)
 {
     TargetPanelDirty = true;
     if (ship.targetMode != 1) return;
-    PlayCommandSound(kSelectSound);
+    PlayFlightSound(kSelectSound, 1);
     const int16_t here = GetCurrentSystem();
     const int16_t c = ShiftHeld() ? PrevTargetCandidate(ship.target, here) : NextTargetCandidate(ship.target, here);
     // Past the last candidate the cycle ends; the next press starts over.
@@ -181,11 +181,11 @@ void HandleNearestTargetKey(ShipObject& ship)
     FlightKeyUsed = true;
     const int16_t c = AltHeld() ? NearestTarget() : NearestHostileTarget();
     if (c == -1) {
-        PlayCommandSound(kRefuseSound);
+        PlayFlightSound(kRefusalSound, 1);
         return;
     }
     if (ship.targetMode != 1 || c == ship.target) return;
-    PlayCommandSound(kSelectSound);
+    PlayFlightSound(kSelectSound, 1);
     TargetPanelDirty = true;
     ship.targetMode = 1;
     ship.target = c;

@@ -7,8 +7,8 @@
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Approach.h"
 #include "game/player/Cloaking.h"
-#include "game/player/CommandSounds.h"
-#include "game/player/ModifierKeys.h"
+#include "game/player/FlightSounds.h"
+#include "game/player/KeyTests.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
 #include "game/ships/Geometry.h"
@@ -20,6 +20,9 @@
 #include "platform/Forbidden.h"
 
 namespace {
+
+constexpr int16_t kLeftControl = 29;
+constexpr int16_t kRightControl = 107;
 
 constexpr int16_t kFirstOtherSlot = 1;
 constexpr int16_t kLastSlot = kShipSlots - 1;
@@ -59,7 +62,8 @@ FloatPoint PositionOf(const ShipObject& ship) { return FloatPoint{ship.x, ship.y
 // The search shared by both directions: from the slot after (before) current.
 int16_t StepTargetCandidate(int16_t current, int16_t systemIndex, int16_t direction)
 {
-    const bool ownSide = CtrlHeld();
+    // Pumps first: the searches are also asked outside the handler's key pass.
+    const bool ownSide = IsKeyDown(kLeftControl) || IsKeyDown(kRightControl);
     const bool seesCloaked = CanSeeCloaked(0);
     int16_t k =
         current == -1 ? (direction > 0 ? kFirstOtherSlot : kLastSlot) : static_cast<int16_t>(current + direction);
@@ -186,7 +190,7 @@ void SetTargetBracket(int16_t slot)
 void ChooseNavStellar(ShipObject& ship, int16_t stellar)
 {
     if (stellar < 0 || stellar >= kStellarCount || !InPlayerSystem(stellar)) return;
-    PlayCommandSound(kClickSound);
+    PlayFlightSound(kClickSound, 1);
     if (ship.navMode == kNavModeStellar && ship.navTarget == stellar) return;
     NavBracketSize = kBracketStart;
     ship.navTarget = stellar;

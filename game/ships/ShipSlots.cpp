@@ -53,6 +53,7 @@ void ResetShipSlot(int16_t slot, int16_t systemIndex)
     fresh.secondaryWeapon = fresh.formationIndex = fresh.wingLink = fresh.formationLeader = -1;
     fresh.formationParent = fresh.previousSystem = fresh.lastInspected = fresh.missionTag = fresh.leadWeapon = -1;
     fresh.lastStellar = -2;
+    fresh.targetMode = 1;
     fresh.aiOdds = fresh.searchTimer = -1.0f;
     // A slot that kept its last ship's caches would give the new ship that
     // ship's jamming and fuel regeneration; every cache starts unworked.

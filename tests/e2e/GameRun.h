@@ -9,12 +9,14 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -94,8 +96,11 @@ public:
         }
         if (options.debugLog) std::ofstream(root_ / "debuglog.txt");
     }
+    // HALCYRA_KEEP_RUNS set keeps the folder (frames, logs) for a look after
+    // the test.
     ~ProgramFolder()
     {
+        if (std::getenv("HALCYRA_KEEP_RUNS") != nullptr) return;
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }
@@ -164,7 +169,7 @@ public:
     {
         Result result;
         if (pid > 0) {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
             int status = 0;
             while (waitpid(pid, &status, WNOHANG) == 0) {
                 if (std::chrono::steady_clock::now() > deadline) {

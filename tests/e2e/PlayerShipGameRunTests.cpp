@@ -33,18 +33,18 @@ constexpr char kNewPilotEnters[] =
 
 // Thrust, a turn each way, a burst of fire, the next target (backquote), the
 // nearest ship (Alt+R), the system's first stellar ("1"); then Alt and "-"
-// held until long after the self-destruct and the count of the dead player
-// are over, and "q" at the main screen. No Escape: only the ship's end can
-// take the pilot back to the main screen.
+// held through the five seconds of the self-destruct count, and "q" once the
+// break-up and the count of the dead player are over, at the main screen.
+// No Escape: only the ship's end can take the pilot back to the main screen.
 constexpr char kFlyThenSelfDestruct[] =
-    "12000 down Up\n14000 up Up\n"
-    "14500 down Left\n15500 up Left\n16000 down Right\n16600 up Right\n"
-    "17000 down Space\n18500 up Space\n"
-    "19000 down `\n19050 up `\n"
-    "20000 down Left Alt\n20050 down R\n20150 up R\n20200 up Left Alt\n"
-    "21000 down 1\n21050 up 1\n"
-    "23000 down Left Alt\n23050 down -\n50000 up -\n50050 up Left Alt\n"
-    "52000 text q\n";
+    "11000 down Up\n12500 up Up\n"
+    "12600 down Left\n13400 up Left\n13500 down Right\n14000 up Right\n"
+    "14100 down Space\n15300 up Space\n"
+    "15500 down `\n15550 up `\n"
+    "16000 down Left Alt\n16050 down R\n16150 up R\n16200 up Left Alt\n"
+    "16500 down 1\n16550 up 1\n"
+    "17000 down Left Alt\n17050 down -\n24000 up -\n24050 up Left Alt\n"
+    "40000 text q\n";
 
 // Fire held through eight seconds of turning left (more than a full turn),
 // then a short thrust over what the shots left, then back and out.

@@ -32,8 +32,6 @@ protected:
     void SetUp() override
     {
         FlightTest::SetUp();
-        SetDefaultKeys();
-        LoadKeyBindings();
         EscortPanelTime = 0;
         EscortPanelCount = -1;
         SelectedEscortGroup = -1;

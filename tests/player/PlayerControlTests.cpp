@@ -16,6 +16,7 @@
 #include "game/player/KeyBindings.h"
 #include "game/player/KeyLatches.h"
 #include "game/player/OutfitEffects.h"
+#include "game/player/PlayerDamage.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/PlayerUpkeep.h"
 #include "game/screens/StatusMessage.h"
@@ -52,8 +53,6 @@ protected:
     void SetUp() override
     {
         FlightTest::SetUp();
-        SetDefaultKeys();
-        LoadKeyBindings();
         ShipObject& p = Ships[0];
         p.x = p.y = 0.0f;
         p.vx = p.vy = 0.0f;
@@ -382,6 +381,20 @@ TEST_F(PlayerControlTest, CreditsAreHeldAtTheCap)
         HandlePlayer(0);
         EXPECT_EQ(Ships[0].credits, row.after) << row.credits;
     }
+}
+
+// A hit locks the armour's mending for 300 frames; the lock-out runs out in
+// flight whether or not the ship is disabled, and mending starts again.
+TEST_F(PlayerControlTest, ArmourMendsAgainOnceTheLockOutAfterAHitRunsOut)
+{
+    ShipObject& p = Ships[0];
+    ASSERT_GT(GetArmorRecharge(0), 0.0f);
+    p.armour = GetMaxArmor(0) * 0.9f;
+    RepairLockout = 300.0f;
+    Frames(300);
+    EXPECT_FLOAT_EQ(p.armour, GetMaxArmor(0) * 0.9f) << "mended during the lock-out";
+    Frames(2);
+    EXPECT_GT(p.armour, GetMaxArmor(0) * 0.9f) << "the lock-out never ran out";
 }
 
 // While cloaked the cloak takes 2 fuel and 3 shield a second (x 0.03333 a

@@ -45,8 +45,6 @@ protected:
     void SetUp() override
     {
         FlightTest::SetUp();
-        SetDefaultKeys();
-        LoadKeyBindings();
         Prefs.skipFades = 1;
         FlightEnded = false;
         FlightKeyUsed = false;

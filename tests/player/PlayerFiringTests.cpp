@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/data/WeaponFlags.h"
-#include "game/player/CommandSounds.h"
+#include "game/player/FlightSounds.h"
 #include "game/player/PlayerFiring.h"
 #include "game/player/WeaponRuleCaches.h"
 #include "tests/player/PlayerFixture.h"
@@ -285,7 +285,7 @@ TEST_F(PlayerFiringTest, WStepsThroughTheSecondariesBothWays)
         int16_t answer;
     };
     const Case cases[] = {
-        {{}, false, {-1, -1}, kRefuseSound},
+        {{}, false, {-1, -1}, kRefusalSound},
         {{3, 254}, false, {3, 254, 3}, kSelectSound},
         {{3, 254}, true, {254, 3, 254}, kSelectSound},
         {{3, 255}, true, {3, 255, 3}, kSelectSound},  // from none backwards the first step lands on 254

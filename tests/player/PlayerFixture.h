@@ -22,10 +22,6 @@ protected:
         EffectsVolume = 256;
         for (SoundSample*& sound : EffectSounds) sound = MakeTestSample(std::vector<uint8_t>(4096, 7), 22050);
         for (int16_t k = 1; k < kShipSlots; ++k) Ships[k].active = 0;
-        SetDefaultKeys();
-        LoadKeyBindings();
-        for (int i = 0; i < static_cast<int>(FlightLatch::Count); ++i)
-            KeyLatchState(static_cast<FlightLatch>(i)) = false;
     }
     void TearDown() override
     {

@@ -9,7 +9,7 @@
 #include "game/missions/ActiveMissions.h"
 #include "game/player/EscortPanel.h"
 #include "game/player/Approach.h"
-#include "game/player/CommandSounds.h"
+#include "game/player/FlightSounds.h"
 #include "game/player/TargetSelection.h"
 #include "game/ships/Overlays.h"
 #include "game/ships/TargetBrackets.h"
@@ -144,7 +144,7 @@ TEST_F(TargetSelectionTest, NearestShipKeepsTheLowerSlotOnTiesAndLeavesOutEscort
     // No ship attacks the player: R finds no hostile and refuses.
     Press({19}, [] { HandleNearestTargetKey(Ships[0]); });
     EXPECT_EQ(Ships[0].target, -1);
-    EXPECT_TRUE(Played(kRefuseSound));
+    EXPECT_TRUE(Played(kRefusalSound));
     Press({56, 19}, [] { HandleNearestTargetKey(Ships[0]); });
     EXPECT_EQ(Ships[0].target, 12);
     EXPECT_TRUE(Played(kSelectSound));

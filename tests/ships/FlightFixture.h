@@ -30,6 +30,8 @@
 #include "game/flow/ScreenBounds.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/Preferences.h"
+#include "game/player/KeyBindings.h"
+#include "game/player/KeyLatches.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/ShipState.h"
 #include "game/player/Util.h"
@@ -79,6 +81,10 @@ protected:
         LoadShipSprites();
         ConfigureSprites();
         StartPlayer();
+        SetDefaultKeys();
+        LoadKeyBindings();
+        for (int i = 0; i < static_cast<int>(FlightLatch::Count); ++i)
+            KeyLatchState(static_cast<FlightLatch>(i)) = false;
         ResetFrameTiming();
         FrameStep = 1.0;
     }

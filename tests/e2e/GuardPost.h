@@ -231,8 +231,8 @@ inline std::string Sentry(int weapon)
 // points, so that it can be shot down), a point-defence beam for the guards
 // (light green) with the outfit that grants it, and a kind of asteroid (blue)
 // for the field, which bursts in the sample's small blast and leaves two
-// boxes of cargo. The player's class, the sample's first, also carries the tow
-// beam and the cargo scoop of the sample universe.
+// boxes of cargo. The player's class, the sample's first, also carries the
+// sample universe's undertow beam (it wears rocks down) and cargo scoop.
 constexpr char kPointDefence[] = R"(wëap 152 "Battery missile"
     reloadTime = 30
     lifetime = 120
@@ -316,7 +316,7 @@ shïp 128 "Wren"
     outfitSpace = 10
     maxArmour = 80
     shieldRecharge = 100
-    defaultWeapons = 128 142
+    defaultWeapons = 128 145
     defaultWeaponCounts = 1 1
     slotLimit1 = 2
     slotLimit2 = 0

@@ -31,14 +31,16 @@ constexpr char kNewPilotEnters[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n";
 
-// Thrust, a turn each way, a burst of fire, the next target (backquote), the
-// nearest ship (Alt+R), the system's first stellar ("1"); then Alt and "-"
-// held through the five seconds of the self-destruct count, and "q" once the
-// break-up and the count of the dead player are over, at the main screen.
-// No Escape: only the ship's end can take the pilot back to the main screen.
+// Thrust, a turn each way (ending turned right, away from the guards, so
+// that the bolts fly into open space), a burst of fire, the next target
+// (backquote), the nearest ship (Alt+R), the system's first stellar ("1");
+// then Alt and "-" held through the five seconds of the self-destruct count,
+// and "q" once the break-up and the count of the dead player are over, at
+// the main screen. No Escape: only the ship's end can take the pilot back to
+// the main screen.
 constexpr char kFlyThenSelfDestruct[] =
     "11000 down Up\n12500 up Up\n"
-    "12600 down Left\n13400 up Left\n13500 down Right\n14000 up Right\n"
+    "12600 down Right\n13400 up Right\n13500 down Left\n14000 up Left\n"
     "14100 down Space\n15300 up Space\n"
     "15500 down `\n15550 up `\n"
     "16000 down Left Alt\n16050 down R\n16150 up R\n16200 up Left Alt\n"
@@ -47,11 +49,13 @@ constexpr char kFlyThenSelfDestruct[] =
     "40000 text q\n";
 
 // Fire held through eight seconds of turning left (more than a full turn),
-// then a short thrust over what the shots left, then back and out.
+// then on through a short turn right onto the rock that has drifted up
+// beside the ship, until it bursts; a short thrust over its boxes; then back
+// and out.
 constexpr char kTurnWithFireHeld[] =
-    "13000 down Space\n13000 down Left\n21000 up Left\n21000 up Space\n"
-    "22000 down Up\n24000 up Up\n"
-    "27000 down Escape\n27050 up Escape\n30000 text q\n";
+    "13000 down Space\n13000 down Left\n21000 up Left\n21000 down Right\n23700 up Right\n25500 up Space\n"
+    "25500 down Up\n26500 up Up\n"
+    "28500 down Escape\n28550 up Escape\n31500 text q\n";
 
 // The view's size; the player's ship stands at its centre.
 constexpr int32_t kViewHeight = 768;
@@ -84,12 +88,8 @@ bool IsBolt(uint32_t c) { return Red(c) > 200 && Green(c) < 80 && Blue(c) < 80; 
 // The sample's blasts, shading from pale yellow to orange; the plug-in's own
 // blasts are pure yellow.
 bool IsOrangeBlast(uint32_t c) { return Red(c) > 200 && Green(c) >= 90 && Red(c) - Green(c) >= 30 && Blue(c) < 200; }
-// The tow beam (0xC0A0FF).
-bool IsTowBeam(uint32_t c)
-{
-    return Red(c) > 150 && Red(c) < 225 && Green(c) > 120 && Green(c) < 195 && Blue(c) > 220 &&
-           Blue(c) - Green(c) >= 40;
-}
+// The undertow beam (0x40FFD0).
+bool IsBeam(uint32_t c) { return Red(c) < 120 && Green(c) > 200 && Blue(c) > 160 && Blue(c) < 240; }
 // The boxes the blue rocks leave (0x5080A0 shading to dark grey).
 bool IsBox(uint32_t c)
 {
@@ -158,7 +158,7 @@ Look LookAt(const Frame& frame)
             }
             look.bolt += IsBolt(c) ? 1 : 0;
             look.blast += IsOrangeBlast(c) ? 1 : 0;
-            look.beam += IsTowBeam(c) ? 1 : 0;
+            look.beam += IsBeam(c) ? 1 : 0;
             look.box += IsBox(c) ? 1 : 0;
         }
     }
@@ -260,7 +260,7 @@ TEST_F(PlayerShipGameRun, AFullTurnWithFireHeldBeamsBreaksRocksAndScoopsTheirCar
 {
     Frame first;
     size_t flightFrames = 0;
-    std::vector<size_t> beamed;  // flight frames that show the tow beam
+    std::vector<size_t> beamed;  // flight frames that show the undertow beam
     bool blast = false, box = false;
     int32_t cargoChange = 0;
     const Result run =
@@ -281,7 +281,7 @@ TEST_F(PlayerShipGameRun, AFullTurnWithFireHeldBeamsBreaksRocksAndScoopsTheirCar
     EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
     ASSERT_GT(flightFrames, 200u) << "of " << run.frames.size() << " frames";
 
-    // The tow beam shows on one stretch of frames, the held fire, with quiet
+    // The undertow beam shows on one stretch of frames, the held fire, with quiet
     // flight before and after it.
     ASSERT_FALSE(beamed.empty()) << "the beam never showed";
     const size_t from = beamed.front(), to = beamed.back();

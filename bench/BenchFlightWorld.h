@@ -86,3 +86,11 @@ private:
     std::vector<uint8_t> source_;
     std::vector<uint8_t> destination_;
 };
+
+// The yardstick benchmark itself: one screen copy an iteration.
+inline void RunScreenCopy(benchmark::State& state, int16_t width, int16_t height)
+{
+    ScreenCopy copy(width, height);
+    for (auto _ : state) copy.Run();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(copy.Bytes()));
+}

@@ -275,8 +275,7 @@ void CountBeams(benchmark::State& state)
         live += 1;
         const double dx = beam.end.h - beam.start.h, dy = beam.end.v - beam.start.v;
         const WeaponType* weapon = BeamWeapon(beam);
-        if (weapon != nullptr && dx * dx + dy * dy + 4.0 < double{weapon->beamLength} * weapon->beamLength)
-            hits += 1;
+        if (weapon != nullptr && dx * dx + dy * dy + 4.0 < double{weapon->beamLength} * weapon->beamLength) hits += 1;
     }
     state.counters["beams"] = live;
     state.counters["beams_hit"] = hits;
@@ -326,12 +325,7 @@ void BM_CrowdedFrame(benchmark::State& state)
 }
 BENCHMARK(BM_CrowdedFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_ScreenCopy(benchmark::State& state)
-{
-    ScreenCopy copy(kWidth, kHeight);
-    for (auto _ : state) copy.Run();
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(copy.Bytes()));
-}
+void BM_ScreenCopy(benchmark::State& state) { RunScreenCopy(state, kWidth, kHeight); }
 BENCHMARK(BM_ScreenCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

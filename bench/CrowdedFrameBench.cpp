@@ -24,7 +24,7 @@
 #include "game/data/SpriteTables.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/ScreenBounds.h"
-#include "game/player/Pending.h"
+#include "game/player/EscortPanel.h"
 #include "game/player/Starfield.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Effects.h"
@@ -272,12 +272,7 @@ BENCHMARK(BM_DisplayPasses)->Unit(benchmark::kMicrosecond);
 void BM_WholeFrame(benchmark::State& state) { MeasureFrame(state, true); }
 BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_ScreenCopy(benchmark::State& state)
-{
-    ScreenCopy copy(kWidth, kHeight);
-    for (auto _ : state) copy.Run();
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(copy.Bytes()));
-}
+void BM_ScreenCopy(benchmark::State& state) { RunScreenCopy(state, kWidth, kHeight); }
 BENCHMARK(BM_ScreenCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -239,12 +239,7 @@ void BM_RecenterCoordinates(benchmark::State& state)
 }
 BENCHMARK(BM_RecenterCoordinates)->Unit(benchmark::kMicrosecond);
 
-void BM_ScreenCopy(benchmark::State& state)
-{
-    ScreenCopy copy(kWidth, kHeight);
-    for (auto _ : state) copy.Run();
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(copy.Bytes()));
-}
+void BM_ScreenCopy(benchmark::State& state) { RunScreenCopy(state, kWidth, kHeight); }
 BENCHMARK(BM_ScreenCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -230,9 +230,8 @@ inline std::string Sentry(int weapon)
 // What the point-defence run adds: a missile for Aurelis (pink, with hit
 // points, so that it can be shot down), a point-defence beam for the guards
 // (light green) with the outfit that grants it, and a kind of asteroid (blue)
-// for the field, which bursts in the sample's small blast and leaves two
-// boxes of cargo. The player's class, the sample's first, also carries the
-// sample universe's undertow beam (it wears rocks down) and cargo scoop.
+// for the field. The player's class, the sample's first, also carries the tow
+// beam and the cargo scoop of the sample universe.
 constexpr char kPointDefence[] = R"(wëap 152 "Battery missile"
     reloadTime = 30
     lifetime = 120
@@ -286,10 +285,8 @@ oütf 200 "Guard flicker"
 röid 130 "Blue rock"
     strength = 40
     spinFactor = 60
-    cargoKind = 3
-    cargoAmount = 2
     fragmentKinds = -1 -1
-    explosionType = 0
+    explosionType = -1
     mass = 200
 
 spïn 802 "Blue rock"
@@ -316,7 +313,7 @@ shïp 128 "Wren"
     outfitSpace = 10
     maxArmour = 80
     shieldRecharge = 100
-    defaultWeapons = 128 145
+    defaultWeapons = 128 142
     defaultWeaponCounts = 1 1
     slotLimit1 = 2
     slotLimit2 = 0

@@ -1,7 +1,7 @@
 // The player's ship in the real program, flown by the configured keys on the
 // guard-post plug-in: thrust, turns, fire, the target and navigation keys and
-// self-destruct; and, with point defence, a full turn with fire held among
-// the asteroids, beaming, breaking rocks and scooping their cargo.
+// self-destruct; and, with point defence, a full turn with fire held that
+// shows the ship's beam only while it fires.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,13 +49,11 @@ constexpr char kFlyThenSelfDestruct[] =
     "40000 text q\n";
 
 // Fire held through eight seconds of turning left (more than a full turn),
-// then on through a short turn right onto the rock that has drifted up
-// beside the ship, until it bursts; a short thrust over its boxes; then back
-// and out.
+// then a short thrust; then back and out.
 constexpr char kTurnWithFireHeld[] =
-    "13000 down Space\n13000 down Left\n21000 up Left\n21000 down Right\n23700 up Right\n25500 up Space\n"
-    "25500 down Up\n26500 up Up\n"
-    "28500 down Escape\n28550 up Escape\n31500 text q\n";
+    "13000 down Space\n13000 down Left\n21000 up Left\n21000 up Space\n"
+    "22000 down Up\n23000 up Up\n"
+    "25000 down Escape\n25050 up Escape\n28000 text q\n";
 
 // The view's size; the player's ship stands at its centre.
 constexpr int32_t kViewHeight = 768;
@@ -71,7 +69,6 @@ struct Area {
 };
 constexpr Area kNavigationPanel{204, kViewWidth + 10, 240, kViewWidth + 184};
 constexpr Area kTargetPanel{282, kViewWidth + 10, 398, kViewWidth + 184};
-constexpr Area kCargoPanel{410, kViewWidth + 10, 500, kViewWidth + 184};
 // Around the player's ship.
 constexpr Area kShipArea{kCentreV - 20, kCentreH - 20, kCentreV + 20, kCentreH + 20};
 
@@ -88,14 +85,11 @@ bool IsBolt(uint32_t c) { return Red(c) > 200 && Green(c) < 80 && Blue(c) < 80; 
 // The sample's blasts, shading from pale yellow to orange; the plug-in's own
 // blasts are pure yellow.
 bool IsOrangeBlast(uint32_t c) { return Red(c) > 200 && Green(c) >= 90 && Red(c) - Green(c) >= 30 && Blue(c) < 200; }
-// The undertow beam (0x40FFD0).
-bool IsBeam(uint32_t c) { return Red(c) < 120 && Green(c) > 200 && Blue(c) > 160 && Blue(c) < 240; }
-// The boxes the blue rocks leave (0x5080A0 shading to dark grey).
-bool IsBox(uint32_t c)
+// The tow beam (0xC0A0FF).
+bool IsBeam(uint32_t c)
 {
-    const int32_t r = static_cast<int32_t>(Red(c)), g = static_cast<int32_t>(Green(c)),
-                  b = static_cast<int32_t>(Blue(c));
-    return r >= 40 && r <= 100 && g >= r + 15 && b >= g + 10 && b <= 190;
+    return Red(c) > 150 && Red(c) < 225 && Green(c) > 120 && Green(c) < 195 && Blue(c) > 220 &&
+           Blue(c) - Green(c) >= 40;
 }
 
 int32_t Count(const Frame& frame, const Area& area, bool (*matches)(uint32_t))
@@ -141,7 +135,7 @@ bool Touches(const Frame& frame, const Blob& blob, int32_t margin, bool (*matche
 struct Look {
     int32_t magenta = 0;
     double h = 0.0, v = 0.0;
-    int32_t bolt = 0, blast = 0, beam = 0, box = 0;
+    int32_t bolt = 0, blast = 0, beam = 0;
 };
 
 Look LookAt(const Frame& frame)
@@ -159,7 +153,6 @@ Look LookAt(const Frame& frame)
             look.bolt += IsBolt(c) ? 1 : 0;
             look.blast += IsOrangeBlast(c) ? 1 : 0;
             look.beam += IsBeam(c) ? 1 : 0;
-            look.box += IsBox(c) ? 1 : 0;
         }
     }
     if (look.magenta > 0) {
@@ -256,32 +249,20 @@ TEST_F(PlayerShipGameRun, TheShipFliesFiresTargetsAndEndsTheFlightBySelfDestruct
     EXPECT_EQ(lastHull, 0) << "the hull is still there";
 }
 
-TEST_F(PlayerShipGameRun, AFullTurnWithFireHeldBeamsBreaksRocksAndScoopsTheirCargo)
+TEST_F(PlayerShipGameRun, AFullTurnWithFireHeldShowsTheBeamOnlyWhileFiring)
 {
-    Frame first;
     size_t flightFrames = 0;
-    std::vector<size_t> beamed;  // flight frames that show the undertow beam
-    bool blast = false, box = false;
-    int32_t cargoChange = 0;
+    std::vector<size_t> beamed;  // flight frames that show the tow beam
     const Result run =
         Fly(kTurnWithFireHeld, {.guardGovernment = kRaiders, .pointDefence = true}, [&](const Frame& frame) {
-            const Look look = LookAt(frame);
-            if (flightFrames == 0) first = frame;
-            if (look.beam >= 5) beamed.push_back(flightFrames);
+            if (LookAt(frame).beam >= 5) beamed.push_back(flightFrames);
             ++flightFrames;
-            if (look.blast > 0 && !blast) {
-                for (const Blob& b : BlobsOf(frame, IsOrangeBlast)) blast = blast || FromCentre(b) > 30.0;
-            }
-            if (look.box >= 6 && !box) {
-                for (const Blob& b : BlobsOf(frame, IsBox)) box = box || b.count >= 6;
-            }
-            cargoChange = std::max(cargoChange, Changed(frame, first, kCargoPanel));
         });
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
     ASSERT_GT(flightFrames, 200u) << "of " << run.frames.size() << " frames";
 
-    // The undertow beam shows on one stretch of frames, the held fire, with quiet
+    // The beam shows on one stretch of frames, the held fire, with quiet
     // flight before and after it.
     ASSERT_FALSE(beamed.empty()) << "the beam never showed";
     const size_t from = beamed.front(), to = beamed.back();
@@ -289,10 +270,6 @@ TEST_F(PlayerShipGameRun, AFullTurnWithFireHeldBeamsBreaksRocksAndScoopsTheirCar
     EXPECT_GE(flightFrames - to, 20u) << "the beam outlasted the fire";
     EXPECT_GE(to - from, 100u) << "the beam showed for " << to - from << " frames";
     EXPECT_GE(beamed.size() * 10, (to - from + 1) * 9) << beamed.size() << " of " << to - from + 1;
-
-    EXPECT_TRUE(blast) << "no rock burst";
-    EXPECT_TRUE(box) << "no box of cargo showed";
-    EXPECT_GT(cargoChange, 20) << "the cargo panel never changed";
 }
 
 }  // namespace

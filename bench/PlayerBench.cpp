@@ -107,6 +107,14 @@ struct PlayerScene {
     void Restore() const
     {
         for (int16_t slot = 0; slot < kShipSlots; ++slot) Ships[slot] = ships[static_cast<size_t>(slot)];
+        RestoreFiring();
+    }
+    // What a frame of fire changes: the player's record (reloads, position)
+    // and the shot and beam pools. Cheap beside the frame, so it is put back
+    // inside the timing, sparing the clock reads that pausing costs.
+    void RestoreFiring() const
+    {
+        Ships[0] = ships[0];
         for (int16_t i = 0; i < kShotCount; ++i) Shots[i].life = -2.0f;
         for (int16_t i = 0; i < kBeamCount; ++i) Beams[i].life = -2;
     }
@@ -121,26 +129,22 @@ PlayerScene& TheScene()
 void BM_HandlePlayer(benchmark::State& state)
 {
     const PlayerScene& scene = TheScene();
+    scene.Restore();
     const double yardstick = ScreenCopy(kWidth, kHeight).Microseconds();
     SendKeyEvent(kSpaceKey, true);
-    double spent = 0.0, shots = 0.0;
+    const uint64_t start = Platform_Microseconds();
     for (auto _ : state) {
-        state.PauseTiming();
-        scene.Restore();
-        state.ResumeTiming();
-        const uint64_t start = Platform_Microseconds();
+        scene.RestoreFiring();
         HandlePlayer(0);
         benchmark::ClobberMemory();
-        spent += static_cast<double>(Platform_Microseconds() - start);
-        state.PauseTiming();
-        for (int16_t i = 0; i < kShotCount; ++i) shots += Shots[i].life > 0.0f ? 1 : 0;
-        state.ResumeTiming();
     }
+    const auto spent = static_cast<double>(Platform_Microseconds() - start);
     SendKeyEvent(kSpaceKey, false);
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["x_copy"] = spent / n / yardstick;
+    int32_t shots = 0;
+    for (int16_t i = 0; i < kShotCount; ++i) shots += Shots[i].life > 0.0f ? 1 : 0;
+    state.counters["x_copy"] = spent / static_cast<double>(state.iterations()) / yardstick;
     state.counters["weapons"] = scene.primaries;
-    state.counters["shots"] = shots / n;  // fired on each frame
+    state.counters["shots"] = shots;  // fired on the last frame
 }
 BENCHMARK(BM_HandlePlayer)->Unit(benchmark::kMicrosecond);
 

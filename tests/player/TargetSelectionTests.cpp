@@ -188,6 +188,21 @@ TEST_F(TargetSelectionTest, AStellarKeyForTheChosenStellarOnlyClicks)
     EXPECT_EQ(ApproachCount, 800);
 }
 
+// While the escort-orders panel is open the digits choose escort groups,
+// not stellars; F1 still does.
+TEST_F(TargetSelectionTest, DigitsChooseNoStellarWhileTheEscortPanelIsOpen)
+{
+    constexpr int16_t kF1 = 59;
+    EscortPanelTime = 20;
+    Keys({kDigitOne});
+    EXPECT_EQ(Ships[0].navMode, -1);
+    EXPECT_EQ(Ships[0].navTarget, -1);
+    Keys({kF1});
+    EXPECT_EQ(Ships[0].navMode, 2);
+    EXPECT_EQ(Ships[0].navTarget, Systems[GetCurrentSystem()].stellars[0]);
+    EscortPanelTime = 0;
+}
+
 TEST_F(TargetSelectionTest, NAndHTogetherEndWithAHyperspaceDestination)
 {
     struct Case {

@@ -13,6 +13,9 @@ extern uint32_t EscortPanelStamp;
 extern int16_t SelectedEscortGroup;
 extern int16_t EscortPanelCount;
 
+// Opens the panel for 32 frames (or keeps it open) and draws it.
+void ShowEscortOrdersPanel();
+
 // The last order given to each escort group, kept in the pilot file; -1
 // none.
 constexpr int kEscortSizeClasses = 4;

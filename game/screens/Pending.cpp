@@ -3,8 +3,6 @@
 
 #include "game/screens/Pending.h"
 
-#include "game/player/EscortPanel.h"
-
 #include "platform/Forbidden.h"
 
 // ClearScreenSelections
@@ -36,6 +34,3 @@ void DoMissionInfoDialog() {}
 // ResetNavMapPanel, TargetNextRouteHop
 void ResetNavMapPanel() {}
 void TargetNextRouteHop() {}
-
-// ShowEscortOrdersPanel: the panel's keys work before it is drawn.
-void ShowEscortOrdersPanel() { EscortPanelTime = 32; }

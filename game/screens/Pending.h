@@ -39,6 +39,3 @@ void DoMissionInfoDialog();
 // becomes the link towards the plotted route's next hop.
 void ResetNavMapPanel();
 void TargetNextRouteHop();
-
-// The escort-orders panel shown (EscortPanelTime 32) and drawn.
-void ShowEscortOrdersPanel();

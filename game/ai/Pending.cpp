@@ -81,3 +81,9 @@ bool AIIsScooping(int16_t) { return false; }
 bool AnyShipAttacksPlayer() { return false; }
 bool AIIsDockingWith(int16_t, int16_t) { return false; }
 bool AIIsHeadingHome(int16_t) { return false; }
+
+// AICanHyperspace, AIDropAsTarget, AIHyperOut, RecoverFighter
+bool AICanHyperspace(int16_t) { return false; }
+void AIDropAsTarget(int16_t) {}
+void AIHyperOut(int16_t) {}
+void RecoverFighter(int16_t) {}

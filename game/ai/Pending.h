@@ -96,3 +96,11 @@ bool AnyShipAttacksPlayer();
 // The ship is docking with the other to board it; the escort is heading home.
 bool AIIsDockingWith(int16_t slot, int16_t other);
 bool AIIsHeadingHome(int16_t slot);
+// Whether the ship can follow its leader through hyperspace.
+bool AICanHyperspace(int16_t slot);
+// No ship keeps the ship as its target.
+void AIDropAsTarget(int16_t slot);
+// The ship leaves the system through hyperspace.
+void AIHyperOut(int16_t slot);
+// The fighter goes back into its carrier's bay.
+void RecoverFighter(int16_t slot);

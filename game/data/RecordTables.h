@@ -79,6 +79,10 @@ extern ActiveMissionState* ActiveMissionStates;
 inline bool ShipSlotInTable(int16_t slot) { return Ships != nullptr && slot >= 0 && slot < kShipSlots; }
 // Whether the index names an entry of the government table (-1 is none).
 inline bool GovernmentInTable(int16_t g) { return g >= 0 && g < kGovernmentCount; }
+// Whether the index names an entry of the system or stellar table; references
+// to both come from data and reach 2047 at most.
+inline bool SystemInTable(int16_t s) { return Systems != nullptr && s >= 0 && s < kSystemCount; }
+inline bool StellarInTable(int16_t s) { return Stellars != nullptr && s >= 0 && s < kStellarCount; }
 
 // Tables that exist for the life of the program.
 extern AsteroidType AsteroidTypes[kAsteroidTypeCount];

@@ -21,6 +21,7 @@
 #include "game/flow/Preferences.h"
 #include "game/flow/TitleMusic.h"
 #include "game/missions/Pending.h"
+#include "game/player/Approach.h"
 #include "game/player/DialogWrappers.h"
 #include "game/player/Fades.h"
 #include "game/player/GameCursor.h"
@@ -257,7 +258,7 @@ void EnterGame()
     DebugLogLine("---");
     DebugLogLine("entering game");
     if (GameWorld != nullptr) RefreshScreenFrame(GameWorld);
-    LandingInProgress = false;
+    LandedAtStellar = false;
     DebugLogLine("adjusting sounds");
     UpdateSoundVolume();
     StopMainScreenSounds();

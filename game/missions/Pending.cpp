@@ -48,3 +48,15 @@ void QuickFailMission(int16_t) {}
 
 // IsMissionAvailable
 bool IsMissionAvailable(int16_t, int16_t) { return false; }
+
+// PrepareMissionOffers, ResetMissionShipTimers
+void PrepareMissionOffers() {}
+void ResetMissionShipTimers() {}
+
+// OfferMission, CheckMissionCargoSpace
+int16_t OfferMission(int16_t) { return 0; }
+bool CheckMissionCargoSpace(int16_t, int16_t) { return false; }
+
+// MissionOfferInFlight, OfferingShipSlot
+bool MissionOfferInFlight = false;
+int16_t OfferingShipSlot = -1;

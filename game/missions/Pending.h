@@ -57,3 +57,15 @@ void QuickFailMission(int16_t slot);
 // Whether the mission definition may be offered now at the place (0 a
 // person's hail).
 bool IsMissionAvailable(int16_t definition, int16_t place);
+
+// New mission offers for the stellar the player lands on.
+void PrepareMissionOffers();
+// The running missions' special ships start their appearance timers afresh.
+void ResetMissionShipTimers();
+// The offer of a mission definition; 1 when the player accepts it.
+int16_t OfferMission(int16_t definition);
+// Whether the hold takes the mission cargo; shows its own refusal.
+bool CheckMissionCargoSpace(int16_t cargoType, int16_t quantity);
+// A person's ship offers its mission in flight, and which slot it is.
+extern bool MissionOfferInFlight;
+extern int16_t OfferingShipSlot;

@@ -16,14 +16,13 @@
 
 #include "platform/Forbidden.h"
 
-namespace {
-
-// Outside a flight the world's frames are unlocked and must not be drawn in.
-bool WorldMayDraw()
+bool GameWorldMayDraw()
 {
     return GameWorld != nullptr && WindowPrepared && GameWorld->backFrame->locked && GameWorld->workFrame->locked &&
            GameWorld->screenFrame->locked;
 }
+
+namespace {
 
 void PaintWorldBackground()
 {
@@ -41,7 +40,7 @@ void PaintWorldBackground()
 
 void RedrawGameScreen()
 {
-    if (StatusBarSuppressed() || !WorldMayDraw()) return;
+    if (StatusBarSuppressed() || !GameWorldMayDraw()) return;
     PaintWorldBackground();
     if (!PlayerLanded) RefreshWorld(GameWorld, false);
     // A line still on show is drawn again and laid over the world.

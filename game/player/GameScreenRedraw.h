@@ -2,6 +2,10 @@
 // Game thread only.
 #pragma once
 
+// Whether the world's frames may be drawn in: only in flight, with the window
+// prepared and the frames locked.
+bool GameWorldMayDraw();
+
 // Paints the world in the system's colour, redraws its sprites (in flight),
 // the message line, the status bar and the radar, copies it all to the window
 // and presents it. Nothing while the status bar is suppressed or the world's

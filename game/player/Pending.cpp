@@ -10,9 +10,6 @@
 // ExpandConditionalText
 void ExpandConditionalText() {}
 
-// LandingInProgress
-bool LandingInProgress = false;
-
 // DebugModeFlag
 uint8_t DebugModeFlag = 0;
 

@@ -7,9 +7,6 @@
 // Expands the conditional text of TextWorkBuffer in place.
 void ExpandConditionalText();
 
-// The landing sequence runs.
-extern bool LandingInProgress;
-
 // While set the player's armour mends fifty times as fast and the player
 // always has an afterburner.
 extern uint8_t DebugModeFlag;

@@ -34,3 +34,16 @@ void DoMissionInfoDialog() {}
 // ResetNavMapPanel, TargetNextRouteHop
 void ResetNavMapPanel() {}
 void TargetNextRouteHop() {}
+
+// DoSpaceport, LoadSpaceportPicture, PlayDescMovie
+void DoSpaceport(int16_t) {}
+void LoadSpaceportPicture(int16_t) {}
+void PlayDescMovie(int16_t) {}
+
+// DoHailShip, HailPlanet, DoBoarding
+void DoHailShip(int16_t) {}
+void HailPlanet(int16_t) {}
+void DoBoarding() {}
+
+// AdvanceRoute
+void AdvanceRoute() {}

@@ -39,3 +39,17 @@ void DoMissionInfoDialog();
 // becomes the link towards the plotted route's next hop.
 void ResetNavMapPanel();
 void TargetNextRouteHop();
+
+// The spaceport screens of the stellar the player has landed on.
+void DoSpaceport(int16_t stellar);
+// The picture of the stellar's spaceport, loaded for its screens.
+void LoadSpaceportPicture(int16_t stellar);
+// The movie of a description record, played full screen.
+void PlayDescMovie(int16_t descId);
+// The hail screens of a ship and of a stellar; the boarding screen of the
+// player's target.
+void DoHailShip(int16_t slot);
+void HailPlanet(int16_t stellar);
+void DoBoarding();
+// The plotted route's first hop is dropped and the rest move up.
+void AdvanceRoute();

@@ -11,6 +11,7 @@ enum FlightKeySlot : int16_t {
     kTurnLeftKey = 3,
     kAfterburnerKey = 4,
     kFaceTargetKey = 5,
+    kJumpKey = 8,
     kHailKey = 10,
     kLandKey = 11,
     kBoardKey = 25,

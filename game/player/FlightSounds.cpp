@@ -8,7 +8,8 @@
 namespace {
 
 constexpr int16_t kFirstEffectSound = 150;
-// Where the two alarms stand among the interface sounds.
+// Where the jump and the two alarms stand among the interface sounds.
+constexpr int kJumpOutIndex = 2;
 constexpr int kAttackAlarmIndex = 3;
 constexpr int kBreakUpAlarmIndex = 4;
 
@@ -16,6 +17,7 @@ const SoundSample* FlightSound(int16_t id)
 {
     if (id >= kFirstEffectSound && id < kFirstEffectSound + kEffectSoundCount)
         return EffectSounds[id - kFirstEffectSound];
+    if (id == kJumpOutSound) return InterfaceSounds[kJumpOutIndex];
     if (id == kAttackAlarmSound) return InterfaceSounds[kAttackAlarmIndex];
     if (id == kBreakUpAlarmSound) return InterfaceSounds[kBreakUpAlarmIndex];
     return nullptr;

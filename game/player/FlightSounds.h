@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+constexpr int16_t kJumpOutSound = 130;
 constexpr int16_t kClickSound = 150;
 constexpr int16_t kCancelSound = 151;
 constexpr int16_t kSelectSound = 152;

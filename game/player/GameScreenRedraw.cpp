@@ -22,8 +22,6 @@ bool GameWorldMayDraw()
            GameWorld->screenFrame->locked;
 }
 
-namespace {
-
 void PaintWorldBackground()
 {
     SetSystemBackColor();
@@ -35,8 +33,6 @@ void PaintWorldBackground()
     PaintRect(&GameWorld->originRect);
     RGBForeColor(&Black);
 }
-
-}  // namespace
 
 void RedrawGameScreen()
 {

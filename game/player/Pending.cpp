@@ -3,8 +3,6 @@
 
 #include "game/player/Pending.h"
 
-#include "game/data/ShipObject.h"
-
 #include "platform/Forbidden.h"
 
 // ExpandConditionalText
@@ -19,13 +17,6 @@ bool StatusBarSuppressed() { return false; }
 // PlottedRoute
 int16_t PlottedRoute[kPlottedRouteLength] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                              -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-
-// JumpHeading, HandleJumpKey, JumpAlignment, JumpReadyNotice, AbortJump
-void JumpHeading(ShipObject&, bool&) {}
-bool HandleJumpKey(ShipObject&, bool&) { return false; }
-void JumpAlignment(ShipObject&) {}
-void JumpReadyNotice(ShipObject&) {}
-void AbortJump(ShipObject&) {}
 
 // RequestLanding, ApproachUpdate
 void RequestLanding() {}

@@ -18,20 +18,6 @@ bool StatusBarSuppressed();
 constexpr int kPlottedRouteLength = 32;
 extern int16_t PlottedRoute[kPlottedRouteLength];
 
-struct ShipObject;
-
-// The hyperspace steps of the player's handler, in the order it runs them:
-// the heading towards a chosen destination and the jump key with the
-// spool-up (true on the frame of arrival: the handler returns), then the
-// alignment and streak, then the jump-ready notice. autoTurn is the
-// handler's auto-turn of this frame.
-void JumpHeading(ShipObject& ship, bool& autoTurn);
-bool HandleJumpKey(ShipObject& ship, bool& autoTurn);
-void JumpAlignment(ShipObject& ship);
-void JumpReadyNotice(ShipObject& ship);
-// A running jump ends early: the ship is disabled.
-void AbortJump(ShipObject& ship);
-
 // The landing request for the player's navigation target, and the approach
 // to a stellar that granted clearance.
 void RequestLanding();

@@ -7,7 +7,7 @@
 #include "game/player/FlightCommands.h"
 #include "game/player/FlightHints.h"
 #include "game/player/FlightModel.h"
-#include "game/player/Pending.h"
+#include "game/player/Hyperspace.h"
 #include "game/player/EscortOrders.h"
 #include "game/player/PlayerDamage.h"
 #include "game/player/PlayerFiring.h"

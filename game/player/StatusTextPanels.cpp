@@ -6,13 +6,12 @@
 #include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Cargo.h"
+#include "game/player/Hyperspace.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
 #include "game/player/StatusBarInterface.h"
 #include "game/player/StatusPanels.h"
-#include "game/player/Systems.h"
 #include "game/player/Util.h"
-#include "game/ships/ShipEquipment.h"
 #include "toolbox/Description.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/Ports.h"
@@ -44,18 +43,6 @@ void DrawCentered(const uint8_t* text, const RGBColor* colour, const Rect& r, in
     DrawCenteredString(text, r.left, r.right, baseline);
 }
 
-// Nothing but gates and wormholes in the system, or far enough out.
-bool ClearToJump(const ShipObject& player, int16_t systemIndex)
-{
-    bool onlyGates = true;
-    for (int16_t st : Systems[systemIndex].stellars) {
-        if (st >= 0 && st < kStellarCount && Stellars[st].exists != 0 && !IsGateOrWormhole(Stellars[st]))
-            onlyGates = false;
-    }
-    const double d2 = static_cast<double>(player.x) * player.x + static_cast<double>(player.y) * player.y;
-    return onlyGates || d2 > GetJumpDistance(0);
-}
-
 void DrawHyperspaceLines(const ShipObject& player, const Rect& r)
 {
     const int16_t top = r.top;
@@ -68,7 +55,7 @@ void DrawHyperspaceLines(const ShipObject& player, const Rect& r)
                                  static_cast<int16_t>(top + 29));
         return;
     }
-    const bool ready = (ClearToJump(player, systemIndex) && player.fuel >= kFuelPerJump) || player.jumpTimer > 0.0f;
+    const bool ready = (PastJumpDistance(player) && player.fuel >= kFuelPerJump) || player.jumpTimer > 0.0f;
     const RGBColor* colour = ready ? StatusColors.brightText : StatusColors.dimText;
     const int16_t destination = Systems[systemIndex].links[link];
     if (destination < 0 || destination >= kSystemCount || Systems[destination].explored < 1) {

@@ -202,9 +202,12 @@ TEST_F(Hyperspace, FightersThatCannotJumpAreLeftBehindAndCountedInTheArrivalText
         << warning;
     JumpHeld();
     ASSERT_EQ(Ships[0].systemIndex, kMeridian);
-    EXPECT_EQ(Ships[1].active, 0);
-    EXPECT_EQ(Ships[2].active, 0);
+    // The system's new ships may take the freed slots: no fighter of the
+    // player's is left, the other escort came along.
+    for (int16_t slot = 1; slot < kShipSlots; ++slot)
+        EXPECT_FALSE(Ships[slot].active != 0 && Ships[slot].leader == 0 && Ships[slot].aiType == 5) << slot;
     EXPECT_EQ(Ships[3].active, 1);
+    EXPECT_EQ(Ships[3].leader, 0);
     const std::string text = MessageLineText();
     EXPECT_NE(text.find("Meridian"), std::string::npos) << text;
     EXPECT_NE(text.find("  (two " + GameTextString(165) + ")"), std::string::npos) << text;
@@ -319,10 +322,10 @@ TEST_F(Hyperspace, TheSpoolUpTimeDependsOnTheHyperspaceSpeedAndZeroDividesNothin
         ShipClasses[Ships[0].shipClass].hyperSpeed = row.speed;
         SetKey(kJKey, true);
         for (int i = 0; i < 40; ++i) HandlePlayer(0);  // past the jump moment, the clock still
-        clock_->Advance(row.notYetMs);
+        AdvanceTicks(row.notYetMs);
         HandlePlayer(0);
         EXPECT_EQ(Ships[0].systemIndex, kHalcyon) << row.speed;
-        clock_->Advance(row.doneMs - row.notYetMs);
+        AdvanceTicks(row.doneMs - row.notYetMs);
         HandlePlayer(0);  // the spool-up's time is over: ready
         HandlePlayer(0);
         EXPECT_EQ(Ships[0].systemIndex, kMeridian) << row.speed;

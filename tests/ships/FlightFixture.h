@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
+#include <thread>
 
 #include <cstdint>
 #include <memory>
@@ -41,6 +43,7 @@
 #include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
+#include "platform/Ticks.h"
 #include "tests/platform/SdlTestWindow.h"
 #include "tests/support/KeyEvents.h"
 #include "tests/support/TestClock.h"
@@ -194,6 +197,19 @@ protected:
         held_.clear();
         SetMouse(0, 0, false);
         MouseClickBits = 0;
+    }
+
+    // The manual clock moved on by ms. The tick thread keeps the tick count
+    // and meets the jump a moment later (on a loaded machine in the middle of
+    // a case): wait until it has.
+    void AdvanceTicks(uint64_t ms)
+    {
+        const uint32_t before = TickCount();
+        const uint32_t ticks = static_cast<uint32_t>(ms * 60 / 1000);
+        clock_->Advance(ms);
+        for (int i = 0; i < 500 && TickCount() - before < ticks; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_GE(TickCount() - before, ticks);
     }
 
     std::vector<int16_t> held_;

@@ -36,7 +36,6 @@ void Fill(SpriteFrame* frame, const Rect& rect, uint16_t pixel)
         for (int32_t h = rect.left; h < rect.right; ++h) *PixelAddress(frame, h, v) = pixel;
 }
 
-constexpr uint32_t kTicksAdvanced = 5999;  // 100 s at 60 ticks a second, less one for rounding
 
 uint16_t Red(uint16_t pixel) { return static_cast<uint16_t>((pixel >> 10) & 31); }
 
@@ -45,14 +44,7 @@ protected:
     void SetUp() override
     {
         FlightTest::SetUp();
-        // The tick thread keeps the tick count and meets the manual clock's
-        // jump a moment later, on a loaded machine in the middle of a case:
-        // wait until it has.
-        const uint32_t before = TickCount();
-        clock_->Advance(100000);
-        for (int i = 0; i < 500 && TickCount() - before < kTicksAdvanced; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_GE(TickCount() - before, kTicksAdvanced);
+        AdvanceTicks(100000);
         world_ = GameWorld;
         ASSERT_NE(MapPanelFrame, nullptr);
         ASSERT_NE(EscortPanelFrame, nullptr);

@@ -8,9 +8,10 @@
 namespace {
 
 constexpr int16_t kFirstEffectSound = 150;
-// Where the two alarms stand among the interface sounds.
+// Where the alarms and the boarding sound stand among the interface sounds.
 constexpr int kAttackAlarmIndex = 3;
 constexpr int kBreakUpAlarmIndex = 4;
+constexpr int kBoardingIndex = 8;
 
 const SoundSample* FlightSound(int16_t id)
 {
@@ -18,6 +19,7 @@ const SoundSample* FlightSound(int16_t id)
         return EffectSounds[id - kFirstEffectSound];
     if (id == kAttackAlarmSound) return InterfaceSounds[kAttackAlarmIndex];
     if (id == kBreakUpAlarmSound) return InterfaceSounds[kBreakUpAlarmIndex];
+    if (id == kBoardingSound) return InterfaceSounds[kBoardingIndex];
     return nullptr;
 }
 

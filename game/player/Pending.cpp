@@ -30,7 +30,3 @@ void AbortJump(ShipObject&) {}
 // RequestLanding, ApproachUpdate
 void RequestLanding() {}
 void ApproachUpdate() {}
-
-// HailTarget, BoardTarget
-void HailTarget() {}
-void BoardTarget() {}

@@ -36,7 +36,3 @@ void AbortJump(ShipObject& ship);
 // to a stellar that granted clearance.
 void RequestLanding();
 void ApproachUpdate();
-
-// Hailing the target (once per press) and boarding it (every frame held).
-void HailTarget();
-void BoardTarget();

@@ -7,6 +7,7 @@
 #include "game/flow/GameLoop.h"
 #include "game/player/Approach.h"
 #include "game/player/Cloaking.h"
+#include "game/player/Contact.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/FlightSounds.h"
 #include "game/player/KeyLatches.h"

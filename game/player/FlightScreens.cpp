@@ -4,13 +4,11 @@
 #include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
 #include "game/missions/ActiveMissions.h"
+#include "game/player/Contact.h"
 #include "game/player/FlightCommands.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/FlightModel.h"
 #include "game/player/FlightSounds.h"
-#include "game/player/FlightSprites.h"
-#include "game/player/GameCursor.h"
-#include "game/player/GameScreenRedraw.h"
 #include "game/player/KeyLatches.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
@@ -32,14 +30,10 @@ bool PodCountdown(const ShipObject& ship) { return ship.podCountdown > 0; }
 // closes do not act again.
 void RunScreen(void (*screen)())
 {
-    HideTargetCursorSprite();
-    RedrawGameScreen();
-    ShowGameCursor();
-    screen();
+    RunContactScreen(true, screen);
     FrameStep = 0.0;
     DrawStatusBar(true);
     RedrawStatusMessage(true);
-    LatchAllKeys();
 }
 
 bool AnyMissionShown()

@@ -8,10 +8,12 @@
 namespace {
 
 constexpr int16_t kFirstEffectSound = 150;
-// Where the jump and the two alarms stand among the interface sounds.
+// Where the jump, the alarms and the boarding sound stand among the
+// interface sounds.
 constexpr int kJumpOutIndex = 2;
 constexpr int kAttackAlarmIndex = 3;
 constexpr int kBreakUpAlarmIndex = 4;
+constexpr int kBoardingIndex = 8;
 
 const SoundSample* FlightSound(int16_t id)
 {
@@ -20,6 +22,7 @@ const SoundSample* FlightSound(int16_t id)
     if (id == kJumpOutSound) return InterfaceSounds[kJumpOutIndex];
     if (id == kAttackAlarmSound) return InterfaceSounds[kAttackAlarmIndex];
     if (id == kBreakUpAlarmSound) return InterfaceSounds[kBreakUpAlarmIndex];
+    if (id == kBoardingSound) return InterfaceSounds[kBoardingIndex];
     return nullptr;
 }
 

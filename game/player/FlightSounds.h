@@ -12,6 +12,7 @@ constexpr int16_t kRefusalSound = 153;
 constexpr int16_t kNoticeSound = 154;
 constexpr int16_t kAttackAlarmSound = 370;
 constexpr int16_t kBreakUpAlarmSound = 371;
+constexpr int16_t kBoardingSound = 390;
 
 // Plays the sound; an ID the game has not loaded plays nothing.
 void PlayFlightSound(int16_t id, uint16_t priority);

@@ -21,7 +21,3 @@ int16_t PlottedRoute[kPlottedRouteLength] = {-1, -1, -1, -1, -1, -1, -1, -1, -1,
 // RequestLanding, ApproachUpdate
 void RequestLanding() {}
 void ApproachUpdate() {}
-
-// HailTarget, BoardTarget
-void HailTarget() {}
-void BoardTarget() {}

@@ -22,7 +22,3 @@ extern int16_t PlottedRoute[kPlottedRouteLength];
 // to a stellar that granted clearance.
 void RequestLanding();
 void ApproachUpdate();
-
-// Hailing the target (once per press) and boarding it (every frame held).
-void HailTarget();
-void BoardTarget();

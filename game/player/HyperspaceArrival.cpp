@@ -242,6 +242,7 @@ void ArriveFromHyperspace(ShipObject& ship)
     AnnounceArrival(destination, lost);
     FollowUpRoute(destination, moved);
 
+    HoldEffectPools();
     QueuedSoundID = -1;
     EscortPanelTime = 0;
     CreateAsteroidField();

@@ -4,12 +4,14 @@
 
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
+#include "game/flow/GameLoop.h"
 #include "game/player/FlightText.h"
 #include "game/player/GameScreenRedraw.h"
 #include "game/player/Pending.h"
 #include "game/player/ShipState.h"
 #include "game/player/Starfield.h"
 #include "game/player/Util.h"
+#include "game/ships/EffectPlacement.h"
 #include "sprites/SpriteWorld.h"
 #include "toolbox/Ports.h"
 #include "toolbox/Present.h"
@@ -51,6 +53,12 @@ void ResetBackgroundStars()
         InitStarfield();
     }
     ScrollStarfield(0.0f, 0.0f);
+}
+
+void HoldEffectPools()
+{
+    for (int flag : {kCargoBoxesHoldFlag, kExplosionsHoldFlag, kAsteroidsHoldFlag, kSparksHoldFlag})
+        HoldFlags[flag] = true;
 }
 
 void ClearPlottedRoute()

@@ -13,6 +13,10 @@ void FlashScreenWhite();
 // place.
 void ResetBackgroundStars();
 
+// The effects of the system left (explosions, sparks, cargo boxes,
+// asteroids) give up their sprites on the next pass.
+void HoldEffectPools();
+
 // The plotted route starts afresh from the current system with no hops.
 void ClearPlottedRoute();
 

@@ -5,6 +5,7 @@
 #include "game/flow/GameLoop.h"
 #include "game/player/SpriteSizes.h"
 #include "game/ships/DistanceFog.h"
+#include "game/ships/EffectPlacement.h"
 #include "game/ships/FlightBackground.h"
 #include "game/ships/ViewPlacement.h"
 #include "sprites/Sprite.h"
@@ -15,7 +16,6 @@ bool CargoBoxesPresent = false;
 
 namespace {
 
-constexpr int kBoxesHold = 1;
 constexpr float kFreedLife = -2.0f;
 constexpr float kSpinTurn = 36.0f;
 constexpr float kFadeLife = 32.0f;
@@ -67,7 +67,7 @@ void DrawCargoBoxes()
     const auto step = static_cast<float>(FrameStep);
     for (int i = 0; i < kCargoBoxCount; ++i) {
         CargoBox& box = CargoBoxes[i];
-        if (box.life < 0.0f || HoldFlags[kBoxesHold]) {
+        if (box.life < 0.0f || HoldFlags[kCargoBoxesHoldFlag]) {
             Free(box);
             continue;
         }

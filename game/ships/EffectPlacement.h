@@ -6,6 +6,7 @@ struct Sprite;
 
 // Indexes into HoldFlags.
 constexpr int kShotsHoldFlag = 0;
+constexpr int kCargoBoxesHoldFlag = 1;
 constexpr int kExplosionsHoldFlag = 2;
 constexpr int kAsteroidsHoldFlag = 3;
 constexpr int kSparksHoldFlag = 4;

@@ -27,10 +27,6 @@ void JumpAlignment(ShipObject&) {}
 void JumpReadyNotice(ShipObject&) {}
 void AbortJump(ShipObject&) {}
 
-// RequestLanding, ApproachUpdate
-void RequestLanding() {}
-void ApproachUpdate() {}
-
 // HailTarget, BoardTarget
 void HailTarget() {}
 void BoardTarget() {}

@@ -32,11 +32,6 @@ void JumpReadyNotice(ShipObject& ship);
 // A running jump ends early: the ship is disabled.
 void AbortJump(ShipObject& ship);
 
-// The landing request for the player's navigation target, and the approach
-// to a stellar that granted clearance.
-void RequestLanding();
-void ApproachUpdate();
-
 // Hailing the target (once per press) and boarding it (every frame held).
 void HailTarget();
 void BoardTarget();

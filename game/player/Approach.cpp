@@ -28,11 +28,8 @@ namespace {
 constexpr int16_t kGreetingCount = 750;
 constexpr int16_t kCountingFrom = 748;
 constexpr int16_t kLastCount = 2047;
-constexpr double kGreetingReach = 250.0;
 constexpr int16_t kGreetingFrames = 250;
 constexpr int16_t kNoClearanceFrames = 240;
-constexpr size_t kStellarNameChars = 31;
-constexpr size_t kShipNameChars = 64;
 
 std::string Pilot() { return LandingName(ShipName, kShipNameChars); }
 

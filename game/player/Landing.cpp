@@ -25,14 +25,11 @@ constexpr int16_t kAnyoneLands = -32767;
 constexpr int16_t kNobodyLands = 32767;
 constexpr int16_t kClearedCount = 750;
 constexpr int16_t kNearCount = 749;
-constexpr double kGreetingReach = 250.0;
 constexpr double kBoxScale = 1.75;
 constexpr double kSpritelessBox = 75.0;
 constexpr float kLandingSpeed = 0.75f;
 constexpr int16_t kShortFrames = 250;
 constexpr int16_t kLongFrames = 360;
-constexpr size_t kStellarNameChars = 31;
-constexpr size_t kShipNameChars = 64;
 
 constexpr int16_t kCreditsWord = 33;
 constexpr int16_t kNoClearanceNeeded = 53;

@@ -17,6 +17,11 @@ constexpr uint32_t kStationStellar = 0x10;
 constexpr uint32_t kNoClearanceStellar = 0x20;
 constexpr uint16_t kHypergateStellar = 0x1000;
 constexpr uint16_t kWormholeStellar = 0x2000;
+// A granted clearance is greeted this near the stellar, on both axes.
+constexpr double kGreetingReach = 250.0;
+// The most characters of a stellar's and of the ship's name in the texts.
+constexpr size_t kStellarNameChars = 31;
+constexpr size_t kShipNameChars = 64;
 
 // The land key acted: asks the player's navigation target for clearance, or
 // lands there when the clearance is in use and the ship is over it, slow and

@@ -43,7 +43,7 @@ constexpr int16_t kDepartureFrames = 240;
 constexpr int16_t kPendingDepartureFrames = 500;
 constexpr int16_t kHintsBeforeLanding = 3;
 constexpr int16_t kLandingHintNext = -1;
-constexpr size_t kStellarNameChars = 63;
+constexpr size_t kDepartureNameChars = 63;
 constexpr uint32_t kCursorIdleTicks = 60;
 
 void HideFlight()
@@ -100,7 +100,7 @@ void ShowDepartureText()
         char date[kStringSize] = {};
         FormatDate(CurrentGameDate, date, kStringSize);
         const std::string name = StellarInTable(ApproachStellar)
-                                     ? LandingName(Stellars[ApproachStellar].name, kStellarNameChars)
+                                     ? LandingName(Stellars[ApproachStellar].name, kDepartureNameChars)
                                      : std::string();
         ShowFlightText(GameTextString(static_cast<int16_t>(55 + RandomInt(5))) + " " + name + " " + GameTextString(60) +
                            " " + date + ".",

@@ -12,6 +12,7 @@
 #include "game/player/FlightSounds.h"
 #include "game/player/KeyLatches.h"
 #include "game/player/KeyTests.h"
+#include "game/player/Landing.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/Pending.h"
 #include "game/player/TargetSelection.h"

@@ -18,6 +18,3 @@ bool StatusBarSuppressed() { return false; }
 int16_t PlottedRoute[kPlottedRouteLength] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                              -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
-// RequestLanding, ApproachUpdate
-void RequestLanding() {}
-void ApproachUpdate() {}

@@ -18,7 +18,3 @@ bool StatusBarSuppressed();
 constexpr int kPlottedRouteLength = 32;
 extern int16_t PlottedRoute[kPlottedRouteLength];
 
-// The landing request for the player's navigation target, and the approach
-// to a stellar that granted clearance.
-void RequestLanding();
-void ApproachUpdate();

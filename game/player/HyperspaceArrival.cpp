@@ -119,8 +119,7 @@ void ResetSystemState(int16_t systemIndex)
     RandomInt(kReservedPersonRolls);
     HintStage = kNoMoreHints;
     FreighterFleetCountdown = static_cast<int16_t>(RandomInt(30) + 30);
-    AttackWarningCounter = 0;
-    if (HitIndicatorSprite != nullptr) SetSpriteShown(HitIndicatorSprite, false);
+    HideAlarmSign();
     RollMissionOffers();
     StarMapCenter = Point{Systems[systemIndex].y, Systems[systemIndex].x};
 }

@@ -17,4 +17,3 @@ bool StatusBarSuppressed() { return false; }
 // PlottedRoute
 int16_t PlottedRoute[kPlottedRouteLength] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                              -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-

@@ -17,4 +17,3 @@ bool StatusBarSuppressed();
 // The systems of the route the player has plotted, -1 empty.
 constexpr int kPlottedRouteLength = 32;
 extern int16_t PlottedRoute[kPlottedRouteLength];
-

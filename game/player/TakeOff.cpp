@@ -25,6 +25,7 @@
 #include "game/player/Systems.h"
 #include "game/player/Util.h"
 #include "game/screens/Pending.h"
+#include "game/ships/EffectPlacement.h"
 #include "game/ships/PlayerWeapons.h"
 #include "game/ships/ShipAttributes.h"
 #include "game/ships/VoiceCues.h"
@@ -114,6 +115,7 @@ void ClearFlightAfterTakeOff()
     ApproachStellar = -1;
     ApproachCount = -1;
     FrameStep = 0.0;
+    HoldFlags[kExplosionsHoldFlag] = true;
     if (GameWorld != nullptr) HideAllSprites(GameWorld);
     for (int i = 0; i < kShotCount; ++i) Shots[i].life = -2.0f;
     int32_t h = 0;

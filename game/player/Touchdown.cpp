@@ -23,6 +23,7 @@
 #include "game/player/Starfield.h"
 #include "game/player/StatusBar.h"
 #include "game/player/StatusBarInterface.h"
+#include "game/player/TravelEffects.h"
 #include "game/player/Util.h"
 #include "game/screens/Pending.h"
 #include "game/screens/StatusMessage.h"
@@ -101,6 +102,7 @@ void RepaintWorld()
 // What every touchdown shares once the ship is back in flight.
 void ResetFlight(ShipObject& ship)
 {
+    HoldEffectPools();
     ClearBeams();
     ResetShipLooks(ship);
     FlagAllPanels();
@@ -130,7 +132,7 @@ void TouchDown(int16_t s)
     }
     LastLandedStellar = s;
     StatusMessageLine.frames = 0;
-    AttackWarningCounter = 0;
+    HideAlarmSign();
     DrawStatus();
     StopVoiceCue();
     UpdateSoundVolume();

@@ -34,6 +34,12 @@ void DrawDoubleSpeedIndicator()
     PlaceSpriteAt(sprite, 0, 0);
 }
 
+void HideAlarmSign()
+{
+    AttackWarningCounter = 0;
+    if (HitIndicatorSprite != nullptr) SetSpriteShown(HitIndicatorSprite, false);
+}
+
 void DrawHitFlash()
 {
     Sprite* sprite = HitIndicatorSprite;

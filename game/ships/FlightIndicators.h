@@ -10,5 +10,8 @@
 // frame.
 extern int16_t AttackWarningCounter;
 
+// The warning put away at once, as a new system or a landing begins.
+void HideAlarmSign();
+
 void DrawDoubleSpeedIndicator();
 void DrawHitFlash();

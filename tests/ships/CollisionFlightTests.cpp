@@ -89,17 +89,6 @@ protected:
         PlaceAt(hull, x, y);
         return ship;
     }
-
-    static void OpenLog(const std::filesystem::path& folder)
-    {
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "debuglog.txt").put('x');
-        char* log = WindowsPathToMac((folder / "debuglog.txt").string().c_str());
-        ASSERT_NE(log, nullptr);
-        OpenDebugLog(log);
-        DisposePtr(log);
-        ASSERT_TRUE(IsDebugLogOpen());
-    }
 };
 
 TEST_F(CollisionFlightTest, AShotOverAHullHitsItUnlessItMayNotOrIsStillLaunching)
@@ -240,7 +229,7 @@ TEST_F(CollisionFlightTest, ShotsWearDownAStellarAndItsDestructionIsLoggedAndACr
         SetSpriteShown(shot.sprite, true);
         PlaceAt(shot.sprite, shot.x, shot.y);
         PlayerLegalRecord[home] = 0;
-        OpenLog(folder);
+        OpenDebugLogIn(folder);
         HandleStellarDestruction();
         CloseDebugLog();
         EXPECT_EQ(s.strength, c.strengthAfter);

@@ -99,13 +99,7 @@ TEST_F(StellarFlightTest, AStellarWhoseGraphicIsMissingShowsGraphicZeroWithAWarn
     ASSERT_GE(stellar, 0);
     Stellars[stellar].graphic = 250;  // no such spïn
     const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "stellar-warning";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "debuglog.txt").put('x');
-    char* log = WindowsPathToMac((folder / "debuglog.txt").string().c_str());
-    ASSERT_NE(log, nullptr);
-    OpenDebugLog(log);
-    DisposePtr(log);
-    ASSERT_TRUE(IsDebugLogOpen());
+    OpenDebugLogIn(folder);
     UpdateStellarStates();
     DrawStellars();
     CloseDebugLog();

@@ -11,6 +11,7 @@
 #include "game/player/KeyLatches.h"
 #include "game/player/Landing.h"
 #include "game/player/ShipState.h"
+#include "game/player/Systems.h"
 #include "game/player/Util.h"
 
 #include "platform/Forbidden.h"

@@ -10,6 +10,7 @@
 #include "game/player/Approach.h"
 #include "game/player/GateExits.h"
 #include "game/player/ShipState.h"
+#include "game/player/Systems.h"
 #include "game/player/Util.h"
 #include "game/ships/Population.h"
 
@@ -105,7 +106,7 @@ void RestartGateAnimation(int16_t gate)
 void PopulateAfterTravel(int16_t exitStellar)
 {
     ResetMissionShipTimers();
-    const bool hypergate = StellarInTable(ApproachStellar) && (Stellars[ApproachStellar].flags2 & kHypergateFlag) != 0;
+    const bool hypergate = StellarInTable(ApproachStellar) && (Stellars[ApproachStellar].flags2 & kHypergateStellar) != 0;
     for (int16_t slot = 0; slot < kActiveMissionCount; ++slot) {
         if (!MissionSlotInUse(ActiveMissionStates[slot])) continue;
         ActiveMission& m = ActiveMissions[slot];

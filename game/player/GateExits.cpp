@@ -31,7 +31,7 @@ bool IsOtherWormhole(int16_t stellar, int16_t w, int16_t here)
     if (stellar == w || !StellarInTable(stellar)) return false;
     const Stellar& s = Stellars[stellar];
     const int16_t place = SystemOfGate(stellar);
-    return s.active != 0 && (s.flags2 & kWormholeFlag) != 0 && place >= 0 && place != here;
+    return s.active != 0 && (s.flags2 & kWormholeStellar) != 0 && place >= 0 && place != here;
 }
 
 bool IsWormholeCandidate(int16_t stellar, int16_t w, int16_t here)

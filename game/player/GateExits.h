@@ -5,10 +5,6 @@
 
 #include <cstdint>
 
-// Stellar flags2.
-constexpr uint16_t kHypergateFlag = 0x1000;
-constexpr uint16_t kWormholeFlag = 0x2000;
-
 // The system a gate lies in: its own system when that names one, else the
 // system that lists it; -1 none.
 int16_t SystemOfGate(int16_t stellar);

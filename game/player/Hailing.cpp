@@ -24,7 +24,7 @@ namespace {
 
 constexpr int16_t kLandingMode = 2;
 constexpr uint32_t kStellarSilent = 0x20;
-constexpr uint16_t kGateOrWormhole = 0x3000;
+
 constexpr uint16_t kGovtIgnoresHails = 0x400;
 constexpr int16_t kPodClass = 767;
 constexpr uint16_t kPersonReplacedByMissionShip = 0x40;
@@ -50,7 +50,7 @@ void HailNavStellar(const ShipObject& player)
         return;
     }
     const int16_t s = player.navTarget;
-    if (!StellarInTable(s) || Stellars[s].active == 0 || (Stellars[s].flags2 & kGateOrWormhole) != 0 ||
+    if (!StellarInTable(s) || Stellars[s].active == 0 || IsGateOrWormhole(Stellars[s]) ||
         !StellarIsVisible(s) || (Stellars[s].flags & kStellarSilent) != 0) {
         RefuseContact(kNoAnswerPriority, kNoAnswerText, kRefusalFrames);
         return;

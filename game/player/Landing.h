@@ -11,12 +11,9 @@
 struct Stellar;
 
 // Stellar flags of landing: a station rather than a planet; landing needs no
-// clearance (and the spaceport no refuelling). Second flags: a hypergate, a
-// wormhole.
+// clearance (and the spaceport no refuelling).
 constexpr uint32_t kStationStellar = 0x10;
 constexpr uint32_t kNoClearanceStellar = 0x20;
-constexpr uint16_t kHypergateStellar = 0x1000;
-constexpr uint16_t kWormholeStellar = 0x2000;
 // A granted clearance is greeted this near the stellar, on both axes.
 constexpr double kGreetingReach = 250.0;
 // The most characters of a stellar's and of the ship's name in the texts.

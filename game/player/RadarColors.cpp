@@ -24,8 +24,6 @@ constexpr RGBColor kOrange{0xFFFF, 26214, 0x0000};
 constexpr RGBColor kWormhole{0x0000, 22000, 22000};
 
 constexpr uint32_t kNotSystemWide = 0x20;
-constexpr uint16_t kHypergate = 0x1000;
-constexpr uint16_t kWormholeFlag = 0x2000;
 constexpr int16_t kMinLegalNever = 32767;
 constexpr int16_t kMinLegalAlways = -32766;
 
@@ -79,9 +77,9 @@ void GetStellarRadarColor(int16_t stellar, RGBColor* out)
     const int16_t record = LegalRecordIn(st.systemIndex);
     if (!StellarIsVisible(stellar) || (st.flags & kNotSystemWide) != 0) {
         *out = kGrey;
-    } else if ((st.flags2 & kHypergate) != 0) {
+    } else if ((st.flags2 & kHypergateStellar) != 0) {
         *out = WelcomeColor(st, record);
-    } else if ((st.flags2 & kWormholeFlag) != 0) {
+    } else if ((st.flags2 & kWormholeStellar) != 0) {
         *out = kWormhole;
     } else if (st.dominated != 0) {
         *out = kFriendlyGreen;
@@ -103,7 +101,7 @@ void GetSystemMapColor(int16_t systemIndex, RGBColor* out)
     for (int16_t s : Systems[active].stellars) {
         if (s < 0 || s >= kStellarCount) continue;
         const Stellar& st = Stellars[s];
-        if (st.active == 0 || (st.flags2 & (kHypergate | kWormholeFlag)) != 0 || (st.flags & kNotSystemWide) != 0 ||
+        if (st.active == 0 || (st.flags2 & (kHypergateStellar | kWormholeStellar)) != 0 || (st.flags & kNotSystemWide) != 0 ||
             !StellarIsVisible(s))
             continue;
         if (st.dominated != 0) {

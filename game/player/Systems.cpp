@@ -19,7 +19,7 @@ constexpr uint32_t kOutfitter = 0x4;
 constexpr uint32_t kShipyard = 0x8;
 constexpr uint32_t kNotSystemWide = 0x20;
 constexpr uint32_t kOnlyWhileDestroyed = 0x80;
-constexpr uint16_t kGateOrWormhole = 0x1000 | 0x2000;
+constexpr uint16_t kGateOrWormhole = kHypergateStellar | kWormholeStellar;
 
 bool ValidSystem(int s) { return s >= 0 && s < kSystemCount; }
 bool ValidStellar(int s) { return s >= 0 && s < kStellarCount; }

@@ -21,7 +21,10 @@ bool SystemTradesCommodity(int16_t systemIndex, int16_t commodity);
 bool SystemHasService(int16_t systemIndex, int16_t service);
 // Landing is allowed now (a stellar that exists only while destroyed is
 // visible exactly then); landable also excludes gates and wormholes.
-// A hypergate or a wormhole: a stellar one travels through, not lands on.
+// A hypergate or a wormhole (second flags): a stellar one travels through,
+// not lands on.
+constexpr uint16_t kHypergateStellar = 0x1000;
+constexpr uint16_t kWormholeStellar = 0x2000;
 bool IsGateOrWormhole(const Stellar& st);
 bool StellarIsVisible(int16_t stellar);
 bool StellarIsLandable(int16_t stellar);

@@ -11,6 +11,7 @@
 #include "game/player/KeyTests.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
+#include "game/player/Systems.h"
 #include "game/ships/Geometry.h"
 #include "game/ships/TargetBrackets.h"
 #include "sprites/Sprite.h"
@@ -28,7 +29,7 @@ constexpr int16_t kFirstOtherSlot = 1;
 constexpr int16_t kLastSlot = kShipSlots - 1;
 constexpr uint16_t kStealthClass = 0x0004;  // the class's second flags word
 constexpr uint32_t kLandable = 0x0001;
-constexpr uint16_t kGateOrWormhole = 0x3000;
+
 constexpr double kGateReachSquared = 250000.0;
 constexpr float kBracketStart = 256.0f;
 constexpr int16_t kNavModeStellar = 2;
@@ -169,7 +170,7 @@ int16_t FindNearestLandable(int16_t slot)
         if (stellar.active == 0 || (stellar.flags & kLandable) == 0) continue;
         const double d =
             DistanceSquared(PositionOf(ship), FloatPoint{static_cast<float>(stellar.x), static_cast<float>(stellar.y)});
-        if ((stellar.flags2 & kGateOrWormhole) != 0 && d >= kGateReachSquared) continue;
+        if (IsGateOrWormhole(stellar) && d >= kGateReachSquared) continue;
         if (nearest == -1 || d < best) {
             nearest = s;
             best = d;

@@ -23,6 +23,7 @@
 #include "game/player/Starfield.h"
 #include "game/player/StatusBar.h"
 #include "game/player/StatusBarInterface.h"
+#include "game/player/Systems.h"
 #include "game/player/TravelEffects.h"
 #include "game/player/Util.h"
 #include "game/screens/Pending.h"

@@ -19,6 +19,7 @@
 #include "game/player/GateExits.h"
 #include "game/player/GateTravel.h"
 #include "game/player/Pending.h"
+#include "game/player/Systems.h"
 #include "game/player/TravelEffects.h"
 #include "game/screens/StarMapCenter.h"
 #include "game/screens/StatusMessage.h"
@@ -69,11 +70,11 @@ protected:
         PlayerTest::SetUp();
         Ships[0].systemIndex = kHalcyon;
         UpdateStellarStates();
-        Stellars[kGate].flags2 |= kHypergateFlag;
+        Stellars[kGate].flags2 |= kHypergateStellar;
         // Links that lead nowhere come before those that do.
         SetLinks(kGate, {-1, kOutOfTable, 19, 3, 2});
         for (int16_t s : {kWormhole, int16_t{9}, int16_t{10}}) {
-            Stellars[s].flags2 |= kWormholeFlag;
+            Stellars[s].flags2 |= kWormholeStellar;
             SetLinks(s, {});
         }
         ApproachStellar = kGate;
@@ -250,8 +251,8 @@ TEST_F(GateTravel, AWormholeThatLeadsNowhereRefuses)
     };
     Systems[kMeridian].active = 0;
     for (const Case& c : cases) {
-        for (int16_t s : {int16_t{9}, int16_t{10}, int16_t{19}}) Stellars[s].flags2 &= ~kWormholeFlag;
-        for (int16_t s : c.others) Stellars[s].flags2 |= kWormholeFlag;
+        for (int16_t s : {int16_t{9}, int16_t{10}, int16_t{19}}) Stellars[s].flags2 &= ~kWormholeStellar;
+        for (int16_t s : c.others) Stellars[s].flags2 |= kWormholeStellar;
         SetLinks(kWormhole, c.links);
         StatusMessageLine.text[0] = 0;
         Ships[0].x = Ships[0].y = 0.0f;

@@ -13,6 +13,7 @@
 #include "game/flow/DebugLog.h"
 #include "game/player/FlightHints.h"
 #include "game/player/FlightSounds.h"
+#include "game/player/FlightModel.h"
 #include "game/player/FlightText.h"
 #include "game/player/Hyperspace.h"
 #include "game/player/OutfitEffects.h"
@@ -52,6 +53,8 @@ protected:
         player.y = 0.0f;
         player.vx = player.vy = 0.0f;
         player.fuel = 100.0f;
+        // As a frame of flight leaves them, not as the program starts.
+        SpeedCapX = SpeedCapY = GetTopSpeed(0);
         player.navMode = 3;
         player.navTarget = 0;  // Halcyon's first link: Meridian
         ShowFlightText("before", 10);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "bench/BenchDailyRules.h"
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
 #include "game/player/Calendar.h"
@@ -26,20 +27,7 @@ void FillWorld()
     CurrentGameDate = GameDate{2300, 1, 1};
     Ships[0].shipClass = 0;
     Ships[0].credits = 100000;
-    for (int i = 0; i < kCronCount; ++i) {
-        Cron& c = Crons[i];
-        c.defined = 1;
-        c.chance = static_cast<int16_t>(i % 20);
-        c.duration = static_cast<int16_t>(i % 9);
-        c.preHoldoff = static_cast<int16_t>(i % 4 == 0 ? 2 : 0);
-        c.postHoldoff = static_cast<int16_t>(i % 5 == 0 ? 3 : 0);
-        if (i % 3 == 0) {
-            c.firstMonth = 3;
-            c.lastMonth = 10;
-        }
-        if (i % 8 == 0) c.requireBits[0] = 1u << (i % 32);
-        c.contributeBits[0] = 1u << ((i + 7) % 32);
-    }
+    FillDailyRules();
     for (int i = 0; i < kStellarCount; ++i) {
         Stellar& s = Stellars[i];
         s.active = 1;
@@ -51,21 +39,10 @@ void FillWorld()
         s.regenDays = 10;
         s.regenCountdown = static_cast<int16_t>(i % 16 == 0 ? 30000 : -1);
     }
-    for (int i = 0; i < kDisasterCount; ++i) {
-        Disasters[i].active = 1;
-        Disasters[i].configuredStellar = static_cast<int16_t>(i % 2 == 0 ? kFirstRecordID + i : -1);
-        Disasters[i].chance = 5;
-        Disasters[i].duration = 4;
-    }
     for (int i = 0; i < kSystemCount; ++i) {
         Systems[i].active = 1;
         Systems[i].dailyCounter = 30000;
     }
-    for (int i = 0; i < kRankCount; ++i) {
-        Ranks[i].defined = Ranks[i].active = i % 2 == 0 ? 1 : 0;
-        Ranks[i].salary = 1;
-    }
-    for (int i = 0; i < kOutfitCount; i += 7) PlayerOutfitCounts[i] = 1;
 }
 
 void BM_NewDay(benchmark::State& state)

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/BenchDailyRules.h"
 #include "bench/BenchFlightWorld.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
@@ -80,31 +81,6 @@ void GenerateSystems()
     }
 }
 
-void GenerateEvents()
-{
-    for (int i = 0; i < kCronCount; ++i) {
-        Cron& c = Crons[i];
-        c.defined = 1;
-        c.chance = static_cast<int16_t>(i % 20);
-        c.duration = static_cast<int16_t>(i % 9);
-        c.preHoldoff = static_cast<int16_t>(i % 4 == 0 ? 2 : 0);
-        c.postHoldoff = static_cast<int16_t>(i % 5 == 0 ? 3 : 0);
-        if (i % 8 == 0) c.requireBits[0] = 1u << (i % 32);
-        c.contributeBits[0] = 1u << ((i + 7) % 32);
-    }
-    for (int i = 0; i < kDisasterCount; ++i) {
-        Disasters[i].active = 1;
-        Disasters[i].configuredStellar = static_cast<int16_t>(i % 2 == 0 ? kFirstRecordID + i : -1);
-        Disasters[i].chance = 5;
-        Disasters[i].duration = 4;
-    }
-    for (int i = 0; i < kRankCount; ++i) {
-        Ranks[i].defined = Ranks[i].active = i % 2 == 0 ? 1 : 0;
-        Ranks[i].salary = 1;
-    }
-    for (int i = 0; i < kOutfitCount; i += 7) PlayerOutfitCounts[i] = 1;
-}
-
 struct TravelWorld {
     std::array<ShipObject, kShipSlots> ships{};
 
@@ -114,7 +90,7 @@ struct TravelWorld {
         FrameStep = 1.0;
         RandomSeed = 4242;
         GenerateSystems();
-        GenerateEvents();
+        FillDailyRules();
         ShipObject& player = Ships[0];
         ShipClasses[player.shipClass].mass = kHeavyClass;
         player.systemIndex = 0;

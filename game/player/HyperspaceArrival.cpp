@@ -191,12 +191,12 @@ void RestartFold(ShipObject& ship)
     ship.bankFrame = 0;
 }
 
+// RedrawGameScreen paints both frames in the system's colour before it draws.
 void RepaintArrival()
 {
     if (GameWorld != nullptr) HideAllSprites(GameWorld);
     UpdateStellarStates();
     RefreshDisplays();
-    if (GameWorldMayDraw()) PaintWorldBackground();
     RedrawGameScreen();
     RedrawStatusMessage(false);
 }

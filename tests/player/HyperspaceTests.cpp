@@ -281,12 +281,7 @@ TEST_F(Hyperspace, ExtraJumpsFollowTheRouteAndARouteLeadingElsewhereIsCleared)
 TEST_F(Hyperspace, TheArrivalIsLoggedWithTheSystemsID)
 {
     const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "hyperspace-log";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "debuglog.txt").put('x');
-    char* log = WindowsPathToMac((folder / "debuglog.txt").string().c_str());
-    ASSERT_NE(log, nullptr);
-    OpenDebugLog(log);
-    DisposePtr(log);
+    OpenDebugLogIn(folder);
     JumpHeld();
     CloseDebugLog();
     EXPECT_NE(ReadDebugLog(folder).find("entering system 129 (Meridian)\n"), std::string::npos);

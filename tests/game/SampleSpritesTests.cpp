@@ -97,7 +97,7 @@ TEST_F(SampleSpritesTest, EveryGraphicTheGameLoadsExists)
     const Range ranges[] = {
         {kResTypeSpin, 3000, 3002},   {kResTypeSpin, 400, 402},     {kResTypeSpin, 500, 504},
         {kResTypeSpin, 800, 801},     {kResTypeSpin, 700, 700},     {kResTypeSpin, 650, 650},
-        {kResTypeSpin, 1000, 1009},   {kResTypeShan, 128, 138},     {kResTypeShan, 895, 895},
+        {kResTypeSpin, 1000, 1010},   {kResTypeShan, 128, 138},     {kResTypeShan, 895, 895},
         {kResTypePict, 5767, 5767},   {kResTypeCicn, 10000, 10023}, {kResTypeCicn, 1000, 1015},
         {kResTypeCicn, 18000, 18001}, {kResTypeCicn, 20000, 20000}, {kResTypeCicn, 15000, 15001},
         {kResTypePpat, 128, 137},     {kResTypeSpin, 600, 610},     {kResTypePict, 8000, 8000},

@@ -54,7 +54,7 @@ TEST_F(SampleUniverseTest, LoadsWithoutWarnings)
     // The records the sample universe holds.
     EXPECT_EQ(Loaded(check, "gövt"), 3);
     EXPECT_EQ(Loaded(check, "sÿst"), 9);
-    EXPECT_EQ(Loaded(check, "spöb"), 20);
+    EXPECT_EQ(Loaded(check, "spöb"), 22);
     EXPECT_EQ(Loaded(check, "shïp"), 12);
     EXPECT_EQ(Loaded(check, "wëap"), 19);
     EXPECT_EQ(Loaded(check, "oütf"), 31);

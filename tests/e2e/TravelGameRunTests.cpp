@@ -1,0 +1,169 @@
+// Travel in the real program on the sample universe: a new pilot lands at
+// its home world and takes off a day later, saved; reopened, it jumps to the
+// next system. The debug log names the landing and the arrival, the pilot
+// file holds the date and the cash, and the dumped frames show the fuel bar
+// and the system the ship flies in.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/data/ObjectInit.h"
+#include "game/data/RecordTables.h"
+#include "game/data/UniverseLoading.h"
+#include "game/flow/PilotFile.h"
+#include "game/player/GameDate.h"
+#include "platform/Files.h"
+#include "platform/MMMemoryManager.h"
+#include "tests/e2e/Frames.h"
+#include "tests/e2e/GameRun.h"
+#include "tests/support/SampleUniverseFiles.h"
+#include "tests/toolbox/ResourceFixture.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+using gamerun::Frame;
+using gamerun::LinesInOrder;
+using gamerun::ProgramFolder;
+using gamerun::Result;
+
+// A new pilot enters the game (its introduction skipped at 10 s) at Aurelis,
+// asks the nearest world for clearance (F5, L) and lands (L): the spaceport
+// lets it go at once, a day later. Then back to the main screen and out.
+constexpr char kNewPilotLands[] =
+    "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
+    "8000 text e\n10000 down Space\n10050 up Space\n"
+    "12000 down F5\n12050 up F5\n12500 down L\n12550 up L\n14000 down L\n14050 up L\n"
+    "17000 down Escape\n17050 up Escape\n20000 text q\n";
+
+// The pilot reopened at Aurelis: Meridian chosen (\, Halcyon's first link),
+// thrust out past the jump distance, J; a few seconds in Meridian, then back
+// to the main screen and out.
+constexpr char kReopenedPilotJumps[] =
+    "3000 text e\n6000 down \\\n6050 up \\\n6500 down Up\n23500 up Up\n24000 down J\n24050 up J\n"
+    "33000 down Escape\n33050 up Escape\n36000 text q\n";
+
+// The flight view (the status bar stands right of it) and the fuel bar of the
+// sample's status bar (its third bar, 80 pixels for a full tank).
+constexpr int32_t kViewWidth = 1024 - 194;
+constexpr int32_t kViewHeight = 768;
+constexpr int32_t kFuelRow = 187;
+constexpr int32_t kFuelLeft = kViewWidth + 96;
+constexpr int32_t kFuelWidth = 80;
+
+// The systems' background colours in the frame's 16-bit colours.
+constexpr uint32_t kHalcyon = 0x081021;
+constexpr uint32_t kMeridian = 0x000010;
+
+// The flight view of a system: its colour in at least three of the view's
+// corners (a star may cover one).
+bool ShowsSystem(const Frame& frame, uint32_t colour)
+{
+    int32_t corners = 0;
+    for (const int32_t v : {4, kViewHeight - 4}) {
+        for (const int32_t h : {4, kViewWidth - 4}) corners += frame.Pixel(h, v) == colour ? 1 : 0;
+    }
+    return corners >= 3;
+}
+
+// The lit part of the fuel bar: the run of its leftmost colour.
+int32_t FuelWidth(const Frame& frame)
+{
+    const uint32_t lit = frame.Pixel(kFuelLeft, kFuelRow);
+    int32_t width = 0;
+    while (width < kFuelWidth && frame.Pixel(kFuelLeft + width, kFuelRow) == lit) ++width;
+    return width;
+}
+
+class TravelGameRun : public ResourceTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        MM_SetBudget(256u << 20);
+        MM_Start();
+    }
+    // The universe loaded here too: the pilot file is read against it.
+    void SetUp() override
+    {
+        ResourceTest::SetUp();
+        OpenSampleUniverseFiles();
+        if (HasFatalFailure()) return;
+        InitArrays();
+        InitObjects();
+        LoadScreenSize = {1024, 16};
+        LoadObjectData();
+    }
+    void TearDown() override
+    {
+        DisposeArrays();
+        char* own = WindowsPathToMac(folder_.c_str());
+        SetPathPrefix(9, own);
+        SetPathPrefix(8, own);
+        DisposePtr(own);
+        ResourceTest::TearDown();
+    }
+    // Reads the program's pilot "Vega" into the game state here.
+    void ReadVega(const ProgramFolder& program)
+    {
+        char* mac = WindowsPathToMac((program.Root() / "Pilots").c_str());
+        ASSERT_NE(mac, nullptr);
+        SetPathPrefix(9, mac);
+        DisposePtr(mac);
+        ASSERT_EQ(ReadPilotFile("9:Vega.plt"), 0);
+    }
+};
+
+void ExpectDate(int16_t year, int16_t month, int16_t day)
+{
+    EXPECT_EQ(CurrentGameDate.year, year);
+    EXPECT_EQ(CurrentGameDate.month, month);
+    EXPECT_EQ(CurrentGameDate.day, day);
+}
+
+TEST_F(TravelGameRun, ANewPilotLandsTakesOffADayLaterAndJumps)
+{
+    gamerun::Options options;
+    options.inputScript = kNewPilotLands;
+    ProgramFolder program(options);
+    const Result landed = program.Run();
+    ASSERT_EQ(landed.exitCode, 0) << landed.err;
+    EXPECT_EQ(landed.log.find("warning"), std::string::npos) << landed.log;
+    // The day passed on the ground starts the sample's Beacon Day.
+    EXPECT_TRUE(LinesInOrder(landed.log, {"playing game", "landing on spob 128 (Aurelis)",
+                                          "evaluating ncb set string 'b1200' (activating cron 131)",
+                                          "showing main screen again", "clean exit"}))
+        << landed.log;
+    // The sample's first character starts on 12 March 2251 with 15,000
+    // credits; Tithe Rock, dominated from the start, pays 500 a day.
+    ReadVega(program);
+    ExpectDate(2251, 3, 13);
+    EXPECT_EQ(Ships[0].credits, 15500);
+
+    program.SetInputScript(kReopenedPilotJumps);
+    const Result travelled = program.Run();
+    ASSERT_EQ(travelled.exitCode, 0) << travelled.err;
+    EXPECT_EQ(travelled.log.find("warning"), std::string::npos) << travelled.log;
+    EXPECT_TRUE(LinesInOrder(travelled.log, {"opening last pilot file", "playing game",
+                                             "entering system 129 (Meridian)", "clean exit"}))
+        << travelled.log;
+
+    // The frames: flight in Halcyon with a full tank, then in Meridian with
+    // one jump's fuel gone (the Wren carries 300 units).
+    std::vector<int32_t> halcyonFuel, meridianFuel;
+    for (const auto& path : travelled.frames) {
+        const Frame frame = gamerun::ReadFrame(path);
+        if (ShowsSystem(frame, kHalcyon)) halcyonFuel.push_back(FuelWidth(frame));
+        if (ShowsSystem(frame, kMeridian)) meridianFuel.push_back(FuelWidth(frame));
+    }
+    ASSERT_FALSE(halcyonFuel.empty());
+    ASSERT_FALSE(meridianFuel.empty());
+    EXPECT_EQ(halcyonFuel.back(), kFuelWidth);
+    EXPECT_EQ(meridianFuel.front(), kFuelWidth * 200 / 300);
+}
+
+}  // namespace

@@ -2,7 +2,7 @@
 
 #include "game/data/Setup.h"
 #include "game/flow/GameFlags.h"
-#include "game/flow/MainScreen.h"
+#include "game/player/BackColors.h"
 #include "game/player/Pending.h"
 #include "game/player/StatusBar.h"
 #include "game/player/StatusPanels.h"
@@ -22,10 +22,24 @@ bool GameWorldMayDraw()
            GameWorld->screenFrame->locked;
 }
 
+// Each frame takes the colour while it is the port drawn in: a port keeps its
+// own colours.
+void PaintWorldBackground()
+{
+    SetSystemBackColor();
+    DrawIntoBackFrame(GameWorld);
+    RGBForeColor(&GameWorld->backColor);
+    PaintRect(&GameWorld->originRect);
+    DrawIntoWorkFrame(GameWorld);
+    RGBForeColor(&GameWorld->backColor);
+    PaintRect(&GameWorld->originRect);
+    RGBForeColor(&Black);
+}
+
 void RedrawGameScreen()
 {
     if (StatusBarSuppressed() || !GameWorldMayDraw()) return;
-    PaintWorldFrames();
+    PaintWorldBackground();
     if (!PlayerLanded) RefreshWorld(GameWorld, false);
     // A line still on show is drawn again and laid over the world.
     if (StatusMessageLine.frames > 0) RedrawStatusMessage(false);

@@ -6,6 +6,10 @@
 // prepared and the frames locked.
 bool GameWorldMayDraw();
 
+// The world's back and work frames in the system's background colour (only
+// where GameWorldMayDraw).
+void PaintWorldBackground();
+
 // Paints the world in the system's colour, redraws its sprites (in flight),
 // the message line, the status bar and the radar, copies it all to the window
 // and presents it. Nothing while the status bar is suppressed or the world's

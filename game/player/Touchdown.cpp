@@ -9,7 +9,6 @@
 #include "game/flow/DebugLog.h"
 #include "game/flow/FrameUpdate.h"
 #include "game/flow/GameLoop.h"
-#include "game/flow/MainScreen.h"
 #include "game/missions/MissionRolls.h"
 #include "game/missions/Pending.h"
 #include "game/player/Approach.h"
@@ -94,8 +93,8 @@ void FlagAllPanels()
 
 void RepaintWorld()
 {
-    PaintWorldFrames();
-    if (GameWorld == nullptr) return;
+    if (!GameWorldMayDraw()) return;
+    PaintWorldBackground();
     Rect whole = GameWorld->originRect;
     AddDirtyRect(GameWorld, &whole);
 }

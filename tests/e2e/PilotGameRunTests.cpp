@@ -21,6 +21,7 @@
 #include "platform/MMMemoryManager.h"
 #include "tests/e2e/GameRun.h"
 #include "tests/e2e/GuardPost.h"
+#include "tests/e2e/SampleUniverseRun.h"
 #include "tests/e2e/TextMask.h"
 #include "tests/toolbox/ResourceFixture.h"
 #include "tests/support/SampleUniverseFiles.h"
@@ -34,34 +35,8 @@ using gamerun::LinesInOrder;
 using gamerun::ProgramFolder;
 using gamerun::Result;
 
-class PilotGameRun : public ResourceTest {
+class PilotGameRun : public SampleUniverseRun {
 protected:
-    static void SetUpTestSuite()
-    {
-        MM_SetBudget(256u << 20);
-        MM_Start();
-    }
-    void SetUp() override
-    {
-        ResourceTest::SetUp();
-        OpenSampleUniverseFiles();
-        if (HasFatalFailure()) return;
-        InitArrays();
-        InitObjects();
-        LoadScreenSize = {1024, 16};
-        LoadObjectData();
-        NoPilotWriting = false;
-        InitFonts();
-    }
-    void TearDown() override
-    {
-        DisposeArrays();
-        char* own = WindowsPathToMac(folder_.c_str());
-        SetPathPrefix(9, own);
-        SetPathPrefix(8, own);
-        DisposePtr(own);
-        ResourceTest::TearDown();
-    }
     // Saves the pilot "Wren" into the program's pilot folder and names it in
     // the last-pilot file; gives the file's path.
     std::filesystem::path SavePilotFor(const ProgramFolder& program)

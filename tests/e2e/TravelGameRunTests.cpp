@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
-#include "game/data/UniverseLoading.h"
 #include "game/flow/PilotFile.h"
 #include "game/player/GameDate.h"
+#include "game/player/Util.h"
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
-#include "tests/support/SampleUniverseFiles.h"
-#include "tests/toolbox/ResourceFixture.h"
+#include "tests/e2e/SampleUniverseRun.h"
+#include "tests/e2e/TextMask.h"
+#include "toolbox/Fonts.h"
 
 #include "platform/Forbidden.h"
 
@@ -34,12 +34,15 @@ using gamerun::Result;
 
 // A new pilot enters the game (its introduction skipped at 10 s) at Aurelis,
 // asks the nearest world for clearance (F5, L) and lands (L): the spaceport
-// lets it go at once, a day later. Then back to the main screen and out.
+// lets it go at once, a day later. Back over Aurelis it chooses the rift
+// beside it (F3, Halcyon's third stellar), asks (L) and goes through (L) to
+// Tessaly. Then back to the main screen and out.
 constexpr char kNewPilotLands[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n"
     "12000 down F5\n12050 up F5\n12500 down L\n12550 up L\n14000 down L\n14050 up L\n"
-    "17000 down Escape\n17050 up Escape\n20000 text q\n";
+    "16000 down F3\n16050 up F3\n16500 down L\n16550 up L\n18000 down L\n18050 up L\n"
+    "21000 down Escape\n21050 up Escape\n24000 text q\n";
 
 // The pilot reopened at Aurelis: Meridian chosen (\, Halcyon's first link),
 // thrust out past the jump distance, J; a few seconds in Meridian, then back
@@ -59,6 +62,7 @@ constexpr int32_t kFuelWidth = 80;
 // The systems' background colours in the frame's 16-bit colours.
 constexpr uint32_t kHalcyon = 0x081021;
 constexpr uint32_t kMeridian = 0x000010;
+constexpr uint32_t kTessaly = 0x100008;
 
 // The flight view of a system: its colour in at least three of the view's
 // corners (a star may cover one).
@@ -80,33 +84,8 @@ int32_t FuelWidth(const Frame& frame)
     return width;
 }
 
-class TravelGameRun : public ResourceTest {
+class TravelGameRun : public SampleUniverseRun {
 protected:
-    static void SetUpTestSuite()
-    {
-        MM_SetBudget(256u << 20);
-        MM_Start();
-    }
-    // The universe loaded here too: the pilot file is read against it.
-    void SetUp() override
-    {
-        ResourceTest::SetUp();
-        OpenSampleUniverseFiles();
-        if (HasFatalFailure()) return;
-        InitArrays();
-        InitObjects();
-        LoadScreenSize = {1024, 16};
-        LoadObjectData();
-    }
-    void TearDown() override
-    {
-        DisposeArrays();
-        char* own = WindowsPathToMac(folder_.c_str());
-        SetPathPrefix(9, own);
-        SetPathPrefix(8, own);
-        DisposePtr(own);
-        ResourceTest::TearDown();
-    }
     // Reads the program's pilot "Vega" into the game state here.
     void ReadVega(const ProgramFolder& program)
     {
@@ -136,8 +115,23 @@ TEST_F(TravelGameRun, ANewPilotLandsTakesOffADayLaterAndJumps)
     // The day passed on the ground starts the sample's Beacon Day.
     EXPECT_TRUE(LinesInOrder(landed.log, {"playing game", "landing on spob 128 (Aurelis)",
                                           "evaluating ncb set string 'b1200' (activating cron 131)",
-                                          "showing main screen again", "clean exit"}))
+                                          "landing on spob 149 (Aurelis Rift)", "showing main screen again",
+                                          "clean exit"}))
         << landed.log;
+    // The rift let out at Tessaly Prime: the last frames in flight are
+    // Tessaly's, and none before the rift was.
+    bool inTessaly = false;
+    bool inHalcyon = false;
+    for (const auto& path : landed.frames) {
+        const Frame frame = gamerun::ReadFrame(path);
+        if (ShowsSystem(frame, kHalcyon)) {
+            EXPECT_FALSE(inTessaly) << path;
+            inHalcyon = true;
+        }
+        if (ShowsSystem(frame, kTessaly)) inTessaly = true;
+    }
+    EXPECT_TRUE(inHalcyon);
+    EXPECT_TRUE(inTessaly);
     // The sample's first character starts on 12 March 2251 with 15,000
     // credits; Tithe Rock, dominated from the start, pays 500 a day.
     ReadVega(program);
@@ -164,6 +158,29 @@ TEST_F(TravelGameRun, ANewPilotLandsTakesOffADayLaterAndJumps)
     ASSERT_FALSE(meridianFuel.empty());
     EXPECT_EQ(halcyonFuel.back(), kFuelWidth);
     EXPECT_EQ(meridianFuel.front(), kFuelWidth * 200 / 300);
+
+    // The Wren's jump takes a day: Meridian's arrival text gives the next
+    // date, and the status bar the cash with a day's tribute more.
+    DatePrefix[0] = DateSuffix[0] = 0;
+    char date[64] = {};
+    FormatDate(GameDate{2251, 3, 14}, date, sizeof date);
+    const uint8_t geneva[] = "\x06Geneva";
+    int16_t statusFont = 0;
+    GetFNum(geneva, &statusFont);
+    const gamerun::TextMask arrivalDate = gamerun::MaskOf(date, 0, 12);
+    const gamerun::TextMask before = gamerun::MaskOf("15,500", statusFont, 9);
+    const gamerun::TextMask after = gamerun::MaskOf("16,000", statusFont, 9);
+    bool dateShown = false, cashBefore = false, cashAfter = false;
+    for (const auto& path : travelled.frames) {
+        const Frame frame = gamerun::ReadFrame(path);
+        if (ShowsSystem(frame, kHalcyon)) cashBefore = cashBefore || gamerun::FrameShows(frame, before);
+        if (!ShowsSystem(frame, kMeridian)) continue;
+        dateShown = dateShown || gamerun::FrameShows(frame, arrivalDate);
+        cashAfter = cashAfter || gamerun::FrameShows(frame, after);
+    }
+    EXPECT_TRUE(dateShown) << date;
+    EXPECT_TRUE(cashBefore);
+    EXPECT_TRUE(cashAfter);
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ protected:
         Stellars[kGate].flags2 |= kHypergateStellar;
         // Links that lead nowhere come before those that do.
         SetLinks(kGate, {-1, kOutOfTable, 19, 3, 2});
+        // The wormholes are the test's own: the sample's rift is not one here.
+        for (int16_t s = 0; s < kStellarCount; ++s) Stellars[s].flags2 &= ~kWormholeStellar;
         for (int16_t s : {kWormhole, int16_t{9}, int16_t{10}}) {
             Stellars[s].flags2 |= kWormholeStellar;
             SetLinks(s, {});

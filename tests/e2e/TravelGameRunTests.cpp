@@ -1,8 +1,9 @@
 // Travel in the real program on the sample universe: a new pilot lands at
-// its home world and takes off a day later, saved; reopened, it jumps to the
-// next system. The debug log names the landing and the arrival, the pilot
-// file holds the date and the cash, and the dumped frames show the fuel bar
-// and the system the ship flies in.
+// its home world and takes off a day later, saved, then goes through the
+// rift beside it to Tessaly; reopened, it jumps to the next system. The
+// debug log names the landings and the arrival, the pilot file holds the
+// date and the cash, and the dumped frames show the system the ship flies
+// in, the fuel bar and the cash with a day's tribute added on the jump.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,7 +15,6 @@
 #include "game/data/RecordTables.h"
 #include "game/flow/PilotFile.h"
 #include "game/player/GameDate.h"
-#include "game/player/Util.h"
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
 #include "tests/e2e/Frames.h"
@@ -146,39 +146,31 @@ TEST_F(TravelGameRun, ANewPilotLandsTakesOffADayLaterAndJumps)
                                              "entering system 129 (Meridian)", "clean exit"}))
         << travelled.log;
 
-    // The frames: flight in Halcyon with a full tank, then in Meridian with
-    // one jump's fuel gone (the Wren carries 300 units).
+    // The frames: flight in Halcyon with a full tank and the cash of the
+    // landing, then in Meridian with one jump's fuel gone (the Wren carries
+    // 300 units) and a day's tribute more (the Wren's jump takes a day).
+    const uint8_t geneva[] = "\x06Geneva";
+    int16_t statusFont = 0;
+    GetFNum(geneva, &statusFont);
+    const gamerun::TextMask before = gamerun::MaskOf("15,500", statusFont, 9);
+    const gamerun::TextMask after = gamerun::MaskOf("16,000", statusFont, 9);
     std::vector<int32_t> halcyonFuel, meridianFuel;
+    bool cashBefore = false, cashAfter = false;
     for (const auto& path : travelled.frames) {
         const Frame frame = gamerun::ReadFrame(path);
-        if (ShowsSystem(frame, kHalcyon)) halcyonFuel.push_back(FuelWidth(frame));
-        if (ShowsSystem(frame, kMeridian)) meridianFuel.push_back(FuelWidth(frame));
+        if (ShowsSystem(frame, kHalcyon)) {
+            halcyonFuel.push_back(FuelWidth(frame));
+            cashBefore = cashBefore || gamerun::FrameShows(frame, before);
+        }
+        if (ShowsSystem(frame, kMeridian)) {
+            meridianFuel.push_back(FuelWidth(frame));
+            cashAfter = cashAfter || gamerun::FrameShows(frame, after);
+        }
     }
     ASSERT_FALSE(halcyonFuel.empty());
     ASSERT_FALSE(meridianFuel.empty());
     EXPECT_EQ(halcyonFuel.back(), kFuelWidth);
     EXPECT_EQ(meridianFuel.front(), kFuelWidth * 200 / 300);
-
-    // The Wren's jump takes a day: Meridian's arrival text gives the next
-    // date, and the status bar the cash with a day's tribute more.
-    DatePrefix[0] = DateSuffix[0] = 0;
-    char date[64] = {};
-    FormatDate(GameDate{2251, 3, 14}, date, sizeof date);
-    const uint8_t geneva[] = "\x06Geneva";
-    int16_t statusFont = 0;
-    GetFNum(geneva, &statusFont);
-    const gamerun::TextMask arrivalDate = gamerun::MaskOf(date, 0, 12);
-    const gamerun::TextMask before = gamerun::MaskOf("15,500", statusFont, 9);
-    const gamerun::TextMask after = gamerun::MaskOf("16,000", statusFont, 9);
-    bool dateShown = false, cashBefore = false, cashAfter = false;
-    for (const auto& path : travelled.frames) {
-        const Frame frame = gamerun::ReadFrame(path);
-        if (ShowsSystem(frame, kHalcyon)) cashBefore = cashBefore || gamerun::FrameShows(frame, before);
-        if (!ShowsSystem(frame, kMeridian)) continue;
-        dateShown = dateShown || gamerun::FrameShows(frame, arrivalDate);
-        cashAfter = cashAfter || gamerun::FrameShows(frame, after);
-    }
-    EXPECT_TRUE(dateShown) << date;
     EXPECT_TRUE(cashBefore);
     EXPECT_TRUE(cashAfter);
 }

@@ -216,7 +216,9 @@ void UpdateStellarStates()
     if (Systems == nullptr || Stellars == nullptr || Ships == nullptr) return;
     CutRoute();
     UpdateExploredAndMap();
-    bool inUse[kStellarGraphicCount] = {};
+    // The spare stellar sprites show graphic 0 (see CheckStellarSprite):
+    // releasing it would only read it again from the file at once.
+    bool inUse[kStellarGraphicCount] = {true};
     UpdateStellarsInUse(inUse);
     ReleaseUnusedGraphics(inUse);
     for (Sprite* sprite : StellarSprites) {

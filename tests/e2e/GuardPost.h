@@ -193,7 +193,7 @@ inline std::string Halcyon(int asteroids)
 {
     std::string text = R"(sÿst 128 "Halcyon"
     links = 129 130 131
-    stellars = 128 129
+    stellars = 128 129 149
     dudes = 200
     dudeWeights = 100
     initialShips = 8

@@ -98,13 +98,10 @@ void InitSystem(StarSystem& s)
 
 void InitPools()
 {
-    for (int i = 0; i < kShotCount; ++i) Shots[i].life = -2.0f;
+    ClearShots();
     for (int i = 0; i < kCargoBoxCount; ++i) CargoBoxes[i].life = -2.0f;
     for (int i = 0; i < kPodEntries; ++i) Pods[i].life = -1.0f;
-    for (int i = 0; i < kBeamCount; ++i) {
-        Beams[i].life = -2;
-        Beams[i].owner = -2;
-    }
+    ClearBeams();
     for (int i = 0; i < kAsteroidCount; ++i) Asteroids[i].inUse = 0;
     for (int i = 0; i < kStarfieldCount; ++i) {
         Starfield[i].visible = 0;
@@ -135,6 +132,19 @@ int32_t CommodityValue(int i)
 }
 
 }  // namespace
+
+void ClearShots()
+{
+    for (int i = 0; i < kShotCount; ++i) Shots[i].life = -2.0f;
+}
+
+void ClearBeams()
+{
+    for (int i = 0; i < kBeamCount; ++i) {
+        Beams[i].life = -2;
+        Beams[i].owner = -2;
+    }
+}
 
 void InitObjects()
 {

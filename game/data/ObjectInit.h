@@ -14,3 +14,7 @@ extern int32_t CommodityValues[kCommodityCount];
 // standard layout; then draws the mission rolls, sets the date 250 years on
 // from today and starts the game loop's frame timer.
 void InitObjects();
+
+// Every shot and every beam gone at once (a new system, a landing).
+void ClearShots();
+void ClearBeams();

@@ -1,6 +1,7 @@
 // ResetUniverse: the world state a new game starts from.
 #include <cstring>
 
+#include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
 #include "game/data/WorldReset.h"
 #include "game/flow/PilotFile.h"
@@ -51,11 +52,8 @@ void ResetUniverse()
     ResetStellarStates();
     std::memset(ControlBits, 0, kControlBitCount);
     for (int i = 0; i < kDisasterCount; ++i) Disasters[i].remaining = 0;
-    for (int i = 0; i < kBeamCount; ++i) {
-        Beams[i].life = -2;
-        Beams[i].owner = -2;
-    }
-    for (int i = 0; i < kShotCount; ++i) Shots[i].life = -2.0f;
+    ClearBeams();
+    ClearShots();
     for (int i = 0; i < kCargoBoxCount; ++i) CargoBoxes[i].life = -2.0f;
     for (int i = 0; i < kNebulaCount; ++i) Nebulae[i].active = Nebulae[i].explored = 0;
     InitStarfield();

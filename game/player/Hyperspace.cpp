@@ -73,15 +73,15 @@ constexpr int16_t kJumpNoteFrames = 250;
 
 // A hyperspace speed of 0 would divide by zero: such a ship spools up as a
 // ship of speed 1 does.
-float SpoolDivisor(const ShipObject& ship)
-{
-    const float speed = ShipClassLoaded(ship.shipClass) ? ShipClasses[ship.shipClass].hyperSpeed : 0.0f;
-    return speed != 0.0f ? speed : 1.0f;
-}
-
 float HyperSpeed(const ShipObject& ship)
 {
     return ShipClassLoaded(ship.shipClass) ? ShipClasses[ship.shipClass].hyperSpeed : 0.0f;
+}
+
+float SpoolDivisor(const ShipObject& ship)
+{
+    const float speed = HyperSpeed(ship);
+    return speed != 0.0f ? speed : 1.0f;
 }
 
 float TicksSinceSpoolStart(const ShipObject& ship) { return static_cast<float>(TickCount() - ship.jumpStartTick); }

@@ -2,6 +2,7 @@
 // mended, a day passed, the surroundings explored and the pilot saved.
 #include <string>
 
+#include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
 #include "game/data/ShipObject.h"
@@ -117,7 +118,7 @@ void ClearFlightAfterTakeOff()
     FrameStep = 0.0;
     HoldFlags[kExplosionsHoldFlag] = true;
     if (GameWorld != nullptr) HideAllSprites(GameWorld);
-    for (int i = 0; i < kShotCount; ++i) Shots[i].life = -2.0f;
+    ClearShots();
     int32_t h = 0;
     int32_t v = 0;
     GetRawMousePosition(&h, &v);

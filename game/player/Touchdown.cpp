@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
 #include "game/data/ShipObject.h"
@@ -58,14 +59,6 @@ void LogLanding(int16_t s)
     const std::string line = "landing on spob " + std::to_string(s + kFirstRecordID) + " (" +
                              std::string(reinterpret_cast<const char*>(st.name + 1), st.name[0]) + ")\n";
     DebugLogString(line.c_str());
-}
-
-void ClearBeams()
-{
-    for (int i = 0; i < kBeamCount; ++i) {
-        Beams[i].life = -2;
-        Beams[i].owner = -2;
-    }
 }
 
 // The ship's display starts over: folded out as a class that folds on

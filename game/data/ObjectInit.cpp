@@ -46,7 +46,7 @@ void InitShipSlot(ShipObject& s, int16_t slot)
     FillNone(s.cloakSight);
     FillNone(s.scannerFlags);
     std::fill(s.cachedAttributes, s.cachedAttributes + 5, static_cast<int16_t>(0x8000));
-    s.lastInspected = s.missionTag = s.leadWeapon = s.formationParent = -1;
+    s.lastInspected = s.missionTag = s.leadWeapon = s.formationLeader = -1;
 }
 
 void InitShipClass(ShipClass& c, int16_t index)

@@ -37,7 +37,7 @@ struct ShipObject {
     float classScale;          // 1.0
     float heading;             // degrees 0..360, 0 up, clockwise; 0
     float speed;               // along the heading, for ships with special motion
-    float waitTimer;           // > 0 holds still; 0
+    float waitTimer;           // > 0 holds still (the AI's countdown; the player's lock-out); 0
     float jumpTimer;           // hyperspace state: > 0 jumping, -999 arriving; 0
     float shield;              // 0
     float armour;              // 0
@@ -60,12 +60,12 @@ struct ShipObject {
     int16_t formationIndex;    // -1
     int16_t lastStellar;       // -2 none yet
     int16_t previousSystem;    // system being left; -1 (player)
-    int16_t damageTally;
+    int16_t damageTally;  // raised by damage; the AI's provocation: a non-combat ship reacts while above 0
     int16_t government;  // -1 none
     int16_t leader;      // 0 the player, -1 none; -1
     int32_t credits;     // the player's money in slot 0; 0
-    uint32_t jumpStartTick;
-    uint32_t secondaryFireTick;
+    uint32_t jumpStartTick;  // stamped when a jump-out starts
+    uint32_t secondaryFireTick;  // last secondary firing attempt; a folding class reopens 45 ticks after
     uint32_t lastHailTick;
     uint32_t ionColor;       // pixel value tinting the hull while charged; 0
     uint32_t attachedStamp;  // tick when the speed match began
@@ -91,7 +91,6 @@ struct ShipObject {
     int16_t engineGlow;      // 0..32
     int16_t blinkCount;      // 0
     int16_t cloakDirection;  // +1 rising, -1 falling, -2, 0; 0
-    int16_t escortOrder;
     int16_t attachedTo;   // speed-match partner slot, -1
     int16_t captureKind;  // -1; 0 escort, 1 hired escort, 2 other; -1
     float animTimer;      // animation phase
@@ -102,12 +101,12 @@ struct ShipObject {
     int16_t alternateSet;
     int16_t animFrame;  // animation frame set
     int16_t bankFrame;  // -1, 0, 1; 0
-    int16_t foldState;  // +1 unfolding, -1 folding, 0 still; 0
-    int16_t foldSet;    // starts at the class's set count - 1; 0
+    int16_t foldState;  // +1 unfolding, -1 folding, 0 still; 0 (the AI's animation state)
+    int16_t foldSet;    // starts at the class's set count - 1; 0 (the AI's animation frame)
     int16_t podCountdown;
-    int16_t wingLink;         // -1
+    int16_t wingLink;         // lower slot of the same side this one keeps formation with; -1
     int16_t deathExplosions;  // remaining death explosions
-    int16_t formationLink;    // -1
+    int16_t formationLink;    // an escort's current order or role; -1
     float provocation;        // the player's hits raise it; decays; 0
     float aiOdds;             // rolling combat odds; -1 recompute
     float fuelRegenCache;     // -1 recompute
@@ -115,15 +114,11 @@ struct ShipObject {
     int16_t cloakSight[3];  // -1 not worked out
     int16_t colorIndex;
     int16_t cachedAttributes[5];  // 0x8000 not yet computed
-    int16_t formationLeader;      // slot whose formation the ship flies in
+    int16_t formationLeader;      // slot whose formation the ship is a member of; -1 none
 
     // Run-time state of the AI, the player's rules and the ship display.
-    float aiCountdown;
-    uint32_t aiStamp;
-    uint32_t launchStamp;
     int16_t voice;       // voice set 0 or 1
     float searchTimer;   // -1 idle
-    int16_t animState;   // 0 still, 1 forward, -1 backward
     int16_t targetMode;  // 1 a ship; 1
     uint8_t hasOrders;
     uint8_t sellAtShipyard;
@@ -135,6 +130,5 @@ struct ShipObject {
     int16_t missionTag;     // -1 unless placed by a mission
     int16_t leadWeapon;     // -1 none
     int16_t veerHeading;
-    float formationPoint[2];
-    int16_t formationParent;  // -1 none
+    float formationPoint[2];  // the member's slot point in its formation
 };

@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <iterator>
 
+#include "game/ai/AIRelations.h"
+#include "game/ai/CombatOdds.h"
 #include "game/ai/Pending.h"
+#include "game/ai/ShipAIDispatch.h"
 #include "game/data/Setup.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/Profiler.h"

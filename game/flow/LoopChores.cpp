@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/ai/Pending.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
@@ -120,7 +119,7 @@ void AdvanceFrameCounter(const DateTimeRec& today)
     ++FrameCounter;
     if (FrameCounter <= kLastCounterValue) return;
     FrameCounter = 0;
-    if (today.month == 6 && today.day == 30 && PersonHailCountdown <= 0) {
+    if (today.month == 6 && today.day == 30 && StatusMessageLine.frames <= 0) {
         ShowStatusMessage(kGreeting, kGreetingFrames, kGreetingFont, kGreetingSize, kGreetingGrey, false, false);
     }
 }

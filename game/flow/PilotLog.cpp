@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "game/ai/Pending.h"
 #include "game/data/DataFiles.h"
 #include "game/data/RecordTables.h"
 #include "game/flow/PilotFile.h"

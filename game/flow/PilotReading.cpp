@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/player/EscortPanel.h"
-#include "game/ai/Pending.h"
+#include "game/ai/AIGoals.h"
 #include "game/data/Characters.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
@@ -345,7 +345,7 @@ void ReadEscortOrders(const uint8_t* b)
         ShipObject& s = Ships[slot];
         if (s.active == 0 || s.leader != 0) continue;
         const int16_t size = ShipClasses[s.shipClass].escortGroup;
-        if (size >= 0 && size < kEscortSizeClasses) s.escortOrder = EscortGroupOrder[size];
+        if (size >= 0 && size < kEscortSizeClasses) s.formationLink = EscortGroupOrder[size];
     }
 }
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/player/EscortPanel.h"
-#include "game/ai/Pending.h"
 #include "game/data/Characters.h"
 #include "game/data/RecordTables.h"
 #include "game/flow/DebugLog.h"

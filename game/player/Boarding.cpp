@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "game/ai/AIGoals.h"
+#include "game/ai/CombatOdds.h"
 #include "game/ai/Pending.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
@@ -148,7 +150,7 @@ void BoardMissionShip(ShipObject& ship, int16_t m)
         ShowContactNotice(GameTextString(kShipBoardedText));
     }
     CountBoarded(m);
-    ship.aiCountdown = kBoardedCountdown;
+    ship.waitTimer = kBoardedCountdown;
     MarkBoarded(ship);
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIRelations.h"
 #include "game/data/RecordTables.h"
 #include "game/player/EscortPanel.h"
 #include "game/player/FlightKeys.h"
@@ -100,19 +100,19 @@ bool OrderEscort(int16_t slot, int16_t order, Answer& answer)
 {
     ShipObject& escort = Ships[slot];
     bool changed = false;
-    if (escort.escortOrder != order) {
+    if (escort.formationLink != order) {
         escort.hasOrders = 1;
         if (escort.aiType == kFollowerAI || order != kFollowerOrder) {
-            escort.escortOrder = order;
+            escort.formationLink = order;
             changed = true;
-        } else if (escort.escortOrder != 0) {
-            escort.escortOrder = 0;
+        } else if (escort.formationLink != 0) {
+            escort.formationLink = 0;
             answer.reportedOrder = 0;
             changed = true;
         }
     }
     const int16_t target = Ships[0].target;
-    if (escort.escortOrder == kAttackOrder && target >= 0 && target != escort.target && !IsPlayerSide(target)) {
+    if (escort.formationLink == kAttackOrder && target >= 0 && target != escort.target && !IsPlayerSide(target)) {
         escort.target = target;
         changed = true;
     }

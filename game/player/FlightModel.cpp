@@ -137,13 +137,13 @@ void CheckAfterburner(ShipObject& ship)
 {
     AfterburnerOn = false;
     if (!FlightKeyDown(kAfterburnerKey) || IsShipDisabled(0)) return;
-    AfterburnerOn = ShipHasAfterburner(0) && !IsJumping(ship) && ship.fuel > 0.0f && ship.aiCountdown <= 0.0f &&
+    AfterburnerOn = ShipHasAfterburner(0) && !IsJumping(ship) && ship.fuel > 0.0f && ship.waitTimer <= 0.0f &&
                     GetAfterburnerFuel(0) <= ship.fuel;
 }
 
 void ThrustShip(ShipObject& ship)
 {
-    const bool thrust = FlightKeyDown(kThrustKey) && ship.aiCountdown <= 0.0f && !IsJumping(ship) && !IsShipDisabled(0);
+    const bool thrust = FlightKeyDown(kThrustKey) && ship.waitTimer <= 0.0f && !IsJumping(ship) && !IsShipDisabled(0);
     if (!thrust) {
         LowerGlow(ship);
         return;
@@ -178,7 +178,7 @@ void BankShip(ShipObject& ship, const FlightTurn& turn)
         if (ship.bankFrame != 0 && (ShipClasses[ship.shipClass].animFlags & kBankGlows) != 0)
             RaiseGlow(ship, kBankGlowRise, kCruiseGlow);
     }
-    if (ship.aiCountdown > 0.0f || IsJumping(ship)) {
+    if (ship.waitTimer > 0.0f || IsJumping(ship)) {
         if (ship.jumpTimer > kJumpBankEnd) ship.bank = 0.0f;
         LowerGlow(ship);
     }

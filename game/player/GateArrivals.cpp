@@ -3,7 +3,7 @@
 // goes, and his escorts.
 #include "game/player/GateTravel.h"
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIGoals.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/Pending.h"
@@ -89,7 +89,7 @@ void EmergeAtExit(int16_t slot, int16_t exitStellar, int16_t spread, int16_t lea
         ship.y = Stellars[exitStellar].y;
     }
     ship.heading = Ships[0].heading;
-    ship.aiCountdown = RandomInt(spread) + least;
+    ship.waitTimer = RandomInt(spread) + least;
 }
 
 // A gate that opened for the player closes from its last frame.

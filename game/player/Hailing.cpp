@@ -1,6 +1,6 @@
 // Hailing from flight: the navigation stellar or the target ship answers,
 // or a person's ship offers its mission.
-#include "game/ai/Pending.h"
+#include "game/ai/AIGoals.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIRelations.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"

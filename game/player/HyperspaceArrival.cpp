@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIRelations.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"

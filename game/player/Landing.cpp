@@ -80,7 +80,7 @@ void LandWithClearance(int16_t s, const ShipObject& ship)
     const double dx = std::round(static_cast<double>(ship.x) - st.x);
     const double dy = std::round(static_cast<double>(ship.y) - st.y);
     const bool over = std::fabs(dx) < half && std::fabs(dy) < half;
-    const bool ready = ApproachCount >= kClearedCount && ship.aiCountdown <= 0.0f &&
+    const bool ready = ApproachCount >= kClearedCount && ship.waitTimer <= 0.0f &&
                        std::fabs(ship.vx) <= kLandingSpeed && std::fabs(ship.vy) <= kLandingSpeed;
     if (ready && over) {
         TouchDown(s);
@@ -180,7 +180,7 @@ void RequestLanding()
     StationFlag = (st.flags & kStationStellar) != 0;
     if ((st.flags & kNoClearanceStellar) != 0) {
         ApproachCount = kClearedCount;
-        ship.aiCountdown = 0.0f;
+        ship.waitTimer = 0.0f;
         ApproachStellar = s;
         ShowFlightText(GameTextString(kNoClearanceNeeded), kShortFrames);
     }

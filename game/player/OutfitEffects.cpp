@@ -4,7 +4,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIRelations.h"
 #include "game/data/RecordTables.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/EffectWalk.h"

@@ -1,6 +1,6 @@
 #include "game/player/PlayerControl.h"
 
-#include "game/ai/Pending.h"
+#include "game/ai/Formations.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"

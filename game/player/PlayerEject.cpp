@@ -2,7 +2,7 @@
 // a free slot and the pilot flies on in a pod-bay craft or the bare pod.
 #include <string>
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIRelations.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/data/SpriteTables.h"

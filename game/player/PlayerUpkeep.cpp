@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIRelations.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
@@ -76,7 +76,7 @@ void CheckUnderAttack(const ShipObject& ship)
 
 void RunCountdowns(ShipObject& ship)
 {
-    if (ship.aiCountdown > 0.0f) ship.aiCountdown -= 1.0f;
+    if (ship.waitTimer > 0.0f) ship.waitTimer -= 1.0f;
     if (ship.deathTimer > 0.0f) ship.deathTimer -= 1.0f;
 }
 

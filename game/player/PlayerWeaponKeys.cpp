@@ -103,7 +103,7 @@ void HandleWeaponKeys(ShipObject& ship)
 {
     if (Weapons == nullptr) return;
     // An aborted jump leaves the timer at -1: not jumping.
-    const bool mayFire = ship.jumpTimer <= 0.0f && ship.aiCountdown <= 0.0f && !IsShipDisabled(ship.slot);
+    const bool mayFire = ship.jumpTimer <= 0.0f && ship.waitTimer <= 0.0f && !IsShipDisabled(ship.slot);
     if (mayFire && IsGameKeyDown(GameKeys[kFireKey])) {
         FlightKeyUsed = true;
         for (int16_t w = 0; w < kWeaponCount; ++w)

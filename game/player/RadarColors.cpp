@@ -1,6 +1,6 @@
 #include "game/player/RadarColors.h"
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIRelations.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/player/Governments.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIRelations.h"
 #include "game/data/RecordTables.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/FlightKeys.h"

@@ -1,6 +1,6 @@
 #include "game/player/TargetSelection.h"
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIRelations.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "game/ai/Pending.h"
+#include "game/ai/ShipAIDispatch.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
 #include "game/data/SpriteTables.h"

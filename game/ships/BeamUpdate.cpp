@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIRelations.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/data/WeaponFlags.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIGoals.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
 #include "game/data/UniverseLoading.h"

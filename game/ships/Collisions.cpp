@@ -1,6 +1,6 @@
 #include "game/ships/Collisions.h"
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIRelations.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
 #include "game/data/WeaponFlags.h"

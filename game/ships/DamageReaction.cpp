@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "game/ai/AIGoals.h"
+#include "game/ai/AIRelations.h"
+#include "game/ai/CombatOdds.h"
 #include "game/ai/Pending.h"
 #include "game/data/RecordTables.h"
 #include "game/player/Cloaking.h"

@@ -1,7 +1,7 @@
 #include "game/player/EscortPanel.h"
 #include "game/ships/Escorts.h"
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIGoals.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
 #include "game/data/UniverseLoading.h"

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIGoals.h"
+#include "game/ai/Formations.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"

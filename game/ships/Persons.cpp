@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIGoals.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"

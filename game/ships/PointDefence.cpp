@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIRelations.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIGoals.h"
+#include "game/ai/Formations.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/Pending.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIRelations.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/player/EffectWalk.h"

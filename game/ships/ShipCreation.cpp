@@ -1,7 +1,7 @@
 #include "game/ships/ArrivalDistance.h"
 #include "game/ships/ShipCreation.h"
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIGoals.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/ai/AIGoals.h"
+#include "game/ai/AIRelations.h"
 #include "game/ai/Pending.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"

@@ -1,7 +1,7 @@
 // A person's ship: kept at full strength when the person is beyond harm, and
 // its hail to the player, which the person's flags allow or forbid.
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIRelations.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/Pending.h"
 #include "game/player/ShipState.h"

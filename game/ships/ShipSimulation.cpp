@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIRelations.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
 #include "game/data/UniverseLoading.h"

@@ -51,7 +51,7 @@ void ResetShipSlot(int16_t slot, int16_t systemIndex)
     fresh.leader = fresh.target = fresh.navTarget = fresh.defendedStellar = fresh.navMode = -1;
     fresh.attachedTo = fresh.missionExtraLink = fresh.formationLink = fresh.captureKind = -1;
     fresh.secondaryWeapon = fresh.formationIndex = fresh.wingLink = fresh.formationLeader = -1;
-    fresh.formationParent = fresh.previousSystem = fresh.lastInspected = fresh.missionTag = fresh.leadWeapon = -1;
+    fresh.previousSystem = fresh.lastInspected = fresh.missionTag = fresh.leadWeapon = -1;
     fresh.lastStellar = -2;
     fresh.targetMode = 1;
     fresh.aiOdds = fresh.searchTimer = -1.0f;

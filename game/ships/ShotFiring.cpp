@@ -2,7 +2,7 @@
 // into.
 #include <cstdlib>
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIRelations.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"

@@ -1,6 +1,6 @@
 #include "game/ships/ShotHits.h"
 
-#include "game/ai/Pending.h"
+#include "game/ai/AIRelations.h"
 #include "game/data/RecordTables.h"
 #include "game/data/WeaponFlags.h"
 #include "game/player/ShipState.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/ai/Pending.h"
+#include "game/ai/ShipAIDispatch.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
 #include "game/flow/FrameUpdate.h"

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "game/ai/Pending.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
@@ -88,7 +87,6 @@ protected:
         SDL_SetModState(KMOD_NONE);
         FlightEnded = false;
         FrameCounter = 0;
-        PersonHailCountdown = 0;
         DisposeArrays();
         ResourceTest::TearDown();
     }
@@ -253,7 +251,7 @@ TEST_F(LoopChoresTest, TheCounterWrapsPast1024WithTheGreetingOnItsDay)
         SCOPED_TRACE(c.what);
         ClearMessageLine();
         FrameCounter = c.counter;
-        PersonHailCountdown = c.hail;
+        StatusMessageLine.frames = c.hail;  // a hail on the message line
         DateTimeRec today{};
         today.year = 2006;
         today.month = c.month;

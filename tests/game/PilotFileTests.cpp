@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "game/player/EscortPanel.h"
-#include "game/ai/Pending.h"
 #include "game/data/Characters.h"
 #include "game/flow/DebugLog.h"
 #include "game/data/ObjectInit.h"

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "game/ai/Pending.h"
 #include "game/data/DataFiles.h"
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordPresence.h"

@@ -331,7 +331,7 @@ TEST_F(ContactTest, BoardingTheMissionShipCountsOnceAndNamesThePlayersShip)
         EXPECT_EQ(StatusMessageLine.frames, 250);
         EXPECT_TRUE(Heard(kNoticeSound));
         EXPECT_EQ(MissionWord(ActiveMissions[0], MissionField::shipsBoarded), 1);
-        EXPECT_EQ(t.aiCountdown, 100.0f);
+        EXPECT_EQ(t.waitTimer, 100.0f);
         EXPECT_EQ(t.beingBoarded, 1);
         Silence();
         Board();

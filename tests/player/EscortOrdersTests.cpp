@@ -48,7 +48,7 @@ protected:
         ShipClasses[group].flags2 &= static_cast<uint16_t>(~0x0010u);
         ship.leader = 0;
         ship.aiType = aiType;
-        ship.escortOrder = order;
+        ship.formationLink = order;
         ship.hasOrders = 0;
         ship.target = ship.navTarget = -1;
         ship.armour = GetMaxArmor(slot);
@@ -98,8 +98,8 @@ TEST_F(EscortOrders, OrdersTheGroupAndAnswers)
         ShowFlightText("before", 10);
 
         EXPECT_EQ(IssueEscortOrder(c.group, c.order, false), c.result) << c.name;
-        EXPECT_EQ(Ships[1].escortOrder, c.after[0]) << c.name;
-        EXPECT_EQ(Ships[2].escortOrder, c.after[1]) << c.name;
+        EXPECT_EQ(Ships[1].formationLink, c.after[0]) << c.name;
+        EXPECT_EQ(Ships[2].formationLink, c.after[1]) << c.name;
         EXPECT_EQ(MessageLineText(), c.message.empty() ? std::string("before") : c.message) << c.name;
         const int16_t wantTarget = c.hostileTarget ? int16_t{9} : int16_t{-1};
         EXPECT_EQ(Ships[1].target, c.after[0] == 2 ? wantTarget : int16_t{-1}) << c.name;
@@ -112,7 +112,7 @@ TEST_F(EscortOrders, SilentOrdersChangeWithoutAWord)
     Escort(1, 0, 6, 0);
     ShowFlightText("before", 10);
     EXPECT_EQ(IssueEscortOrder(-1, 1, true), 1);
-    EXPECT_EQ(Ships[1].escortOrder, 1);
+    EXPECT_EQ(Ships[1].formationLink, 1);
     EXPECT_EQ(Ships[1].hasOrders, 1);
     EXPECT_EQ(MessageLineText(), "before");
 }
@@ -123,8 +123,8 @@ TEST_F(EscortOrders, AltCToNonFollowersReportsOrderZero)
     Escort(2, 1, 6, 4);
     SetKey(kAltKey, true);
     Press(GameKeys[kOrderCKeySlot]);
-    EXPECT_EQ(Ships[1].escortOrder, 0);
-    EXPECT_EQ(Ships[2].escortOrder, 0);
+    EXPECT_EQ(Ships[1].formationLink, 0);
+    EXPECT_EQ(Ships[2].formationLink, 0);
     EXPECT_EQ(MessageLineText(), Answer(139, 156));
     for (int16_t order : EscortGroupOrder) EXPECT_EQ(order, 0) << "the groups fall back: none can follow";
 }
@@ -180,15 +180,15 @@ TEST_F(EscortOrders, OrdersGoToTheSelectedGroupWhileThePanelIsOpen)
     Press(4);  // "3": group 1
     ASSERT_EQ(SelectedEscortGroup, 1);
     Press(GameKeys[kOrderFKeySlot]);
-    EXPECT_EQ(Ships[1].escortOrder, 0);
-    EXPECT_EQ(Ships[2].escortOrder, 2);
+    EXPECT_EQ(Ships[1].formationLink, 0);
+    EXPECT_EQ(Ships[2].formationLink, 2);
     EXPECT_EQ(EscortGroupOrder[1], 2);
     EXPECT_EQ(EscortGroupOrder[0], 0) << "a group of escorts never ordered falls back";
 
     Press(GameKeys[kEnterKeySlot]);
     EXPECT_EQ(EscortPanelTime, 0);
     Press(GameKeys[kOrderFKeySlot]);
-    EXPECT_EQ(Ships[1].escortOrder, 2) << "with the panel closed every escort takes it";
+    EXPECT_EQ(Ships[1].formationLink, 2) << "with the panel closed every escort takes it";
 }
 
 TEST_F(EscortOrders, EnterWipesTheLineAndShrinksTheMap)

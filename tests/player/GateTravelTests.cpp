@@ -376,8 +376,8 @@ TEST_F(GateArrivals, MissionShipsFollowAsTheirGovernmentSays)
                     EXPECT_EQ(s.x, Stellars[kGate].x) << row;
                     EXPECT_EQ(s.y, Stellars[kGate].y) << row;
                     EXPECT_EQ(s.heading, 123.0f) << row;
-                    EXPECT_GE(s.aiCountdown, 100.0f) << row;
-                    EXPECT_LT(s.aiCountdown, 150.0f) << row;
+                    EXPECT_GE(s.waitTimer, 100.0f) << row;
+                    EXPECT_LT(s.waitTimer, 150.0f) << row;
                 }
                 EXPECT_EQ(emerged, 2) << row;
             }
@@ -416,8 +416,8 @@ TEST_F(GateArrivals, EscortsComeOutOfTheExitAndTheGateCloses)
         EXPECT_EQ(escort.y, Stellars[kGate].y);
         EXPECT_EQ(escort.vx, 0.0f);
         EXPECT_EQ(escort.heading, 200.0f);
-        EXPECT_GE(escort.aiCountdown, 15.0f);
-        EXPECT_LT(escort.aiCountdown, 35.0f);
+        EXPECT_GE(escort.waitTimer, 15.0f);
+        EXPECT_LT(escort.waitTimer, 35.0f);
         EXPECT_EQ(stranger.x, Ships[0].x - 100.0f);
         EXPECT_EQ(Stellars[kGate].currentFrame, hypergate ? 7 : 2);
     }

@@ -87,7 +87,7 @@ protected:
         p.x = static_cast<float>(Stellars[s_].x) + dx;
         p.y = static_cast<float>(Stellars[s_].y) + dy;
         p.vx = p.vy = 0.0f;
-        p.aiCountdown = 0.0f;
+        p.waitTimer = 0.0f;
         p.navMode = 2;
         p.navTarget = s_;
         ApproachStellar = -1;
@@ -323,7 +323,7 @@ TEST_F(LandingTest, AStellarNeedingNoClearanceLandsOnTheFirstPress)
     EXPECT_EQ(ApproachStellar, s_);
     EXPECT_EQ(ApproachCount, 750);
     Over(0.0f, 0.0f);
-    Ships[0].aiCountdown = 20.0f;
+    Ships[0].waitTimer = 20.0f;
     RequestLanding();
     EXPECT_TRUE(Landed());
 }

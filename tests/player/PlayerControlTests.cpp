@@ -58,7 +58,7 @@ protected:
         p.vx = p.vy = 0.0f;
         p.heading = 0.0f;
         p.jumpTimer = 0.0f;
-        p.aiCountdown = 0.0f;
+        p.waitTimer = 0.0f;
         p.deathTimer = 0.0f;
         p.shield = GetMaxShield(0);
         p.armour = GetMaxArmor(0);

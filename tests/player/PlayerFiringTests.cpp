@@ -53,7 +53,7 @@ protected:
         Ships[0].heading = 0.0f;
         Ships[0].vx = Ships[0].vy = 0.0f;
         Ships[0].jumpTimer = 0.0f;
-        Ships[0].aiCountdown = 0.0f;
+        Ships[0].waitTimer = 0.0f;
         Ships[0].fuel = 100.0f;
         for (int16_t i = 0; i < kShotCount; ++i) Shots[i].life = -2.0f;
     }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/ai/Pending.h"
+#include "game/ai/ShipAIDispatch.h"
 #include "game/data/SpriteSetup.h"
 #include "game/data/SpriteTables.h"
 #include "game/player/ShipState.h"

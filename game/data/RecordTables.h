@@ -83,6 +83,8 @@ inline bool GovernmentInTable(int16_t g) { return g >= 0 && g < kGovernmentCount
 // to both come from data and reach 2047 at most.
 inline bool SystemInTable(int16_t s) { return Systems != nullptr && s >= 0 && s < kSystemCount; }
 inline bool StellarInTable(int16_t s) { return Stellars != nullptr && s >= 0 && s < kStellarCount; }
+// Whether the index names an entry of the ship-class table (0..767).
+inline bool ShipClassInTable(int16_t c) { return ShipClasses != nullptr && c >= 0 && c < kShipClassCount; }
 
 // Tables that exist for the life of the program.
 extern AsteroidType AsteroidTypes[kAsteroidTypeCount];

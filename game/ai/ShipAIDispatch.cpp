@@ -213,12 +213,14 @@ void HandleShipAI(int16_t slot, bool force)
         if (ship.waitTimer < 0.0f) ship.active = 0;
         return;
     }
+    // A display-only pass draws the world as it stands.
     if (DisplayOnlyPass) return;
     const bool missionDriven = FollowMissionLink(slot);
     if (!AIIsWaiting(slot)) AIUpdateCloak(slot);
     if (ship.formationDirty != 0) ArrangeFormation(slot, false);
     if (ship.jumpTimer > 0.0f && IsShipDisabled(slot)) ship.jumpTimer = kCancelledJump;
 
+    // Arrivals and departures make no decision: their goal is set.
     bool skip = false;
     if (ship.jumpTimer < kArrivingJumpTimer) {
         ship.aiGoal = kGoalJumpIn;

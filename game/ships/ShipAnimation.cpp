@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kUnfoldDelayTicks = 45;
 constexpr uint16_t kFastCloak = 0x0001;
 
 int16_t BankingSet(const ShipObject& ship)

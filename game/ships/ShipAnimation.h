@@ -20,6 +20,10 @@ constexpr uint16_t kAnimNoLightsWhenDisabled = 0x0040;
 constexpr uint16_t kAnimUnfoldAfterFiring = 0x0080;
 constexpr uint16_t kAnimSpinTable = 0x0100;
 
+// A class that folds to fire unfolds again this many ticks after the ship's
+// last secondary firing attempt.
+constexpr uint32_t kUnfoldDelayTicks = 45;
+
 // Frames per turn of the class; 36 when it gives none.
 int16_t FramesPerSet(const ShipClass& shipClass);
 

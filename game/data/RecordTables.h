@@ -83,10 +83,11 @@ inline bool GovernmentInTable(int16_t g) { return g >= 0 && g < kGovernmentCount
 // to both come from data and reach 2047 at most.
 inline bool SystemInTable(int16_t s) { return Systems != nullptr && s >= 0 && s < kSystemCount; }
 inline bool StellarInTable(int16_t s) { return Stellars != nullptr && s >= 0 && s < kStellarCount; }
-// Whether the index names a ship class or a person; both come from ship
-// records, plug-in data and pilot files.
+// Whether the index names a ship class, a person or a fleet; all come from
+// data, pilot files and other records' links.
 inline bool ShipClassInTable(int16_t c) { return ShipClasses != nullptr && c >= 0 && c < kShipClassCount; }
 inline bool PersonInTable(int16_t p) { return Persons != nullptr && p >= 0 && p < kPersonCount; }
+inline bool FleetInTable(int16_t f) { return Fleets != nullptr && f >= 0 && f < kFleetCount; }
 
 // Tables that exist for the life of the program.
 extern AsteroidType AsteroidTypes[kAsteroidTypeCount];

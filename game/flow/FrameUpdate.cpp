@@ -91,29 +91,6 @@ int16_t FormationLeaderOf(int16_t slot)
     return ship.leader;
 }
 
-void UpdateEscortFlags()
-{
-    for (int slot = 0; slot < kShipSlots; ++slot) {
-        Ships[slot].hasEscorts = 0;
-        Ships[slot].formationLinked = 0;
-        Ships[slot].formationDirty = 0;
-    }
-    for (int16_t slot = 1; slot < kShipSlots; ++slot) LeaderSnapshot[slot] = Ships[slot].leader;
-    for (int16_t slot = 1; slot < kShipSlots; ++slot) {
-        if (!InPlay(slot) || Ships[slot].aiType < kFirstEscortAIType) continue;
-        ShipObject& ship = Ships[slot];
-        if (ship.leader >= 1) {
-            FrameUpdateHandlers.aiReassignLeader(slot);
-            if (IsShipSlot(ship.leader)) Ships[ship.leader].hasEscorts = 1;
-        } else if (ship.leader == 0) {
-            Ships[0].hasEscorts = 1;
-        }
-        if (ship.wingLink > slot && ship.wingLink < kShipSlots) Ships[ship.wingLink].formationLinked = 1;
-        ship.formationLeader = FormationLeaderOf(slot);
-        if (IsShipSlot(ship.formationLeader)) Ships[ship.formationLeader].formationDirty = 1;
-    }
-}
-
 void RunChores()
 {
     const FrameHandlers& h = FrameUpdateHandlers;
@@ -143,18 +120,6 @@ void CalcNextAIOdds()
         }
         Ships[slot].aiOdds = 0.0f;
     }
-}
-
-void RunAI()
-{
-    ProfileBegin(kAISection);
-    for (int16_t slot = 1; slot < kShipSlots; ++slot) {
-        if (InPlay(slot) && Ships[slot].aiType >= 1) FrameUpdateHandlers.handleShipAI(slot, false);
-    }
-    ProfileBegin(kOddsSection);
-    CalcNextAIOdds();
-    ProfileEnd(kOddsSection);
-    ProfileEnd(kAISection);
 }
 
 // Live shots, and dead ones whose sprite still shows.
@@ -279,6 +244,41 @@ FrameHandlers DefaultFrameHandlers()
 FrameHandlers FrameUpdateHandlers = DefaultFrameHandlers();
 int16_t LeaderSnapshot[kShipSlots] = {};
 
+void UpdateEscortFlags()
+{
+    for (int slot = 0; slot < kShipSlots; ++slot) {
+        Ships[slot].hasEscorts = 0;
+        Ships[slot].formationLinked = 0;
+        Ships[slot].formationDirty = 0;
+    }
+    for (int16_t slot = 1; slot < kShipSlots; ++slot) LeaderSnapshot[slot] = Ships[slot].leader;
+    for (int16_t slot = 1; slot < kShipSlots; ++slot) {
+        if (!InPlay(slot) || Ships[slot].aiType < kFirstEscortAIType) continue;
+        ShipObject& ship = Ships[slot];
+        if (ship.leader >= 1) {
+            FrameUpdateHandlers.aiReassignLeader(slot);
+            if (IsShipSlot(ship.leader)) Ships[ship.leader].hasEscorts = 1;
+        } else if (ship.leader == 0) {
+            Ships[0].hasEscorts = 1;
+        }
+        if (ship.wingLink > slot && ship.wingLink < kShipSlots) Ships[ship.wingLink].formationLinked = 1;
+        ship.formationLeader = FormationLeaderOf(slot);
+        if (IsShipSlot(ship.formationLeader)) Ships[ship.formationLeader].formationDirty = 1;
+    }
+}
+
+void RunShipAI()
+{
+    ProfileBegin(kAISection);
+    for (int16_t slot = 1; slot < kShipSlots; ++slot) {
+        if (InPlay(slot) && Ships[slot].aiType >= 1) FrameUpdateHandlers.handleShipAI(slot, false);
+    }
+    ProfileBegin(kOddsSection);
+    CalcNextAIOdds();
+    ProfileEnd(kOddsSection);
+    ProfileEnd(kAISection);
+}
+
 void UpdateFrame(bool fullFrame)
 {
     const FrameHandlers& h = FrameUpdateHandlers;
@@ -307,7 +307,7 @@ void UpdateFrame(bool fullFrame)
         RunChores();
         ProfileEnd(kMiscSection2);
 
-        RunAI();
+        RunShipAI();
     }
 
     ProfileBegin(kShotSection);

@@ -69,6 +69,12 @@ extern FrameHandlers FrameUpdateHandlers;
 // step; only slots 1..63 are taken. The leader re-assignment compares with it.
 extern int16_t LeaderSnapshot[kShipSlots];
 
+// The AI's share of a full step, in two parts that the step's chores
+// separate: the escorts' leader and formation links brought up to date, then
+// every AI ship in play handled and one ship's combat odds worked out.
+void UpdateEscortFlags();
+void RunShipAI();
+
 // One step; fullFrame false is the second step of a double-speed frame, which
 // skips the status bar, the AI and the per-step chores.
 void UpdateFrame(bool fullFrame);

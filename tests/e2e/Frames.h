@@ -27,6 +27,18 @@ struct Frame {
     }
 };
 
+// The flight view of a system, the view being the window's left part of the
+// given size: the system's background colour in at least three of the view's
+// corners (a star may cover one).
+inline bool ShowsBackground(const Frame& frame, uint32_t colour, int32_t viewWidth, int32_t viewHeight)
+{
+    int32_t corners = 0;
+    for (const int32_t v : {4, viewHeight - 4}) {
+        for (const int32_t h : {4, viewWidth - 4}) corners += frame.Pixel(h, v) == colour ? 1 : 0;
+    }
+    return corners >= 3;
+}
+
 inline uint32_t BigEndian32(const std::vector<uint8_t>& bytes, size_t at)
 {
     return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |

@@ -404,24 +404,30 @@ struct GuardPost {
     bool pointDefence = false;
 };
 
-// Writes the plug-in into the program's plug-ins folder. The sprite sheets
-// are encoded through the memory manager, which must be running.
-inline void WritePlugIn(const gamerun::ProgramFolder& folder, const GuardPost& post)
+// Builds records written as the sample universe's sources into the plug-in
+// file of that name in the program's plug-ins folder. The sprite sheets are
+// encoded through the memory manager, which must be running.
+inline void WritePlugInSource(const gamerun::ProgramFolder& folder, const std::string& source, const char* fileName)
 {
     ResourceWriter writer;
     std::vector<std::string> errors;
+    ASSERT_TRUE(RezBuild_AddText(&writer, source, "PlugIn.txt", &errors)) << errors.front();
+    const std::filesystem::path folderPath = folder.Root() / "Halcyra Plug-Ins";
+    std::filesystem::create_directories(folderPath);
+    std::vector<uint8_t> image;
+    ASSERT_EQ(ResourceWriter_Build(&writer, &image), 0);
+    std::ofstream(folderPath / fileName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+}
+
+inline void WritePlugIn(const gamerun::ProgramFolder& folder, const GuardPost& post)
+{
     std::string source = std::string(kStartCharacter) + "\n" + Halcyon(post.pointDefence ? kAsteroids : 0) + "\n" +
                          Sentry(post.pointDefence ? kGuardBeam : 0) + "\n" + kGuardPost + "\n" +
                          Guards(post.guardGovernment) + "\n" +
                          Aurelis(post.stellarGraphic, post.pointDefence ? kMissile : post.stellarWeapon);
     if (post.pointDefence) source += std::string("\n") + kPointDefence;
-    ASSERT_TRUE(RezBuild_AddText(&writer, source, "GuardPost.txt", &errors)) << errors.front();
-    const std::filesystem::path folderPath = folder.Root() / "Halcyra Plug-Ins";
-    std::filesystem::create_directories(folderPath);
-    std::vector<uint8_t> image;
-    ASSERT_EQ(ResourceWriter_Build(&writer, &image), 0);
-    std::ofstream(folderPath / "Guard Post.rez", std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    WritePlugInSource(folder, source, "Guard Post.rez");
 }
 
 // A new pilot, then twelve seconds in flight, then back and out.

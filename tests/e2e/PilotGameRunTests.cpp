@@ -35,30 +35,7 @@ using gamerun::LinesInOrder;
 using gamerun::ProgramFolder;
 using gamerun::Result;
 
-class PilotGameRun : public SampleUniverseRun {
-protected:
-    // Saves the pilot "Wren" into the program's pilot folder and names it in
-    // the last-pilot file; gives the file's path.
-    std::filesystem::path SavePilotFor(const ProgramFolder& program)
-    {
-        const std::filesystem::path pilots = program.Root() / "Pilots";
-        std::filesystem::create_directories(pilots);
-        char* mac = WindowsPathToMac(pilots.c_str());
-        EXPECT_NE(mac, nullptr);
-        if (mac == nullptr) return {};
-        std::strcpy(PilotFolderPath, mac);
-        std::strcat(PilotFolderPath, ":");
-        DisposePtr(mac);
-        PilotName[0] = 4;
-        std::memcpy(PilotName + 1, "Wren", 4);
-        int16_t stellar = 0;
-        while (stellar < kStellarCount && Stellars[stellar].exists == 0) ++stellar;
-        EXPECT_EQ(WritePilotFile(stellar), 0);
-        const std::string path = std::string(PilotFolderPath) + "Wren.plt";
-        std::ofstream(pilots / "Last Pilot", std::ios::binary).write(path.c_str(), path.size() + 1);
-        return pilots / "Wren.plt";
-    }
-};
+using PilotGameRun = SampleUniverseRun;
 
 TEST_F(PilotGameRun, TheLastPilotIsLoadedAtStartUp)
 {

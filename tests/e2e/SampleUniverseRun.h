@@ -1,8 +1,14 @@
 // The fixture of the whole-program runs that read what the program left
-// (pilot files, frames with text): the sample universe loaded in the test
-// too, and the fonts started, so that pilot files are read against the same
-// universe and texts are drawn as the program draws them.
+// (pilot files, frames with text) or start from a pilot of their own: the
+// sample universe loaded in the test too, and the fonts started, so that
+// pilot files are written and read against the same universe and texts are
+// drawn as the program draws them.
 #pragma once
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
@@ -10,6 +16,7 @@
 #include "game/flow/PilotFile.h"
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
+#include "tests/e2e/GameRun.h"
 #include "tests/support/SampleUniverseFiles.h"
 #include "tests/toolbox/ResourceFixture.h"
 #include "toolbox/Fonts.h"
@@ -41,5 +48,28 @@ protected:
         SetPathPrefix(8, own);
         DisposePtr(own);
         ResourceTest::TearDown();
+    }
+
+    // Saves the game state here as the pilot "Wren", landed at the first
+    // stellar, into the program's pilot folder and names it in the
+    // last-pilot file; gives the file's path.
+    std::filesystem::path SavePilotFor(const gamerun::ProgramFolder& program)
+    {
+        const std::filesystem::path pilots = program.Root() / "Pilots";
+        std::filesystem::create_directories(pilots);
+        char* mac = WindowsPathToMac(pilots.c_str());
+        EXPECT_NE(mac, nullptr);
+        if (mac == nullptr) return {};
+        std::strcpy(PilotFolderPath, mac);
+        std::strcat(PilotFolderPath, ":");
+        DisposePtr(mac);
+        PilotName[0] = 4;
+        std::memcpy(PilotName + 1, "Wren", 4);
+        int16_t stellar = 0;
+        while (stellar < kStellarCount && Stellars[stellar].exists == 0) ++stellar;
+        EXPECT_EQ(WritePilotFile(stellar), 0);
+        const std::string path = std::string(PilotFolderPath) + "Wren.plt";
+        std::ofstream(pilots / "Last Pilot", std::ios::binary).write(path.c_str(), path.size() + 1);
+        return pilots / "Wren.plt";
     }
 };

@@ -64,15 +64,9 @@ constexpr uint32_t kHalcyon = 0x081021;
 constexpr uint32_t kMeridian = 0x000010;
 constexpr uint32_t kTessaly = 0x100008;
 
-// The flight view of a system: its colour in at least three of the view's
-// corners (a star may cover one).
 bool ShowsSystem(const Frame& frame, uint32_t colour)
 {
-    int32_t corners = 0;
-    for (const int32_t v : {4, kViewHeight - 4}) {
-        for (const int32_t h : {4, kViewWidth - 4}) corners += frame.Pixel(h, v) == colour ? 1 : 0;
-    }
-    return corners >= 3;
+    return gamerun::ShowsBackground(frame, colour, kViewWidth, kViewHeight);
 }
 
 // The lit part of the fuel bar: the run of its leftmost colour.

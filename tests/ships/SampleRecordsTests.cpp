@@ -7,7 +7,8 @@
 // cycle, blink and spin by table, the explosions that make a sound, the
 // heavier arms (blast, cluster, mine, dropped bomb, siege lance) on sale and
 // carried by traffic, how every class dies, the stellar that can be
-// destroyed, the beams of each kind, the cargo scoop and the voices.
+// destroyed, the beams of each kind, the cargo scoop, the side formations, the
+// cloaked cutter and the voices.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +22,11 @@
 #include "game/data/SpriteTables.h"
 #include "game/data/UniverseLoading.h"
 #include "game/data/WeaponFlags.h"
+#include "game/player/Cloaking.h"
 #include "game/player/Offers.h"
+#include "game/ships/ShipCloak.h"
+#include "game/ships/ShipCreation.h"
+#include "game/ships/ShipSlots.h"
 #include "sound/SoundResources.h"
 #include "sprites/Sprite.h"
 #include "tests/ships/FlightFixture.h"
@@ -541,6 +546,39 @@ TEST_F(SampleRecordsTest, TheHaulerScoopsCargo)
     const auto at = std::find(outfits, outfits + 8, scoop);
     ASSERT_NE(at, outfits + 8);
     EXPECT_GE(hauler.defaultOutfitCounts[at - outfits], 1);
+}
+
+constexpr int16_t kKestrel = 1;
+constexpr int16_t kHalberd = 2;
+constexpr uint16_t kSideFormation = 0x0001;   // second flags
+constexpr uint16_t kCloakedTravel = 0x0800;   // second flags
+
+// The Kestrel and the Cutter keep side formations with ships of their side;
+// the Cutter alone comes with a cloaking device of its own, which it may
+// raise at once and keeps up while it travels.
+TEST_F(SampleRecordsTest, SideFormationsAndTheCuttersCloak)
+{
+    StartPlayer();
+    const struct {
+        int16_t shipClass;
+        bool side, cloakedTravel, cloak;
+    } classes[] = {
+        {kKestrel, true, false, false},
+        {kRaider, true, true, true},
+        {kHalberd, false, false, false},
+    };
+    for (const auto& row : classes) {
+        SCOPED_TRACE(row.shipClass);
+        const ShipClass& c = ShipClasses[row.shipClass];
+        EXPECT_EQ((c.flags2 & kSideFormation) != 0, row.side);
+        EXPECT_EQ((c.flags2 & kCloakedTravel) != 0, row.cloakedTravel);
+        ShipObject& ship = PlaceBeside(1, 200.0f, 0.0f);
+        TakeShipClass(1, row.shipClass);
+        FitShipFromClass(1);
+        EXPECT_EQ(ShipHasCloak(1), row.cloak);
+        EXPECT_EQ(CanUseMod17Ability(1), row.cloak);
+        ship.active = 0;
+    }
 }
 
 // Two governments speak: two recordings of one cue kind (two speakers),

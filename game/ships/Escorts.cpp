@@ -22,7 +22,6 @@ constexpr int16_t kDefenderAIType = 3;
 constexpr int16_t kKeepFree = 8;
 constexpr int16_t kDefenderKeepFree = 2;
 constexpr int16_t kNoStellarYet = -2;
-constexpr int16_t kFollowLeaderTarget = -2;
 constexpr int16_t kOrderedToStay = 3;
 
 void ClassWeapons(ShipObject& ship)
@@ -144,7 +143,6 @@ void RecallEscorts(int16_t leader)
         if (ship.active == 0 || ship.leader != Ships[leader].slot || ship.defendedStellar != -1) continue;
         ship.jumpTimer = Ships[leader].jumpTimer;
         ship.jumpStartTick = Ships[leader].jumpStartTick;
-        ship.target = kFollowLeaderTarget;
         AIJumpWithLeader(slot);
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 #include <string>
 
+#include "game/ai/AIGoals.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
 #include "game/flow/FrameUpdate.h"
@@ -275,11 +276,12 @@ TEST_F(Persons_, EscortsJumpOutWithTheirLeaderButDefendersStay)
     RecallEscorts(4);
     EXPECT_EQ(Ships[6].jumpTimer, 3.5f);
     EXPECT_EQ(Ships[6].jumpStartTick, 777u);
-    EXPECT_EQ(Ships[6].target, -2);
+    EXPECT_EQ(Ships[6].aiGoal, kGoalHypPr);
+    EXPECT_EQ(Ships[6].target, -1);
     for (const int16_t slot : {7, 8, 9}) {
         SCOPED_TRACE(slot);
         EXPECT_EQ(Ships[slot].jumpTimer, 0.0f);
-        EXPECT_NE(Ships[slot].target, -2);
+        EXPECT_NE(Ships[slot].aiGoal, kGoalHypPr);
     }
 }
 

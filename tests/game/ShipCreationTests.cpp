@@ -136,13 +136,14 @@ TEST_F(ShipCreation, EveryCreatorTakesItsShipsOwnClassValues)
     const struct {
         const char* name;
         std::function<int16_t()> create;
+        bool jumpsIn;  // arrives from hyperspace: its fold animation starts again from set 0
     } creators[] = {
-        {"system traffic", [] { return CreateSystemDudeShip(kSystem, kTrafficSlotsFree); }},
-        {"dude ship", [] { return CreateShipFromDude(kDude, kSystem, kTrafficSlotsFree, false); }},
-        {"mission ship", [] { return CreateShipForMission(kDude, -1, kSystem, 3); }},
-        {"fleet lead", [] { return CreateFleet(kSystem, kFleet, -1, false); }},
-        {"fleet escort", [] { return EscortsOf(CreateFleet(kSystem, kFleet, -1, false)).at(0); }},
-        {"escort beside the player", [] { return CreateShipNearPlayer(kEscortClass, -1); }},
+        {"system traffic", [] { return CreateSystemDudeShip(kSystem, kTrafficSlotsFree); }, false},
+        {"dude ship", [] { return CreateShipFromDude(kDude, kSystem, kTrafficSlotsFree, false); }, false},
+        {"mission ship", [] { return CreateShipForMission(kDude, -1, kSystem, 3); }, false},
+        {"fleet lead", [] { return CreateFleet(kSystem, kFleet, -1, false); }, true},
+        {"fleet escort", [] { return EscortsOf(CreateFleet(kSystem, kFleet, -1, false)).at(0); }, true},
+        {"escort beside the player", [] { return CreateShipNearPlayer(kEscortClass, -1); }, false},
     };
     for (const auto& c : creators) {
         ClearShips();
@@ -152,7 +153,7 @@ TEST_F(ShipCreation, EveryCreatorTakesItsShipsOwnClassValues)
         const ShipClass& own = ShipClasses[s.shipClass];
         EXPECT_NE(s.shipClass, 0) << c.name;
         EXPECT_EQ(s.deathExplosions, own.deathExplosions) << c.name;
-        EXPECT_EQ(s.foldSet, own.baseSetsInUse - 1) << c.name;
+        EXPECT_EQ(s.foldSet, c.jumpsIn ? 0 : own.baseSetsInUse - 1) << c.name;
         EXPECT_LT(s.animFrame, own.baseSetsInUse) << c.name;
         EXPECT_LT(s.animTimer, own.animationDelay) << c.name;
         EXPECT_NEAR(s.classScale, 1.0f, own.scaleSpread * 0.01f + 1e-6f) << c.name;

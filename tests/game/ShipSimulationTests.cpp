@@ -417,7 +417,7 @@ TEST_F(ShipSimulation, APersonsFlagsAllowOrForbidItsHail)
         {"only when attacking", 0x0010, 0, -1, 0, 0, 0, false},
         {"second enable unset", 0x0004, 0, -1, 0, 0, 0, false},
         {"second enable set", 0x0004, 1, -1, 0, 0, 0, true},
-        {"only a friend", 0x0008, 0, -1, 0, 0, 0, false},
+        {"only a friend, as a ship without government is", 0x0008, 0, -1, 0, 0, 0, true},
         {"mission not on offer", 0x0400, 0, 3, 0, 0, 0, false},
         {"no mission to offer", 0x0400, 0, -1, 0, 0, 0, true},
         {"not to traders", 0x1000, 0, -1, 0, 0, 0, true},

@@ -192,8 +192,13 @@ TEST_F(Hyperspace, AShipThatJumpsWithoutStoppingEngagesAtOnceAndKeepsItsSpeed)
 
 TEST_F(Hyperspace, FightersThatCannotJumpAreLeftBehindAndCountedInTheArrivalText)
 {
-    Escort(1, 5);
-    Escort(2, 5);
+    // Fighters of a class whose tanks hold less than one jump.
+    constexpr int16_t kGnatFighter = 5;
+    ShipClasses[kGnatFighter].fuel = 99;
+    for (const int16_t slot : {1, 2}) {
+        Escort(slot, 5);
+        Ships[slot].shipClass = kGnatFighter;
+    }
     Escort(3, 6);
     SetKey(kJKey, true);
     HandlePlayer(0);

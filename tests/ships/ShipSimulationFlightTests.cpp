@@ -53,8 +53,9 @@ TEST_F(FlightTest, AnArrivingShipSlowsToItsTopSpeedThenWaits)
     }
     ASSERT_GT(ship.waitTimer, 0.0f) << "never arrived";
     for (size_t i = 0; i < speeds.size(); ++i) EXPECT_NEAR(speeds[i], 50.0f - 2.0f * i, 0.01f) << i;
-    EXPECT_LE(-ship.speedLimit, top);
-    EXPECT_GT(-ship.speedLimit + 2.0f, top);
+    // The arrival is over: the AI's errand ends with its thrust and cap.
+    EXPECT_EQ(ship.speedLimit, 0.0f);
+    EXPECT_EQ(ship.thrust, 0.0f);
     EXPECT_GE(ship.waitTimer, 29.0f);
     EXPECT_LT(ship.waitTimer, 59.0f);
     EXPECT_LT(std::hypot(ship.x, ship.y), startDistance);

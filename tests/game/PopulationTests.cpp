@@ -131,7 +131,8 @@ TEST_F(Population, EscortsArriveBesideThePlayer)
         const char* name;
         float playerJump;
         bool refit;
-    } cases[] = {{"after landing", 0.0f, false}, {"by hyperspace with refit", 12.0f, true}};
+    } cases[] = {
+        {"after landing", 0.0f, false}, {"by hyperspace", 12.0f, false}, {"by hyperspace with refit", 12.0f, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Ships[0].jumpTimer = c.playerJump;
@@ -145,24 +146,27 @@ TEST_F(Population, EscortsArriveBesideThePlayer)
         EXPECT_EQ(escort.person, -1);
         EXPECT_EQ(escort.cargo[1], 0);
         EXPECT_EQ(Ships[0].formationDirty, 1);
+        // It takes its slot beside the player; from hyperspace it comes out
+        // behind that slot, unless a refit arranges the formation again.
+        FloatPoint expected{escort.formationPoint[0], escort.formationPoint[1]};
+        if (c.playerJump != 0.0f && !c.refit) MoveByAngle(270, EscortArrivalDistance(), &expected);
+        EXPECT_NEAR(escort.x, expected.x, 0.01f);
+        EXPECT_NEAR(escort.y, expected.y, 0.01f);
         if (c.playerJump == 0.0f) {
-            EXPECT_EQ(escort.x, 300.0f);
             EXPECT_EQ(escort.vx, 0.0f);
             EXPECT_EQ(escort.jumpTimer, 0.0f);
-            EXPECT_EQ(escort.armour, 60.0f);
-            EXPECT_EQ(escort.weapons[5].count, 0);
         } else {
-            // It comes out of hyperspace behind the player.
-            FloatPoint expected{300.0f, -20.0f};
-            MoveByAngle(270, EscortArrivalDistance(), &expected);
-            EXPECT_NEAR(escort.x, expected.x, 0.01f);
-            EXPECT_NEAR(escort.y, expected.y, 0.01f);
             EXPECT_EQ(escort.jumpTimer, -999.0f);
             EXPECT_EQ(escort.jumpStartTick, 0u);
             EXPECT_NEAR(escort.vx, 50.0f * SineOf(90), 0.001f);
+        }
+        if (c.refit) {
             EXPECT_EQ(escort.armour, 100.0f);
             EXPECT_EQ(escort.weapons[5].count, 2);
             EXPECT_EQ(escort.weapons[5].ammo, 30);
+        } else {
+            EXPECT_EQ(escort.armour, 60.0f);
+            EXPECT_EQ(escort.weapons[5].count, 0);
         }
     }
     EXPECT_EQ(lost.active, 0);

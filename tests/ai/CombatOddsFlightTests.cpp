@@ -59,15 +59,6 @@ protected:
         return slot;
     }
 
-    void RunFrame()
-    {
-        GameWorld->tickDue = 1;
-        ThirdFrame = FrameCounterModulo(3) == 0;
-        UpdateFrame(true);
-        AdvanceFrameCounter(DateTimeRec{});
-        clock_->Advance(33);
-    }
-
     static bool OddsEligible(int16_t slot)
     {
         const ShipObject& ship = Ships[slot];
@@ -82,7 +73,7 @@ protected:
         for (int frame = 0; frame < frames; ++frame) {
             float before[kShipSlots];
             for (int16_t slot = 0; slot < kShipSlots; ++slot) before[slot] = Ships[slot].aiOdds;
-            RunFrame();
+            RunGameFrame();
             for (int16_t slot = 1; slot < kShipSlots; ++slot) {
                 if (before[slot] < 0.0f && Ships[slot].aiOdds >= 0.0f && OddsEligible(slot))
                     visited.push_back(slot);
@@ -127,7 +118,7 @@ TEST_F(AIScene, TheOddsVisitEveryShipInTurnAlsoAfterANewShipTakesTheDueSlot)
     for (int frame = 0; frame < kOddsTurnFrames && due < 0; ++frame) {
         for (const int16_t slot : crowd)
             if (Ships[slot].aiOdds < 0.0f) due = slot;
-        if (due < 0) RunFrame();
+        if (due < 0) RunGameFrame();
     }
     ASSERT_GT(due, 0) << "the turn never came to a ship";
     Ships[due].active = 0;
@@ -146,7 +137,7 @@ TEST_F(AIScene, AHitOnATraderTurnsAnAlliedWarshipOnThePlayer)
     ASSERT_GT(warship, 0);
     ASSERT_GT(raider, 0);
     ASSERT_EQ(Ships[warship].aiType, kAIWarship);
-    RunFrame();
+    RunGameFrame();
     ASSERT_NE(Ships[warship].aiGoal, kGoalFightSh);
 
     const FloatPoint at{Ships[trader].x, Ships[trader].y};
@@ -154,7 +145,7 @@ TEST_F(AIScene, AHitOnATraderTurnsAnAlliedWarshipOnThePlayer)
     EXPECT_EQ(Ships[warship].aiGoal, kGoalFightSh);
     EXPECT_EQ(Ships[warship].target, 0);
     EXPECT_NE(Ships[raider].target, 0) << "the traders' enemies stay out of it";
-    for (int frame = 0; frame < 30; ++frame) RunFrame();
+    for (int frame = 0; frame < 30; ++frame) RunGameFrame();
     EXPECT_EQ(Ships[warship].aiGoal, kGoalFightSh);
     EXPECT_EQ(Ships[warship].target, 0);
 }
@@ -179,14 +170,14 @@ TEST_F(AIScene, CalledReinforcementsArriveAfterTheSystemsDelay)
         ASSERT_GT(Make(kReaverRaiders, 300.0f, 60.0f), 0);
         ASSERT_GT(caller, 0);
         // Outnumbered, as the frame update's turn of the odds finds.
-        for (int frame = 0; frame < kOddsTurnFrames && Ships[caller].aiOdds <= 0.0f; ++frame) RunFrame();
+        for (int frame = 0; frame < kOddsTurnFrames && Ships[caller].aiOdds <= 0.0f; ++frame) RunGameFrame();
         ASSERT_GT(Ships[caller].aiOdds, 0.0f);
         ASSERT_TRUE(CallReinforcements(caller, false));
 
         ASSERT_EQ(ConcordReinforcements(), 0);
         int arrival = -1;
         for (int frame = 1; frame <= c.arrivalFrame + 5 && arrival < 0; ++frame) {
-            RunFrame();
+            RunGameFrame();
             if (ConcordReinforcements() > 0) arrival = frame;
         }
         EXPECT_EQ(arrival, c.arrivalFrame);

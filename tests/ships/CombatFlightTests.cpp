@@ -100,17 +100,6 @@ protected:
         return slot;
     }
 
-    // One pass of the game: collisions are tested only when the sprite
-    // world's tick is due, as it is every pass at the game's frame rate.
-    void RunFrame()
-    {
-        GameWorld->tickDue = 1;
-        ThirdFrame = FrameCounterModulo(3) == 0;
-        UpdateFrame(true);
-        AdvanceFrameCounter(DateTimeRec{});
-        clock_->Advance(33);
-    }
-
     static bool StellarShotAimedAt(int16_t slot)
     {
         for (int i = 0; i < kShotCount; ++i) {
@@ -143,7 +132,7 @@ protected:
         for (int frame = 1; frame <= kMostFrames && story.firstHitFar < 0; ++frame) {
             const float farShield = b.shield;
             const bool nearInUse = a.active != 0;
-            RunFrame();
+            RunGameFrame();
             if (story.firstShot < 0 && AnyStellarShot()) story.firstShot = frame;
             if (story.firstShotAtFar < 0 && StellarShotAimedAt(farther)) story.firstShotAtFar = frame;
             if (nearInUse) {
@@ -253,7 +242,7 @@ TEST_F(CombatFlight, ShipsOfAFriendlyGovernmentAreNeverFiredAt)
         const float shield = Ships[nearer].shield;
         const float armour = Ships[nearer].armour;
         for (int frame = 1; frame <= 120; ++frame) {
-            RunFrame();
+            RunGameFrame();
             ASSERT_FALSE(AnyStellarShot()) << "frame " << frame;
         }
         EXPECT_EQ(Stellars[stellar_].reloadTimer, 0.0f);

@@ -44,10 +44,12 @@
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
 #include "platform/Ticks.h"
+#include "sprites/SpriteWorld.h"
 #include "tests/platform/SdlTestWindow.h"
 #include "tests/support/KeyEvents.h"
 #include "tests/support/TestClock.h"
 #include "tests/support/SampleUniverseFiles.h"
+#include "toolbox/EventServices.h"
 #include "toolbox/Resources.h"
 
 class FlightTest : public testing::Test {
@@ -210,6 +212,17 @@ protected:
         for (int i = 0; i < 500 && TickCount() - before < ticks; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_GE(TickCount() - before, ticks);
+    }
+
+    // One pass of the game: collisions are tested only when the sprite
+    // world's tick is due, as it is every pass at the game's frame rate.
+    void RunGameFrame()
+    {
+        GameWorld->tickDue = 1;
+        ThirdFrame = FrameCounterModulo(3) == 0;
+        UpdateFrame(true);
+        AdvanceFrameCounter(DateTimeRec{});
+        clock_->Advance(33);
     }
 
     std::vector<int16_t> held_;

@@ -29,14 +29,12 @@ bool HasBehaviour(int16_t slot, int16_t behaviour)
 {
     return ShipSlotInTable(slot) && Ships[slot].aiBehaviour == behaviour;
 }
-bool Live(int16_t slot) { return ShipSlotInTable(slot) && Ships[slot].active != 0; }
 
-// Government flags and tolerance read 0 for no government or a bad index.
-uint16_t GovtFlags(int16_t g) { return GovernmentInTable(g) ? Governments[g].flags : 0; }
+// Tolerance reads 0 for no government or a bad index.
 int32_t Tolerance(int16_t g) { return GovernmentInTable(g) ? Governments[g].tolerance : 0; }
 
 // The target is the player or one of the player's escorts.
-bool IsPlayerSideTarget(int16_t target) { return target == 0 || (Live(target) && Ships[target].leader == 0); }
+bool IsPlayerSideTarget(int16_t target) { return target == 0 || (ShipSlotInUse(target) && Ships[target].leader == 0); }
 
 }  // namespace
 
@@ -105,12 +103,12 @@ bool AIIsDockingWith(int16_t slot, int16_t other)
 
 bool AIIsRefuelingPlayer(int16_t slot)
 {
-    return Live(slot) && !IsShipDisabled(slot) && Ships[slot].target == 0 && Ships[slot].aiGoal == kGoalRefuel;
+    return ShipSlotInUse(slot) && !IsShipDisabled(slot) && Ships[slot].target == 0 && Ships[slot].aiGoal == kGoalRefuel;
 }
 
 bool AIIsRepairingPlayer(int16_t slot)
 {
-    return Live(slot) && !IsShipDisabled(slot) && Ships[slot].target == 0 && Ships[slot].aiGoal == kGoalRepair;
+    return ShipSlotInUse(slot) && !IsShipDisabled(slot) && Ships[slot].target == 0 && Ships[slot].aiGoal == kGoalRepair;
 }
 
 bool AICanHyperspace(int16_t slot)
@@ -125,7 +123,7 @@ bool AICanHyperspace(int16_t slot)
 
 bool AIIsAttackingPlayerSide(int16_t slot)
 {
-    if (!Live(slot) || AIIsWaiting(slot) || IsShipDisabled(slot)) return false;
+    if (!ShipSlotInUse(slot) || AIIsWaiting(slot) || IsShipDisabled(slot)) return false;
     const ShipObject& ship = Ships[slot];
     if (ship.target < 0 || IsNonCombatGoal(ship.aiGoal)) return false;
     return IsPlayerSideTarget(ship.target);
@@ -133,7 +131,7 @@ bool AIIsAttackingPlayerSide(int16_t slot)
 
 bool AIIsHostileToPlayer(int16_t slot)
 {
-    if (!Live(slot) || IsShipDisabled(slot)) return false;
+    if (!ShipSlotInUse(slot) || IsShipDisabled(slot)) return false;
     const ShipObject& ship = Ships[slot];
     if (ship.leader == 0 || ship.target == -1) return false;
     if (!IsShipVisibleTo(slot, 0)) return false;
@@ -152,19 +150,19 @@ bool AIIsHostileToPlayer(int16_t slot)
 
 bool AIIsAttackingShipSide(int16_t slot, int16_t attacker)
 {
-    if (!ShipSlotInTable(slot) || !Live(attacker) || IsShipDisabled(attacker)) return false;
+    if (!ShipSlotInTable(slot) || !ShipSlotInUse(attacker) || IsShipDisabled(attacker)) return false;
     const ShipObject& by = Ships[attacker];
     if (by.leader == slot) return false;
     if (attacker == 0) return !GetGovtClassFlag(Ships[slot].government, 0) && AIIsAttackingPlayerSide(slot);
     if (IsNonCombatGoal(by.aiGoal)) return false;
     if (by.target == slot) return true;
     const int16_t t = by.target;
-    return t >= 1 && t != attacker && Live(t) && Ships[t].leader == slot;
+    return t >= 1 && t != attacker && ShipSlotInUse(t) && Ships[t].leader == slot;
 }
 
 bool AIIsUnderAttack(int16_t slot)
 {
-    if (!Live(slot) || IsShipDisabled(slot)) return false;
+    if (!ShipSlotInUse(slot) || IsShipDisabled(slot)) return false;
     for (int16_t j = 1; j < kShipSlots; ++j) {
         const ShipObject& other = Ships[j];
         if (j == slot || other.active == 0 || other.target != slot) continue;
@@ -184,18 +182,18 @@ bool AnyShipAttacksPlayer()
 
 bool AIAreEnemies(int16_t a, int16_t b)
 {
-    if (a == b || !Live(a) || !Live(b)) return false;
+    if (a == b || !ShipSlotInUse(a) || !ShipSlotInUse(b)) return false;
     const int16_t ga = Ships[a].government;
     const int16_t gb = Ships[b].government;
     if (!GovernmentInTable(ga) || !GovernmentInTable(gb) || ga == gb) return false;
     if (GovtsEnemies(ga, gb)) return true;
-    return (GovtFlags(gb) & kGovtFlagAttacksAll) != 0 && !GovtsAllied(ga, gb);
+    return GovernmentHasFlag(gb, kGovtFlagAttacksAll) && !GovtsAllied(ga, gb);
 }
 
 bool AIHasHostileNeighbour(int16_t slot)
 {
     for (int16_t j = 1; j < kShipSlots; ++j) {
-        if (j != slot && Live(j) && AIIsHostileToPlayer(j) && AIAreEnemies(slot, j)) return true;
+        if (j != slot && ShipSlotInUse(j) && AIIsHostileToPlayer(j) && AIAreEnemies(slot, j)) return true;
     }
     return false;
 }
@@ -205,7 +203,7 @@ bool AIIsAttackingEnemyOf(int16_t slot, int16_t other)
     if (slot == 0) return AIHasHostileNeighbour(other);
     if (AIIsHostileToPlayer(slot)) return true;
     for (int16_t j = 1; j < kShipSlots; ++j) {
-        if (j == slot || j == other || !Live(j)) continue;
+        if (j == slot || j == other || !ShipSlotInUse(j)) continue;
         if (AIIsAttackingShipSide(j, slot) && AIAreEnemies(other, j)) return true;
     }
     return false;
@@ -231,9 +229,9 @@ bool AIIsFriendlyToPlayer(int16_t slot)
     const int32_t record = current >= 0 && current < kSystemCount ? PlayerLegalRecord[current] : 0;
     const int16_t s =
         SystemInTable(current) && GovernmentInTable(Systems[current].government) ? Systems[current].government : -1;
-    const bool watches = (GovtFlags(g) & kGovtFlagWatchesRecord) != 0;
+    const bool watches = GovernmentHasFlag(g, kGovtFlagWatchesRecord);
 
-    if ((GovtFlags(g) & kGovtFlagAttacksAll) != 0) {
+    if (GovernmentHasFlag(g, kGovtFlagAttacksAll)) {
         if (s == g) {
             if (record > Tolerance(g)) return true;
         } else if (s == -1) {

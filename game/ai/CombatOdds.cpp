@@ -21,8 +21,6 @@ constexpr int16_t kUnrallyingPerson = 1022;
 constexpr uint16_t kGovtFlagDefendsAll = 0x0002;
 constexpr uint16_t kGovtFlagNoDefenders = 0x0020;
 
-bool ShipInPlay(int16_t slot) { return ShipSlotInTable(slot) && Ships[slot].active != 0; }
-
 // A ship of a class outside the table adds nothing to either side.
 int32_t StrengthOf(int16_t slot)
 {
@@ -38,9 +36,6 @@ int32_t PlayerRatingFactor()
     return std::clamp<int32_t>(KillScore / unit, 1, 2);
 }
 
-// A government's flags; no government has none.
-uint16_t GovtFlags(int16_t g) { return GovernmentInTable(g) ? Governments[g].flags : uint16_t{0}; }
-
 bool LedBy(int16_t slot, int16_t leader) { return ShipSlotInTable(slot) && Ships[slot].leader == leader; }
 
 // Whether warship B stays out of the fight of victim V against attacker A.
@@ -51,18 +46,16 @@ bool StaysOut(int16_t b, int16_t v, int16_t a)
     const int16_t ag = Ships[a].government;
     const bool bGoverned = GovernmentInTable(bg);
     const bool vGoverned = GovernmentInTable(vg);
-    const uint16_t bFlags = GovtFlags(bg);
-    const uint16_t vFlags = GovtFlags(vg);
     if (bGoverned && vGoverned) {
         if (GovtsEnemies(bg, vg)) return true;
-        if ((vFlags & kGovtFlagAttacksAll) != 0 && vg != bg) return true;
+        if (GovernmentHasFlag(vg, kGovtFlagAttacksAll) && vg != bg) return true;
         if ((a == 0 || LedBy(a, 0)) && GetGovtClassFlag(bg, 0)) return true;
-        if ((bFlags & kGovtFlagDefendsAll) == 0 && !GovtsAllied(bg, vg)) return true;
+        if (!GovernmentHasFlag(bg, kGovtFlagDefendsAll) && !GovtsAllied(bg, vg)) return true;
         if (GovtsAllied(bg, ag)) return true;
     }
-    if (bGoverned && !vGoverned && (bFlags & kGovtFlagDefendsAll) == 0) return true;
-    if ((vFlags & kGovtFlagNoDefenders) != 0) return true;
-    if (!bGoverned && (vFlags & kGovtFlagAttacksAll) != 0) return true;
+    if (bGoverned && !vGoverned && !GovernmentHasFlag(bg, kGovtFlagDefendsAll)) return true;
+    if (GovernmentHasFlag(vg, kGovtFlagNoDefenders)) return true;
+    if (!bGoverned && GovernmentHasFlag(vg, kGovtFlagAttacksAll)) return true;
     const int16_t leader = Ships[b].leader;
     return ShipSlotInTable(leader) && (a == leader || a == Ships[leader].leader);
 }
@@ -117,8 +110,8 @@ bool CallReinforcements(int16_t slot, bool force)
 
 void AIRallyDefenders(int16_t victim, int16_t attacker)
 {
-    if (!ShipInPlay(victim) || !ShipInPlay(attacker) || Ships[attacker].person == kUnrallyingPerson) return;
-    if ((GovtFlags(Ships[victim].government) & kGovtFlagNeutral) != 0) return;
+    if (!ShipSlotInUse(victim) || !ShipSlotInUse(attacker) || Ships[attacker].person == kUnrallyingPerson) return;
+    if (GovernmentHasFlag(Ships[victim].government, kGovtFlagNeutral)) return;
     for (int16_t b = 1; b < kShipSlots; ++b) {
         // The attacker never rallies against itself.
         if (b == attacker || Ships[b].active == 0) continue;

@@ -8,6 +8,7 @@
 #include "game/data/RecordTables.h"
 #include "game/flow/GameLoop.h"
 #include "game/missions/ActiveMissions.h"
+#include "game/player/Governments.h"
 #include "game/player/ShipState.h"
 #include "game/player/Util.h"
 #include "game/ships/ShipAnimation.h"
@@ -48,11 +49,6 @@ constexpr float kHypPrCommitted = 1.0f;
 bool IsMinerClass(int16_t shipClass)
 {
     return ShipClassInTable(shipClass) && (ShipClasses[shipClass].flags3 & kClassMinerFlags) != 0;
-}
-
-bool IsPirateGovernment(int16_t government)
-{
-    return GovernmentInTable(government) && (Governments[government].flags & kGovtFlagPirate) != 0;
 }
 
 bool MissionInUse(int16_t mission)
@@ -173,7 +169,7 @@ void ChooseGoal(int16_t slot, bool missionDriven)
     } else if (ship.aiType == kAIBraveTrader) {
         AIThinkBraveTrader(slot);
     } else if (ship.aiType == kAIWarship) {
-        if (IsPirateGovernment(ship.government))
+        if (GovernmentHasFlag(ship.government, kGovtFlagPirate))
             AIThinkPirate(slot);
         else
             AIThinkWarship(slot);

@@ -77,6 +77,8 @@ extern ActiveMissionState* ActiveMissionStates;
 // Whether the ship table exists and holds the slot: slots come from data,
 // pilot files and other ships' links, any of which may be out of range.
 inline bool ShipSlotInTable(int16_t slot) { return Ships != nullptr && slot >= 0 && slot < kShipSlots; }
+// The slot is in the table and holds a ship.
+inline bool ShipSlotInUse(int16_t slot) { return ShipSlotInTable(slot) && Ships[slot].active != 0; }
 // Whether the index names an entry of the government table (-1 is none).
 inline bool GovernmentInTable(int16_t g) { return g >= 0 && g < kGovernmentCount; }
 // Whether the index names an entry of the system or stellar table; references

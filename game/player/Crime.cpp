@@ -22,8 +22,6 @@ constexpr uint16_t kRankKeptAlways = 0x0008;
 constexpr uint16_t kRankLostOnAnyCrime = 0x0040;
 constexpr uint16_t kRankLostOnViolence = 0x0004;
 
-bool HasFlag(int16_t g, uint16_t flag) { return GovernmentInTable(g) && (Governments[g].flags & flag) != 0; }
-
 float Penalty(int16_t g, int16_t kind) { return GovernmentInTable(g) ? Governments[g].crimePenalty[kind] : 0.0f; }
 
 // The weight of the crime in a system governed by m, before the factor.
@@ -31,13 +29,13 @@ float CrimeWeight(int16_t m, int16_t offended, int16_t kind)
 {
     if (m < 0 || m >= kGovernmentCount) {
         if (offended == -1) return 0.5f * Penalty(0, kind);
-        if (HasFlag(offended, kGovtFlagAttacksAll)) return -0.5f * Penalty(offended, kind);
+        if (GovernmentHasFlag(offended, kGovtFlagAttacksAll)) return -0.5f * Penalty(offended, kind);
         return 0.25f * Penalty(offended, kind);
     }
     if (m == offended) return Penalty(offended, kind);
     if (offended == -1) {
-        if (HasFlag(m, kGovtFlagAttacksAll)) return -0.5f * Penalty(m, kind);
-        if (HasFlag(m, kGovtFlagHalfWithoutVictim)) return 0.5f * Penalty(m, kind);
+        if (GovernmentHasFlag(m, kGovtFlagAttacksAll)) return -0.5f * Penalty(m, kind);
+        if (GovernmentHasFlag(m, kGovtFlagHalfWithoutVictim)) return 0.5f * Penalty(m, kind);
         return 0.0f;
     }
     if (!GovtsAllied(m, offended) || GovtsEnemies(m, offended)) return -0.5f * Penalty(m, kind);
@@ -92,7 +90,7 @@ void SpreadCrime(int16_t systemIndex, int16_t offended, int16_t kind, float fact
 
 void CommitCrime(int16_t systemIndex, int16_t offended, int16_t kind, int16_t missionSlot)
 {
-    if (HasFlag(offended, kGovtFlagNeutral)) return;
+    if (GovernmentHasFlag(offended, kGovtFlagNeutral)) return;
     ClearVisitedSystems();
     if (missionSlot != -1) return;
     // Only the kinds the governments carry a penalty for.

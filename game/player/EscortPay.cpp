@@ -36,8 +36,6 @@ constexpr int16_t kUpgradeText = 301;
 constexpr int16_t kEscortLeftText = 302;
 constexpr int16_t kEscortsLeftText = 303;
 
-bool ClassInTable(int16_t c) { return c >= 0 && c < kShipClassCount; }
-
 // A live ship that follows the player as a hired escort.
 bool FollowsPlayer(const ShipObject& s) { return s.active && s.leader == 0 && s.aiType == kHiredEscortAI; }
 
@@ -46,7 +44,7 @@ bool IsMissionEscort(const ShipObject& s) { return s.missionSlot != -1 && Missio
 // Pays one escort for a day; false when it left instead.
 bool PayEscort(ShipObject& s)
 {
-    const int32_t pay = ClassInTable(s.shipClass)
+    const int32_t pay = ShipClassInTable(s.shipClass)
                             ? static_cast<int32_t>(std::trunc(ShipClasses[s.shipClass].price * kDailyPayFactor))
                             : 0;
     int32_t& cash = Ships[0].credits;
@@ -55,7 +53,7 @@ bool PayEscort(ShipObject& s)
         cash -= pay;
         return true;
     }
-    if (s.missionSlot == -1 && ClassInTable(s.shipClass) && ShipClasses[s.shipClass].aiType <= kCargoCarrierAI)
+    if (s.missionSlot == -1 && ShipClassInTable(s.shipClass) && ShipClasses[s.shipClass].aiType <= kCargoCarrierAI)
         TransferCargoShare(s.slot);
     s.active = 0;
     s.leader = -1;
@@ -90,7 +88,7 @@ Trade SellEscorts()
     for (int16_t i = 1; i < kShipSlots; ++i) {
         ShipObject& s = Ships[i];
         if (!FollowsPlayer(s) || IsShipDisabled(i) || !s.sellAtShipyard || s.missionSlot != -1) continue;
-        const int32_t value = ClassInTable(s.shipClass) ? ShipClasses[s.shipClass].escortSaleValue : 0;
+        const int32_t value = ShipClassInTable(s.shipClass) ? ShipClasses[s.shipClass].escortSaleValue : 0;
         Ships[0].credits = SatAdd32(Ships[0].credits, value);
         s.active = 0;
         s.leader = -1;
@@ -104,9 +102,9 @@ Trade SellEscorts()
 // upgraded escort carries none.
 bool Upgrade(ShipObject& s)
 {
-    if (!FollowsPlayer(s) || !s.upgradeAtShipyard || s.missionSlot != -1 || !ClassInTable(s.shipClass)) return false;
+    if (!FollowsPlayer(s) || !s.upgradeAtShipyard || s.missionSlot != -1 || !ShipClassInTable(s.shipClass)) return false;
     const ShipClass& c = ShipClasses[s.shipClass];
-    if (!ClassInTable(c.upgradeTo) || Ships[0].credits < c.upgradePrice) return false;
+    if (!ShipClassInTable(c.upgradeTo) || Ships[0].credits < c.upgradePrice) return false;
     Ships[0].credits -= c.upgradePrice;
     s.shipClass = c.upgradeTo;
     for (ShipWeaponEntry& w : s.weapons) w.count = w.ammo = 0;
@@ -118,7 +116,7 @@ bool Upgrade(ShipObject& s)
 // hold enemies or nothing.
 void Refit(ShipObject& s)
 {
-    if (!FollowsPlayer(s) || s.missionSlot != -1 || !ClassInTable(s.shipClass)) return;
+    if (!FollowsPlayer(s) || s.missionSlot != -1 || !ShipClassInTable(s.shipClass)) return;
     const ShipClass& c = ShipClasses[s.shipClass];
     s.shield = static_cast<float>(c.maxShield);
     s.armour = static_cast<float>(c.maxArmour);
@@ -130,7 +128,7 @@ Trade UpgradeAndRefit()
     Trade upgrades;
     for (int16_t i = 1; i < kShipSlots; ++i) {
         ShipObject& s = Ships[i];
-        const int32_t price = ClassInTable(s.shipClass) ? ShipClasses[s.shipClass].upgradePrice : 0;
+        const int32_t price = ShipClassInTable(s.shipClass) ? ShipClasses[s.shipClass].upgradePrice : 0;
         if (Upgrade(s)) {
             ++upgrades.count;
             upgrades.sum = SatAdd32(upgrades.sum, price);

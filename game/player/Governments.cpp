@@ -9,8 +9,6 @@ namespace {
 
 constexpr int kClassSlots = 4;
 
-bool HasFlag(int16_t g, uint16_t flag) { return (Governments[g].flags & flag) != 0; }
-
 // Some class of a (unused slots are below 0) is listed in b's list.
 bool ClassListed(const Government& a, const int16_t (&list)[kClassSlots])
 {
@@ -25,11 +23,16 @@ bool ClassListed(const Government& a, const int16_t (&list)[kClassSlots])
 
 }  // namespace
 
+bool GovernmentHasFlag(int16_t government, uint16_t flag)
+{
+    return GovernmentInTable(government) && (Governments[government].flags & flag) != 0;
+}
+
 bool GovtsAllied(int16_t a, int16_t b)
 {
     if (a == b) return true;
     if (!GovernmentInTable(a) || !GovernmentInTable(b)) return false;
-    if (HasFlag(a, kGovtFlagNeutral) || HasFlag(b, kGovtFlagNeutral)) return false;
+    if (GovernmentHasFlag(a, kGovtFlagNeutral) || GovernmentHasFlag(b, kGovtFlagNeutral)) return false;
     const Government& ga = Governments[a];
     const Government& gb = Governments[b];
     return ClassListed(ga, gb.allyClasses) || ClassListed(gb, ga.allyClasses);
@@ -39,14 +42,13 @@ bool GovtsEnemies(int16_t a, int16_t b)
 {
     if (a == b) return false;
     if (GovernmentInTable(a) && GovernmentInTable(b)) {
-        if (HasFlag(a, kGovtFlagNeutral) || HasFlag(b, kGovtFlagNeutral)) return false;
+        if (GovernmentHasFlag(a, kGovtFlagNeutral) || GovernmentHasFlag(b, kGovtFlagNeutral)) return false;
         const Government& ga = Governments[a];
         const Government& gb = Governments[b];
         if (ClassListed(ga, gb.enemyClasses) || ClassListed(gb, ga.enemyClasses)) return true;
     }
     if (GovtsAllied(a, b)) return false;
-    return (GovernmentInTable(a) && HasFlag(a, kGovtFlagAttacksAll)) ||
-           (GovernmentInTable(b) && HasFlag(b, kGovtFlagAttacksAll));
+    return GovernmentHasFlag(a, kGovtFlagAttacksAll) || GovernmentHasFlag(b, kGovtFlagAttacksAll);
 }
 
 bool GovtsSameClass(int16_t a, int16_t b)
@@ -70,5 +72,5 @@ bool ShipGovtHasFlag800(int16_t slot)
 {
     if (Ships == nullptr || slot < 0 || slot >= kShipSlots) return false;
     const int16_t g = Ships[slot].government;
-    return GovernmentInTable(g) && HasFlag(g, kGovtFlagNeutral);
+    return GovernmentHasFlag(g, kGovtFlagNeutral);
 }

@@ -10,6 +10,10 @@ constexpr uint16_t kGovtFlagNeutral = 0x800;
 // A government with this flag is hostile to everyone it is not allied with.
 constexpr uint16_t kGovtFlagAttacksAll = 0x0001;
 
+// Whether the government has the flag; false for no government or an index
+// outside the table.
+bool GovernmentHasFlag(int16_t government, uint16_t flag);
+
 // True when a and b are the same (also -1 and -1), or when some class of one
 // is among the other's ally classes.
 bool GovtsAllied(int16_t a, int16_t b);

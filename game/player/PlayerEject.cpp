@@ -42,12 +42,10 @@ constexpr int16_t kCraftFrames = 512;
 constexpr int kEjectSound = 5;  // snd 372 of the interface sounds
 constexpr uint16_t kEjectSoundPriority = 50;
 
-bool ClassInTable(int16_t c) { return c >= 0 && c < kShipClassCount; }
-
 // The class's hull frames, first frame; nothing for a class without them.
 void ShowClassFrames(Sprite* sprite, int16_t shipClass)
 {
-    Sprite* master = ClassInTable(shipClass) ? ShipMasterSprites[kShipBaseSprite][shipClass] : nullptr;
+    Sprite* master = ShipClassInTable(shipClass) ? ShipMasterSprites[kShipBaseSprite][shipClass] : nullptr;
     if (sprite == nullptr || master == nullptr) return;
     ShareSpriteFrames(sprite, master);
     SelectSpriteFrame(sprite, 0);
@@ -56,7 +54,7 @@ void ShowClassFrames(Sprite* sprite, int16_t shipClass)
 bool EjectWanted(const ShipObject& ship)
 {
     if (AltHeld() && IsGameKeyDown(GameKeys[kEjectKeySlot])) return true;
-    if (!IsShipDestroyed(0) || !PlayerHasAutoEject(0) || !ClassInTable(ship.shipClass)) return false;
+    if (!IsShipDestroyed(0) || !PlayerHasAutoEject(0) || !ShipClassInTable(ship.shipClass)) return false;
     const float half = static_cast<float>(ShipClasses[ship.shipClass].deathDelay) * 0.5f;
     return ship.deathTimer <= half || ship.deathTimer <= kLateInBreakUp;
 }
@@ -90,7 +88,7 @@ int16_t LeaveHull(const ShipObject& ship)
 
 void Retire(int16_t shipClass)
 {
-    if (!ClassInTable(shipClass)) return;
+    if (!ShipClassInTable(shipClass)) return;
     const ShipClass& c = ShipClasses[shipClass];
     DebugLogControlBitTest("retiring", c.name, 1, shipClass + kFirstRecordID, c.onRetire);
     SetControlBits(c.onRetire);
@@ -170,7 +168,7 @@ void HandleEject(ShipObject& ship)
     StatusBarDirty = true;
     Retire(oldClass);
     const int16_t craft = ShipHasPodBay(0) ? GetPodBayClass(0) : int16_t{-1};
-    if (ClassInTable(craft)) {
+    if (ShipClassInTable(craft)) {
         BoardCraft(ship, craft);
     } else {
         BoardPod(ship);

@@ -20,14 +20,8 @@ void AIThinkPirate(int16_t) {}
 void AIThinkInterceptor(int16_t) {}
 void AIThinkEscort(int16_t) {}
 
-// AIGoalStep, AIBehaviourStep
-void AIGoalStep(int16_t) {}
-void AIBehaviourStep(int16_t) {}
-
 // AIChooseStellar
 int16_t AIChooseStellar(int16_t, bool) { return -1; }
 
-// AIResetWeaponTimers, AIFireSecondaryWeapon, RecoverFighter
-void AIResetWeaponTimers(int16_t) {}
-void AIFireSecondaryWeapon(int16_t) {}
-void RecoverFighter(int16_t) {}
+// AIHasUsableWeapon
+bool AIHasUsableWeapon(int16_t) { return false; }

@@ -20,18 +20,9 @@ void AIThinkPirate(int16_t slot);
 void AIThinkInterceptor(int16_t slot);
 void AIThinkEscort(int16_t slot);
 
-// The goal step turns the goal into a behaviour; the behaviour step into
-// steering, thrust and weapon requests.
-void AIGoalStep(int16_t slot);
-void AIBehaviourStep(int16_t slot);
-
 // A stellar of the current system for the ship to head for (gates and
 // wormholes only when gatesOnly), or -1.
 int16_t AIChooseStellar(int16_t slot, bool gatesOnly);
 
-// A ship turning on its attacker: its burst timers restart.
-void AIResetWeaponTimers(int16_t slot);
-// The ship fires its selected secondary weapon.
-void AIFireSecondaryWeapon(int16_t slot);
-// The fighter goes back into its carrier's bay.
-void RecoverFighter(int16_t slot);
+// Whether the ship carries a weapon that can hurt a ship and may fire it.
+bool AIHasUsableWeapon(int16_t slot);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/ai/AIBehaviours.h"
+#include "game/ai/AIGoalStep.h"
 #include "game/ai/AIGoals.h"
 #include "game/ai/Formations.h"
 #include "game/ai/Pending.h"

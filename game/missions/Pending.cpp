@@ -43,8 +43,9 @@ bool IsMissionSystem(int16_t, int16_t) { return false; }
 void PrepareMissionOffer(int16_t) {}
 int16_t MissionContextShip = -1;
 
-// QuickFailMission
+// QuickFailMission, FailMission
 void QuickFailMission(int16_t) {}
+void FailMission(int16_t) {}
 
 // IsMissionAvailable
 bool IsMissionAvailable(int16_t, int16_t) { return false; }

@@ -53,6 +53,8 @@ void PrepareMissionOffer(int16_t definition);
 extern int16_t MissionContextShip;
 // Fails the mission in the slot at once.
 void QuickFailMission(int16_t slot);
+// Fails the mission in the slot as its failure rules say.
+void FailMission(int16_t slot);
 
 // Whether the mission definition may be offered now at the place (0 a
 // person's hail).

@@ -6,7 +6,7 @@
 
 #include "game/ai/AIGoals.h"
 #include "game/ai/CombatOdds.h"
-#include "game/ai/Pending.h"
+#include "game/ai/AIWeapons.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"

@@ -5,7 +5,7 @@
 #include "game/ai/AIGoals.h"
 #include "game/ai/AIRelations.h"
 #include "game/ai/CombatOdds.h"
-#include "game/ai/Pending.h"
+#include "game/ai/AIWeapons.h"
 #include "game/data/RecordTables.h"
 #include "game/player/Cloaking.h"
 #include "game/player/Governments.h"

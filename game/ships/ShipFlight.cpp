@@ -7,7 +7,7 @@
 
 #include "game/ai/AIGoals.h"
 #include "game/ai/AIRelations.h"
-#include "game/ai/Pending.h"
+#include "game/ai/AIWeapons.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/data/WeaponFlags.h"

@@ -1,5 +1,5 @@
 // The sample universe's records for ships in flight, as the game's loader
-// reads them: the carried fighter and its bay, the escape pod and its bay,
+// reads them: the carried fighters and their bays, the escape pod and its bay,
 // the freighter raiders, the hailing and the reserved persons, the capture
 // and retire expressions, the defended, armed and dominated stellars, the
 // cron that starts on the first day, and what the flight view animates: the
@@ -45,9 +45,12 @@ constexpr int16_t kFighterBay = 99;
 constexpr int16_t kRaider = 4;   // Reaver Cutter
 constexpr int16_t kFighter = 5;  // Gnat Fighter
 constexpr int16_t kCarrier = 6;  // Reaver Broodship
+constexpr int16_t kPatrolCarrier = 2;  // Halberd
+constexpr int16_t kPatrolFighter = 11;  // Tern Fighter
 constexpr int16_t kPod = 767;    // the escape pod
 constexpr int16_t kFighterBayWeapon = 6;
 constexpr int16_t kPodBayWeapon = 7;
+constexpr int16_t kPatrolBayWeapon = 19;
 constexpr int16_t kBattery = 8;  // Orbital Battery
 constexpr int16_t kReavers = 2;
 constexpr int16_t kConcord = 0;
@@ -57,36 +60,45 @@ int16_t LaunchedClass(int16_t weapon) { return static_cast<int16_t>(Weapons[weap
 
 std::string Text(const uint8_t* pascal) { return {reinterpret_cast<const char*>(pascal + 1), pascal[0]}; }
 
-TEST_F(SampleRecordsTest, BaysLaunchTheFighterAndThePod)
+TEST_F(SampleRecordsTest, BaysLaunchTheFightersAndThePod)
 {
     const struct {
+        int16_t carrier;
         int16_t weapon;
         int16_t launched;
         int16_t carried;  // the carrier's default count and ammunition
         int16_t ammo;
-    } bays[] = {{kFighterBayWeapon, kFighter, 1, 4}, {kPodBayWeapon, kPod, 1, 1}};
+    } bays[] = {{kCarrier, kFighterBayWeapon, kFighter, 1, 4},
+                {kCarrier, kPodBayWeapon, kPod, 1, 1},
+                {kPatrolCarrier, kPatrolBayWeapon, kPatrolFighter, 1, 2}};
     for (const auto& bay : bays) {
         SCOPED_TRACE(bay.weapon);
         ASSERT_TRUE(WeaponExists(bay.weapon));
         EXPECT_EQ(Weapons[bay.weapon].guidance, kFighterBay);
         EXPECT_EQ(LaunchedClass(bay.weapon), bay.launched);
         EXPECT_TRUE(ShipClassLoaded(bay.launched));
-        EXPECT_EQ(ShipClasses[kCarrier].defaultWeaponCounts[bay.weapon], bay.carried);
-        EXPECT_EQ(ShipClasses[kCarrier].defaultAmmo[bay.weapon], bay.ammo);
+        EXPECT_EQ(ShipClasses[bay.carrier].defaultWeaponCounts[bay.weapon], bay.carried);
+        EXPECT_EQ(ShipClasses[bay.carrier].defaultAmmo[bay.weapon], bay.ammo);
     }
-    const ShipClass& fighter = ShipClasses[kFighter];
-    EXPECT_LT(fighter.mass, 50);
-    EXPECT_NE(fighter.flags2 & 0x8, 0);
-    EXPECT_EQ(fighter.escortGroup, 0);
-    // Only the pod class makes its bay a pod bay.
+    // A carried fighter flies for its carrier's side.
+    EXPECT_EQ(ShipClasses[kFighter].government, ShipClasses[kCarrier].government);
+    EXPECT_EQ(ShipClasses[kPatrolFighter].government, ShipClasses[kPatrolCarrier].government);
+    for (const int16_t c : {kFighter, kPatrolFighter}) {
+        SCOPED_TRACE(c);
+        const ShipClass& fighter = ShipClasses[c];
+        EXPECT_LT(fighter.mass, 50);
+        EXPECT_NE(fighter.flags2 & 0x8, 0);
+        EXPECT_EQ(fighter.escortGroup, 0);
+        // Only the pod class makes its bay a pod bay.
+        EXPECT_EQ(fighter.flags & 0x8000, 0);
+    }
     EXPECT_NE(ShipClasses[kPod].flags & 0x8000, 0);
-    EXPECT_EQ(fighter.flags & 0x8000, 0);
     EXPECT_EQ(ShipClasses[kCarrier].bayShipClass, kPod);
 }
 
 TEST_F(SampleRecordsTest, NewClassesHaveTheirSpritesAndExpressions)
 {
-    for (const int16_t c : {kFighter, kCarrier, kPod}) {
+    for (const int16_t c : {kFighter, kPatrolFighter, kCarrier, kPod}) {
         SCOPED_TRACE(c);
         EXPECT_NE(ShipMasterSprites[kShipBaseSprite][c], nullptr);
         EXPECT_EQ(ShipMasterSprites[kShipGlowSprite][c] != nullptr, c != kPod);

@@ -2,7 +2,9 @@
 // universe at 800 x 600, 16 bits: the player's start system holds 64 ships
 // (the player and two of its escorts, a fleet of each of the three
 // governments with its escorts, traders, and warships of all three
-// governments), made from a fixed seed.
+// governments), made from a fixed seed. The ships have errands, so that the
+// goal and behaviour steps and the weapon scans run: warships fight a ship of
+// the other side, traders head for the system's first stellar.
 //
 // BM_AIPass: 300 full steps' AI section each (the escorts' bookkeeping, every
 // AI ship handled and one ship's odds worked out), with the ships moved by
@@ -49,6 +51,43 @@ constexpr int16_t kConcordPatrol = 0;
 constexpr int16_t kGuildTraders = 1;
 constexpr int16_t kReaverRaiders = 2;
 constexpr int16_t kEscortOfPlayer = 2;  // escorts of the player among the crowd
+constexpr int16_t kConcord = 0;  // governments
+constexpr int16_t kReavers = 2;
+
+// The first AI ship in play whose government is the given one; -1 none.
+int16_t FirstShipOf(int16_t government)
+{
+    for (int16_t slot = 1; slot < kShipSlots; ++slot)
+        if (Ships[slot].active != 0 && Ships[slot].government == government) return slot;
+    return -1;
+}
+
+// The system's first stellar; -1 none.
+int16_t FirstStellarOf(int16_t system)
+{
+    for (const int16_t stellar : Systems[system].stellars)
+        if (stellar >= 0) return stellar;
+    return -1;
+}
+
+// The Concord and the Reavers fight each other; everyone else trades.
+void GiveErrands(int16_t stellar)
+{
+    const int16_t concordShip = FirstShipOf(kConcord);
+    const int16_t reaverShip = FirstShipOf(kReavers);
+    for (int16_t slot = 1; slot < kShipSlots; ++slot) {
+        ShipObject& ship = Ships[slot];
+        if (ship.active == 0 || ship.leader == 0) continue;
+        const int16_t enemy = ship.government == kConcord ? reaverShip : ship.government == kReavers ? concordShip : -1;
+        if (ship.aiType >= kAIWarship && enemy > 0) {
+            ship.aiGoal = kGoalFightSh;
+            ship.target = enemy;
+        } else if (stellar >= 0) {
+            ship.aiGoal = kGoalGoStel;
+            ship.navTarget = stellar;
+        }
+    }
+}
 
 struct CrowdedSystem {
     std::array<ShipObject, kShipSlots> ships{};
@@ -82,6 +121,7 @@ struct CrowdedSystem {
             if (dude == kGuildTraders && turn % 9 == 0) Ships[slot].aiType = kAIWarship;
         }
         for (int16_t slot = 1; slot < kShipSlots; ++slot) aiShips += Ships[slot].active != 0 ? 1 : 0;
+        GiveErrands(FirstStellarOf(here));
         for (int16_t slot = 0; slot < kShipSlots; ++slot) ships[static_cast<size_t>(slot)] = Ships[slot];
         seed = RandomSeed;
     }

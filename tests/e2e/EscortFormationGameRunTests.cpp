@@ -2,7 +2,8 @@
 // populated: a pilot saved here with two of them is reopened by the program,
 // and the first frame of the flight at full brightness shows each escort at
 // its point of the formation, worked out here from the escorts' order and the
-// sizes of the three ships' sprites.
+// sizes of the three ships' sprites. After a run straight ahead and a
+// coast, the escorts still keep their points, give or take their pull.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,8 +105,12 @@ constexpr int32_t kCentreH = kViewWidth / 2;
 constexpr int32_t kCentreV = kViewHeight / 2;
 constexpr uint32_t kHalcyon = 0x081021;
 
-// Into the flight once the main screen is up, a moment in it, back and out.
-constexpr char kReopenAndFly[] = "3000 text e\n6000 down Escape\n6050 up Escape\n9000 text q\n";
+// Into the flight once the main screen is up, a moment at rest, then 300
+// frames of thrust straight ahead and 300 of coasting; back and out.
+constexpr char kReopenAndFly[] =
+    "3000 text e\n4000 down Up\n14000 up Up\n24000 down Escape\n24050 up Escape\n27000 text q\n";
+// The frames at the end of the coast whose escorts are checked.
+constexpr size_t kCoastFrames = 100;
 
 // A sprite of the given size is placed with its left at the ship's whole
 // offset from the player plus the view's middle less half its size; the
@@ -216,36 +221,57 @@ TEST_F(EscortFormationGameRun, HiredEscortsStartAtTheirFormationPoints)
         {"Kestrel", IsKestrel, kKestrelSize, -1.0f, -1.0f},
         {"Caravel", IsCaravel, kCaravelSize, -1.0f, 1.0f},
     };
-    std::vector<Blob> shown;
-    for (const auto& member : members) {
-        shown.push_back(NearestBlob(frame, member.matches, 4.0 * spacing));
-        ASSERT_GT(shown.back().count, 0) << member.name << " not near the player in " << *first;
-    }
-    // The player's heading comes from the pilot's load at random: the one
-    // whole heading whose points the escorts stand on, which must be the
-    // heading the player's ship shows (its sprite turns in tens of degrees).
-    const auto worstMiss = [&](int16_t heading) {
-        double worst = 0.0;
-        for (size_t i = 0; i < shown.size(); ++i) {
-            FloatPoint offset{0.0f, 0.0f};
-            MoveByAngle(heading, members[i].forward * spacing, &offset);
-            MoveByAngle(static_cast<int16_t>((heading + 90) % 360), members[i].lateral * spacing, &offset);
-            const double h = BoxCentre(offset.x, kCentreH, members[i].size);
-            const double v = BoxCentre(offset.y, kCentreV, members[i].size);
-            worst = std::max({worst, std::abs(BoxH(shown[i]) - h), std::abs(BoxV(shown[i]) - v)});
+    // The formation's worst miss in a frame, at the one whole heading whose
+    // points the escorts stand on best (the player's heading comes from the
+    // pilot's load at random); the escorts not near the player: -1.
+    const auto fit = [&](const Frame& f, int16_t* heading, std::string* where) {
+        std::vector<Blob> shown;
+        for (const auto& member : members) {
+            shown.push_back(NearestBlob(f, member.matches, 4.0 * spacing));
+            if (shown.back().count == 0) return -1.0;
         }
-        return worst;
+        const auto worstMiss = [&](int16_t h) {
+            double worst = 0.0;
+            for (size_t i = 0; i < shown.size(); ++i) {
+                FloatPoint offset{0.0f, 0.0f};
+                MoveByAngle(h, members[i].forward * spacing, &offset);
+                MoveByAngle(static_cast<int16_t>((h + 90) % 360), members[i].lateral * spacing, &offset);
+                const double ph = BoxCentre(offset.x, kCentreH, members[i].size);
+                const double pv = BoxCentre(offset.y, kCentreV, members[i].size);
+                worst = std::max({worst, std::abs(BoxH(shown[i]) - ph), std::abs(BoxV(shown[i]) - pv)});
+            }
+            return worst;
+        };
+        *heading = 0;
+        for (int16_t h = 1; h < 360; ++h)
+            if (worstMiss(h) < worstMiss(*heading)) *heading = h;
+        where->clear();
+        for (size_t i = 0; i < shown.size(); ++i)
+            *where += std::string(members[i].name) + " at " + std::to_string(BoxH(shown[i])) + "," +
+                      std::to_string(BoxV(shown[i])) + " ";
+        return worstMiss(*heading);
     };
     int16_t heading = 0;
-    for (int16_t h = 1; h < 360; ++h)
-        if (worstMiss(h) < worstMiss(heading)) heading = h;
     std::string where;
-    for (size_t i = 0; i < shown.size(); ++i)
-        where += std::string(members[i].name) + " at " + std::to_string(BoxH(shown[i])) + "," +
-                 std::to_string(BoxV(shown[i])) + " ";
-    EXPECT_LE(worstMiss(heading), 1.0) << "nearest fit: heading " << heading << "; " << where;
+    const double miss = fit(frame, &heading, &where);
+    ASSERT_GE(miss, 0.0) << "the escorts are not near the player in " << *first;
+    EXPECT_LE(miss, 1.0) << "nearest fit: heading " << heading << "; " << where;
     EXPECT_LE(AngleApart(heading, markHeading), 20.0) << "the player's ship shows heading " << markHeading
                                                       << ", the escorts fit heading " << heading << "; " << where;
+
+    // The last frames of the flight, at the end of the coast: each escort
+    // within 8 of its point plus one pull of the slowest (acceleration x 10
+    // per frame step of 1.0, the sample's acceleration in ten-thousandths).
+    size_t last = found;
+    while (last + 1 < run.frames.size() && inFlight(last + 1)) ++last;
+    ASSERT_GE(last - found, kCoastFrames) << "the flight ended after " << last - found << " frames";
+    const double pull = std::max(ShipClasses[kKestrel].acceleration, ShipClasses[kCaravel].acceleration) * 10.0;
+    for (size_t i = last + 1 - kCoastFrames; i <= last; ++i) {
+        SCOPED_TRACE(run.frames[i].string());
+        const double coastMiss = fit(gamerun::ReadFrame(run.frames[i]), &heading, &where);
+        ASSERT_GE(coastMiss, 0.0) << "the escorts are not near the player";
+        EXPECT_LE(coastMiss, 8.0 + pull) << "nearest fit: heading " << heading << "; " << where;
+    }
 }
 
 }  // namespace

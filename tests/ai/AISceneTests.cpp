@@ -91,7 +91,9 @@ public:
             const uint32_t before = TickCount();
             const bool jumping = ship.aiBehaviour == kBehaviourHypJmp && ship.jumpTimer > 0.0f;
             RunGameFrame();
-            if (jumping && ship.active != 0) EXPECT_LT(before - ship.jumpStartTick, jumpTicks) << frame;
+            if (jumping && ship.active != 0) {
+                EXPECT_LT(before - ship.jumpStartTick, jumpTicks) << frame;
+            }
         }
         ASSERT_EQ(ship.active, 0);
         EXPECT_GE(TickCount() - ship.jumpStartTick, jumpTicks);

@@ -59,7 +59,8 @@ void RecoverFighter(int16_t slot)
     if (!ShipSlotInTable(carrierSlot) || !ShipClassInTable(fighter.shipClass)) return;
     ShipObject& carrier = Ships[carrierSlot];
     int16_t bay = CarriedBayFor(carrier, int32_t{fighter.shipClass} + kBayClassOffset);
-    if (bay < 0) bay = CarriedBayFor(carrier, int32_t{ShipClasses[fighter.shipClass].spriteSourceClass} + kBayClassOffset);
+    if (bay < 0)
+        bay = CarriedBayFor(carrier, int32_t{ShipClasses[fighter.shipClass].spriteSourceClass} + kBayClassOffset);
     if (bay < 0) return;
     ShipWeaponEntry& entry = carrier.weapons[bay];
     // An empty bay takes a full reload to ready the fighter again.

@@ -172,8 +172,7 @@ void AISelectAsteroidWeapon(int16_t slot)
         const WeaponType& weapon = Weapons[w];
         const int16_t g = weapon.guidance;
         const bool usableBeam = g == 0 && !(miner && (weapon.flags2 & kWeaponMissesAsteroids) != 0);
-        if (ship.weapons[w].count <= 0 || !(g == -1 || g == 6 || (g == 7 && ship.target == -1) || usableBeam))
-            continue;
+        if (ship.weapons[w].count <= 0 || !(g == -1 || g == 6 || (g == 7 && ship.target == -1) || usableBeam)) continue;
         if ((weapon.flags3 & kWeaponHitsStellars) != 0 || !CanFireWeapon(slot, w) || ship.weapons[w].reload > 0.0f)
             continue;
         const int16_t damage = std::max<int16_t>(weapon.armourDamage, 1);

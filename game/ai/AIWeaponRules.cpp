@@ -55,7 +55,10 @@ bool WeaponMatchesClass(int16_t weapon, int16_t targetSlot)
 
 int16_t WholeHeading(const ShipObject& ship) { return static_cast<int16_t>(TruncToInt32(ship.heading) % 360); }
 
-int16_t BearingTo(const ShipObject& from, const ShipObject& to) { return AngleBetween(PositionOf(from), PositionOf(to)); }
+int16_t BearingTo(const ShipObject& from, const ShipObject& to)
+{
+    return AngleBetween(PositionOf(from), PositionOf(to));
+}
 
 bool InEndTurretArc(const ShipObject& ship, int16_t guidance, int16_t bearing)
 {

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 // flags
-constexpr uint16_t kWeaponThroughShields = 0x0020;  // all of its damage goes to armour
+constexpr uint16_t kWeaponThroughShields = 0x0020;     // all of its damage goes to armour
 constexpr uint16_t kWeaponSoundNotRestarted = 0x0010;  // its sound is not started again while it plays
-constexpr uint16_t kWeaponSalvo = 0x0040;           // all units fire as one salvo
-constexpr uint16_t kBlastSparesOwner = 0x0100;      // its blast spares the player who fired it
+constexpr uint16_t kWeaponSalvo = 0x0040;              // all units fire as one salvo
+constexpr uint16_t kBlastSparesOwner = 0x0100;         // its blast spares the player who fired it
 // A beam touches only classes with kClassHitByStellarWeapons, and only those.
 constexpr uint16_t kBeamHitsStellarClasses = 0x0400;
 // The sectors where the weapon cannot fire; a class's first flags word uses

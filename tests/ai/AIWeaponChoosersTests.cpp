@@ -38,8 +38,8 @@ TEST_F(AIWeaponChoice, TurretNeedsReadinessArcSideAndReach)
         {"rear turret, foe ahead", 8, 0.0f, 350, 200.0f, 0, 0, 0, false},
         {"blind to the front", 4, 0.0f, 350, 200.0f, kBlindFront, 0, 0, false},
         {"stellar weapon, ordinary foe", 4, 0.0f, 100, 200.0f, 0, kWeaponHitsStellars, 0, false},
-        {"stellar weapon, stellar-hit foe", 4, 0.0f, 100, 200.0f, 0, kWeaponHitsStellars,
-         kClassHitByStellarWeapons, true},
+        {"stellar weapon, stellar-hit foe", 4, 0.0f, 100, 200.0f, 0, kWeaponHitsStellars, kClassHitByStellarWeapons,
+         true},
         {"ordinary weapon, stellar-hit foe", 4, 0.0f, 100, 200.0f, 0, 0, kClassHitByStellarWeapons, false},
         {"gun", -1, 0.0f, 10, 200.0f, 0, 0, 0, false},
     };
@@ -67,10 +67,8 @@ TEST_F(AIWeaponChoice, ShieldsUpTakeTheShieldWeaponDownTheArmourWeapon)
         int16_t chosen;
     };
     const Case cases[] = {
-        {"shield exactly 0", 0.0f, 50, 5, 5, 50, 7},
-        {"shield up", 20.0f, 50, 5, 5, 50, 7},
-        {"shield below 0", -1.0f, 50, 5, 5, 50, 3},
-        {"a tie keeps the first", 20.0f, 10, 10, 10, 10, 3},
+        {"shield exactly 0", 0.0f, 50, 5, 5, 50, 7},       {"shield up", 20.0f, 50, 5, 5, 50, 7},
+        {"shield below 0", -1.0f, 50, 5, 5, 50, 3},        {"a tie keeps the first", 20.0f, 10, 10, 10, 10, 3},
         {"no damage counts as 1", 20.0f, 0, 0, -5, -5, 3},
     };
     for (const bool turret : {true, false}) {
@@ -132,11 +130,8 @@ TEST_F(AIWeaponChoice, DroppedMineNeedsRoomOnBothAxes)
         bool chosen;
     };
     const Case cases[] = {
-        {0, 10.0f, 10.0f, true},
-        {40, 100.0f, 100.0f, true},
-        {40, 100.0f, 99.0f, false},
-        {40, 99.0f, 100.0f, false},
-        {50, 100.0f, 100.0f, false},
+        {0, 10.0f, 10.0f, true},    {40, 100.0f, 100.0f, true},  {40, 100.0f, 99.0f, false},
+        {40, 99.0f, 100.0f, false}, {50, 100.0f, 100.0f, false},
     };
     for (const Case& c : cases) {
         Disarm();

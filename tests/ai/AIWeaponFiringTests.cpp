@@ -1,6 +1,6 @@
 // An AI ship firing its selected weapon: the units fired and their supply,
 // the reload (salvo, combat rating, bursts, hold-back), recoil and the fold
-// of classes that fire only closed; and the fighter bays.
+// of classes that fire only closed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,10 +8,7 @@
 #include "game/ai/AIGoals.h"
 #include "game/ai/AIWeapons.h"
 #include "game/ai/ShipAIDispatch.h"
-#include "game/data/RecordPresence.h"
-#include "game/data/UniverseLoading.h"
 #include "game/data/WeaponFlags.h"
-#include "game/player/StatusBar.h"
 #include "game/ships/ShipAnimation.h"
 #include "platform/Ticks.h"
 #include "tests/ai/AIWeaponFixture.h"
@@ -87,8 +84,16 @@ TEST_F(AIWeaponFiring, BurstsEndWithTheBurstReloadAndPayTheirRounds)
     const Case cases[] = {
         {"one unit", false, false, 1, {{1, 30.0f, 9}, {0, 100.0f, 8}, {1, 30.0f, 7}, {0, 100.0f, 6}}},
         {"one unit, paid per burst", false, true, 1, {{1, 30.0f, 10}, {0, 100.0f, 9}, {1, 30.0f, 9}, {0, 100.0f, 8}}},
-        {"two units take twice the shots", false, false, 2, {{1, 15.0f, 9}, {2, 15.0f, 8}, {3, 15.0f, 7}, {0, 100.0f, 6}}},
-        {"salvo of two, paid per burst", true, true, 2, {{1, 30.0f, 10}, {0, 100.0f, 8}, {1, 30.0f, 8}, {0, 100.0f, 6}}},
+        {"two units take twice the shots",
+         false,
+         false,
+         2,
+         {{1, 15.0f, 9}, {2, 15.0f, 8}, {3, 15.0f, 7}, {0, 100.0f, 6}}},
+        {"salvo of two, paid per burst",
+         true,
+         true,
+         2,
+         {{1, 30.0f, 10}, {0, 100.0f, 8}, {1, 30.0f, 8}, {0, 100.0f, 6}}},
     };
     for (const Case& c : cases) {
         Disarm();
@@ -167,7 +172,7 @@ TEST_F(AIWeaponFiring, RecoilPushesBackUnlessTheClassHasNoMass)
 
 TEST_F(AIWeaponFiring, FoldingClassClosesFirstAndReopens45TicksLater)
 {
-    ManualClock clock;
+    ManualClock manual;
     ShipClass& folding = ShipClasses[kAIClass];
     folding.animFlags = kAnimFolding | kAnimUnfoldAfterFiring;
     folding.baseSetsInUse = 4;
@@ -185,7 +190,7 @@ TEST_F(AIWeaponFiring, FoldingClassClosesFirstAndReopens45TicksLater)
     shooter.foldSet = 0;
     shooter.foldState = 0;
     const auto handleAfter = [&](uint64_t ms, uint32_t ticks) {
-        clock.Advance(ms);
+        manual.Advance(ms);
         ASSERT_TRUE(WaitUntil([&] { return TickCount() - stamp >= ticks; }));
         HandleShipAI(kShooter, true);
     };
@@ -193,86 +198,6 @@ TEST_F(AIWeaponFiring, FoldingClassClosesFirstAndReopens45TicksLater)
     EXPECT_EQ(shooter.foldState, 0);
     handleAfter(120, 45);
     EXPECT_EQ(shooter.foldState, 1);
-}
-
-TEST_F(AIWeaponFiring, FighterLaunchNeedsRoundsATargetInTheSystemAndAFighter)
-{
-    constexpr int16_t kMissingClass = 300;
-    ShipClasses[kAIClass].techLevel = 1;
-    ShipClasses[kMissingClass].techLevel = kMissingClassTechLevel;
-    WeaponType& bay = Arm(kW, kFighterBay, 2);
-    bay.flags4 = kWeaponHoldsBackOthers;
-    Arm(7, -1);
-    ShipObject& shooter = Ships[kShooter];
-    const auto launch = [&](int16_t fighterClass, int16_t ammo, int16_t foeSystem) {
-        bay.ammoType = static_cast<int16_t>(fighterClass + 128);
-        shooter.weapons[kW].ammo = ammo;
-        shooter.weapons[kW].reload = shooter.weapons[7].reload = 0.0f;
-        shooter.secondaryWeapon = -1;
-        Ships[kFoe].systemIndex = foeSystem;
-        AILaunchFighters(kShooter);
-    };
-    const int16_t here = shooter.systemIndex;
-    launch(kAIClass, 0, here);
-    EXPECT_EQ(shooter.secondaryWeapon, -1) << "an empty bay is passed over";
-    launch(kAIClass, 3, 7);
-    EXPECT_EQ(shooter.secondaryWeapon, -1) << "the target is elsewhere";
-    // A failed launch keeps the rounds and the reload.
-    launch(kMissingClass, 3, here);
-    EXPECT_EQ(shooter.secondaryWeapon, kW);
-    EXPECT_EQ(shooter.weapons[kW].ammo, 3);
-    EXPECT_FLOAT_EQ(shooter.weapons[kW].reload, 0.0f);
-    launch(kAIClass, 3, here);
-    EXPECT_EQ(shooter.secondaryWeapon, kW);
-    EXPECT_EQ(shooter.weapons[kW].ammo, 2);
-    EXPECT_FLOAT_EQ(shooter.weapons[kW].reload, kReloadTime / 2.0f);
-    EXPECT_FLOAT_EQ(shooter.weapons[7].reload, kReloadTime / 2.0f + 2.0f);
-}
-
-TEST_F(AIWeaponFiring, RecoveredFighterReturnsToItsBay)
-{
-    constexpr int16_t kFighter = 6;
-    constexpr int16_t kFighterClass = 9;
-    struct Case {
-        const char* what;
-        int16_t carrier;
-        int16_t fighterClass;
-        int16_t bayAmmoType;  // the fighters' class + 128
-        int16_t ammo;
-        float reload;
-        bool recovered;
-        float reloadAfter;
-    };
-    const Case cases[] = {
-        {"into an empty bay: a full reload", kShooter, kFighterClass, kFighterClass + 128, 0, 3.0f, true, kReloadTime},
-        {"empty bay already waiting longer", kShooter, kFighterClass, kFighterClass + 128, 0, 40.0f, true, 40.0f},
-        {"bay with rounds", kShooter, kFighterClass, kFighterClass + 128, 2, 3.0f, true, 3.0f},
-        {"by the sprite class", kShooter, kFighterClass, kAIClass + 128, 2, 3.0f, true, 3.0f},
-        {"no bay for it", kShooter, kFighterClass, 300 + 128, 2, 3.0f, false, 3.0f},
-        {"fighter class missing", kShooter, 900, 900 + 128, 2, 3.0f, false, 3.0f},
-        {"carrier outside the table", 64, kFighterClass, kFighterClass + 128, 2, 3.0f, false, 3.0f},
-        {"the player's carrier", 0, kFighterClass, kFighterClass + 128, 2, 3.0f, true, 3.0f},
-    };
-    ShipClasses[kFighterClass].spriteSourceClass = kAIClass;
-    for (const Case& c : cases) {
-        Disarm();
-        const int16_t carrier = c.carrier == 64 ? kShooter : c.carrier;
-        Ships[0].weapons[kW] = ShipWeaponEntry{};
-        Arm(kW, kFighterBay).ammoType = c.bayAmmoType;
-        Ships[carrier].weapons[kW] = ShipWeaponEntry{1, c.ammo, c.reload, 0};
-        ShipObject& fighter = Place(kFighter);
-        fighter.shipClass = c.fighterClass;
-        fighter.leader = c.carrier;
-        fighter.aiType = 5;
-        WeaponPanelDirty = false;
-        RecoverFighter(kFighter);
-        const ShipWeaponEntry& entry = Ships[carrier].weapons[kW];
-        EXPECT_EQ(entry.ammo, c.recovered ? c.ammo + 1 : c.ammo) << c.what;
-        EXPECT_FLOAT_EQ(entry.reload, c.reloadAfter) << c.what;
-        EXPECT_EQ(fighter.active, c.recovered ? 0 : 1) << c.what;
-        EXPECT_EQ(fighter.leader, c.recovered ? -1 : c.carrier) << c.what;
-        EXPECT_EQ(WeaponPanelDirty, c.recovered && c.carrier == 0) << c.what;
-    }
 }
 
 TEST_F(AIWeaponFiring, TurningOnAnAttackerRestartsDefaultBursts)

@@ -10,11 +10,12 @@
 #include "tests/ai/AIShipFixture.h"
 
 class AIWeaponTest : public AIShipTest {
-protected:
+public:
     static constexpr int16_t kShooter = 1;
     static constexpr int16_t kFoe = 2;
     static constexpr float kReloadTime = 30.0f;
 
+protected:
     void SetUp() override
     {
         AIShipTest::SetUp();

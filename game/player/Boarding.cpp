@@ -67,8 +67,6 @@ constexpr int16_t kCannotBoardText = 130;
 constexpr int16_t kTooFarText = 131;
 constexpr int16_t kTooFastText = 132;
 
-std::string PascalText(const uint8_t* text) { return std::string(reinterpret_cast<const char*>(text + 1), text[0]); }
-
 const ShipClass* ClassOf(const ShipObject& ship)
 {
     return ship.shipClass >= 0 && ship.shipClass < kShipClassCount ? &ShipClasses[ship.shipClass] : nullptr;

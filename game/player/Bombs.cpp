@@ -42,8 +42,6 @@ constexpr int16_t kOneBombTail = 40;
 constexpr int16_t kBombsTail = 41;
 constexpr char kLeetBombText[] = "Someone set up us the bomb!";
 
-std::string Label(const uint8_t* name) { return std::string(reinterpret_cast<const char*>(name + 1), name[0]); }
-
 std::string BombMessage(const std::string& name, bool several)
 {
     return GameTextString(kBombLead) + " " + name + " " + GameTextString(several ? kBombsTail : kOneBombTail);
@@ -57,7 +55,7 @@ void DestroyShip(ShipObject& ship)
         const int16_t held = PlayerOutfitCounts[o];
         if (held <= 0 || OutfitEffectSlot(Outfits[o], kShipBombModifier) < 0) continue;
         const uint8_t* name = held == 1 ? OutfitSingularNames[o] : OutfitPluralNames[o];
-        if (name[0] > 0) text = BombMessage(Label(name), held > 1);
+        if (name[0] > 0) text = BombMessage(PascalText(name), held > 1);
     }
     if (text.empty()) text = LeetSpeakOn ? std::string(kLeetBombText) : GameTextString(kBombText);
     ShowFlightText(text, kShipBombFrames);
@@ -71,7 +69,7 @@ void TearHull(ShipObject& ship)
         const int slot = OutfitEffectSlot(Outfits[o], kHullBombModifier);
         if (held <= 0 || slot < 0) continue;
         const uint8_t* name = held == 1 ? OutfitSingularNames[o] : OutfitPluralNames[o];
-        ShowFlightText(BombMessage(Label(name), held > 1), kHullBombFrames);
+        ShowFlightText(BombMessage(PascalText(name), held > 1), kHullBombFrames);
         const int16_t value = Outfits[o].modifierValue[slot];
         if (value >= kFirstBlastKind && value <= kLastBlastKind)
             CreateExplosion(ship.x, ship.y, static_cast<int16_t>(value - kFirstBlastKind), 0, true);

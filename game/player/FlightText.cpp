@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/data/Setup.h"
+#include "game/player/Util.h"
 #include "game/screens/StatusMessage.h"
 #include "toolbox/Strings.h"
 
@@ -14,6 +15,7 @@ namespace {
 constexpr int16_t kGameTexts = 2002;
 constexpr int16_t kMessageFont = 0;
 constexpr int16_t kMessageSize = 12;
+constexpr int32_t kNumberTextSize = 32;
 
 }  // namespace
 
@@ -22,6 +24,15 @@ std::string GameTextString(int16_t index)
     uint8_t text[kStringSize] = {};
     GetIndString(text, kGameTexts, index);
     return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+std::string PascalText(const uint8_t* text) { return std::string(reinterpret_cast<const char*>(text + 1), text[0]); }
+
+std::string NumberText(int32_t value)
+{
+    char digits[kNumberTextSize] = {};
+    AppendNumber(value, digits, kNumberTextSize);
+    return digits;
 }
 
 void ShowFlightText(const std::string& text, int16_t frames)

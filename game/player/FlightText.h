@@ -8,6 +8,10 @@
 
 // The game text as a string without its length byte.
 std::string GameTextString(int16_t index);
+// A length-prefixed text (a name, a label) as a string.
+std::string PascalText(const uint8_t* text);
+// The number in the game's number format (AppendNumber).
+std::string NumberText(int32_t value);
 // Posts the text (cut to 255 characters) for the given frames.
 void ShowFlightText(const std::string& text, int16_t frames);
 // Whether the message line shows the game text now.

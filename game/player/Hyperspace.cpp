@@ -367,6 +367,8 @@ void JumpReadyNotice(ShipObject& ship)
     latch = true;
 }
 
+float JumpProgress(const ShipObject& ship) { return StreakSpeed(ship, 1.0f); }
+
 void AbortJump(ShipObject& ship)
 {
     if (ship.jumpTimer <= 0.0f) return;

@@ -29,6 +29,9 @@ void JumpHeading(ShipObject& ship, bool& autoTurn);
 bool HandleJumpKey(ShipObject& ship, bool& autoTurn);
 void JumpAlignment(ShipObject& ship);
 void JumpReadyNotice(ShipObject& ship);
+// How far the ship's jump has gone: the streak's speed, below 0 while the
+// spool-up still runs and above 0 once the ship is on its way out.
+float JumpProgress(const ShipObject& ship);
 // A running jump ends early: the ship is disabled. Nothing when no jump runs.
 void AbortJump(ShipObject& ship);
 

@@ -218,7 +218,7 @@ bool AIIsFriendlyToPlayer(int16_t slot)
 
     if (ship.missionSlot != -1) {
         const int16_t m = ship.missionSlot;
-        if (m < 0 || m >= kActiveMissionCount || !MissionSlotInUse(ActiveMissionStates[m])) return false;
+        if (!ActiveMissionInUse(m)) return false;
         const int16_t goal = MissionWord(ActiveMissions[m], MissionField::shipGoal);
         const int16_t code = MissionWord(ActiveMissions[m], MissionField::shipCode);
         return (goal == kMissionGoalEscorted || goal == kMissionGoalFollowed) && code == kMissionCodeFriendly;

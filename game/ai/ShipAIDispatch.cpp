@@ -53,18 +53,12 @@ bool IsMinerClass(int16_t shipClass)
     return ShipClassInTable(shipClass) && (ShipClasses[shipClass].flags3 & kClassMinerFlags) != 0;
 }
 
-bool MissionInUse(int16_t mission)
-{
-    return ActiveMissionStates != nullptr && mission >= 0 && mission < kActiveMissionCount &&
-           MissionSlotInUse(ActiveMissionStates[mission]);
-}
-
 // Returns whether the mission drives the ship's choices on this call.
 bool FollowMissionLink(int16_t slot)
 {
     ShipObject& ship = Ships[slot];
     if (ship.missionSlot == -1) return false;
-    if (!MissionInUse(ship.missionSlot)) {
+    if (!ActiveMissionInUse(ship.missionSlot)) {
         ship.missionSlot = -1;
         if (ship.leader >= 0) {
             if (ShipClassInTable(ship.shipClass)) ship.aiType = ShipClasses[ship.shipClass].aiType;

@@ -35,6 +35,12 @@ void SetMissionLong(ActiveMission& m, int offset, int32_t value)
 
 bool MissionSlotInUse(const ActiveMissionState& s) { return s.bytes[MissionStateField::inUse] != 0; }
 
+bool ActiveMissionInUse(int16_t slot)
+{
+    return ActiveMissionStates != nullptr && slot >= 0 && slot < kActiveMissionCount &&
+           MissionSlotInUse(ActiveMissionStates[slot]);
+}
+
 uint16_t MissionStateFlags(const ActiveMissionState& s)
 {
     return static_cast<uint16_t>(s.bytes[MissionStateField::flags] | (s.bytes[MissionStateField::flags + 1] << 8));

@@ -83,6 +83,9 @@ int32_t MissionLong(const ActiveMission& m, int offset);
 void SetMissionLong(ActiveMission& m, int offset, int32_t value);
 
 bool MissionSlotInUse(const ActiveMissionState& s);
+// The index (a ship's mission link, say) names a slot of the table that holds
+// a mission; -1 and anything outside the table do not.
+bool ActiveMissionInUse(int16_t slot);
 uint16_t MissionStateFlags(const ActiveMissionState& s);
 GameDate MissionDeadline(const ActiveMissionState& s);
 void SetMissionDeadline(ActiveMissionState& s, const GameDate& date);

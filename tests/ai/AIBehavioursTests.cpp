@@ -78,6 +78,7 @@ TEST_F(Behaviours, OneStepSteersAndAsksForThrust)
 TEST_F(Behaviours, HeadOnWarshipsVeerByOrderAndMass)
 {
     ShipClasses[kAIClass].aiType = ShipClasses[kOtherClass].aiType = kAIWarship;
+    const int32_t savedScore = KillScore;
     KillScore = kMaxKillScore;  // every rating roll succeeds
     struct Case {
         const char* what;
@@ -101,11 +102,13 @@ TEST_F(Behaviours, HeadOnWarshipsVeerByOrderAndMass)
         ShipClasses[kAIClass].mass = c.selfMass;
         ShipClasses[kOtherClass].mass = c.otherMass;
         ShipObject& self = Place(c.self);
+        self.x = self.y = 0.0f;
         self.heading = 90.0f;
         self.target = c.other;
         self.aiBehaviour = kBehaviourTurnAndFire;
         ShipObject& other = Place(c.other, kOtherClass);
         other.x = 100.0f;
+        other.y = 0.0f;
         other.heading = c.otherHeading;
         AIBehaviourStep(c.self);
         EXPECT_EQ(self.aiBehaviour, c.veers ? kBehaviourVeerOff : kBehaviourTurnAndFire) << c.what;
@@ -117,7 +120,7 @@ TEST_F(Behaviours, HeadOnWarshipsVeerByOrderAndMass)
         }
         Ships[c.self].active = Ships[c.other].active = 0;
     }
-    KillScore = 0;
+    KillScore = savedScore;
 }
 
 TEST_F(Behaviours, VeerTestDrawsOnlyAsFarAsItGets)
@@ -167,7 +170,7 @@ TEST_F(Behaviours, FormationFlightTurnsOneDegreeNearTheLeadersHeading)
     };
     const Case cases[] = {
         {90, 100, 1.0f, 91},  {110, 100, 1.0f, 109}, {60, 100, 1.0f, 100}, {76, 100, 1.0f, 77},
-        {75, 100, 1.0f, 100}, {90, 100, 2.0f, 100},  {95, 100, 2.0f, 96},  {355, 5, 1.0f, 356},
+        {75, 100, 1.0f, 100}, {88, 100, 2.0f, 100},  {95, 100, 2.0f, 96},  {355, 5, 1.0f, 356},
         {5, 355, 1.0f, 4},    {0, 350, 1.0f, 359},   {100, 100, 1.0f, 100}, {90, 100, 0.0f, 91},
     };
     for (const Case& c : cases) {

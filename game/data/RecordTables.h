@@ -90,6 +90,11 @@ inline bool StellarInTable(int16_t s) { return Stellars != nullptr && s >= 0 && 
 inline bool ShipClassInTable(int16_t c) { return ShipClasses != nullptr && c >= 0 && c < kShipClassCount; }
 inline bool PersonInTable(int16_t p) { return Persons != nullptr && p >= 0 && p < kPersonCount; }
 inline bool FleetInTable(int16_t f) { return Fleets != nullptr && f >= 0 && f < kFleetCount; }
+// Whether the index names one of the running-mission slots (-1 is none).
+inline bool MissionSlotInTable(int16_t m)
+{
+    return ActiveMissions != nullptr && ActiveMissionStates != nullptr && m >= 0 && m < kActiveMissionCount;
+}
 
 // Tables that exist for the life of the program.
 extern AsteroidType AsteroidTypes[kAsteroidTypeCount];

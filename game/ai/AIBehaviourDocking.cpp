@@ -152,5 +152,7 @@ void StepDock(BehaviourFrame& f)
         CreepToward(ship.x, leader->x, s);
         CreepToward(ship.y, leader->y, s);
     }
-    ship.speedLimit -= s;
+    // Never below 0: the physics would fly that as an arrival's scripted
+    // motion and end the errand before the fighter is home.
+    ship.speedLimit = std::max(0.0f, ship.speedLimit - s);
 }

@@ -27,10 +27,8 @@ struct BehaviourFrame {
     bool disabled;
 };
 
-int16_t WholeHeading(const ShipObject& ship);
 // The ship named by a link, or none for -1 and anything outside the table.
 ShipObject* LinkedShip(int16_t slot);
-FloatPoint PositionOf(const ShipObject& ship);
 int16_t BearingTo(const BehaviourFrame& f, FloatPoint p);
 int16_t AwayFrom(const BehaviourFrame& f, FloatPoint p);
 // The heading opposite a motion (vx, vy).

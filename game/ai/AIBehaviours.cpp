@@ -41,11 +41,7 @@ constexpr BehaviourEntry kBehaviourOrder[] = {
 
 }  // namespace
 
-int16_t WholeHeading(const ShipObject& ship) { return static_cast<int16_t>(TruncToInt32(ship.heading)); }
-
 ShipObject* LinkedShip(int16_t slot) { return ShipSlotInTable(slot) ? &Ships[slot] : nullptr; }
-
-FloatPoint PositionOf(const ShipObject& ship) { return {ship.x, ship.y}; }
 
 int16_t BearingTo(const BehaviourFrame& f, FloatPoint p) { return AngleBetween(PositionOf(f.ship), p); }
 

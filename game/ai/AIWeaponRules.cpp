@@ -18,8 +18,6 @@ constexpr int16_t kEndTurretArc = 45;
 constexpr float kHoldBackMargin = 2.0f;
 constexpr int32_t kReachMargin = 32;
 
-FloatPoint PositionOf(const ShipObject& ship) { return FloatPoint{ship.x, ship.y}; }
-
 int64_t WholeAxisDistance(float a, float b)
 {
     return std::abs(int64_t{TruncToInt32(static_cast<double>(a) - static_cast<double>(b))});
@@ -52,8 +50,6 @@ bool WeaponMatchesClass(int16_t weapon, int16_t targetSlot)
     const uint16_t classBit = ShipClassInTable(c) ? ShipClasses[c].flags & kClassHitByStellarWeapons : 0;
     return (Weapons[weapon].flags3 & kWeaponHitsStellars) == classBit;
 }
-
-int16_t WholeHeading(const ShipObject& ship) { return static_cast<int16_t>(TruncToInt32(ship.heading) % 360); }
 
 int16_t BearingTo(const ShipObject& from, const ShipObject& to)
 {

@@ -28,7 +28,6 @@ bool WithinReachOnAxes(const AxisDistance& d, int64_t reach);
 // the target (a class outside the table has the bit clear).
 bool WeaponMatchesClass(int16_t weapon, int16_t targetSlot);
 
-int16_t WholeHeading(const ShipObject& ship);
 int16_t BearingTo(const ShipObject& from, const ShipObject& to);
 // A front turret (7) covers 45 degrees either side of the heading, a rear one
 // (8) the same about the opposite direction; other guidances have no arc.

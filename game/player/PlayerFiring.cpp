@@ -45,8 +45,6 @@ constexpr uint16_t kSecondaryPriority = 6;
 bool IsSalvo(const WeaponType& w) { return (w.flags & kWeaponSalvo) != 0; }
 bool IsBeam(int16_t guidance) { return guidance == 0 || guidance == 3; }
 
-FloatPoint PositionOf(const ShipObject& ship) { return FloatPoint{ship.x, ship.y}; }
-
 // Takes rounds of ammunition, or the fuel of that many shots, for the
 // weapon; an ammunition type of no known kind takes nothing.
 void TakeAmmunition(ShipObject& player, int16_t w, int16_t rounds)
@@ -75,8 +73,6 @@ int16_t BearingToTarget(const ShipObject& player)
 {
     return AngleBetween(PositionOf(player), PositionOf(Ships[player.target]));
 }
-
-int16_t WholeHeading(const ShipObject& ship) { return static_cast<int16_t>(TruncToInt32(ship.heading) % 360); }
 
 // A front (7) or rear (8) turret: at a target within its arc, else straight
 // ahead for a front turret and not at all for a rear one.

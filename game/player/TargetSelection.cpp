@@ -58,8 +58,6 @@ bool IsEscortOfEscort(int16_t slot)
     return ShipSlotInTable(ship.leader) && Ships[ship.leader].leader == 0;
 }
 
-FloatPoint PositionOf(const ShipObject& ship) { return FloatPoint{ship.x, ship.y}; }
-
 // The search shared by both directions: from the slot after (before) current.
 int16_t StepTargetCandidate(int16_t current, int16_t systemIndex, int16_t direction)
 {

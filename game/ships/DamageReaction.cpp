@@ -31,7 +31,6 @@ constexpr uint16_t kPersonHoldsGrudge = 0x0001;
 
 bool InSlots(int16_t slot) { return slot >= 0 && slot < kShipSlots; }
 bool IsPlayersSide(int16_t a) { return a == 0 || (InSlots(a) && Ships[a].leader == 0); }
-FloatPoint PositionOf(const ShipObject& ship) { return {ship.x, ship.y}; }
 const ShipClass* ClassOf(int16_t slot)
 {
     const int16_t c = Ships[slot].shipClass;

@@ -121,3 +121,7 @@ double DistanceSquared(FloatPoint a, FloatPoint b)
     const double dx = static_cast<double>(a.x) - b.x;
     return dy * dy + dx * dx;
 }
+
+FloatPoint PositionOf(const ShipObject& ship) { return FloatPoint{ship.x, ship.y}; }
+
+int16_t WholeHeading(const ShipObject& ship) { return static_cast<int16_t>(TruncToInt32(ship.heading) % 360); }

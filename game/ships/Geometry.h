@@ -54,6 +54,10 @@ int16_t AngleDiff(int16_t a, int16_t b);
 // A heading brought into 0..360 by one turn at most.
 float WrapHeadingOnce(float heading);
 
+FloatPoint PositionOf(const ShipObject& ship);
+// The ship's heading truncated to whole degrees, 0..359.
+int16_t WholeHeading(const ShipObject& ship);
+
 // Each component limited to -limit..limit.
 void ClampVector(FloatPoint* vector, float limit);
 // In double; callers truncate it.

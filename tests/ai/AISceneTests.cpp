@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/ai/AIGoals.h"
+#include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/player/ShipState.h"
 #include "game/player/SoundPlay.h"
@@ -48,6 +49,15 @@ public:
         for (int16_t slot = 1; slot < kShipSlots; ++slot) Ships[slot].active = 0;
         Ships[0].vx = Ships[0].vy = 0.0f;
         RandomSeed = kSeed;
+        // No sounds are loaded here: a jump spools for the time the game
+        // gives a missing spool sound.
+        savedSpool_ = SpoolTicks[0];
+        SpoolTicks[0] = kDefaultSpoolTicks;
+    }
+    void TearDown() override
+    {
+        SpoolTicks[0] = savedSpool_;
+        FlightTest::TearDown();
     }
 
     // A fresh ship of the dude and class at rest at (x, y), idle, heading up.
@@ -100,6 +110,9 @@ public:
         EXPECT_EQ(ship.systemIndex, -1);
         EXPECT_EQ(ship.jumpTimer, 0.0f);
     }
+
+private:
+    int16_t savedSpool_ = 0;
 };
 
 TEST_F(AISceneTest, TraderStopsAtAStellarAndStaysAWhile)

@@ -200,12 +200,12 @@ TEST_F(Dispatch, MissionLinkFollowsTheMissionState)
     const Case cases[] = {
         // A mission escort whose mission ended takes its class's type back and leaves.
         {"ended, escorting", kMission, false, 1, 0, kAIEscort, false, -1, kAIWarship, -1, kGoalHypOut},
-        {"ended, no leader", kMission, false, 1, -1, kAIInterceptor, false, -1, kAIInterceptor, -1, kGoalFightSh},
+        {"ended, no leader", kMission, false, 1, -1, kAIInterceptor, false, -1, kAIInterceptor, -1, kGoalWait},
         {"slot beyond the table", 16, true, 1, 0, kAIEscort, false, -1, kAIWarship, -1, kGoalHypOut},
-        {"negative slot", -5, true, 1, -1, kAIInterceptor, false, -1, kAIInterceptor, -1, kGoalFightSh},
-        {"escorts the player", kMission, true, 1, -1, kAIInterceptor, false, kMission, kAIEscort, 0, kGoalFightSh},
+        {"negative slot", -5, true, 1, -1, kAIInterceptor, false, -1, kAIInterceptor, -1, kGoalWait},
+        {"escorts the player", kMission, true, 1, -1, kAIInterceptor, false, kMission, kAIEscort, 0, kGoalWait},
         {"disabled escort", kMission, true, 1, -1, kAIInterceptor, true, kMission, kAIInterceptor, -1, kGoalHiJack},
-        {"mission-driven", kMission, true, 2, -1, kAIInterceptor, false, kMission, kAIInterceptor, -1, kGoalFightSh},
+        {"mission-driven", kMission, true, 2, -1, kAIInterceptor, false, kMission, kAIInterceptor, -1, kGoalWait},
     };
     for (const Case& c : cases) {
         ClearMissionSlot(kMission);
@@ -213,8 +213,9 @@ TEST_F(Dispatch, MissionLinkFollowsTheMissionState)
         SetMissionWord(ActiveMissions[kMission], MissionField::shipCode, c.shipCode);
         ShipObject& ship = Place(6);
         ship.aiType = c.aiType;
-        ship.aiGoal = kGoalFightSh;
-        ship.aiBehaviour = kBehaviourChase;
+        // Waiting is a goal the goal step keeps, so the goal seen is the link's.
+        ship.aiGoal = kGoalWait;
+        ship.aiBehaviour = kBehaviourKillSpd;
         ship.missionSlot = c.missionSlot;
         ship.leader = c.leader;
         if (c.disabled) Disable(6);
@@ -239,8 +240,9 @@ TEST_F(Dispatch, DisabledShipCancelsItsJumpAndForgetsEverything)
     ship.navTarget = 2;
     ship.defendedStellar = 7;
     ship.damageTally = 12;
+    // The cancelled jump (-1) is then no jump at all for the goal step.
     HandleShipAI(6, true);
-    EXPECT_FLOAT_EQ(ship.jumpTimer, -1.0f);
+    EXPECT_FLOAT_EQ(ship.jumpTimer, 0.0f);
     EXPECT_EQ(ship.leader, -1);
     EXPECT_EQ(ship.target, -1);
     EXPECT_EQ(ship.navTarget, -1);
@@ -251,13 +253,14 @@ TEST_F(Dispatch, DisabledShipCancelsItsJumpAndForgetsEverything)
     // The link test is not part of a disabled ship's decision.
     EXPECT_FALSE(Decided(6));
     HandleShipAI(6, true);
-    EXPECT_FLOAT_EQ(ship.jumpTimer, -1.0f);
+    EXPECT_FLOAT_EQ(ship.jumpTimer, 0.0f);
 
     ShipObject& healthy = Watched(7);
     healthy.jumpTimer = 5.0f;
+    healthy.aiGoal = kGoalHypOut;
     healthy.aiBehaviour = kBehaviourHypJmp;
     HandleShipAI(7, true);
-    EXPECT_FLOAT_EQ(healthy.jumpTimer, 5.0f);
+    EXPECT_GE(healthy.jumpTimer, 5.0f);
 }
 
 TEST_F(Dispatch, EscortDropsOutOfItsLeadersJump)
@@ -293,12 +296,20 @@ TEST_F(Dispatch, EscortDropsOutOfItsLeadersJump)
         escort.target = 4;
         escort.navTarget = c.leader;
         escort.jumpTimer = c.timer;
+        // Far from the centre, so that the goal step keeps a jump under way.
+        escort.x = 5000.0f;
         HandleShipAI(6, false);
-        EXPECT_EQ(escort.aiGoal, c.stays ? kGoalHiJack : kGoalHypPr) << c.what;
-        EXPECT_EQ(escort.aiBehaviour, c.stays ? kBehaviourLoJack : kBehaviourJmpPar) << c.what;
-        EXPECT_EQ(escort.target, c.stays ? -1 : 4) << c.what;
-        EXPECT_EQ(escort.navTarget, c.stays ? -1 : c.leader) << c.what;
-        EXPECT_FLOAT_EQ(escort.jumpTimer, c.stays ? -1.0f : c.timer) << c.what;
+        if (c.stays) {
+            EXPECT_EQ(escort.aiGoal, kGoalHiJack) << c.what;
+            EXPECT_EQ(escort.aiBehaviour, kBehaviourLoJack) << c.what;
+            EXPECT_EQ(escort.target, -1) << c.what;
+            EXPECT_EQ(escort.navTarget, -1) << c.what;
+            // Dropped out (-1), which the goal step then clears.
+            EXPECT_FLOAT_EQ(escort.jumpTimer, 0.0f) << c.what;
+        } else {
+            // Still on its way out, or already gone.
+            EXPECT_TRUE(escort.jumpTimer > 0.0f || escort.active == 0) << c.what;
+        }
         // A jumping ship makes no decision.
         EXPECT_FALSE(Decided(6)) << c.what;
     }

@@ -211,10 +211,13 @@ TEST_F(Dispatch, MissionLinkFollowsTheMissionState)
         ClearMissionSlot(kMission);
         ActiveMissionStates[kMission].bytes[MissionStateField::inUse] = c.inUse ? 1 : 0;
         SetMissionWord(ActiveMissions[kMission], MissionField::shipCode, c.shipCode);
+        // A live target beside it: the goal step keeps up the fight.
+        Place(4);
         ShipObject& ship = Place(6);
         ship.aiType = c.aiType;
         ship.aiGoal = kGoalFightSh;
         ship.aiBehaviour = kBehaviourChase;
+        ship.target = 4;
         ship.missionSlot = c.missionSlot;
         ship.leader = c.leader;
         if (c.disabled) Disable(6);
@@ -239,8 +242,9 @@ TEST_F(Dispatch, DisabledShipCancelsItsJumpAndForgetsEverything)
     ship.navTarget = 2;
     ship.defendedStellar = 7;
     ship.damageTally = 12;
+    // The jump is cancelled; then the goal step's idle ship keeps no timer.
     HandleShipAI(6, true);
-    EXPECT_FLOAT_EQ(ship.jumpTimer, -1.0f);
+    EXPECT_FLOAT_EQ(ship.jumpTimer, 0.0f);
     EXPECT_EQ(ship.leader, -1);
     EXPECT_EQ(ship.target, -1);
     EXPECT_EQ(ship.navTarget, -1);
@@ -251,9 +255,10 @@ TEST_F(Dispatch, DisabledShipCancelsItsJumpAndForgetsEverything)
     // The link test is not part of a disabled ship's decision.
     EXPECT_FALSE(Decided(6));
     HandleShipAI(6, true);
-    EXPECT_FLOAT_EQ(ship.jumpTimer, -1.0f);
+    EXPECT_FLOAT_EQ(ship.jumpTimer, 0.0f);
 
     ShipObject& healthy = Watched(7);
+    healthy.aiGoal = kGoalHypOut;
     healthy.jumpTimer = 5.0f;
     healthy.aiBehaviour = kBehaviourHypJmp;
     HandleShipAI(7, true);
@@ -284,6 +289,7 @@ TEST_F(Dispatch, EscortDropsOutOfItsLeadersJump)
     for (const Case& c : cases) {
         Place(kLeader).aiGoal = c.leaderGoal;
         Ships[0].aiGoal = c.leaderGoal;
+        Ships[0].jumpTimer = 1.0f;  // the player jumps too
         Ships[0].armour = Ships[kLeader].armour = c.leaderDisabled ? 10.0f : 100.0f;
         ShipObject& escort = Watched(6);
         escort.aiType = kAIEscort;
@@ -294,11 +300,19 @@ TEST_F(Dispatch, EscortDropsOutOfItsLeadersJump)
         escort.navTarget = c.leader;
         escort.jumpTimer = c.timer;
         HandleShipAI(6, false);
-        EXPECT_EQ(escort.aiGoal, c.stays ? kGoalHiJack : kGoalHypPr) << c.what;
-        EXPECT_EQ(escort.aiBehaviour, c.stays ? kBehaviourLoJack : kBehaviourJmpPar) << c.what;
-        EXPECT_EQ(escort.target, c.stays ? -1 : 4) << c.what;
-        EXPECT_EQ(escort.navTarget, c.stays ? -1 : c.leader) << c.what;
-        EXPECT_FLOAT_EQ(escort.jumpTimer, c.stays ? -1.0f : c.timer) << c.what;
+        // The goal step then runs: an escort that stays is idle and keeps no
+        // timer; one that goes on keeps its timer, following the player or,
+        // behind an AI leader, leaving on its own.
+        if (c.stays) {
+            EXPECT_EQ(escort.aiGoal, kGoalHiJack) << c.what;
+            EXPECT_EQ(escort.aiBehaviour, kBehaviourLoJack) << c.what;
+            EXPECT_EQ(escort.target, -1) << c.what;
+            EXPECT_EQ(escort.navTarget, -1) << c.what;
+            EXPECT_FLOAT_EQ(escort.jumpTimer, 0.0f) << c.what;
+        } else {
+            EXPECT_EQ(escort.aiGoal, c.leader == 0 ? kGoalHypPr : kGoalHypOut) << c.what;
+            EXPECT_FLOAT_EQ(escort.jumpTimer, c.timer) << c.what;
+        }
         // A jumping ship makes no decision.
         EXPECT_FALSE(Decided(6)) << c.what;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ai/AIGoalStep.h"
+#include "game/missions/ActiveMissions.h"
 #include "game/player/Governments.h"
 #include "tests/ai/GoalStepFixture.h"
 
@@ -160,6 +161,33 @@ TEST_F(GoalStepFight, AFormationShipAwayFromItsFormationSwarmsAfterIt)
         ship.leader = c.leader;
         AIGoalStep(kShip);
         EXPECT_EQ(ship.aiBehaviour, c.swarms ? kBehaviourChaseSwarm : kBehaviourMissile) << c.formationLeader;
+    }
+}
+
+TEST_F(GoalStepFight, AHostileMissionShipAttacksThePlayerOrLeavesWhenItCannotFight)
+{
+    constexpr int16_t kMission = 2;
+    ActiveMissionStates[kMission].bytes[MissionStateField::inUse] = 1;
+    SetMissionWord(ActiveMissions[kMission], MissionField::shipCode, 0);
+    struct Case {
+        AIGoal goal;
+        bool playerDisabled;
+        AIGoal after;
+        int16_t target;
+    };
+    // The ship has no usable weapon.
+    const Case cases[] = {
+        {kGoalWait, false, kGoalFightSh, 0},
+        {kGoalWait, true, kGoalHypOut, -1},
+        {kGoalJumpIn, false, kGoalJumpIn, -1},
+    };
+    for (const Case& c : cases) {
+        Ships[0].armour = c.playerDisabled ? 10.0f : 100.0f;
+        ShipObject& ship = Tasked(c.goal, 500.0f);
+        ship.missionSlot = kMission;
+        AIGoalStep(kShip);
+        EXPECT_EQ(ship.aiGoal, c.after) << c.goal;
+        EXPECT_EQ(ship.target, c.target) << c.goal;
     }
 }
 

@@ -200,22 +200,24 @@ TEST_F(Dispatch, MissionLinkFollowsTheMissionState)
     const Case cases[] = {
         // A mission escort whose mission ended takes its class's type back and leaves.
         {"ended, escorting", kMission, false, 1, 0, kAIEscort, false, -1, kAIWarship, -1, kGoalHypOut},
-        {"ended, no leader", kMission, false, 1, -1, kAIInterceptor, false, -1, kAIInterceptor, -1, kGoalWait},
+        {"ended, no leader", kMission, false, 1, -1, kAIInterceptor, false, -1, kAIInterceptor, -1, kGoalFightSh},
         {"slot beyond the table", 16, true, 1, 0, kAIEscort, false, -1, kAIWarship, -1, kGoalHypOut},
-        {"negative slot", -5, true, 1, -1, kAIInterceptor, false, -1, kAIInterceptor, -1, kGoalWait},
-        {"escorts the player", kMission, true, 1, -1, kAIInterceptor, false, kMission, kAIEscort, 0, kGoalWait},
+        {"negative slot", -5, true, 1, -1, kAIInterceptor, false, -1, kAIInterceptor, -1, kGoalFightSh},
+        {"escorts the player", kMission, true, 1, -1, kAIInterceptor, false, kMission, kAIEscort, 0, kGoalFightSh},
         {"disabled escort", kMission, true, 1, -1, kAIInterceptor, true, kMission, kAIInterceptor, -1, kGoalHiJack},
-        {"mission-driven", kMission, true, 2, -1, kAIInterceptor, false, kMission, kAIInterceptor, -1, kGoalWait},
+        {"mission-driven", kMission, true, 2, -1, kAIInterceptor, false, kMission, kAIInterceptor, -1, kGoalFightSh},
     };
     for (const Case& c : cases) {
         ClearMissionSlot(kMission);
         ActiveMissionStates[kMission].bytes[MissionStateField::inUse] = c.inUse ? 1 : 0;
         SetMissionWord(ActiveMissions[kMission], MissionField::shipCode, c.shipCode);
+        // A live target beside it: the goal step keeps up the fight.
+        Place(4);
         ShipObject& ship = Place(6);
         ship.aiType = c.aiType;
-        // Waiting is a goal the goal step keeps, so the goal seen is the link's.
-        ship.aiGoal = kGoalWait;
-        ship.aiBehaviour = kBehaviourKillSpd;
+        ship.aiGoal = kGoalFightSh;
+        ship.aiBehaviour = kBehaviourChase;
+        ship.target = 4;
         ship.missionSlot = c.missionSlot;
         ship.leader = c.leader;
         if (c.disabled) Disable(6);
@@ -240,7 +242,7 @@ TEST_F(Dispatch, DisabledShipCancelsItsJumpAndForgetsEverything)
     ship.navTarget = 2;
     ship.defendedStellar = 7;
     ship.damageTally = 12;
-    // The cancelled jump (-1) is then no jump at all for the goal step.
+    // The jump is cancelled; then the goal step's idle ship keeps no timer.
     HandleShipAI(6, true);
     EXPECT_FLOAT_EQ(ship.jumpTimer, 0.0f);
     EXPECT_EQ(ship.leader, -1);
@@ -256,11 +258,11 @@ TEST_F(Dispatch, DisabledShipCancelsItsJumpAndForgetsEverything)
     EXPECT_FLOAT_EQ(ship.jumpTimer, 0.0f);
 
     ShipObject& healthy = Watched(7);
-    healthy.jumpTimer = 5.0f;
     healthy.aiGoal = kGoalHypOut;
+    healthy.jumpTimer = 5.0f;
     healthy.aiBehaviour = kBehaviourHypJmp;
     HandleShipAI(7, true);
-    EXPECT_GE(healthy.jumpTimer, 5.0f);
+    EXPECT_FLOAT_EQ(healthy.jumpTimer, 5.0f);
 }
 
 TEST_F(Dispatch, EscortDropsOutOfItsLeadersJump)
@@ -287,6 +289,7 @@ TEST_F(Dispatch, EscortDropsOutOfItsLeadersJump)
     for (const Case& c : cases) {
         Place(kLeader).aiGoal = c.leaderGoal;
         Ships[0].aiGoal = c.leaderGoal;
+        Ships[0].jumpTimer = 1.0f;  // the player jumps too
         Ships[0].armour = Ships[kLeader].armour = c.leaderDisabled ? 10.0f : 100.0f;
         ShipObject& escort = Watched(6);
         escort.aiType = kAIEscort;
@@ -296,19 +299,19 @@ TEST_F(Dispatch, EscortDropsOutOfItsLeadersJump)
         escort.target = 4;
         escort.navTarget = c.leader;
         escort.jumpTimer = c.timer;
-        // Far from the centre, so that the goal step keeps a jump under way.
-        escort.x = 5000.0f;
         HandleShipAI(6, false);
+        // The goal step then runs: an escort that stays is idle and keeps no
+        // timer; one that goes on keeps its timer, following the player or,
+        // behind an AI leader, leaving on its own.
         if (c.stays) {
             EXPECT_EQ(escort.aiGoal, kGoalHiJack) << c.what;
             EXPECT_EQ(escort.aiBehaviour, kBehaviourLoJack) << c.what;
             EXPECT_EQ(escort.target, -1) << c.what;
             EXPECT_EQ(escort.navTarget, -1) << c.what;
-            // Dropped out (-1), which the goal step then clears.
             EXPECT_FLOAT_EQ(escort.jumpTimer, 0.0f) << c.what;
         } else {
-            // Still on its way out, or already gone.
-            EXPECT_TRUE(escort.jumpTimer > 0.0f || escort.active == 0) << c.what;
+            EXPECT_EQ(escort.aiGoal, c.leader == 0 ? kGoalHypPr : kGoalHypOut) << c.what;
+            EXPECT_FLOAT_EQ(escort.jumpTimer, c.timer) << c.what;
         }
         // A jumping ship makes no decision.
         EXPECT_FALSE(Decided(6)) << c.what;

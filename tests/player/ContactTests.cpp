@@ -230,11 +230,11 @@ TEST_F(ContactTest, FightersOfTheBayComeBackAfterTheCrime)
         EXPECT_TRUE(Heard(kNoticeSound));
         EXPECT_FALSE(Heard(kBoardingSound));
         EXPECT_EQ(t.captureKind, -1);
-        EXPECT_EQ(t.aiType, 5);
-        EXPECT_EQ(t.leader, 0);
-        EXPECT_EQ(t.shield, 0.0f);
-        EXPECT_EQ(t.armour, GetMaxArmor(kT));
-        EXPECT_EQ(t.navTarget, -1);
+        // Back in the player's bay: one fighter more, and the ship leaves play.
+        EXPECT_EQ(Ships[0].weapons[kBayWeapon].ammo, 1);
+        EXPECT_EQ(t.active, 0);
+        EXPECT_EQ(t.leader, -1);
+        EXPECT_EQ(t.aiType, -1);
         Silence();
     }
 }

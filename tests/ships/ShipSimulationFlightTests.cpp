@@ -38,8 +38,10 @@ TEST_F(FlightTest, AnArrivingShipSlowsToItsTopSpeedThenWaits)
     ship.leader = -1;
     PlaceHyperspaceArrival(slot);
     ship.desiredHeading = static_cast<int16_t>(ship.heading);
-    ship.speedLimit = -50.0f;  // as the arrival's AI sets it
-    ship.thrust = 2.0f;
+    // As the arrival's AI sets them, and sets them again every frame.
+    constexpr float kArrivalThrust = -1.165f;
+    ship.speedLimit = -50.0f;
+    ship.thrust = kArrivalThrust;
     ship.waitTimer = 0.0f;
     const float top = GetTopSpeed(slot);
     ASSERT_GT(top, 0.0f);
@@ -47,12 +49,12 @@ TEST_F(FlightTest, AnArrivingShipSlowsToItsTopSpeedThenWaits)
 
     std::vector<float> speeds;
     const double startDistance = std::hypot(ship.x, ship.y);
-    while (ship.waitTimer <= 0.0f && speeds.size() < 30) {
+    while (ship.waitTimer <= 0.0f && speeds.size() < 60) {
         RunFrames(1, *clock_);
         speeds.push_back(Speed(ship));
     }
     ASSERT_GT(ship.waitTimer, 0.0f) << "never arrived";
-    for (size_t i = 0; i < speeds.size(); ++i) EXPECT_NEAR(speeds[i], 50.0f - 2.0f * i, 0.01f) << i;
+    for (size_t i = 0; i < speeds.size(); ++i) EXPECT_NEAR(speeds[i], 50.0f + kArrivalThrust * i, 0.01f) << i;
     // The arrival is over: the AI's errand ends with its thrust and cap.
     EXPECT_EQ(ship.speedLimit, 0.0f);
     EXPECT_EQ(ship.thrust, 0.0f);

@@ -12,8 +12,8 @@
 // put back before each run (the benchmark's own time covers the ships'
 // moves too). The argument is the AI thinning level. The time
 // of one step's section is reported against the yardstick ("x_copy"), one
-// copy of an 800 x 600 16-bit screen (BM_ScreenCopy). Goal: under 1 x the
-// copy at thinning level 1.
+// copy of an 800 x 600 16-bit screen (BM_ScreenCopy). Goal: under 3 x the
+// copy at thinning level 1 (the goal and behaviour steps, firing included).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -51,7 +51,7 @@ constexpr int16_t kConcordPatrol = 0;
 constexpr int16_t kGuildTraders = 1;
 constexpr int16_t kReaverRaiders = 2;
 constexpr int16_t kEscortOfPlayer = 2;  // escorts of the player among the crowd
-constexpr int16_t kConcord = 0;  // governments
+constexpr int16_t kConcord = 0;         // governments
 constexpr int16_t kReavers = 2;
 
 // The first AI ship in play whose government is the given one; -1 none.

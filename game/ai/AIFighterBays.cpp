@@ -20,7 +20,7 @@ constexpr int32_t kBayClassOffset = 128;
 int16_t CarriedBayFor(const ShipObject& ship, int32_t ammoType)
 {
     for (int16_t w = 0; w < kWeaponCount; ++w)
-        if (Weapons[w].ammoType == ammoType && Weapons[w].guidance == kFighterBay && ship.weapons[w].count > 0)
+        if (ship.weapons[w].count > 0 && Weapons[w].ammoType == ammoType && Weapons[w].guidance == kFighterBay)
             return w;
     return -1;
 }

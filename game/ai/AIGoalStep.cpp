@@ -37,13 +37,13 @@ struct GoalStep {
     bool (*run)(int16_t slot);
 };
 constexpr GoalStep kGoalSteps[] = {
-    {kGoalGoStel, GoStelStep},     {kGoalGoHGate, GoHGateStep},   {kGoalEmerge, EmergeStep},
-    {kGoalHypOut, HypOutStep},     {kGoalHypPr, HypPrStep},       {kGoalDefRet, DefRetStep},
-    {kGoalFightSh, FightShStep},   {kGoalPlunder, PlunderStep},   {kGoalUnPlunder, UnPlunderStep},
-    {kGoalGoHome, GoHomeStep},     {kGoalFlyPr, FlyPrStep},       {kGoalProtect, ProtectStep},
-    {kGoalWait, WaitStep},         {kGoalInspect, InspectStep},   {kGoalJumpIn, JumpInStep},
-    {kGoalRefuel, RefuelStep},     {kGoalRepair, RepairStep},     {kGoalAtkAster, AtkAsterStep},
-    {kGoalDestStel, DestStelStep}, {kGoalScoop, ScoopStep},       {kGoalHiJack, HiJackStep},
+    {kGoalGoStel, GoStelStep},     {kGoalGoHGate, GoHGateStep}, {kGoalEmerge, EmergeStep},
+    {kGoalHypOut, HypOutStep},     {kGoalHypPr, HypPrStep},     {kGoalDefRet, DefRetStep},
+    {kGoalFightSh, FightShStep},   {kGoalPlunder, PlunderStep}, {kGoalUnPlunder, UnPlunderStep},
+    {kGoalGoHome, GoHomeStep},     {kGoalFlyPr, FlyPrStep},     {kGoalProtect, ProtectStep},
+    {kGoalWait, WaitStep},         {kGoalInspect, InspectStep}, {kGoalJumpIn, JumpInStep},
+    {kGoalRefuel, RefuelStep},     {kGoalRepair, RepairStep},   {kGoalAtkAster, AtkAsterStep},
+    {kGoalDestStel, DestStelStep}, {kGoalScoop, ScoopStep},     {kGoalHiJack, HiJackStep},
 };
 
 // Returns true when the ship waits and so does nothing more this call.
@@ -137,7 +137,10 @@ float TurnFactor(const ShipObject& ship)
     return std::max(10.0f - turn, kMinTurnFactor);
 }
 
-int32_t Reach(int16_t slot, float reach) { return Limit(UsesSpecialMotion(slot) ? reach * kSpecialMotionReach : reach); }
+int32_t Reach(int16_t slot, float reach)
+{
+    return Limit(UsesSpecialMotion(slot) ? reach * kSpecialMotionReach : reach);
+}
 
 void Brake(ShipObject& ship)
 {

@@ -53,8 +53,8 @@ bool LeaveFellowAlone(ShipObject& ship)
         Idle(ship);
         return true;
     }
-    const bool fellow = ship.target == l || (l != -1 && tl == l) ||
-                        (g != -1 && (tl == g || (ll != -1 && LeaderOf(ll) == g)));
+    const bool fellow =
+        ship.target == l || (l != -1 && tl == l) || (g != -1 && (tl == g || (ll != -1 && LeaderOf(ll) == g)));
     if (!fellow) return false;
     Idle(ship);
     ship.target = -1;

@@ -29,10 +29,7 @@ constexpr int16_t kLastShotGuidance = 7;
 constexpr double kFarShare = 0.5625;
 constexpr double kNearShare = 0.0625;
 
-bool HasLeaderAndNoPost(const ShipObject& ship)
-{
-    return ShipSlotInTable(ship.leader) && ship.defendedStellar == -1;
-}
+bool HasLeaderAndNoPost(const ShipObject& ship) { return ShipSlotInTable(ship.leader) && ship.defendedStellar == -1; }
 
 // The first weapon the class carries that may fire at a stellar now; -1 none.
 int16_t StellarWeapon(int16_t slot)
@@ -44,7 +41,8 @@ int16_t StellarWeapon(int16_t slot)
         const WeaponType& weapon = Weapons[w];
         if ((weapon.flags3 & kWeaponHitsStellars) == 0 || shipClass.defaultWeaponCounts[w] <= 0) continue;
         if (!CanFireWeapon(slot, w)) continue;
-        if (weapon.guidance != kBeam && weapon.guidance != kTurretedBeam && weapon.guidance <= kLastShotGuidance) return w;
+        if (weapon.guidance != kBeam && weapon.guidance != kTurretedBeam && weapon.guidance <= kLastShotGuidance)
+            return w;
     }
     return -1;
 }
@@ -140,7 +138,7 @@ bool AtkAsterStep(int16_t slot)
     const AsteroidObject& asteroid = Asteroids[0];
     const int32_t d = Limit(TurnFactor(ship) * 15.0f);
     ship.aiBehaviour = WithinAxes(double{ship.x} - asteroid.x, double{ship.y} - asteroid.y, d) ? kBehaviourKillAst
-                                                                                                 : kBehaviourChaseAst;
+                                                                                               : kBehaviourChaseAst;
     return false;
 }
 

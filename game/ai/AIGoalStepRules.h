@@ -46,7 +46,10 @@ inline int32_t Limit(double value) { return TruncToInt32(value); }
 
 // Below this speed on both axes a ship counts as stopped.
 constexpr float kSlowSpeed = 0.35f;
-inline bool IsSlow(const ShipObject& ship) { return std::fabs(ship.vx) < kSlowSpeed && std::fabs(ship.vy) < kSlowSpeed; }
+inline bool IsSlow(const ShipObject& ship)
+{
+    return std::fabs(ship.vx) < kSlowSpeed && std::fabs(ship.vy) < kSlowSpeed;
+}
 // Within 1000 units of the system's centre a ship cannot enter hyperspace.
 inline bool NearCentre(const ShipObject& ship)
 {

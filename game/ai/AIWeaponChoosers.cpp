@@ -103,9 +103,10 @@ void AISelectTurretWeapon(int16_t slot)
     const int16_t bearing = BearingTo(ship, Ships[t]);
     BestByDamage best;
     for (int16_t w = 0; w < kWeaponCount; ++w) {
-        const int16_t guidance = Weapons[w].guidance;
         const ShipWeaponEntry& entry = ship.weapons[w];
-        if (entry.count < 1 || entry.reload > 0.0f || !IsTurret(guidance) || !WeaponMatchesClass(w, t)) continue;
+        if (entry.count < 1 || entry.reload > 0.0f) continue;
+        const int16_t guidance = Weapons[w].guidance;
+        if (!IsTurret(guidance) || !WeaponMatchesClass(w, t)) continue;
         if ((guidance == 7 || guidance == 8) && !InEndTurretArc(ship, guidance, bearing)) continue;
         if (InBlindSector(slot, bearing, w) || !AIIsInWeaponRange(slot, t, w) || !CanFireWeapon(slot, w)) continue;
         best.Offer(w);
@@ -124,8 +125,9 @@ void AISelectMissile(int16_t slot)
     if ((IsShipCloaked(t) && !CanSeeCloaked(slot)) || ShieldsOutmatched(t)) return;
     const double d2 = DistanceSquared(FloatPoint{ship.x, ship.y}, FloatPoint{target.x, target.y});
     for (int16_t w = 0; w < kWeaponCount; ++w) {
+        if (ship.weapons[w].count <= 0) continue;
         const WeaponType& weapon = Weapons[w];
-        if (ship.weapons[w].count <= 0 || weapon.guidance != 1 || !ShipCanAimWeapon(w, t)) continue;
+        if (weapon.guidance != 1 || !ShipCanAimWeapon(w, t)) continue;
         if (!WeaponMatchesClass(w, t) || !CanFireWeapon(slot, w)) continue;
         const double range = weapon.range;
         if (d2 * kMissileRangeShare > range * range) continue;
@@ -144,10 +146,11 @@ void AISelectGunWeapon(int16_t slot, bool allowHoming)
     bool gunAboard = false;
     BestByDamage best;
     for (int16_t w = 0; w < kWeaponCount; ++w) {
-        const WeaponType& weapon = Weapons[w];
         const ShipWeaponEntry& entry = ship.weapons[w];
+        if (entry.count < 1) continue;
+        const WeaponType& weapon = Weapons[w];
         const bool gun = IsGun(weapon.guidance);
-        if (entry.count < 1 || !(gun || (allowHoming && weapon.guidance == 1))) continue;
+        if (!(gun || (allowHoming && weapon.guidance == 1))) continue;
         if (!WeaponMatchesClass(w, t) || !CanFireWeapon(slot, w)) continue;
         gunAboard = gunAboard || gun;
         if (entry.reload > 0.0f || !AIIsInWeaponRange(slot, t, w) || !SafeToDrop(weapon, ship, Ships[t])) continue;
@@ -169,10 +172,11 @@ void AISelectAsteroidWeapon(int16_t slot)
     const bool miner = ShipClassInTable(ship.shipClass) && (ShipClasses[ship.shipClass].flags3 & kClassMiner) != 0;
     int16_t best = 0;
     for (int16_t w = 0; w < kWeaponCount; ++w) {
+        if (ship.weapons[w].count <= 0) continue;
         const WeaponType& weapon = Weapons[w];
         const int16_t g = weapon.guidance;
         const bool usableBeam = g == 0 && !(miner && (weapon.flags2 & kWeaponMissesAsteroids) != 0);
-        if (ship.weapons[w].count <= 0 || !(g == -1 || g == 6 || (g == 7 && ship.target == -1) || usableBeam)) continue;
+        if (!(g == -1 || g == 6 || (g == 7 && ship.target == -1) || usableBeam)) continue;
         if ((weapon.flags3 & kWeaponHitsStellars) != 0 || !CanFireWeapon(slot, w) || ship.weapons[w].reload > 0.0f)
             continue;
         const int16_t damage = std::max<int16_t>(weapon.armourDamage, 1);
@@ -190,8 +194,9 @@ void AISelectStellarWeapon(int16_t slot)
     ShipObject& ship = Ships[slot];
     int16_t last = -1;
     for (int16_t w = 0; w < kWeaponCount; ++w) {
+        if (ship.weapons[w].count <= 0) continue;
         const int16_t g = Weapons[w].guidance;
-        if (ship.weapons[w].count <= 0 || g == 0 || g == 3 || g >= 8) continue;
+        if (g == 0 || g == 3 || g >= 8) continue;
         if (CanFireWeapon(slot, w) && ship.weapons[w].reload <= 0.0f) last = w;
     }
     Select(ship, last);

@@ -67,7 +67,8 @@ int32_t BoardingOdds(int16_t pirate, int16_t victim)
     const BoardingEffects attack = OutfitBoardingEffects(pirate);
     const BoardingEffects defence = OutfitBoardingEffects(victim);
     const double sa = ShipClasses[Ships[pirate].shipClass].strength + static_cast<double>(attack.positive);
-    const double sv = std::max(ShipClasses[Ships[victim].shipClass].strength + static_cast<double>(defence.positive), 1.0);
+    const double sv =
+        std::max(ShipClasses[Ships[victim].shipClass].strength + static_cast<double>(defence.positive), 1.0);
     int32_t odds = TruncToInt32(sa * 100.0 / (sv * 2.0));
     odds = SatAdd32(SatAdd32(odds, attack.negative), -defence.negative);
     const int64_t less = static_cast<int64_t>(odds) - RandomInt(kOddsSpread);
@@ -130,8 +131,8 @@ void ReportLoss(int32_t tons, int32_t credits)
     CargoPanelDirty = true;
     std::string text;
     if (tons > 0) {
-        text = NumberText(tons) + " " + PascalText(tons < 2 ? TonLabel : TonsLabel) + " " + GameTextString(kTonsOfText) +
-               " " + GameTextString(kCargoText) + " ";
+        text = NumberText(tons) + " " + PascalText(tons < 2 ? TonLabel : TonsLabel) + " " +
+               GameTextString(kTonsOfText) + " " + GameTextString(kCargoText) + " ";
         if (credits > 0) text += GameTextString(kAndText) + " ";
     }
     if (credits > 0) text += NumberText(credits) + " " + (credits < 2 ? CreditLabelText : CreditsLabelText) + " ";

@@ -45,10 +45,10 @@ int16_t ReadyWeapon(int16_t slot)
 {
     const ShipObject& ship = Ships[slot];
     for (int16_t w = 0; w < kWeaponCount; ++w) {
-        if (!WeaponExists(w)) continue;
+        // The ship's own entry first: most types are not aboard.
+        if (ship.weapons[w].count < 1 || ship.weapons[w].reload > 0.0f || !WeaponExists(w)) continue;
         const WeaponType& type = Weapons[w];
         if (type.guidance != kShotDefence && type.guidance != kBeamDefence) continue;
-        if (ship.weapons[w].count < 1 || ship.weapons[w].reload > 0.0f) continue;
         if ((type.flags3 & kWeaponFiresCloaked) == 0 && IsShipCloaked(slot)) continue;
         if (CanFireWeapon(slot, w)) return w;
     }

@@ -50,8 +50,7 @@ TEST_F(Behaviours, OneStepSteersAndAsksForThrust)
          kBehaviourWaitTarg},
         // Running from a close target turns into the afterburner run in the
         // same frame, which ends back at turn and fire.
-        {"run away with the trait", kBehaviourRunAwy, 0, 270, 0, 0, 100, 0, 1, 90, 2.75f, 1.8f,
-         kBehaviourTurnAndFire},
+        {"run away with the trait", kBehaviourRunAwy, 0, 270, 0, 0, 100, 0, 1, 90, 2.75f, 1.8f, kBehaviourTurnAndFire},
         {"missile run", kBehaviourMissile, 0, 90, 0, 0, 1000, 0, 0, 90, 1, 0, kBehaviourMissile},
     };
     for (const Case& c : cases) {
@@ -169,8 +168,8 @@ TEST_F(Behaviours, FormationFlightTurnsOneDegreeNearTheLeadersHeading)
         int16_t desired;
     };
     const Case cases[] = {
-        {90, 100, 1.0f, 91},  {110, 100, 1.0f, 109}, {60, 100, 1.0f, 100}, {76, 100, 1.0f, 77},
-        {75, 100, 1.0f, 100}, {88, 100, 2.0f, 100},  {95, 100, 2.0f, 96},  {355, 5, 1.0f, 356},
+        {90, 100, 1.0f, 91},  {110, 100, 1.0f, 109}, {60, 100, 1.0f, 100},  {76, 100, 1.0f, 77},
+        {75, 100, 1.0f, 100}, {88, 100, 2.0f, 100},  {95, 100, 2.0f, 96},   {355, 5, 1.0f, 356},
         {5, 355, 1.0f, 4},    {0, 350, 1.0f, 359},   {100, 100, 1.0f, 100}, {90, 100, 0.0f, 91},
     };
     for (const Case& c : cases) {
@@ -182,8 +181,8 @@ TEST_F(Behaviours, FormationFlightTurnsOneDegreeNearTheLeadersHeading)
         self.classScale = c.classScale;
         Other().heading = c.leaderHeading;
         Step();
-        EXPECT_EQ(self.desiredHeading, c.desired) << c.heading << " after " << c.leaderHeading << " scale "
-                                                  << c.classScale;
+        EXPECT_EQ(self.desiredHeading, c.desired)
+            << c.heading << " after " << c.leaderHeading << " scale " << c.classScale;
     }
 }
 

@@ -36,11 +36,21 @@ TEST_F(GoalStepFight, AFellowOfTheShipsSideIsNotFought)
         {"the target shares the leader", -1, kA, kA, {}, true, false},
         {"neither has a leader", -1, -1, -1, {}, false, false},
         {"the target's leader leads itself", -1, -1, kA, {{kA, kA}}, true, false},
-        {"the leader's leader's leader is the target's leader's leader", -1, kC, kA, {{kA, kB}, {kC, kD}, {kD, kB}},
-         true, false},
+        {"the leader's leader's leader is the target's leader's leader",
+         -1,
+         kC,
+         kA,
+         {{kA, kB}, {kC, kD}, {kD, kB}},
+         true,
+         false},
         {"the target's leader has no leader", -1, kC, kA, {{kA, -1}, {kC, kD}, {kD, -1}}, false, false},
         {"the ship's leader has no leader", -1, kC, kA, {{kA, kB}, {kC, -1}}, false, false},
-        {"the leader's leader is the target's leader's leader", -1, kC, kA, {{kA, kB}, {kC, kB}, {kB, -1}}, false,
+        {"the leader's leader is the target's leader's leader",
+         -1,
+         kC,
+         kA,
+         {{kA, kB}, {kC, kB}, {kB, -1}},
+         false,
          false},
     };
     for (const Case& c : cases) {
@@ -149,7 +159,7 @@ TEST_F(GoalStepFight, AFormationShipAwayFromItsFormationSwarmsAfterIt)
         bool swarms;
     };
     const Case cases[] = {
-        {0x0001, -1, 3, -1, true}, {0x0000, -1, 3, -1, false}, {0x0001, 40, 3, -1, false},
+        {0x0001, -1, 3, -1, true},  {0x0000, -1, 3, -1, false},  {0x0001, 40, 3, -1, false},
         {0x0001, -1, 0, -1, false}, {0x0001, -1, -1, -1, false}, {0x0001, -1, 3, 3, false},
     };
     for (const Case& c : cases) {

@@ -261,7 +261,10 @@ TEST_F(GoalStep, RefuellingThePlayerStopsAsSoonAsTheTankHoldsMoreThan100)
 {
     static const uint8_t kTanker[] = "\x06Tanker";
     std::memcpy(ShipClasses[kAIClass].name, kTanker, sizeof kTanker);
-    std::memcpy(ShipName, "\x04" "Dawn", 5);
+    std::memcpy(ShipName,
+                "\x04"
+                "Dawn",
+                5);
     ShipClasses[kPlayerClass].fuel = 500;  // a tank far larger than 100
     struct Case {
         float fuel;
@@ -303,10 +306,14 @@ TEST_F(GoalStep, AStellarIsAttackedFromThreeQuartersOfTheWeaponsReach)
         AIBehaviour behaviour;
     };
     const Case cases[] = {
-        {-1, 300.0f, kBehaviourAttkStel}, {-1, 301.0f, kBehaviourFlyStel}, {-1, 100.0f, kBehaviourAttkStel},
+        {-1, 300.0f, kBehaviourAttkStel},
+        {-1, 301.0f, kBehaviourFlyStel},
+        {-1, 100.0f, kBehaviourAttkStel},
         {-1, 99.0f, kBehaviourFlyHypD},
         // No weapon fit for stellars: a reach squared of 1.
-        {0, 301.0f, kBehaviourFlyStel}, {0, 0.75f, kBehaviourAttkStel}, {0, 0.76f, kBehaviourFlyStel},
+        {0, 301.0f, kBehaviourFlyStel},
+        {0, 0.75f, kBehaviourAttkStel},
+        {0, 0.76f, kBehaviourFlyStel},
         {0, 0.24f, kBehaviourFlyHypD},
     };
     for (const Case& c : cases) {

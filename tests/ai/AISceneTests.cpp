@@ -95,8 +95,7 @@ public:
     void ExpectJumpTakesItsTime(int16_t slot)
     {
         const ShipObject& ship = Ships[slot];
-        const uint32_t jumpTicks =
-            static_cast<uint32_t>(GetPlayerModeValue() / ShipClasses[ship.shipClass].hyperSpeed);
+        const uint32_t jumpTicks = static_cast<uint32_t>(GetPlayerModeValue() / ShipClasses[ship.shipClass].hyperSpeed);
         for (int frame = 0; frame < kLongEnough && ship.active != 0; ++frame) {
             const uint32_t before = TickCount();
             const bool jumping = ship.aiBehaviour == kBehaviourHypJmp && ship.jumpTimer > 0.0f;

@@ -26,9 +26,9 @@ class CustomsTest : public AIMessageTest {
 public:
     // For the table of gates, which arranges the scene from outside.
     static constexpr int16_t kInspector = kWarship;
-    using AITest::kNavy;
     using AIMessageTest::Is;
     using AIMessageTest::SeedDrawing;
+    using AITest::kNavy;
 
 protected:
     void SetUp() override
@@ -161,11 +161,25 @@ const Gate kGates[] = {
     {"Interceptor", [] { Ships[CustomsTest::kInspector].aiType = kAIInterceptor; }, true},
     {"TooFarAcross", [] { Ships[CustomsTest::kInspector].x = Ships[0].x - 101.0f; }, false},
     {"TooFarAlong", [] { Ships[CustomsTest::kInspector].y = Ships[0].y + 101.0f; }, false},
-    {"Cloaked", [] { Ships[0].cloakLevel = 20.0f; Ships[CustomsTest::kInspector].cloakSight[0] = 0; }, false},
-    {"DrawOf76", [] { RandomSeed = CustomsTest::SeedDrawing({{100, CustomsTest::Is(76)}}); }, false},
+    {"Cloaked",
+     [] {
+         Ships[0].cloakLevel = 20.0f;
+         Ships[CustomsTest::kInspector].cloakSight[0] = 0;
+     },
+     false},
+    {"DrawOf76",
+     [] {
+         RandomSeed = CustomsTest::SeedDrawing({{100, CustomsTest::Is(76)}});
+     },
+     false},
     {"JumpFarAlong", [] { StartJump(2000); }, false},
     {"JumpJustStarted", [] { StartJump(0); }, true},
-    {"DisabledShipsJump", [] { StartJump(2000); Ships[0].armour = 10.0f; }, true},
+    {"DisabledShipsJump",
+     [] {
+         StartJump(2000);
+         Ships[0].armour = 10.0f;
+     },
+     true},
 };
 INSTANTIATE_TEST_SUITE_P(Gates, CustomsGateTest, testing::ValuesIn(kGates),
                          [](const testing::TestParamInfo<Gate>& info) { return std::string(info.param.what); });

@@ -61,17 +61,10 @@ TEST_F(PlunderTest, BoardingOddsFromStrengthOutfitsAndTheDraw)
         int32_t odds;
     };
     const Case cases[] = {
-        {60, 0, 50, 0, 10, 60},
-        {60, 0, 50, 0, 0, 70},
-        {60, 0, 50, 0, 20, 50},
-        {60, 10, 50, 0, 10, 80},
-        {60, 0, 50, 25, 10, 30},
-        {60, -5, 50, 0, 10, 70},
-        {60, 0, 50, -5, 10, 50},
-        {1, 0, 0, 0, 10, 50},    // a victim's strength counts as at least 1
-        {300, 0, 50, 0, 10, 100},
-        {10, 0, 100, 0, 0, 15},
-        {10, 0, 100, 0, 10, 10},  // below 0 after the draw: 10
+        {60, 0, 50, 0, 10, 60},   {60, 0, 50, 0, 0, 70},   {60, 0, 50, 0, 20, 50},
+        {60, 10, 50, 0, 10, 80},  {60, 0, 50, 25, 10, 30}, {60, -5, 50, 0, 10, 70},
+        {60, 0, 50, -5, 10, 50},  {1, 0, 0, 0, 10, 50},  // a victim's strength counts as at least 1
+        {300, 0, 50, 0, 10, 100}, {10, 0, 100, 0, 0, 15},  {10, 0, 100, 0, 10, 10},  // below 0 after the draw: 10
         {10, 0, 100, 0, 20, 10},
     };
     for (const Case& c : cases) {
@@ -149,8 +142,8 @@ TEST_F(PlunderTest, OnlyThePlayerAndItsOwnCapturesHearOfTheLoss)
         bool told;
     };
     const Case cases[] = {
-        {-1, -1, 1, true}, {-1, -1, 2, true}, {-1, -1, 0, false}, {-1, -1, -1, false},
-        {0, -1, 1, false}, {-1, 3, 1, false},
+        {-1, -1, 1, true},   {-1, -1, 2, true}, {-1, -1, 0, false},
+        {-1, -1, -1, false}, {0, -1, 1, false}, {-1, 3, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.leader << " " << c.missionSlot << " " << c.captureKind);
@@ -179,10 +172,7 @@ TEST_F(PlunderTest, CaptureNeedsOddsAbove40AndTheDraw)
     };
     const Case cases[] = {
         {40, 0, false},  // not even drawn for
-        {41, 20, true},
-        {41, 21, false},
-        {100, 50, true},
-        {100, 51, false},
+        {41, 20, true}, {41, 21, false}, {100, 50, true}, {100, 51, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.strength << ", drawn " << c.captureDraw);

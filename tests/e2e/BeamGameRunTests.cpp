@@ -142,8 +142,9 @@ TEST_F(BeamGameRun, AsteroidsDriftWhileTheStellarFiresMissiles)
     EXPECT_GT(drifted, 0);
 }
 
-// Waits for the ships' AI: it is what fires a ship's point defence each
-// frame, and until it is built nothing in the program does.
+// Waits for the goal choosers: a ship's point defence fires only from its
+// turret chooser, which a ship runs while it has a goal, and until the
+// choosers are built nothing gives the idle guards one.
 TEST_F(BeamGameRun, DISABLED_GuardsBeamDownMissilesAndFireAtNothingElse)
 {
     std::vector<FlightFrame> flight;

@@ -42,12 +42,12 @@ namespace {
 using SampleRecordsTest = FlightTest;
 
 constexpr int16_t kFighterBay = 99;
-constexpr int16_t kRaider = 4;   // Reaver Cutter
-constexpr int16_t kFighter = 5;  // Gnat Fighter
-constexpr int16_t kCarrier = 6;  // Reaver Broodship
-constexpr int16_t kPatrolCarrier = 2;  // Halberd
+constexpr int16_t kRaider = 4;          // Reaver Cutter
+constexpr int16_t kFighter = 5;         // Gnat Fighter
+constexpr int16_t kCarrier = 6;         // Reaver Broodship
+constexpr int16_t kPatrolCarrier = 2;   // Halberd
 constexpr int16_t kPatrolFighter = 11;  // Tern Fighter
-constexpr int16_t kPod = 767;    // the escape pod
+constexpr int16_t kPod = 767;           // the escape pod
 constexpr int16_t kFighterBayWeapon = 6;
 constexpr int16_t kPodBayWeapon = 7;
 constexpr int16_t kPatrolBayWeapon = 19;
@@ -562,8 +562,8 @@ TEST_F(SampleRecordsTest, TheHaulerScoopsCargo)
 
 constexpr int16_t kKestrel = 1;
 constexpr int16_t kHalberd = 2;
-constexpr uint16_t kSideFormation = 0x0001;   // second flags
-constexpr uint16_t kCloakedTravel = 0x0800;   // second flags
+constexpr uint16_t kSideFormation = 0x0001;  // second flags
+constexpr uint16_t kCloakedTravel = 0x0800;  // second flags
 
 // The Kestrel and the Cutter keep side formations with ships of their side;
 // the Cutter alone comes with a cloaking device of its own, which it may

@@ -34,8 +34,8 @@ constexpr int16_t kKestrel = 1;
 constexpr int16_t kHalberd = 2;
 constexpr int16_t kCaravel = 3;
 constexpr int16_t kCutter = 4;
-constexpr int16_t kTern = 11;
-constexpr int16_t kTernBay = 19;
+constexpr int16_t kGnat = 5;
+constexpr int16_t kGnatBay = 6;
 // Far enough from the system's centre that a jump needs no run-up.
 constexpr float kOpenSpace = 2500.0f;
 constexpr int kLongEnough = 3000;  // frames: every errand here ends well before
@@ -162,9 +162,19 @@ TEST_F(AISceneTest, EscortFollowsItsLeaderOut)
     escort.aiGoal = kGoalHypPr;
 
     bool tookTheJump = false;
-    for (int frame = 0; frame < kLongEnough && escort.active != 0; ++frame) {
+    // Which of the two is gone first depends on when their ticks run out;
+    // a ship gone frees its slot for arrivals, so its leaving is noted once.
+    bool leaderLeft = false;
+    bool escortLeft = false;
+    for (int frame = 0; frame < kLongEnough && !(escortLeft && leaderLeft); ++frame) {
         const bool hadLeader = escort.leader == leader;
         RunGameFrame();
+        leaderLeft = leaderLeft || Ships[leader].active == 0;
+        if (!escortLeft && escort.active == 0) {
+            escortLeft = true;
+            EXPECT_EQ(escort.systemIndex, -1);
+        }
+        if (escortLeft) continue;
         tookTheJump |= escort.aiBehaviour == kBehaviourJmpPar;
         if (hadLeader && escort.leader == -1 && escort.active != 0) {
             SCOPED_TRACE(frame);
@@ -175,9 +185,8 @@ TEST_F(AISceneTest, EscortFollowsItsLeaderOut)
         }
     }
     EXPECT_TRUE(tookTheJump);
-    EXPECT_EQ(escort.active, 0);
-    EXPECT_EQ(escort.systemIndex, -1);
-    EXPECT_EQ(Ships[leader].active, 0);
+    EXPECT_TRUE(escortLeft);
+    EXPECT_TRUE(leaderLeft);
 }
 
 TEST_F(AISceneTest, RefuelsThePlayerJustPastAFullJump)
@@ -257,15 +266,15 @@ TEST_P(DockingScene, DocksDoesItsErrandAndDriftsOff)
 INSTANTIATE_TEST_SUITE_P(Errands, DockingScene, testing::ValuesIn(kDockings),
                          [](const testing::TestParamInfo<DockingCase>& info) { return std::string(info.param.name); });
 
-// The Halberd fighting a raider launches a Tern from its bay; sent home, the
-// Tern docks and the bay has its fighter back.
+// The Halberd fighting a raider launches a Gnat from its bay; sent home, the
+// Gnat docks and the bay has its fighter back.
 TEST_F(AISceneTest, CarrierLaunchesAFighterAndTakesItBack)
 {
     const int16_t carrierSlot = Make(kConcordPatrol, kHalberd, kOpenSpace, kOpenSpace);
     const int16_t raider = Make(kReaverRaiders, kCutter, kOpenSpace + 600.0f, kOpenSpace);
     ShipObject& carrier = Ships[carrierSlot];
-    ASSERT_EQ(Weapons[kTernBay].ammoType - kFirstRecordID, kTern);
-    const int16_t carried = carrier.weapons[kTernBay].ammo;
+    ASSERT_EQ(Weapons[kGnatBay].ammoType - kFirstRecordID, kGnat);
+    const int16_t carried = carrier.weapons[kGnatBay].ammo;
     ASSERT_GT(carried, 0);
     carrier.aiGoal = kGoalFightSh;
     carrier.target = raider;
@@ -273,14 +282,14 @@ TEST_F(AISceneTest, CarrierLaunchesAFighterAndTakesItBack)
     int16_t fighter = -1;
     ASSERT_GT(RunUntil([&] {
                   for (int16_t s = 1; s < kShipSlots; ++s) {
-                      if (Ships[s].active != 0 && Ships[s].shipClass == kTern) fighter = s;
+                      if (Ships[s].active != 0 && Ships[s].shipClass == kGnat) fighter = s;
                   }
                   return fighter > 0;
               }),
               0);
     EXPECT_EQ(Ships[fighter].leader, carrierSlot);
     EXPECT_EQ(Ships[fighter].aiType, kAIFighter);
-    EXPECT_EQ(carrier.weapons[kTernBay].ammo, carried - 1);
+    EXPECT_EQ(carrier.weapons[kGnatBay].ammo, carried - 1);
 
     carrier.aiGoal = kGoalWait;
     carrier.target = -1;
@@ -288,7 +297,7 @@ TEST_F(AISceneTest, CarrierLaunchesAFighterAndTakesItBack)
     ASSERT_GT(RunUntil([&] { return Ships[fighter].active == 0; }), 0);
     EXPECT_EQ(Ships[fighter].leader, -1);
     EXPECT_EQ(Ships[fighter].aiType, -1);
-    EXPECT_EQ(carrier.weapons[kTernBay].ammo, carried);
+    EXPECT_EQ(carrier.weapons[kGnatBay].ammo, carried);
 }
 
 }  // namespace

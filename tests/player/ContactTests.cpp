@@ -17,7 +17,6 @@
 #include "game/player/FlightText.h"
 #include "game/player/KeyLatches.h"
 #include "game/player/ShipState.h"
-#include "game/player/Systems.h"
 #include "game/ships/ShipAttributes.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
@@ -407,7 +406,7 @@ TEST_F(ContactTest, HailingTheNavigationStellar)
 {
     int16_t s = -1;
     for (int16_t i : Systems[system_].stellars)
-        if (i >= 0 && Stellars[i].active != 0 && (Stellars[i].flags & 0x20) == 0 && StellarIsVisible(i)) s = i;
+        if (i >= 0 && Stellars[i].active != 0 && (Stellars[i].flags & 0x20) == 0) s = i;
     ASSERT_NE(s, -1);
     Stellars[s].flags2 = 0x2000;  // a wormhole
     Ships[0].navMode = 2;

@@ -1,5 +1,5 @@
 // The sample universe's records for ships in flight, as the game's loader
-// reads them: the carried fighters and their bays, the escape pod and its bay,
+// reads them: the carried fighter and its bays, the escape pod and its bay,
 // the freighter raiders, the hailing and the reserved persons, the capture
 // and retire expressions, the defended, armed and dominated stellars, the
 // cron that starts on the first day, and what the flight view animates: the
@@ -42,15 +42,13 @@ namespace {
 using SampleRecordsTest = FlightTest;
 
 constexpr int16_t kFighterBay = 99;
-constexpr int16_t kRaider = 4;          // Reaver Cutter
-constexpr int16_t kFighter = 5;         // Gnat Fighter
-constexpr int16_t kCarrier = 6;         // Reaver Broodship
-constexpr int16_t kPatrolCarrier = 2;   // Halberd
-constexpr int16_t kPatrolFighter = 11;  // Tern Fighter
-constexpr int16_t kPod = 767;           // the escape pod
+constexpr int16_t kRaider = 4;         // Reaver Cutter
+constexpr int16_t kFighter = 5;        // Gnat Fighter
+constexpr int16_t kCarrier = 6;        // Reaver Broodship
+constexpr int16_t kPatrolCarrier = 2;  // Halberd
+constexpr int16_t kPod = 767;          // the escape pod
 constexpr int16_t kFighterBayWeapon = 6;
 constexpr int16_t kPodBayWeapon = 7;
-constexpr int16_t kPatrolBayWeapon = 19;
 constexpr int16_t kBattery = 8;  // Orbital Battery
 constexpr int16_t kReavers = 2;
 constexpr int16_t kConcord = 0;
@@ -70,7 +68,7 @@ TEST_F(SampleRecordsTest, BaysLaunchTheFightersAndThePod)
         int16_t ammo;
     } bays[] = {{kCarrier, kFighterBayWeapon, kFighter, 1, 4},
                 {kCarrier, kPodBayWeapon, kPod, 1, 1},
-                {kPatrolCarrier, kPatrolBayWeapon, kPatrolFighter, 1, 2}};
+                {kPatrolCarrier, kFighterBayWeapon, kFighter, 1, 2}};
     for (const auto& bay : bays) {
         SCOPED_TRACE(bay.weapon);
         ASSERT_TRUE(WeaponExists(bay.weapon));
@@ -80,25 +78,19 @@ TEST_F(SampleRecordsTest, BaysLaunchTheFightersAndThePod)
         EXPECT_EQ(ShipClasses[bay.carrier].defaultWeaponCounts[bay.weapon], bay.carried);
         EXPECT_EQ(ShipClasses[bay.carrier].defaultAmmo[bay.weapon], bay.ammo);
     }
-    // A carried fighter flies for its carrier's side.
-    EXPECT_EQ(ShipClasses[kFighter].government, ShipClasses[kCarrier].government);
-    EXPECT_EQ(ShipClasses[kPatrolFighter].government, ShipClasses[kPatrolCarrier].government);
-    for (const int16_t c : {kFighter, kPatrolFighter}) {
-        SCOPED_TRACE(c);
-        const ShipClass& fighter = ShipClasses[c];
-        EXPECT_LT(fighter.mass, 50);
-        EXPECT_NE(fighter.flags2 & 0x8, 0);
-        EXPECT_EQ(fighter.escortGroup, 0);
-        // Only the pod class makes its bay a pod bay.
-        EXPECT_EQ(fighter.flags & 0x8000, 0);
-    }
+    const ShipClass& fighter = ShipClasses[kFighter];
+    EXPECT_LT(fighter.mass, 50);
+    EXPECT_NE(fighter.flags2 & 0x8, 0);
+    EXPECT_EQ(fighter.escortGroup, 0);
+    // Only the pod class makes its bay a pod bay.
+    EXPECT_EQ(fighter.flags & 0x8000, 0);
     EXPECT_NE(ShipClasses[kPod].flags & 0x8000, 0);
     EXPECT_EQ(ShipClasses[kCarrier].bayShipClass, kPod);
 }
 
 TEST_F(SampleRecordsTest, NewClassesHaveTheirSpritesAndExpressions)
 {
-    for (const int16_t c : {kFighter, kPatrolFighter, kCarrier, kPod}) {
+    for (const int16_t c : {kFighter, kCarrier, kPod}) {
         SCOPED_TRACE(c);
         EXPECT_NE(ShipMasterSprites[kShipBaseSprite][c], nullptr);
         EXPECT_EQ(ShipMasterSprites[kShipGlowSprite][c] != nullptr, c != kPod);

@@ -9,7 +9,7 @@
 #include "game/ai/AIGoalStepRules.h"
 #include "game/ai/AIGoals.h"
 #include "game/ai/AIRelations.h"
-#include "game/ai/Pending.h"
+#include "game/ai/WarshipChoosers.h"
 #include "game/flow/GameLoop.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/OutfitEffects.h"

@@ -5,7 +5,7 @@
 
 #include "game/ai/AIRelations.h"
 #include "game/ai/CombatOdds.h"
-#include "game/ai/Pending.h"
+#include "game/ai/EscortAI.h"
 #include "game/ai/ShipAIDispatch.h"
 #include "game/data/Setup.h"
 #include "game/flow/GameLoop.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/ai/Pending.h"
+#include "game/ai/TrafficChoosers.h"
 #include "game/data/RecordTables.h"
 #include "game/player/Cargo.h"
 #include "game/player/StellarStatus.h"
@@ -155,7 +155,7 @@ bool StellarsShareName(int16_t a, int16_t b)
 
 int16_t PickRandomGate(int16_t slot)
 {
-    const int16_t st = AIChooseStellar(slot, RandomInt(3) == 0);
+    const int16_t st = AIChooseStellar(slot, RandomInt(3) == 0, false);
     return ValidStellar(st) && IsGateOrWormhole(Stellars[st]) ? st : int16_t{-1};
 }
 

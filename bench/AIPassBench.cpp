@@ -14,13 +14,23 @@
 // of one step's section is reported against the yardstick ("x_copy"), one
 // copy of an 800 x 600 16-bit screen (BM_ScreenCopy). Goal: under 3 x the
 // copy at thinning level 1 (the goal and behaviour steps, firing included).
+// "slowest_x_copy" is the slowest single step's section against the same
+// yardstick.
+//
+// BM_AIPassChoosing: the same, and every warship and interceptor on its
+// decision frame drops its target and chooses one afresh, as a waiting
+// warship does: the target choice in a crowd at its dearest, each candidate's
+// side strength walking the whole table. Goal: under 5 x the copy at
+// thinning level 1.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
 #include "bench/BenchFlightWorld.h"
 #include "game/ai/AIGoals.h"
+#include "game/ai/WarshipChoosers.h"
 #include "game/data/Characters.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
@@ -138,12 +148,25 @@ void MoveShips()
         if (Ships[slot].active != 0 && Ships[slot].systemIndex == GetCurrentSystem()) HandleShip(slot);
 }
 
-void BM_AIPass(benchmark::State& state)
+// Every armed ship whose decision frame this is chooses its target anew.
+void ChooseTargets()
+{
+    for (int16_t slot = 1; slot < kShipSlots; ++slot) {
+        ShipObject& ship = Ships[slot];
+        if (ship.active == 0 || (ship.aiType != kAIWarship && ship.aiType != kAIInterceptor)) continue;
+        if (!IsAIDecisionPass(slot)) continue;
+        ship.target = -1;
+        AIChooseTarget(slot);
+    }
+}
+
+void RunAIPass(benchmark::State& state, bool choosing)
 {
     static const CrowdedSystem* crowd = new CrowdedSystem;  // lives for the program
     AIThinningLevel = static_cast<int16_t>(state.range(0));
     const double yardstick = ScreenCopy(kWidth, kHeight).Microseconds();
     double spent = 0.0;
+    uint64_t slowest = 0;
     for (auto _ : state) {
         state.PauseTiming();
         crowd->Restore();
@@ -152,16 +175,25 @@ void BM_AIPass(benchmark::State& state)
             const uint64_t start = Platform_Microseconds();
             UpdateEscortFlags();
             RunShipAI();
+            if (choosing) ChooseTargets();
             benchmark::ClobberMemory();
-            spent += static_cast<double>(Platform_Microseconds() - start);
+            const uint64_t took = Platform_Microseconds() - start;
+            spent += static_cast<double>(took);
+            slowest = std::max(slowest, took);
             MoveShips();
             AdvanceFrameCounter(DateTimeRec{});
         }
     }
     state.counters["x_copy"] = spent / static_cast<double>(state.iterations() * kFrames) / yardstick;
+    state.counters["slowest_x_copy"] = static_cast<double>(slowest) / yardstick;
     state.counters["ships"] = crowd->aiShips + 1;
 }
+
+void BM_AIPass(benchmark::State& state) { RunAIPass(state, false); }
 BENCHMARK(BM_AIPass)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
+void BM_AIPassChoosing(benchmark::State& state) { RunAIPass(state, true); }
+BENCHMARK(BM_AIPassChoosing)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_ScreenCopy(benchmark::State& state) { RunScreenCopy(state, kWidth, kHeight); }
 BENCHMARK(BM_ScreenCopy)->Unit(benchmark::kMicrosecond);

@@ -12,6 +12,7 @@
 #include "game/player/ShipState.h"
 #include "game/player/Util.h"
 #include "game/ships/Geometry.h"
+#include "game/ships/Persons.h"
 
 #include "platform/Forbidden.h"
 
@@ -27,7 +28,6 @@ constexpr int16_t kFighterAI = 5;
 constexpr int16_t kFighterEscortGroup = 0;
 constexpr int kPenaltyKindStray = 4;
 constexpr uint16_t kClassCloaksWhenAttacked = 0x4000;
-constexpr uint16_t kPersonHoldsGrudge = 0x0001;
 
 bool InSlots(int16_t slot) { return slot >= 0 && slot < kShipSlots; }
 bool IsPlayersSide(int16_t a) { return a == 0 || (InSlots(a) && Ships[a].leader == 0); }

@@ -6,6 +6,8 @@
 
 // Record 1022 is kept for the domination person: it never appears at random.
 constexpr int16_t kDominationPerson = 1022;
+// A person with this flag bears a grudge once the player hurts it.
+constexpr uint16_t kPersonHoldsGrudge = 0x0001;
 
 // A person's ship in the system: the given person, or with person -1 one
 // drawn among those that may appear there (excludeSpecial leaves out those of

@@ -17,11 +17,12 @@
 // "slowest_x_copy" is the slowest single step's section against the same
 // yardstick.
 //
-// BM_AIPassChoosing: the same, and every warship and interceptor on its
-// decision frame drops its target and chooses one afresh, as a waiting
-// warship does: the target choice in a crowd at its dearest, each candidate's
-// side strength walking the whole table. Goal: under 5 x the copy at
-// thinning level 1.
+// BM_AIPassChoosing: the same crowd with its warships and interceptors
+// idle: on its decision frame each one without a live target chooses one
+// (AIChooseTarget, each candidate's side strength walking the table) and
+// goes for it, as the warship's idle step does. The first step, where all of
+// them choose at once, is the slowest. Goal: under 5 x the copy at thinning
+// level 1.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -80,8 +81,9 @@ int16_t FirstStellarOf(int16_t systemIndex)
     return -1;
 }
 
-// The Concord and the Reavers fight each other; everyone else trades.
-void GiveErrands(int16_t stellar)
+// The Concord and the Reavers fight each other, or, idle, wait for a
+// choice; everyone else trades.
+void GiveErrands(int16_t stellar, bool warshipsIdle)
 {
     const int16_t concordShip = FirstShipOf(kConcord);
     const int16_t reaverShip = FirstShipOf(kReavers);
@@ -89,7 +91,10 @@ void GiveErrands(int16_t stellar)
         ShipObject& ship = Ships[slot];
         if (ship.active == 0 || ship.leader == 0) continue;
         const int16_t enemy = ship.government == kConcord ? reaverShip : ship.government == kReavers ? concordShip : -1;
-        if (ship.aiType >= kAIWarship && enemy > 0) {
+        if (ship.aiType >= kAIWarship && warshipsIdle) {
+            ship.aiGoal = kGoalHiJack;
+            ship.target = -1;
+        } else if (ship.aiType >= kAIWarship && enemy > 0) {
             ship.aiGoal = kGoalFightSh;
             ship.target = enemy;
         } else if (stellar >= 0) {
@@ -100,7 +105,9 @@ void GiveErrands(int16_t stellar)
 }
 
 struct CrowdedSystem {
-    std::array<ShipObject, kShipSlots> ships{};
+    using Table = std::array<ShipObject, kShipSlots>;
+    Table fighting{};
+    Table idle{};
     uint32_t seed = 0;
     int16_t aiShips = 0;
 
@@ -131,13 +138,17 @@ struct CrowdedSystem {
             if (dude == kGuildTraders && turn % 9 == 0) Ships[slot].aiType = kAIWarship;
         }
         for (int16_t slot = 1; slot < kShipSlots; ++slot) aiShips += Ships[slot].active != 0 ? 1 : 0;
-        GiveErrands(FirstStellarOf(here));
-        for (int16_t slot = 0; slot < kShipSlots; ++slot) ships[static_cast<size_t>(slot)] = Ships[slot];
+        for (const bool warshipsIdle : {false, true}) {
+            GiveErrands(FirstStellarOf(here), warshipsIdle);
+            Table& table = warshipsIdle ? idle : fighting;
+            for (int16_t slot = 0; slot < kShipSlots; ++slot) table[static_cast<size_t>(slot)] = Ships[slot];
+        }
         seed = RandomSeed;
     }
-    void Restore() const
+    void Restore(bool warshipsIdle) const
     {
-        for (int16_t slot = 0; slot < kShipSlots; ++slot) Ships[slot] = ships[static_cast<size_t>(slot)];
+        const Table& table = warshipsIdle ? idle : fighting;
+        for (int16_t slot = 0; slot < kShipSlots; ++slot) Ships[slot] = table[static_cast<size_t>(slot)];
         RandomSeed = seed;
     }
 };
@@ -148,15 +159,17 @@ void MoveShips()
         if (Ships[slot].active != 0 && Ships[slot].systemIndex == GetCurrentSystem()) HandleShip(slot);
 }
 
-// Every armed ship whose decision frame this is chooses its target anew.
+// Each warship and interceptor on its decision frame without a live target
+// chooses one and goes for it.
 void ChooseTargets()
 {
     for (int16_t slot = 1; slot < kShipSlots; ++slot) {
         ShipObject& ship = Ships[slot];
         if (ship.active == 0 || (ship.aiType != kAIWarship && ship.aiType != kAIInterceptor)) continue;
-        if (!IsAIDecisionPass(slot)) continue;
+        if (!IsAIDecisionPass(slot) || ShipSlotInUse(ship.target)) continue;
         ship.target = -1;
         AIChooseTarget(slot);
+        if (ship.target >= 0 && ship.aiGoal == kGoalHiJack) ship.aiGoal = kGoalFightSh;
     }
 }
 
@@ -169,7 +182,7 @@ void RunAIPass(benchmark::State& state, bool choosing)
     uint64_t slowest = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        crowd->Restore();
+        crowd->Restore(choosing);
         state.ResumeTiming();
         for (int frame = 0; frame < kFrames; ++frame) {
             const uint64_t start = Platform_Microseconds();

@@ -7,6 +7,7 @@
 #include "game/ai/AIGoals.h"
 #include "game/ai/AIRelations.h"
 #include "game/ai/AIWeaponRules.h"
+#include "game/ai/FleetStrength.h"
 #include "game/ai/PlayerAsTarget.h"
 #include "game/ai/WarshipChoosers.h"
 #include "game/data/RecordTables.h"
@@ -58,17 +59,17 @@ void Aim(int16_t slot, int16_t target)
         Ships[slot].target = target;
 }
 
-// The side strengths asked during one choice, each walked once: every
-// strength walks all ships, and each of those walks them again.
+// The ships flagged during one choice, and the side strengths it asks.
 class Candidates {
 public:
     explicit Candidates(int16_t slot) : slot_(slot)
     {
         const int16_t g = Ships[slot].government;
         odds_ = GovernmentInTable(g) ? Governments[g].retreatOdds : 0.0;
-        strength_.fill(kUnknown);
     }
-    bool Outmatched(int16_t j) { return StrengthOf(j) > StrengthOf(slot_) * odds_; }
+    bool Outmatched(int16_t j) { return strengths_.Of(j) > strengths_.Of(slot_) * odds_; }
+    // A target was set: the strengths read before may have changed.
+    void TargetChanged() { strengths_.Forget(); }
     void Flag(int16_t j) { flagged_[static_cast<size_t>(j)] = true; }
     void Unflag(int16_t j) { flagged_[static_cast<size_t>(j)] = false; }
     void DropOutmatched()
@@ -92,23 +93,15 @@ public:
     }
 
 private:
-    static constexpr int16_t kUnknown = -1;
     static int32_t MassOf(int16_t j)
     {
         const int16_t c = Ships[j].shipClass;
         return ShipClassInTable(c) ? ShipClasses[c].mass : 0;
     }
-    int16_t StrengthOf(int16_t j)
-    {
-        int16_t& s = strength_[static_cast<size_t>(j)];
-        if (s == kUnknown) s = AIFleetStrength(j);
-        return s;
-    }
-
     int16_t slot_;
     double odds_ = 0.0;
     std::array<bool, kShipSlots> flagged_{};
-    std::array<int16_t, kShipSlots> strength_{};
+    SideStrengths strengths_;
 };
 
 // Returns whether the ship's person decided.
@@ -183,7 +176,9 @@ void ChooseAmongAll(int16_t slot, Candidates& candidates)
     }
     candidates.DropOutmatched();
     const int16_t target = candidates.Nearest(false);
-    if (target >= 0) Aim(slot, target);
+    if (target < 0) return;
+    Aim(slot, target);
+    candidates.TargetChanged();
 }
 
 void ChooseAmongEnemies(int16_t slot, Candidates& candidates, bool disabledToo)

@@ -2,6 +2,8 @@
 // doubling of those fighting its enemies, and the ceiling of the sum.
 #include <gtest/gtest.h>
 
+#include "game/ai/AIRelations.h"
+#include "game/ai/FleetStrength.h"
 #include "tests/ai/WarshipFixture.h"
 
 #include "platform/Forbidden.h"
@@ -74,7 +76,7 @@ TEST_F(FleetStrengthTest, AlliesAndEscortsCountAndThoseFightingItsEnemiesCountTw
 
 TEST_F(FleetStrengthTest, ThePlayersSideIsTheGovernmentOfThePlayersClass)
 {
-    EXPECT_EQ(AIFleetStrength(0), 25 + 100) << "its escort";
+    EXPECT_EQ(AIFleetStrength(0), 25 + 100 + 100) << "its escort, and the loner: without government, like the class";
     ShipClasses[kStrongClass].government = kNavy;
     EXPECT_EQ(AIFleetStrength(0), 25 + 100 + 100 + 100) << "the escort, the navy and its ally";
 }
@@ -86,6 +88,46 @@ TEST_F(FleetStrengthTest, AGreatFleetStopsAtTheCeilingInsteadOfWrapping)
     Ships[kTrader].target = kPirate;
     for (int16_t j = 6; j < kShipSlots; ++j) Ship(j, kMerchants, kAITrader).shipClass = kStrongClass;
     EXPECT_EQ(AIFleetStrength(kWarship), 32767);
+}
+
+// The strengths of one choice read who attacks whom once; they must agree
+// with asking the table each time.
+TEST_F(WarshipTest, TheRelationsReadOnceAnswerAsTheTableDoes)
+{
+    struct Scene {
+        const char* name;
+        void (*arrange)();
+    };
+    const Scene scenes[] = {
+        {"as set up", [] {}},
+        {"the merchant fights back",
+         [] {
+             Ships[kTrader].aiGoal = kGoalFightSh;
+             Ships[kTrader].target = kPirate;
+         }},
+        {"the loner attacks the player's escort, the pirate the navy",
+         [] {
+             Ships[kLoner].aiGoal = kGoalFightSh;
+             Ships[kLoner].target = kEscort;
+             Ships[kPirate].target = kWarship;
+         }},
+        {"the pirate leads the loner, who attacks the merchant",
+         [] {
+             Ships[kLoner].leader = kPirate;
+             Ships[kLoner].aiGoal = kGoalFightSh;
+             Ships[kLoner].target = kTrader;
+             Ships[kEscort].aiGoal = kGoalFightSh;
+             Ships[kEscort].target = kPirate;
+         }},
+    };
+    for (const Scene& scene : scenes) {
+        scene.arrange();
+        SideStrengths strengths;
+        for (int16_t slot = 0; slot <= kLoner; ++slot)
+            for (int16_t other = 0; other <= kLoner; ++other)
+                EXPECT_EQ(strengths.IsAttackingEnemyOf(slot, other), AIIsAttackingEnemyOf(slot, other))
+                    << scene.name << ": " << slot << " against an enemy of " << other;
+    }
 }
 
 }  // namespace

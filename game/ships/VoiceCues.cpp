@@ -99,6 +99,8 @@ void StopVoiceCue()
     pendingCue = {kNoVoiceCue, -1, -1};
 }
 
+bool VoiceCueBusy() { return pendingCue.kind != kNoVoiceCue || voiceSample != nullptr; }
+
 void PlayPlayerAlarm(int16_t kind)
 {
     if (kind != kAlarmKind || PlayerAlarmPlayed != 0) return;

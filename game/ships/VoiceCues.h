@@ -19,6 +19,9 @@ void SetVoiceCue(int16_t kind, int16_t government, int16_t variant);
 void PlayVoiceCue();
 // Cuts off the voice and forgets the pending cue.
 void StopVoiceCue();
+// A cue waits to play, or a voice sample is still held (speaking, or not yet
+// freed by the next frame's play).
+bool VoiceCueBusy();
 
 // Set once the alarm has sounded; the player's handler clears it to let the
 // alarm sound again.

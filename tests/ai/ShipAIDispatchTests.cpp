@@ -203,7 +203,8 @@ TEST_F(Dispatch, MissionLinkFollowsTheMissionState)
         {"ended, no leader", kMission, false, 1, -1, kAIInterceptor, false, -1, kAIInterceptor, -1, kGoalFightSh},
         {"slot beyond the table", 16, true, 1, 0, kAIEscort, false, -1, kAIWarship, -1, kGoalHypOut},
         {"negative slot", -5, true, 1, -1, kAIInterceptor, false, -1, kAIInterceptor, -1, kGoalFightSh},
-        {"escorts the player", kMission, true, 1, -1, kAIInterceptor, false, kMission, kAIEscort, 0, kGoalFightSh},
+        // Its target attacks nobody: the player's new escort falls in with him.
+        {"escorts the player", kMission, true, 1, -1, kAIInterceptor, false, kMission, kAIEscort, 0, kGoalFlyPr},
         {"disabled escort", kMission, true, 1, -1, kAIInterceptor, true, kMission, kAIInterceptor, -1, kGoalHiJack},
         {"mission-driven", kMission, true, 2, -1, kAIInterceptor, false, kMission, kAIInterceptor, -1, kGoalFightSh},
     };

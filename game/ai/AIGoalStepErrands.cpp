@@ -31,7 +31,8 @@ constexpr double kNearShare = 0.0625;
 
 bool HasLeaderAndNoPost(const ShipObject& ship) { return ShipSlotInTable(ship.leader) && ship.defendedStellar == -1; }
 
-// The first weapon the class carries that may fire at a stellar now; -1 none.
+}  // namespace
+
 int16_t StellarWeapon(int16_t slot)
 {
     const ShipObject& ship = Ships[slot];
@@ -46,8 +47,6 @@ int16_t StellarWeapon(int16_t slot)
     }
     return -1;
 }
-
-}  // namespace
 
 bool UnPlunderStep(int16_t slot)
 {

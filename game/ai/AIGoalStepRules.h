@@ -35,6 +35,10 @@ bool DestStelStep(int16_t slot);
 bool ScoopStep(int16_t slot);
 bool HiJackStep(int16_t slot);
 
+// The first weapon the class carries that may fire at a stellar now: shots,
+// not beams or bays; -1 none.
+int16_t StellarWeapon(int16_t slot);
+
 // Both axis distances at most d: the goals measure per axis, not by radius.
 inline bool WithinAxes(double dx, double dy, int32_t d) { return std::fabs(dx) <= d && std::fabs(dy) <= d; }
 inline bool WithinAxes(const ShipObject& a, const ShipObject& b, int32_t d)

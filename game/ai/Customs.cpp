@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/ai/AIGoals.h"
+#include "game/ai/CommText.h"
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
 #include "game/flow/PilotFile.h"
@@ -62,11 +63,6 @@ bool JumpTooFarAlong()
     return player.jumpTimer > 0.0f && !IsShipDisabled(0) && JumpProgress(player) > 0.0f;
 }
 
-std::string ClassHailName(const ShipObject& ship)
-{
-    return ShipClassInTable(ship.shipClass) ? PascalText(ShipHailNames[ship.shipClass]) : std::string();
-}
-
 std::string SpeakerName(const ShipObject& ship)
 {
     return PersonInTable(ship.person) ? PascalText(Persons[ship.person].name) : ClassHailName(ship);
@@ -106,12 +102,6 @@ void Accuse(const std::string& text)
 {
     PlayFlightSound(kNoticeSound, 1);
     ShowFlightText(text, kMessageFrames);
-}
-
-std::string MissionSpeaker(const ActiveMission& m, const ShipObject& inspector)
-{
-    const uint8_t* name = m.bytes + MissionField::shipName;
-    return name[0] != 0 ? PascalText(name) : ClassHailName(inspector);
 }
 
 // The first mission whose cargo aboard is illegal here; -1 none.

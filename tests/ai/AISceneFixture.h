@@ -1,6 +1,6 @@
-// The sample universe's flight for AI scenes: the player alone in the start
-// system, ships made from the sample's dudes and classes, and frames run until
-// something holds.
+// Ships of the sample universe in the real frame update, seeded, one frame
+// step a frame: fresh ships of the sample's dudes and classes placed at rest,
+// run until a condition holds, and a jump's timing checked.
 #pragma once
 
 #include <gtest/gtest.h>

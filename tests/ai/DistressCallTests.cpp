@@ -25,6 +25,8 @@ protected:
         SetText(ShipHailNames[2], "Caravel");
         for (int k = 0; k < 20; ++k) SetText(DistressTexts[k], "help " + std::to_string(k));
         ShipClasses[2].commGovernment = -1;
+        // A clean record: the merchants are friendly to the player.
+        PlayerLegalRecord[kHomeSystem] = 0;
     }
     void TearDown() override
     {

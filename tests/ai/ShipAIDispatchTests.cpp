@@ -29,10 +29,12 @@ protected:
         ShipClasses[kSideClass] = ShipClasses[kAIClass];
         ShipClasses[kSideClass].flags2 = 0x0001;
     }
-    // A busy ship (fighting, chasing) that shows whether it decided.
+    // A busy ship (fighting, chasing) that shows whether it decided. It has
+    // no AI type, so no chooser changes its goal after the dispatcher.
     static ShipObject& Watched(int16_t slot)
     {
         ShipObject& ship = Place(slot, kSideClass);
+        ship.aiType = 0;
         ship.aiGoal = kGoalFightSh;
         ship.aiBehaviour = kBehaviourChase;
         ship.wingLink = kStaleLink;

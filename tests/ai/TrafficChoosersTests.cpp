@@ -40,7 +40,6 @@ protected:
         ShipObject& ship = Ships[kShip];
         ship.x = ship.y = 0.0f;
         ship.lastStellar = -2;
-        ship.navTarget = -1;
     }
 
     // Each case from the fixture's state, through the chooser.
@@ -79,20 +78,20 @@ TEST_F(TrafficChooserTest, Trader)
              s.aiGoal = kGoalHiJack;
              s.lastStellar = kStellar;
          },
-         kGoalHypOut, -1, -1},
+         kGoalHypOut, 40, -1},
         {"idle, no stellar: leaves",
          [](ShipObject& s) {
              s.aiGoal = kGoalHiJack;
              NoStellars();
          },
-         kGoalHypOut, -1, -1},
+         kGoalHypOut, 40, -1},
         {"idle, no stellar, cannot jump: waits",
          [](ShipObject& s) {
              s.aiGoal = kGoalHiJack;
              NoStellars();
              CannotJump();
          },
-         kGoalWait, -1, -1},
+         kGoalWait, 40, -1},
         {"idle, nothing landable: leaves",
          [](ShipObject& s) {
              s.aiGoal = kGoalHiJack;

@@ -20,8 +20,11 @@ namespace {
 
 // The sample's dudes, governments and fleets.
 constexpr int16_t kConcordPatrol = 0;
+constexpr int16_t kGuildTraders = 1;
 constexpr int16_t kReaverRaiders = 2;
 constexpr int16_t kConcord = 0;
+constexpr int16_t kReavers = 2;
+constexpr uint16_t kGovtFlagPirate = 0x1000;
 constexpr int16_t kConcordSquadron = 1;
 
 class ArmedScene : public FlightTest {
@@ -103,6 +106,32 @@ TEST_F(ArmedScene, WarshipRunsAtItsOddsOrAtTwiceThemWithHelpComing)
         ship.aiGoal = kGoalFightSh;
         EXPECT_EQ(FramesUntilGoal(warship, kGoalDefRet, 20) != -1, c.runs);
     }
+}
+
+TEST_F(ArmedScene, PirateBoardsADisabledTraderWhileASecondStandsBack)
+{
+    Governments[kReavers].flags |= kGovtFlagPirate;
+    const int16_t trader = Make(kGuildTraders, 0.0f, 400.0f);
+    const int16_t pirates[2] = {Make(kReaverRaiders, -150.0f, 500.0f), Make(kReaverRaiders, 150.0f, 500.0f)};
+    ASSERT_GT(trader, 0);
+    Ships[trader].armour = GetMaxArmor(trader) * 0.1f;
+    Ships[trader].shield = 0.0f;
+    bool boarded[2] = {};
+    bool stoodBack[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_GT(pirates[i], 0);
+        Ships[pirates[i]].aiType = kAIWarship;
+    }
+    for (int frame = 0; frame < 600; ++frame) {
+        RunGameFrame();
+        for (int i = 0; i < 2; ++i) {
+            const ShipObject& pirate = Ships[pirates[i]];
+            boarded[i] = boarded[i] || pirate.aiGoal == kGoalUnPlunder;
+            stoodBack[i] = stoodBack[i] || pirate.aiGoal == kGoalCountWait;
+        }
+    }
+    EXPECT_TRUE((boarded[0] && stoodBack[1]) || (boarded[1] && stoodBack[0]))
+        << "boarded " << boarded[0] << boarded[1] << " stood back " << stoodBack[0] << stoodBack[1];
 }
 
 TEST_F(ArmedScene, PatrolInspectsThePlayerAndFinesTheContraband)

@@ -46,6 +46,8 @@ protected:
     // A gun that needs no ammunition.
     static void Arm(int16_t slot)
     {
+        Weapons[kGun] = WeaponType{};
+        Weapons[kGun].guidance = -1;
         Weapons[kGun].ammoType = -1;
         Weapons[kGun].armourDamage = 10;
         Ships[slot].weapons[kGun].count = 1;

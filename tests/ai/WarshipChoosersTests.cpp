@@ -31,6 +31,8 @@ protected:
         warship.target = kTrader;
         warship.shield = 100.0f;
         warship.aiOdds = -1.0f;
+        Weapons[kGun] = WeaponType{};
+        Weapons[kGun].guidance = -1;
         Weapons[kGun].ammoType = -1;
         Weapons[kGun].armourDamage = 10;
         warship.weapons[kGun].count = 1;
@@ -225,13 +227,14 @@ TEST_F(WarshipRulesTest, AmmunitionClassRunsWhenItsAmmunitionIsSpent)
 {
     constexpr int16_t kMissile = 8;
     constexpr int16_t kMissileAmmo = 9;
+    Weapons[kMissile] = Weapons[kGun];
     Weapons[kMissile].ammoType = kMissileAmmo;
     Weapons[kMissile].armourDamage = 10;
     struct Case {
         const char* what;
         bool classFlag;
         int16_t missiles;
-        int16_t ammo;
+        int16_t ammo;  // AI ships keep it under the launcher's entry
         int16_t goal;
         int16_t expected;
     };
@@ -249,7 +252,7 @@ TEST_F(WarshipRulesTest, AmmunitionClassRunsWhenItsAmmunitionIsSpent)
         ShipClasses[2].flags2 = c.classFlag ? kClassNeedsAmmunition : 0;
         ShipObject& ship = Ships[kWarship];
         ship.weapons[kMissile].count = c.missiles;
-        ship.weapons[kMissileAmmo].ammo = c.ammo;
+        ship.weapons[kMissile].ammo = c.ammo;
         ship.aiGoal = c.goal;
         AIRetreatWhenOutOfAmmunition(kWarship);
         EXPECT_EQ(ship.aiGoal, c.expected);

@@ -8,7 +8,6 @@
 #include "game/ai/CommText.h"
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
-#include "game/flow/PilotFile.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/Pending.h"
 #include "game/player/Crime.h"
@@ -68,8 +67,6 @@ std::string SpeakerName(const ShipObject& ship)
     return PersonInTable(ship.person) ? PascalText(Persons[ship.person].name) : ClassHailName(ship);
 }
 
-std::string Address(const std::string& speaker) { return speaker + ":  " + PascalText(ShipName) + ", "; }
-
 void TurnOnPlayer(ShipObject& ship)
 {
     ship.target = 0;
@@ -98,23 +95,7 @@ std::string LevyFine(int16_t scanFine)
            (amount < 2 ? CreditLabelText : CreditsLabelText) + ".";
 }
 
-void Accuse(const std::string& text)
-{
-    PlayFlightSound(kNoticeSound, 1);
-    ShowFlightText(text, kMessageFrames);
-}
-
-// The first mission whose cargo aboard is illegal here; -1 none.
-int16_t ContrabandMission(uint16_t scanMask)
-{
-    for (int16_t slot = 0; slot < kActiveMissionCount; ++slot) {
-        const ActiveMission& m = ActiveMissions[slot];
-        if (!MissionSlotInUse(ActiveMissionStates[slot])) continue;
-        if ((static_cast<uint16_t>(MissionWord(m, MissionField::scanMask)) & scanMask) == 0) continue;
-        if (m.bytes[MissionField::cargoAboard] != 0 && MissionWord(m, MissionField::cargoType) != -1) return slot;
-    }
-    return -1;
-}
+void Accuse(const std::string& text) { SendComm(text, kMessageFrames); }
 
 void ScanMissionCargo(ShipObject& inspector, const Government& g)
 {

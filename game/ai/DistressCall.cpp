@@ -7,7 +7,6 @@
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Cloaking.h"
-#include "game/player/FlightSounds.h"
 #include "game/player/FlightText.h"
 #include "game/player/ShipState.h"
 #include "game/player/Util.h"
@@ -49,7 +48,6 @@ std::string CallerName(const ShipObject& ship)
 void AIDistressCall(int16_t slot)
 {
     if (!MayCallForHelp(slot)) return;
-    PlayFlightSound(kNoticeSound, 1);
-    const std::string name = CallerName(Ships[slot]);
-    ShowFlightText(name + ":  " + PascalText(DistressTexts[RandomInt(kDistressTextCount)]), kDistressFrames);
+    SendComm(CallerName(Ships[slot]) + ":  " + PascalText(DistressTexts[RandomInt(kDistressTextCount)]),
+             kDistressFrames);
 }

@@ -202,6 +202,8 @@ TEST_F(AISceneTest, CarrierLaunchesAFighterAndTakesItBack)
     EXPECT_EQ(Ships[fighter].aiType, kAIFighter);
     EXPECT_EQ(carrier.weapons[kGnatBay].ammo, carried - 1);
 
+    // With its enemy gone the carrier has nothing left to fight.
+    Ships[raider].active = 0;
     carrier.aiGoal = kGoalWait;
     carrier.target = -1;
     AISendHome(fighter);

@@ -75,8 +75,7 @@ protected:
             for (int16_t slot = 0; slot < kShipSlots; ++slot) before[slot] = Ships[slot].aiOdds;
             RunGameFrame();
             for (int16_t slot = 1; slot < kShipSlots; ++slot) {
-                if (before[slot] < 0.0f && Ships[slot].aiOdds >= 0.0f && OddsEligible(slot))
-                    visited.push_back(slot);
+                if (before[slot] < 0.0f && Ships[slot].aiOdds >= 0.0f && OddsEligible(slot)) visited.push_back(slot);
             }
         }
         return visited;
@@ -137,7 +136,8 @@ TEST_F(AIScene, AHitOnATraderTurnsAnAlliedWarshipOnThePlayer)
     ASSERT_GT(warship, 0);
     ASSERT_GT(raider, 0);
     ASSERT_EQ(Ships[warship].aiType, kAIWarship);
-    RunGameFrame();
+    // Hit before its first decision: once it decides, the warship turns on
+    // the raider, and a ship already fighting is not called to the trader.
     ASSERT_NE(Ships[warship].aiGoal, kGoalFightSh);
 
     const FloatPoint at{Ships[trader].x, Ships[trader].y};

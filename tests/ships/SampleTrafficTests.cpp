@@ -45,9 +45,9 @@ constexpr uint16_t kPirates = 0x1000;
 constexpr uint16_t kMinesAsteroids = 0x0001;  // class third flags
 constexpr uint16_t kScoopsCargo = 0x0002;
 
-bool SystemLists(int16_t system, int16_t dude)
+bool SystemLists(int16_t systemIndex, int16_t dude)
 {
-    const StarSystem& s = Systems[system];
+    const StarSystem& s = Systems[systemIndex];
     for (int i = 0; i < 8; ++i) {
         if (s.dudes[i] == dude && s.dudeWeights[i] > 0) return true;
     }
@@ -79,7 +79,7 @@ TEST_F(SampleTrafficTest, TrafficFliesAsItsKind)
         int16_t aiType;
         int16_t government;
         uint16_t governmentFlags;
-        int16_t system;
+        int16_t systemIndex;
     } rows[] = {
         {"Reaver pirates", kReaverRaiders, 4, kAIWarship, kReavers, kPirates, kCorvane},
         {"Concord customs in Halcyon", kCustoms, kKestrel, kAIInterceptor, kConcord,
@@ -97,7 +97,7 @@ TEST_F(SampleTrafficTest, TrafficFliesAsItsKind)
                   std::end(dude.shipClasses));
         EXPECT_EQ(AITypeOf(row.dude, row.shipClass), row.aiType);
         EXPECT_EQ(Governments[row.government].flags & row.governmentFlags, row.governmentFlags);
-        EXPECT_TRUE(SystemLists(row.system, row.dude));
+        EXPECT_TRUE(SystemLists(row.systemIndex, row.dude));
     }
     // Only the Reavers plunder: the Concord's warships stay warships.
     EXPECT_FALSE(GovernmentHasFlag(kConcord, kPirates));

@@ -26,7 +26,7 @@ namespace {
 // The sample's dudes and fleets.
 constexpr int16_t kConcordPatrol = 0;  // warships of the Concord
 constexpr int16_t kGuildTraders = 1;
-constexpr int16_t kReaverRaiders = 2;  // interceptors, hostile to both
+constexpr int16_t kReaverRaiders = 2;  // pirates, hostile to both
 constexpr int16_t kConcordSquadron = 1;
 constexpr int16_t kConcord = 0;
 constexpr int16_t kReinforcementAIType = kAIInterceptor;

@@ -187,16 +187,19 @@ rlëD 2060 "Marker world"
     Colors = 0xFF00FF 0xFF00FF
 )";
 
-// Halcyon with the guards as its only traffic, and an asteroid field of the
+// Halcyon with the guards (or another düde) as its only traffic, the given
+// count of its ships there from the start, and an asteroid field of the
 // given count of the blue rocks (none: 0).
-inline std::string Halcyon(int asteroids)
+inline std::string Halcyon(int asteroids, int dude = 200, int ships = 8)
 {
     std::string text = R"(sÿst 128 "Halcyon"
     links = 129 130 131
     stellars = 128 129 149
-    dudes = 200
+    dudes = )" + std::to_string(dude) +
+                       R"(
     dudeWeights = 100
-    initialShips = 8
+    initialShips = )" + std::to_string(ships) +
+                       R"(
     government = 128
     arrivalMessage = -1
     backColor = 0x081020
@@ -230,8 +233,7 @@ inline std::string Sentry(int weapon)
 // What the point-defence run adds: a missile for Aurelis (pink, with hit
 // points, so that it can be shot down), a point-defence beam for the guards
 // (light green) with the outfit that grants it, and a kind of asteroid (blue)
-// for the field. The player's class, the sample's first, also carries the tow
-// beam and the cargo scoop of the sample universe.
+// for the field.
 constexpr char kPointDefence[] = R"(wëap 152 "Battery missile"
     reloadTime = 30
     lifetime = 120
@@ -302,8 +304,13 @@ rlëD 2802 "Blue rock"
     Tiles = 6 6
     Turn = 36
     Colors = 0x6060FF 0x6060FF
+)";
 
-shïp 128 "Wren"
+// The player's class, the sample's first, as the sample has it but for its
+// default weapons (IDs and counts, as the record writes them) and outfit.
+inline std::string Wren(const char* weapons, const char* counts, int outfit)
+{
+    return std::string(R"(shïp 128 "Wren"
     cargoSpace = 10
     maxShield = 120
     acceleration = 300
@@ -313,8 +320,7 @@ shïp 128 "Wren"
     outfitSpace = 10
     maxArmour = 80
     shieldRecharge = 100
-    defaultWeapons = 128 142
-    defaultWeaponCounts = 1 1
+    defaultWeapons = )") + weapons + "\n    defaultWeaponCounts = " + counts + R"(
     slotLimit1 = 2
     slotLimit2 = 0
     techLevel = 1
@@ -338,9 +344,10 @@ shïp 128 "Wren"
     longName = "Wren courier"
     subtitle = "Wren"
     escortGroup = 0
-    defaultOutfits = 155
-    defaultOutfitCounts = 1
-)";
+    defaultOutfits = )" + std::to_string(outfit) + "\n    defaultOutfitCounts = 1\n";
+}
+
+constexpr int kCargoScoop = 155;  // the sample's outfit
 
 // The guards and the government they serve.
 inline std::string Guards(int government)
@@ -354,9 +361,9 @@ inline std::string Guards(int government)
 )";
 }
 
-// Aurelis as the sample universe has it, but for its graphic and its weapon
-// (none: 0).
-inline std::string Aurelis(int graphic, int weapon)
+// Aurelis as the sample universe has it, but for its graphic, its weapon
+// (none: 0) and its landing fee (none: 0).
+inline std::string Aurelis(int graphic, int weapon, int landingFee = 0)
 {
     return R"(spöb 128 "Aurelis"
     x = -60
@@ -374,7 +381,7 @@ inline std::string Aurelis(int graphic, int weapon)
     maxStrength = 4000
     explosionType = -1
     weapon = )" +
-           std::to_string(weapon) +
+           std::to_string(weapon) + "\n    landingFee = " + std::to_string(landingFee) +
            R"(
 
 PICT )" + std::to_string(10000 + graphic) +
@@ -426,7 +433,8 @@ inline void WritePlugIn(const gamerun::ProgramFolder& folder, const GuardPost& p
                          Sentry(post.pointDefence ? kGuardBeam : 0) + "\n" + kGuardPost + "\n" +
                          Guards(post.guardGovernment) + "\n" +
                          Aurelis(post.stellarGraphic, post.pointDefence ? kMissile : post.stellarWeapon);
-    if (post.pointDefence) source += std::string("\n") + kPointDefence;
+    // The player's class also carries the tow beam and the cargo scoop.
+    if (post.pointDefence) source += std::string("\n") + kPointDefence + "\n" + Wren("128 142", "1 1", kCargoScoop);
     WritePlugInSource(folder, source, "Guard Post.rez");
 }
 

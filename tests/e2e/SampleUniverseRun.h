@@ -50,6 +50,17 @@ protected:
         ResourceTest::TearDown();
     }
 
+    // Reads the program's pilot of that file name (in its pilot folder) into
+    // the game state here.
+    void ReadProgramPilot(const gamerun::ProgramFolder& program, const char* fileName)
+    {
+        char* mac = WindowsPathToMac((program.Root() / "Pilots").c_str());
+        ASSERT_NE(mac, nullptr);
+        SetPathPrefix(9, mac);
+        DisposePtr(mac);
+        ASSERT_EQ(ReadPilotFile((std::string("9:") + fileName).c_str()), 0);
+    }
+
     // Saves the game state here as the pilot "Wren", landed at the first
     // stellar, into the program's pilot folder and names it in the
     // last-pilot file; gives the file's path.

@@ -78,18 +78,7 @@ int32_t FuelWidth(const Frame& frame)
     return width;
 }
 
-class TravelGameRun : public SampleUniverseRun {
-protected:
-    // Reads the program's pilot "Vega" into the game state here.
-    void ReadVega(const ProgramFolder& program)
-    {
-        char* mac = WindowsPathToMac((program.Root() / "Pilots").c_str());
-        ASSERT_NE(mac, nullptr);
-        SetPathPrefix(9, mac);
-        DisposePtr(mac);
-        ASSERT_EQ(ReadPilotFile("9:Vega.plt"), 0);
-    }
-};
+class TravelGameRun : public SampleUniverseRun {};
 
 void ExpectDate(int16_t year, int16_t month, int16_t day)
 {
@@ -128,7 +117,7 @@ TEST_F(TravelGameRun, ANewPilotLandsTakesOffADayLaterAndJumps)
     EXPECT_TRUE(inTessaly);
     // The sample's first character starts on 12 March 2251 with 15,000
     // credits; Tithe Rock, dominated from the start, pays 500 a day.
-    ReadVega(program);
+    ReadProgramPilot(program, "Vega.plt");
     ExpectDate(2251, 3, 13);
     EXPECT_EQ(Ships[0].credits, 15500);
 

@@ -55,9 +55,9 @@ TEST_F(SampleUniverseTest, LoadsWithoutWarnings)
     EXPECT_EQ(Loaded(check, "gövt"), 3);
     EXPECT_EQ(Loaded(check, "sÿst"), 9);
     EXPECT_EQ(Loaded(check, "spöb"), 22);
-    EXPECT_EQ(Loaded(check, "shïp"), 12);
+    EXPECT_EQ(Loaded(check, "shïp"), 14);
     EXPECT_EQ(Loaded(check, "wëap"), 19);
-    EXPECT_EQ(Loaded(check, "oütf"), 31);
+    EXPECT_EQ(Loaded(check, "oütf"), 32);
     EXPECT_EQ(Loaded(check, "përs"), 4);
     EXPECT_EQ(Loaded(check, "flët"), 5);
     EXPECT_EQ(Loaded(check, "crön"), 4);

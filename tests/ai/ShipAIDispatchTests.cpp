@@ -200,15 +200,17 @@ TEST_F(Dispatch, MissionLinkFollowsTheMissionState)
         int16_t goalAfter;
     };
     const Case cases[] = {
-        // A mission escort whose mission ended takes its class's type back and leaves.
-        {"ended, escorting", kMission, false, 1, 0, kAIEscort, false, -1, kAIWarship, -1, kGoalHypOut},
+        // A mission escort whose mission ended takes its class's type back and
+        // sets out to leave; no jump is open from here, so its chooser has it wait.
+        {"ended, escorting", kMission, false, 1, 0, kAIEscort, false, -1, kAIWarship, -1, kGoalWait},
         {"ended, no leader", kMission, false, 1, -1, kAIInterceptor, false, -1, kAIInterceptor, -1, kGoalFightSh},
-        {"slot beyond the table", 16, true, 1, 0, kAIEscort, false, -1, kAIWarship, -1, kGoalHypOut},
+        {"slot beyond the table", 16, true, 1, 0, kAIEscort, false, -1, kAIWarship, -1, kGoalWait},
         {"negative slot", -5, true, 1, -1, kAIInterceptor, false, -1, kAIInterceptor, -1, kGoalFightSh},
         // Its target attacks nobody: the player's new escort falls in with him.
         {"escorts the player", kMission, true, 1, -1, kAIInterceptor, false, kMission, kAIEscort, 0, kGoalFlyPr},
         {"disabled escort", kMission, true, 1, -1, kAIInterceptor, true, kMission, kAIInterceptor, -1, kGoalHiJack},
-        {"mission-driven", kMission, true, 2, -1, kAIInterceptor, false, kMission, kAIInterceptor, -1, kGoalFightSh},
+        // No enemy stellar to attack: it thinks as a warship, and unarmed it gives up the fight.
+        {"mission-driven", kMission, true, 2, -1, kAIInterceptor, false, kMission, kAIInterceptor, -1, kGoalHiJack},
     };
     for (const Case& c : cases) {
         ClearMissionSlot(kMission);

@@ -167,6 +167,9 @@ TEST_F(CombatFlight, TheStellarShootsTheNearerEnemyDownThenTurnsOnTheOther)
     const int16_t farther = Place(kReaverRaiders, kFarther);
     ASSERT_GT(nearer, 0);
     ASSERT_GT(farther, 0);
+    // The raiders hold still without a mind of their own: this is the
+    // stellar's fight.
+    Ships[nearer].aiType = Ships[farther].aiType = 0;
     ASSERT_TRUE(IsStellarHostile(nearer, stellar_));
     ASSERT_TRUE(IsStellarHostile(farther, stellar_));
     ASSERT_FALSE(IsStellarHostile(0, stellar_));

@@ -17,12 +17,12 @@
 // "slowest_x_copy" is the slowest single step's section against the same
 // yardstick.
 //
-// BM_AIPassChoosing: the same crowd with its warships and interceptors
-// idle: on its decision frame each one without a live target chooses one
-// (AIChooseTarget, each candidate's side strength walking the table) and
-// goes for it, as the warship's idle step does. The first step, where all of
-// them choose at once, is the slowest. Goal: under 5 x the copy at thinning
-// level 1.
+// BM_AIPassChoosing: the same crowd with every ship but the player's escorts
+// idle, so that each ship's own goal chooser decides what it does: warships
+// and interceptors choose targets (each candidate's side strength walking
+// the table), pirates look for prey, traders pick stellars. The first step,
+// where all of them choose at once, is the slowest. Goal: under 5 x the copy
+// at thinning level 1.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,7 +31,6 @@
 
 #include "bench/BenchFlightWorld.h"
 #include "game/ai/AIGoals.h"
-#include "game/ai/WarshipChoosers.h"
 #include "game/data/Characters.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
@@ -81,9 +80,9 @@ int16_t FirstStellarOf(int16_t systemIndex)
     return -1;
 }
 
-// The Concord and the Reavers fight each other, or, idle, wait for a
-// choice; everyone else trades.
-void GiveErrands(int16_t stellar, bool warshipsIdle)
+// The Concord and the Reavers fight each other and everyone else trades; or
+// all of them are idle and left to their choosers.
+void GiveErrands(int16_t stellar, bool idle)
 {
     const int16_t concordShip = FirstShipOf(kConcord);
     const int16_t reaverShip = FirstShipOf(kReavers);
@@ -91,9 +90,9 @@ void GiveErrands(int16_t stellar, bool warshipsIdle)
         ShipObject& ship = Ships[slot];
         if (ship.active == 0 || ship.leader == 0) continue;
         const int16_t enemy = ship.government == kConcord ? reaverShip : ship.government == kReavers ? concordShip : -1;
-        if (ship.aiType >= kAIWarship && warshipsIdle) {
+        if (idle) {
             ship.aiGoal = kGoalHiJack;
-            ship.target = -1;
+            ship.target = ship.navTarget = -1;
         } else if (ship.aiType >= kAIWarship && enemy > 0) {
             ship.aiGoal = kGoalFightSh;
             ship.target = enemy;
@@ -138,16 +137,16 @@ struct CrowdedSystem {
             if (dude == kGuildTraders && turn % 9 == 0) Ships[slot].aiType = kAIWarship;
         }
         for (int16_t slot = 1; slot < kShipSlots; ++slot) aiShips += Ships[slot].active != 0 ? 1 : 0;
-        for (const bool warshipsIdle : {false, true}) {
-            GiveErrands(FirstStellarOf(here), warshipsIdle);
-            Table& table = warshipsIdle ? idle : fighting;
+        for (const bool allIdle : {false, true}) {
+            GiveErrands(FirstStellarOf(here), allIdle);
+            Table& table = allIdle ? idle : fighting;
             for (int16_t slot = 0; slot < kShipSlots; ++slot) table[static_cast<size_t>(slot)] = Ships[slot];
         }
         seed = RandomSeed;
     }
-    void Restore(bool warshipsIdle) const
+    void Restore(bool allIdle) const
     {
-        const Table& table = warshipsIdle ? idle : fighting;
+        const Table& table = allIdle ? idle : fighting;
         for (int16_t slot = 0; slot < kShipSlots; ++slot) Ships[slot] = table[static_cast<size_t>(slot)];
         RandomSeed = seed;
     }
@@ -157,20 +156,6 @@ void MoveShips()
 {
     for (int16_t slot = 1; slot < kShipSlots; ++slot)
         if (Ships[slot].active != 0 && Ships[slot].systemIndex == GetCurrentSystem()) HandleShip(slot);
-}
-
-// Each warship and interceptor on its decision frame without a live target
-// chooses one and goes for it.
-void ChooseTargets()
-{
-    for (int16_t slot = 1; slot < kShipSlots; ++slot) {
-        ShipObject& ship = Ships[slot];
-        if (ship.active == 0 || (ship.aiType != kAIWarship && ship.aiType != kAIInterceptor)) continue;
-        if (!IsAIDecisionPass(slot) || ShipSlotInUse(ship.target)) continue;
-        ship.target = -1;
-        AIChooseTarget(slot);
-        if (ship.target >= 0 && ship.aiGoal == kGoalHiJack) ship.aiGoal = kGoalFightSh;
-    }
 }
 
 void RunAIPass(benchmark::State& state, bool choosing)
@@ -188,7 +173,6 @@ void RunAIPass(benchmark::State& state, bool choosing)
             const uint64_t start = Platform_Microseconds();
             UpdateEscortFlags();
             RunShipAI();
-            if (choosing) ChooseTargets();
             benchmark::ClobberMemory();
             const uint64_t took = Platform_Microseconds() - start;
             spent += static_cast<double>(took);

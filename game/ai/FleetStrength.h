@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "game/data/RecordTables.h"
 
@@ -25,8 +27,17 @@ private:
     SlotSet EnemiesOf(int16_t slot);
     SlotSet HostileToPlayer();
     bool IsHostileToPlayer(int16_t slot);
+    void ReadShips();
+    // The ships whose government is allied with the given one.
+    SlotSet AlliesOf(int16_t government);
 
     std::array<int16_t, kShipSlots> strength_{};
+    // Each ship's class strength times its shield fraction, and the ships
+    // that count (in play and not destroyed).
+    std::array<double, kShipSlots> weight_{};
+    SlotSet alive_ = 0;
+    bool shipsRead_ = false;
+    std::vector<std::pair<int16_t, SlotSet>> allies_;
     std::array<SlotSet, kShipSlots> victims_{};
     std::array<SlotSet, kShipSlots> enemies_{};
     SlotSet victimsKnown_ = 0;

@@ -12,17 +12,16 @@
 // put back before each run (the benchmark's own time covers the ships'
 // moves too). The argument is the AI thinning level. The time
 // of one step's section is reported against the yardstick ("x_copy"), one
-// copy of an 800 x 600 16-bit screen (BM_ScreenCopy). Goal: under 3 x the
-// copy at thinning level 1 (the goal and behaviour steps, firing included).
-// "slowest_x_copy" is the slowest single step's section against the same
+// copy of an 800 x 600 16-bit screen (BM_ScreenCopy). Goal: under 5 x the
+// copy at thinning level 1 (the choosers, goal and behaviour steps, firing
+// included). "slowest_x_copy" is the slowest single step's section against the same
 // yardstick.
 //
 // BM_AIPassChoosing: the same crowd with every ship but the player's escorts
 // idle, so that each ship's own goal chooser decides what it does: warships
 // and interceptors choose targets (each candidate's side strength walking
 // the table), pirates look for prey, traders pick stellars. The first step,
-// where all of them choose at once, is the slowest. Goal: under 5 x the copy
-// at thinning level 1.
+// where all of them choose at once, is the slowest.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -14,8 +14,9 @@
 // of one step's section is reported against the yardstick ("x_copy"), one
 // copy of an 800 x 600 16-bit screen (BM_ScreenCopy). Goal: under 5 x the
 // copy at thinning level 1 (the choosers, goal and behaviour steps, firing
-// included). "slowest_x_copy" is the slowest single step's section against the same
-// yardstick.
+// included). "slowest_x_copy" is the slowest step of the 300 (each step's
+// time averaged over the runs, so that a moment lost to another process does
+// not count) against the same yardstick.
 //
 // BM_AIPassChoosing: the same crowd with every ship but the player's escorts
 // idle, so that each ship's own goal chooser decides what it does: warships
@@ -163,7 +164,7 @@ void RunAIPass(benchmark::State& state, bool choosing)
     AIThinningLevel = static_cast<int16_t>(state.range(0));
     const double yardstick = ScreenCopy(kWidth, kHeight).Microseconds();
     double spent = 0.0;
-    uint64_t slowest = 0;
+    std::array<double, kFrames> byFrame{};
     for (auto _ : state) {
         state.PauseTiming();
         crowd->Restore(choosing);
@@ -175,13 +176,14 @@ void RunAIPass(benchmark::State& state, bool choosing)
             benchmark::ClobberMemory();
             const uint64_t took = Platform_Microseconds() - start;
             spent += static_cast<double>(took);
-            slowest = std::max(slowest, took);
+            byFrame[static_cast<size_t>(frame)] += static_cast<double>(took);
             MoveShips();
             AdvanceFrameCounter(DateTimeRec{});
         }
     }
     state.counters["x_copy"] = spent / static_cast<double>(state.iterations() * kFrames) / yardstick;
-    state.counters["slowest_x_copy"] = static_cast<double>(slowest) / yardstick;
+    const double slowest = *std::max_element(byFrame.begin(), byFrame.end());
+    state.counters["slowest_x_copy"] = slowest / static_cast<double>(state.iterations()) / yardstick;
     state.counters["ships"] = crowd->aiShips + 1;
 }
 

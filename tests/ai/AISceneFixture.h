@@ -31,7 +31,8 @@ constexpr int16_t kGnatBay = 6;
 constexpr float kOpenSpace = 2500.0f;
 constexpr int kLongEnough = 3000;  // frames: every errand here ends well before
 
-class AISceneTest : public FlightTest {
+// The player alone and at rest in the start system, the seed fixed.
+class AIFlightScene : public FlightTest {
 public:
     void SetUp() override
     {
@@ -40,6 +41,31 @@ public:
         for (int16_t slot = 1; slot < kShipSlots; ++slot) Ships[slot].active = 0;
         Ships[0].vx = Ships[0].vy = 0.0f;
         RandomSeed = kSeed;
+    }
+
+    // A ship of the dude at rest at the offset from the player, flying for
+    // nobody.
+    static int16_t MakeBeside(int16_t dude, float dx, float dy)
+    {
+        const int16_t slot = CreateShipFromDude(dude, GetCurrentSystem(), 8, true);
+        EXPECT_GT(slot, 0);
+        if (slot <= 0) return -1;
+        ShipObject& ship = Ships[slot];
+        ship.leader = -1;
+        ship.x = Ships[0].x + dx;
+        ship.y = Ships[0].y + dy;
+        ship.vx = ship.vy = ship.thrust = 0.0f;
+        ship.jumpTimer = ship.speedLimit = 0.0f;
+        return slot;
+    }
+};
+
+class AISceneTest : public AIFlightScene {
+public:
+    void SetUp() override
+    {
+        AIFlightScene::SetUp();
+        if (HasFatalFailure()) return;
         // No sounds are loaded here: a jump spools for the time the game
         // gives a missing spool sound.
         savedSpool_ = SpoolTicks[0];

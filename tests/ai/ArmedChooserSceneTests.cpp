@@ -12,47 +12,28 @@
 #include "game/player/ShipState.h"
 #include "game/ships/ShipAttributes.h"
 #include "game/ships/ShipCreation.h"
-#include "tests/ships/FlightFixture.h"
+#include "tests/ai/AISceneFixture.h"
 
 #include "platform/Forbidden.h"
 
 namespace {
 
 // The sample's dudes, governments and fleets.
-constexpr int16_t kConcordPatrol = 0;
-constexpr int16_t kGuildTraders = 1;
-constexpr int16_t kReaverRaiders = 2;
 constexpr int16_t kConcord = 0;
 constexpr int16_t kReavers = 2;
 constexpr uint16_t kGovtFlagPirate = 0x1000;
 constexpr int16_t kConcordSquadron = 1;
 
-class ArmedScene : public FlightTest {
+class ArmedScene : public AIFlightScene {
 protected:
-    void SetUp() override
-    {
-        FlightTest::SetUp();
-        if (HasFatalFailure()) return;
-        for (int16_t slot = 1; slot < kShipSlots; ++slot) Ships[slot].active = 0;
-        Ships[0].vx = Ships[0].vy = 0.0f;
-        RandomSeed = kSeed;
-    }
-
     // A ship of the dude at rest at the offset from the player, flying for
     // nobody, of no temper and no person.
     static int16_t Make(int16_t dude, float dx, float dy)
     {
-        const int16_t slot = CreateShipFromDude(dude, GetCurrentSystem(), 8, true);
-        EXPECT_GT(slot, 0);
+        const int16_t slot = MakeBeside(dude, dx, dy);
         if (slot <= 0) return -1;
-        ShipObject& ship = Ships[slot];
-        ship.leader = -1;
-        ship.person = -1;
-        ship.aggression = 0;
-        ship.x = Ships[0].x + dx;
-        ship.y = Ships[0].y + dy;
-        ship.vx = ship.vy = ship.thrust = 0.0f;
-        ship.jumpTimer = ship.speedLimit = 0.0f;
+        Ships[slot].person = -1;
+        Ships[slot].aggression = 0;
         return slot;
     }
 

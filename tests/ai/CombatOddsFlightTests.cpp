@@ -16,7 +16,7 @@
 #include "game/ships/Damage.h"
 #include "game/ships/ShipCreation.h"
 #include "sprites/SpriteWorld.h"
-#include "tests/ships/FlightFixture.h"
+#include "tests/ai/AISceneFixture.h"
 #include "toolbox/EventServices.h"
 
 #include "platform/Forbidden.h"
@@ -24,41 +24,14 @@
 namespace {
 
 // The sample's dudes and fleets.
-constexpr int16_t kConcordPatrol = 0;  // warships of the Concord
-constexpr int16_t kGuildTraders = 1;
-constexpr int16_t kReaverRaiders = 2;  // pirates, hostile to both
 constexpr int16_t kConcordSquadron = 1;
 constexpr int16_t kConcord = 0;
 constexpr int16_t kReinforcementAIType = kAIInterceptor;
 // A full turn of the odds visits slots 1..63 once, a frame for each ship.
 constexpr int kOddsTurnFrames = kShipSlots;
 
-class AIScene : public FlightTest {
+class AIScene : public AIFlightScene {
 protected:
-    void SetUp() override
-    {
-        FlightTest::SetUp();
-        if (HasFatalFailure()) return;
-        for (int16_t slot = 1; slot < kShipSlots; ++slot) Ships[slot].active = 0;
-        Ships[0].vx = Ships[0].vy = 0.0f;
-        RandomSeed = kSeed;
-    }
-
-    // A ship of the dude at rest beside the player, flying for nobody.
-    static int16_t Make(int16_t dude, float dx, float dy)
-    {
-        const int16_t slot = CreateShipFromDude(dude, GetCurrentSystem(), 8, true);
-        EXPECT_GT(slot, 0);
-        if (slot <= 0) return -1;
-        ShipObject& ship = Ships[slot];
-        ship.leader = -1;
-        ship.x = Ships[0].x + dx;
-        ship.y = Ships[0].y + dy;
-        ship.vx = ship.vy = ship.thrust = 0.0f;
-        ship.jumpTimer = ship.speedLimit = 0.0f;
-        return slot;
-    }
-
     static bool OddsEligible(int16_t slot)
     {
         const ShipObject& ship = Ships[slot];
@@ -105,7 +78,7 @@ TEST_F(AIScene, TheOddsVisitEveryShipInTurnAlsoAfterANewShipTakesTheDueSlot)
 {
     std::vector<int16_t> crowd;
     for (int i = 0; i < 6; ++i) {
-        crowd.push_back(Make(static_cast<int16_t>(i % 3), 150.0f + 60.0f * i, 200.0f));
+        crowd.push_back(MakeBeside(static_cast<int16_t>(i % 3), 150.0f + 60.0f * i, 200.0f));
         ASSERT_GT(crowd.back(), 0);
     }
     std::vector<int16_t> visits = OddsVisits(kOddsTurnFrames);
@@ -121,7 +94,7 @@ TEST_F(AIScene, TheOddsVisitEveryShipInTurnAlsoAfterANewShipTakesTheDueSlot)
     }
     ASSERT_GT(due, 0) << "the turn never came to a ship";
     Ships[due].active = 0;
-    const int16_t fresh = Make(kGuildTraders, -200.0f, 100.0f);
+    const int16_t fresh = MakeBeside(kGuildTraders, -200.0f, 100.0f);
     ASSERT_EQ(fresh, due);
     visits = OddsVisits(2 * kOddsTurnFrames);
     for (const int16_t slot : crowd) EXPECT_TRUE(Visited(visits, slot)) << "slot " << slot;
@@ -129,9 +102,9 @@ TEST_F(AIScene, TheOddsVisitEveryShipInTurnAlsoAfterANewShipTakesTheDueSlot)
 
 TEST_F(AIScene, AHitOnATraderTurnsAnAlliedWarshipOnThePlayer)
 {
-    const int16_t trader = Make(kGuildTraders, 120.0f, 0.0f);
-    const int16_t warship = Make(kConcordPatrol, -150.0f, 80.0f);
-    const int16_t raider = Make(kReaverRaiders, 0.0f, 250.0f);
+    const int16_t trader = MakeBeside(kGuildTraders, 120.0f, 0.0f);
+    const int16_t warship = MakeBeside(kConcordPatrol, -150.0f, 80.0f);
+    const int16_t raider = MakeBeside(kReaverRaiders, 0.0f, 250.0f);
     ASSERT_GT(trader, 0);
     ASSERT_GT(warship, 0);
     ASSERT_GT(raider, 0);
@@ -165,9 +138,9 @@ TEST_F(AIScene, CalledReinforcementsArriveAfterTheSystemsDelay)
         here.reinforcementInterval = 1;
         here.reinforcementTimer = -1.0f;
         here.reinforcementCounter = 0;
-        const int16_t caller = Make(kConcordPatrol, 100.0f, 0.0f);
-        ASSERT_GT(Make(kReaverRaiders, 300.0f, 0.0f), 0);
-        ASSERT_GT(Make(kReaverRaiders, 300.0f, 60.0f), 0);
+        const int16_t caller = MakeBeside(kConcordPatrol, 100.0f, 0.0f);
+        ASSERT_GT(MakeBeside(kReaverRaiders, 300.0f, 0.0f), 0);
+        ASSERT_GT(MakeBeside(kReaverRaiders, 300.0f, 60.0f), 0);
         ASSERT_GT(caller, 0);
         // Outnumbered, as the frame update's turn of the odds finds.
         for (int frame = 0; frame < kOddsTurnFrames && Ships[caller].aiOdds <= 0.0f; ++frame) RunGameFrame();

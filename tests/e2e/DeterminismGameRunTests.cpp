@@ -52,7 +52,8 @@ TEST(DeterminismGameRun, TwoRunsOfTheStartSystemDumpTheSameFrames)
         ASSERT_EQ(a.frames[i].filename(), b.frames[i].filename());
         ASSERT_TRUE(gamerun::ReadAll(a.frames[i]) == gamerun::ReadAll(b.frames[i]))
             << "the runs part at " << a.frames[i].filename();
-        const bool halcyon = gamerun::ShowsBackground(gamerun::ReadFrame(a.frames[i]), kHalcyon, kViewWidth, kViewHeight);
+        const bool halcyon =
+            gamerun::ShowsBackground(gamerun::ReadFrame(a.frames[i]), kHalcyon, kViewWidth, kViewHeight);
         inFlight += halcyon ? 1 : 0;
     }
     EXPECT_GE(inFlight, kFlightFrames);

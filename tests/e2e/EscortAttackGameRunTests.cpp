@@ -123,10 +123,9 @@ TEST_F(EscortAttackGameRun, EscortsLeaveTheirPointsForThePirateAtTheAttackKey)
     options.inputScript = kReopenAndOrderAttack;
     const ProgramFolder program(options);
     SavePilotFor(program);
-    guardpost::WritePlugInSource(program,
-                                 std::string(escortscene::kMarkedShips) + "\n" + kPirate + "\n" +
-                                     guardpost::Halcyon(0, kPirateDude, 1),
-                                 "Pirate.rez");
+    guardpost::WritePlugInSource(
+        program, std::string(escortscene::kMarkedShips) + "\n" + kPirate + "\n" + guardpost::Halcyon(0, kPirateDude, 1),
+        "Pirate.rez");
     const Result run = program.Run();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;

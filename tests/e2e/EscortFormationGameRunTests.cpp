@@ -22,13 +22,13 @@
 
 namespace {
 
-using gamerun::Frame;
-using gamerun::ProgramFolder;
-using gamerun::Result;
 using escortscene::IsMark;
 using escortscene::kCentreH;
 using escortscene::kCentreV;
 using escortscene::kPlayerSize;
+using gamerun::Frame;
+using gamerun::ProgramFolder;
+using gamerun::Result;
 
 // Into the flight once the main screen is up, a moment at rest, then 300
 // frames of thrust straight ahead and 300 of coasting; back and out.

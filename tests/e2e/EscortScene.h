@@ -115,10 +115,7 @@ inline void HireTwoEscorts()
     MakeTrigTables();
 }
 
-inline bool InFlight(const Frame& frame)
-{
-    return gamerun::ShowsBackground(frame, kHalcyon, kViewWidth, kViewHeight);
-}
+inline bool InFlight(const Frame& frame) { return gamerun::ShowsBackground(frame, kHalcyon, kViewWidth, kViewHeight); }
 
 // A sprite of the given size is placed with its left at the ship's whole
 // offset from the player plus the view's middle less half its size; the

@@ -320,7 +320,8 @@ inline std::string Wren(const char* weapons, const char* counts, int outfit)
     outfitSpace = 10
     maxArmour = 80
     shieldRecharge = 100
-    defaultWeapons = )") + weapons + "\n    defaultWeaponCounts = " + counts + R"(
+    defaultWeapons = )") +
+           weapons + "\n    defaultWeaponCounts = " + counts + R"(
     slotLimit1 = 2
     slotLimit2 = 0
     techLevel = 1
@@ -344,7 +345,8 @@ inline std::string Wren(const char* weapons, const char* counts, int outfit)
     longName = "Wren courier"
     subtitle = "Wren"
     escortGroup = 0
-    defaultOutfits = )" + std::to_string(outfit) + "\n    defaultOutfitCounts = 1\n";
+    defaultOutfits = )" +
+           std::to_string(outfit) + "\n    defaultOutfitCounts = 1\n";
 }
 
 constexpr int kCargoScoop = 155;  // the sample's outfit

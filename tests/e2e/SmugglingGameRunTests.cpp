@@ -80,12 +80,11 @@ TEST_F(SmugglingGameRun, CustomsFineASmugglerWhoThenLands)
     gamerun::Options options;
     options.inputScript = kNewPilotWaitsAndLands;
     const ProgramFolder program(options);
-    guardpost::WritePlugInSource(program,
-                                 std::string(guardpost::kStartCharacter) + "\n" +
-                                     guardpost::Wren("128", "1", kGhostHold) + "\n" + kCustoms + "\n" +
-                                     guardpost::Halcyon(0, kCustomsDude, 1) + "\n" +
-                                     guardpost::Aurelis(0, 0, kLandingFee),
-                                 "Customs.rez");
+    guardpost::WritePlugInSource(
+        program,
+        std::string(guardpost::kStartCharacter) + "\n" + guardpost::Wren("128", "1", kGhostHold) + "\n" + kCustoms +
+            "\n" + guardpost::Halcyon(0, kCustomsDude, 1) + "\n" + guardpost::Aurelis(0, 0, kLandingFee),
+        "Customs.rez");
     const Result run = program.Run();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;

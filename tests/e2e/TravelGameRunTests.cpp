@@ -96,10 +96,10 @@ TEST_F(TravelGameRun, ANewPilotLandsTakesOffADayLaterAndJumps)
     ASSERT_EQ(landed.exitCode, 0) << landed.err;
     EXPECT_EQ(landed.log.find("warning"), std::string::npos) << landed.log;
     // The day passed on the ground starts the sample's Beacon Day.
-    EXPECT_TRUE(LinesInOrder(landed.log, {"playing game", "landing on spob 128 (Aurelis)",
-                                          "evaluating ncb set string 'b1200' (activating cron 131)",
-                                          "landing on spob 149 (Aurelis Rift)", "showing main screen again",
-                                          "clean exit"}))
+    EXPECT_TRUE(LinesInOrder(
+        landed.log,
+        {"playing game", "landing on spob 128 (Aurelis)", "evaluating ncb set string 'b1200' (activating cron 131)",
+         "landing on spob 149 (Aurelis Rift)", "showing main screen again", "clean exit"}))
         << landed.log;
     // The rift let out at Tessaly Prime: the last frames in flight are
     // Tessaly's, and none before the rift was.
@@ -125,8 +125,8 @@ TEST_F(TravelGameRun, ANewPilotLandsTakesOffADayLaterAndJumps)
     const Result travelled = program.Run();
     ASSERT_EQ(travelled.exitCode, 0) << travelled.err;
     EXPECT_EQ(travelled.log.find("warning"), std::string::npos) << travelled.log;
-    EXPECT_TRUE(LinesInOrder(travelled.log, {"opening last pilot file", "playing game",
-                                             "entering system 129 (Meridian)", "clean exit"}))
+    EXPECT_TRUE(LinesInOrder(
+        travelled.log, {"opening last pilot file", "playing game", "entering system 129 (Meridian)", "clean exit"}))
         << travelled.log;
 
     // The frames: flight in Halcyon with a full tank and the cash of the

@@ -87,14 +87,17 @@ int16_t StandingOrder(const ShipObject& ship)
     return order >= kOrderDefend && order <= kOrderWait ? order : int16_t{kOrderDefend};
 }
 
-// Out of ammunition, a fighter goes home and an escort gives up the chase.
+// Out of ammunition, a fighter goes home; an escort gives up the chase once
+// nothing at all is left to fire.
 int16_t OrderForAmmunition(int16_t slot, int16_t order)
 {
     const ShipObject& ship = Ships[slot];
     if (order != kOrderAttackNear && order != kOrderAttackAny) return order;
-    if ((ClassFlags2(ship) & kClassChecksAmmunition) == 0 || AIWeaponState(slot) == kWeaponsArmed) return order;
+    if ((ClassFlags2(ship) & kClassChecksAmmunition) == 0) return order;
+    const int16_t state = AIWeaponState(slot);
+    if (state == kWeaponsArmed) return order;
     if (ship.aiType == kAIFighter) return kOrderHoldBack;
-    return order == kOrderAttackAny ? int16_t{kOrderDefend} : order;
+    return state == kWeaponsNone ? int16_t{kOrderDefend} : order;
 }
 
 // An escort of the player that has just found a target may call out, when

@@ -90,7 +90,7 @@ TEST_F(EscortAITest, OrdersGiveGoalAndTargets)
         {"damaged order", LeaderKind::Player, 9, kAIEscort, false, false, 500, kGoalFlyPr, W, true, 0},
         {"no ammunition: fighter", LeaderKind::Player, 2, kAIFighter, false, true, 500, kGoalGoHome, -1, true, 2},
         {"no ammunition: any enemy", LeaderKind::Player, 2, kAIEscort, false, true, 500, kGoalFlyPr, W, true, 2},
-        {"no ammunition: near enemy", LeaderKind::Player, 1, kAIEscort, false, true, 500, kGoalFightSh, W, false, 1},
+        {"no ammunition: near enemy", LeaderKind::Player, 1, kAIEscort, false, true, 500, kGoalFlyPr, W, true, 1},
         {"AI: near enemy", LeaderKind::AI, 1, kAIEscort, false, false, 500, kGoalFightSh, W, false, 1},
         {"AI: enemy far", LeaderKind::AI, 1, kAIEscort, false, false, 700, kGoalFlyPr, -1, true, 1},
         {"AI: fighter held back", LeaderKind::AI, 3, kAIFighter, false, false, 500, kGoalGoHome, -1, true, 3},

@@ -77,6 +77,12 @@ shïp 200 "Cutthroat"
     defaultWeapons = 150
     defaultWeaponCounts = 1
 
+PICT 3072 "Target: Cutthroat"
+    Art = ship
+    Size = 120 90
+    Colors = 0xFF00FF 0xFF00FF
+    Seed = 72
+
 rlëD 2910 "Cutthroat disc"
     Sprite = planet
     Frame = 32 32
@@ -101,16 +107,17 @@ düde 201 "Cutthroat"
 constexpr int kPirateDude = 201;
 
 // Into the flight once the main screen is up; the escort attack key (F) at
-// 12 s, a few seconds more, then back and out.
+// 6 s, while the pirate is still on its way in from afar, a few seconds
+// more, then back and out.
 constexpr char kReopenAndOrderAttack[] =
-    "3000 text e\n12000 down F\n12050 up F\n18000 down Escape\n18050 up Escape\n21000 text q\n";
+    "3000 text e\n6000 down F\n6050 up F\n15000 down Escape\n15050 up Escape\n18000 text q\n";
 // A frame lasts 21 ms of the test clock; the flight starts between 3 and 4 s,
 // so the key comes between these counts of flight frames.
 constexpr int32_t kFrameMs = 21;
-constexpr size_t kHeldFrames = (12000 - 4000) / kFrameMs;
-constexpr size_t kKeyFrames = (12000 - 3000) / kFrameMs;
+constexpr size_t kHeldFrames = (6000 - 4000) / kFrameMs;
+constexpr size_t kKeyFrames = (6000 - 3000) / kFrameMs;
 // The frames after the key in which the escorts must have closed in.
-constexpr size_t kClosingFrames = 200;
+constexpr size_t kClosingFrames = 300;
 
 class EscortAttackGameRun : public SampleUniverseRun {};
 

@@ -79,15 +79,17 @@ int32_t DriftedRocks(const std::vector<Blob>& from, const std::vector<Blob>& to)
     return drifted;
 }
 
-// The guard post with point defence, flown for twelve seconds: what each
-// frame of the flight at full brightness shows, where the stellar shows whole
-// (every frame: a beam lasts a few frames only). The log has no warning.
+// The guard post with point defence, its guards going for the player (a
+// ship runs its point defence only while it fights), flown for twelve
+// seconds: what each frame of the flight at full brightness shows, where the
+// stellar shows whole (every frame: a beam lasts a few frames only). The log
+// has no warning.
 void FlyAmongMissiles(std::vector<FlightFrame>* flight)
 {
     gamerun::Options options;
     options.inputScript = kNewPilotFliesLong;
     const ProgramFolder folder(options);
-    WritePlugIn(folder, {.guardGovernment = kRaiders, .pointDefence = true});
+    WritePlugIn(folder, {.guardGovernment = kSentinels, .pointDefence = true});
     const Result run = folder.Run();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
@@ -142,10 +144,7 @@ TEST_F(BeamGameRun, AsteroidsDriftWhileTheStellarFiresMissiles)
     EXPECT_GT(drifted, 0);
 }
 
-// Waits for the goal choosers: a ship's point defence fires only from its
-// turret chooser, which a ship runs while it has a goal, and until the
-// choosers are built nothing gives the idle guards one.
-TEST_F(BeamGameRun, DISABLED_GuardsBeamDownMissilesAndFireAtNothingElse)
+TEST_F(BeamGameRun, GuardsBeamDownMissilesAndFireAtNothingElse)
 {
     std::vector<FlightFrame> flight;
     FlyAmongMissiles(&flight);

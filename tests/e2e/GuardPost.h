@@ -230,11 +230,23 @@ inline std::string Sentry(int weapon)
     return text;
 }
 
-// What the point-defence run adds: a missile for Aurelis (pink, with hit
-// points, so that it can be shot down), a point-defence beam for the guards
-// (light green) with the outfit that grants it, and a kind of asteroid (blue)
-// for the field.
-constexpr char kPointDefence[] = R"(wëap 152 "Battery missile"
+// What the point-defence run adds: guards' masters who attack the player on
+// sight, a missile for Aurelis (pink, with hit points, so that it can be shot
+// down), a point-defence beam for the guards (light green) with the outfit
+// that grants it, and a kind of asteroid (blue) for the field.
+constexpr char kPointDefence[] = R"(gövt 151 "Sentinels"
+    flags = 0x0004
+    classes = 3 -1 -1 -1
+    allyClasses = -1 -1 -1 -1
+    enemyClasses = 1 -1 -1 -1
+    initialRecord = -50
+    speedFactor = 100
+    hailName = "Sentinel"
+    panelName = "Sentinels"
+    color1 = 0xFFFFFF
+    shipColor = 0xFFFFFF
+
+wëap 152 "Battery missile"
     reloadTime = 30
     lifetime = 120
     armourDamage = 1
@@ -398,6 +410,9 @@ constexpr int kMarkerGraphic = 60;
 constexpr int kMissingGraphic = 61;  // no sprite sheet anywhere
 constexpr int kConcord = 128;        // Aurelis's government
 constexpr int kRaiders = 150;        // its enemies
+// Enemies of Aurelis too, who go for the player on sight (point defence
+// only).
+constexpr int kSentinels = 151;
 constexpr int kBattery = 150;
 constexpr int kLightBattery = 151;  // the same shots, too weak to kill in a run
 constexpr int kMissile = 152;

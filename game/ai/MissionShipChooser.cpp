@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int16_t kStellarSlots = 16;
-
 // The first stellar of the ship's system, in slot order, still standing and
 // held by an enemy; -1 none.
 int16_t EnemyStellar(const ShipObject& ship)

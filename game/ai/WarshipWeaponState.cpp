@@ -17,20 +17,11 @@ bool Carries(const ShipObject& ship, int16_t w) { return Weapons != nullptr && s
 
 bool NeedsNoAmmunition(int16_t ammoType) { return ammoType < 0 && ammoType >= kLastFreeAmmo; }
 
-// The player keeps ammunition under the ammunition's own entry, AI ships
-// under the launcher's, as the firing rules do; a bay counts its fighters.
-int16_t AmmunitionLeft(int16_t slot, int16_t w)
-{
-    const int16_t ammoType = Weapons[w].ammoType;
-    const bool underAmmunition = slot == 0 && ammoType < kWeaponCount && Weapons[w].guidance != kFighterBay;
-    return Ships[slot].weapons[underAmmunition ? ammoType : w].ammo;
-}
-
 bool IsEmpty(int16_t slot, int16_t w)
 {
     const int16_t ammoType = Weapons[w].ammoType;
     if (ammoType < kLastFreeAmmo) return Ships[slot].fuel < static_cast<float>(-ammoType - 1000);
-    return AmmunitionLeft(slot, w) < 1;
+    return AmmunitionHeld(slot, w) < 1;
 }
 
 bool HurtsShips(int16_t w)

@@ -52,10 +52,16 @@ bool CanFireWeapon(int16_t slot, int16_t weapon)
     if (slot != 0 && (w.flags3 & kWeaponPlayerOnly) != 0) return false;
     if ((w.flags3 & kWeaponFiresCloaked) == 0 && IsShipCloaked(slot)) return false;
     if ((w.flags3 & kWeaponNeedsClassBay) != 0 && !ShipHasClassBay(slot)) return false;
-    if (w.guidance == kFighterBay) return ship.weapons[weapon].ammo > 0;
-    if (IsAmmoWeapon(w.ammoType)) return ship.weapons[slot == 0 ? w.ammoType : weapon].ammo > 0;
+    if (w.guidance == kFighterBay || IsAmmoWeapon(w.ammoType)) return AmmunitionHeld(slot, weapon) > 0;
     if (w.ammoType <= kFuelFedAmmo) return ship.fuel >= FuelPerShot(w.ammoType);
     return true;
+}
+
+int16_t AmmunitionHeld(int16_t slot, int16_t weapon)
+{
+    const WeaponType& w = Weapons[weapon];
+    const bool underAmmunition = slot == 0 && w.guidance != kFighterBay && IsAmmoWeapon(w.ammoType);
+    return Ships[slot].weapons[underAmmunition ? w.ammoType : weapon].ammo;
 }
 
 bool IsWeaponFlag1000(int16_t weapon)

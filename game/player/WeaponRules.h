@@ -11,6 +11,10 @@
 // ammunition the weapon draws on, or the fuel of one shot for a weapon fed
 // by fuel (ammunition type -1000 or below: (|type| - 1000) x 0.1 units).
 bool CanFireWeapon(int16_t slot, int16_t weapon);
+// The rounds the ship holds for a weapon (valid slot and weapon): a bay
+// counts its fighters, the player keeps ammunition under the ammunition's own
+// entry, an AI ship under the launcher's.
+int16_t AmmunitionHeld(int16_t slot, int16_t weapon);
 // The weapon's hits only disable: they never take armour below 1.
 bool IsWeaponFlag1000(int16_t weapon);
 

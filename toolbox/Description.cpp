@@ -13,10 +13,13 @@ int16_t DescGraphicID = 0;
 uint8_t DescMovieName[33];
 uint16_t DescFlags = 0;
 bool LeetSpeakOn = false;
+char ExpressionBuffer[kExpressionBufferSize];
+int16_t RankTokenGovt = -1;
+int16_t ShortRankTokenGovt = -1;
 
 namespace {
 
-DescriptionTextHooks gTextHooks{};
+void (*gExpandConditionalText)() = nullptr;
 
 constexpr size_t kMovieNameLength = 32;
 // Offsets of the trailing fields from the text's terminator.
@@ -71,10 +74,7 @@ void LeetSubstitute(char* text, size_t n)
 
 }  // namespace
 
-void SetDescriptionTextHooks(const DescriptionTextHooks* hooks)
-{
-    gTextHooks = hooks != nullptr ? *hooks : DescriptionTextHooks{};
-}
+void SetConditionalTextHook(void (*expandConditionalText)()) { gExpandConditionalText = expandConditionalText; }
 
 void LoadDescription(char* out, int32_t outSize, int16_t descID)
 {
@@ -87,26 +87,20 @@ void LoadDescription(char* out, int32_t outSize, int16_t descID)
         return;
     }
     // The text ends at its zero byte or the resource's end, and is cut to the
-    // shared buffer.
+    // expression buffer.
     const auto* data = reinterpret_cast<const uint8_t*>(*desc);
     const size_t size = GetHandleSize(desc);
     const auto* zero = static_cast<const uint8_t*>(std::memchr(data, 0, size));
     const size_t textEnd = zero != nullptr ? static_cast<size_t>(zero - data) : size;
-    // Without the game's conditional text the description goes straight to out.
-    const bool expand = gTextHooks.workBuffer != nullptr;
-    char* work = expand ? gTextHooks.workBuffer : out;
-    const size_t workSize = static_cast<size_t>(expand ? gTextHooks.workBufferSize : outSize);
-    const size_t n = std::min<size_t>(textEnd, workSize - 1);
-    std::memcpy(work, data, n);
-    work[n] = 0;
+    const size_t n = std::min<size_t>(textEnd, kExpressionBufferSize - 1);
+    std::memcpy(ExpressionBuffer, data, n);
+    ExpressionBuffer[n] = 0;
     ReadTrailingFields(data, size, textEnd);
     ReleaseResource(desc);
 
-    if (expand) {
-        gTextHooks.rankRequests[0] = gTextHooks.rankRequests[1] = -1;
-        gTextHooks.expandConditionalText();
-        Platform_StrNCopy(out, work, outSize);
-    }
+    RankTokenGovt = ShortRankTokenGovt = -1;
+    if (gExpandConditionalText != nullptr) gExpandConditionalText();
+    Platform_StrNCopy(out, ExpressionBuffer, outSize);
     if (LeetSpeakOn) LeetSubstitute(out, std::min(n, static_cast<size_t>(outSize - 1)));
 }
 

@@ -18,20 +18,22 @@ extern uint16_t DescFlags;
 // Set by the data loader when any l33t resource is open.
 extern bool LeetSpeakOn;
 
-// The game's conditional text, which lives above the toolbox: the game
-// installs it at start-up. A description is cut to the shared work buffer,
-// the two rank-request words are set to -1, and the text is expanded in place.
-struct DescriptionTextHooks {
-    char* workBuffer;
-    int32_t workBufferSize;
-    int16_t* rankRequests;  // two words, filled by the expansion
-    void (*expandConditionalText)();
-};
-// Null removes them: descriptions are then copied as they are, cut to fit.
-void SetDescriptionTextHooks(const DescriptionTextHooks* hooks);
+// The buffer in which descriptions are expanded and control-bit expressions
+// evaluated; the game's text code works in it, nothing keeps text there.
+constexpr int kExpressionBufferSize = 8192;
+extern char ExpressionBuffer[kExpressionBufferSize];
+// The governments named by the last rank tokens of each kind in the text the
+// conditional text last expanded; -1 none.
+extern int16_t RankTokenGovt;
+extern int16_t ShortRankTokenGovt;
 
-// out (outSize bytes) receives the description's text, expanded, as a C
-// string cut to fit. A missing resource gives an empty text, an empty movie
+// The game's conditional text, which lives above the toolbox: the game
+// installs it at start-up, and it expands ExpressionBuffer in place. Null
+// removes it: descriptions are then copied as they are.
+void SetConditionalTextHook(void (*expandConditionalText)());
+
+// out (outSize bytes, never ExpressionBuffer) receives the description's
+// text, expanded, as a C string cut to fit. A missing resource gives an empty text, an empty movie
 // name and graphic 0; the flags keep their value.
 void LoadDescription(char* out, int32_t outSize, int16_t descID);
 

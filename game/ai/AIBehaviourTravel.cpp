@@ -54,13 +54,13 @@ void CountShipLeaving(const ShipObject& ship)
     const int16_t m = ship.missionSlot;
     if (!MissionSlotInTable(m) || !MissionSlotInUse(ActiveMissionStates[m])) return;
     ActiveMission& mission = ActiveMissions[m];
-    if (MissionWord(mission, MissionField::shipSystem) == kMissionSystemOfPlayer ||
-        MissionWord(mission, MissionField::shipGoal) != kMissionGoalShipsLeave)
+    if (mission.get(Mission::shipSystem) == kMissionSystemOfPlayer ||
+        mission.get(Mission::shipGoal) != kMissionGoalShipsLeave)
         return;
-    const int16_t arrived = MissionWord(mission, MissionField::shipsArrived);
-    SetMissionWord(mission, MissionField::shipsArrived, static_cast<int16_t>(arrived + 1));
-    const int16_t count = MissionWord(mission, MissionField::shipCount);
-    if (count > 0) SetMissionWord(mission, MissionField::shipCount, static_cast<int16_t>(count - 1));
+    const int16_t arrived = mission.get(Mission::shipsArrived);
+    mission.set(Mission::shipsArrived, static_cast<int16_t>(arrived + 1));
+    const int16_t count = mission.get(Mission::shipCount);
+    if (count > 0) mission.set(Mission::shipCount, static_cast<int16_t>(count - 1));
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ void HostileMissionShip(int16_t slot)
 {
     const ShipObject& ship = Ships[slot];
     if (!ActiveMissionInUse(ship.missionSlot) ||
-        MissionWord(ActiveMissions[ship.missionSlot], MissionField::shipCode) != kMissionShipHostile)
+        ActiveMissions[ship.missionSlot].get(Mission::shipCode) != kMissionShipHostile)
         return;
     if (ship.aiGoal == kGoalHypPr || ship.aiGoal == kGoalJumpIn || ship.aiGoal == kGoalEmerge) return;
     if (!IsShipDisabled(0) || AIHasUsableWeapon(slot)) {

@@ -219,8 +219,8 @@ bool AIIsFriendlyToPlayer(int16_t slot)
     if (ship.missionSlot != -1) {
         const int16_t m = ship.missionSlot;
         if (!ActiveMissionInUse(m)) return false;
-        const int16_t goal = MissionWord(ActiveMissions[m], MissionField::shipGoal);
-        const int16_t code = MissionWord(ActiveMissions[m], MissionField::shipCode);
+        const int16_t goal = ActiveMissions[m].get(Mission::shipGoal);
+        const int16_t code = ActiveMissions[m].get(Mission::shipCode);
         return (goal == kMissionGoalEscorted || goal == kMissionGoalFollowed) && code == kMissionCodeFriendly;
     }
     if (!GovernmentInTable(g)) return true;

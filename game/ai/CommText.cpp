@@ -16,8 +16,8 @@ std::string ClassHailName(const ShipObject& ship)
 
 std::string MissionSpeaker(const ActiveMission& m, const ShipObject& speaker)
 {
-    const uint8_t* name = m.bytes + MissionField::shipName;
-    return name[0] != 0 ? PascalText(name) : ClassHailName(speaker);
+    const std::string name = m.get(Mission::shipName);
+    return !name.empty() ? name : ClassHailName(speaker);
 }
 
 std::string Address(const std::string& speaker) { return speaker + ":  " + PascalText(ShipName) + ", "; }
@@ -33,8 +33,8 @@ int16_t ContrabandMission(uint16_t scanMask)
     for (int16_t slot = 0; slot < kActiveMissionCount; ++slot) {
         const ActiveMission& m = ActiveMissions[slot];
         if (!MissionSlotInUse(ActiveMissionStates[slot])) continue;
-        if ((static_cast<uint16_t>(MissionWord(m, MissionField::scanMask)) & scanMask) == 0) continue;
-        if (m.bytes[MissionField::cargoAboard] != 0 && MissionWord(m, MissionField::cargoType) != -1) return slot;
+        if ((m.get(Mission::scanMask) & scanMask) == 0) continue;
+        if (m.get(Mission::cargoAboard) != 0 && m.get(Mission::cargoType) != -1) return slot;
     }
     return -1;
 }

@@ -103,9 +103,8 @@ void ScanMissionCargo(ShipObject& inspector, const Government& g)
     if (slot < 0) return;
     const ActiveMission& m = ActiveMissions[slot];
     ActiveMissionState& state = ActiveMissionStates[slot];
-    const auto flags = static_cast<uint16_t>(MissionWord(m, MissionField::flags));
-    uint8_t& failed = state.bytes[MissionStateField::failed];
-    if ((flags & kMissionCargoFailsScan) == 0 || failed != 0) {
+    const auto flags = m.get(Mission::flags);
+    if ((flags & kMissionCargoFailsScan) == 0 || state.get(MissionState::failed) != 0) {
         std::string text = Address(MissionSpeaker(m, inspector)) + GameTextString(kFoundText) + " " +
                            GameTextString(kSmuggledText) + " " + GameTextString(kInHoldText) + " " +
                            GameTextString(kAgainstLawText) + ".";
@@ -114,8 +113,8 @@ void ScanMissionCargo(ShipObject& inspector, const Government& g)
         Accuse(text);
         return;
     }
-    failed = 1;
-    if ((MissionStateFlags(state) & kMissionFailsQuietly) == 0) {
+    state.set(MissionState::failed, 1);
+    if ((state.get(MissionState::flags) & kMissionFailsQuietly) == 0) {
         PlayFlightSound(kCancelSound, 1);
         ShowFlightText(GameTextString(kCargoFailedText), kMessageFrames);
     }

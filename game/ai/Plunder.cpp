@@ -180,8 +180,8 @@ void FailPlunderedMissions()
 {
     for (int16_t slot = 0; slot < kActiveMissionCount; ++slot) {
         const ActiveMissionState& state = ActiveMissionStates[slot];
-        if (!MissionSlotInUse(state) || state.bytes[MissionStateField::failed] != 0) continue;
-        const auto flags = static_cast<uint16_t>(MissionWord(ActiveMissions[slot], MissionField::flags));
+        if (!MissionSlotInUse(state) || state.get(MissionState::failed) != 0) continue;
+        const auto flags = ActiveMissions[slot].get(Mission::flags);
         if ((flags & kMissionFailsWhenPlundered) != 0) FailMission(slot);
     }
 }

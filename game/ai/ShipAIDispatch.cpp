@@ -69,7 +69,7 @@ bool FollowMissionLink(int16_t slot)
         }
         return false;
     }
-    const int16_t code = MissionWord(ActiveMissions[ship.missionSlot], MissionField::shipCode);
+    const int16_t code = ActiveMissions[ship.missionSlot].get(Mission::shipCode);
     if (code == kMissionShipEscorts && !IsShipDisabled(slot)) {
         ship.aiType = kAIEscort;
         ship.leader = 0;

@@ -120,7 +120,7 @@ bool MissionChooses(int16_t slot)
 {
     ShipObject& ship = Ships[slot];
     if (!ActiveMissionInUse(ship.missionSlot)) return false;
-    const int16_t code = MissionWord(ActiveMissions[ship.missionSlot], MissionField::shipCode);
+    const int16_t code = ActiveMissions[ship.missionSlot].get(Mission::shipCode);
     if (code == kMissionShipHunts) {
         if (!IsShipVisibleTo(0, slot)) return false;
         AIAttackPlayer(slot);

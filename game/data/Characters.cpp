@@ -8,6 +8,7 @@
 #include "game/data/UniverseLoading.h"
 #include "game/flow/DebugLog.h"
 #include "game/missions/Pending.h"
+#include "game/missions/Parser.h"
 #include "game/player/Governments.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/Util.h"

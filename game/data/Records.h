@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "toolbox/QuickDraw.h"
 
@@ -149,7 +151,7 @@ struct ShipClass {
     int16_t escortGroup;     // the escort type 0..3 (0 fighter)
     int16_t interceptValue;  // 80, 90 or 100 by escort type
     uint8_t cargoToOutfits;
-    uint8_t mayAppear;  // the last result of the appearance expression; 0 while missing
+    uint8_t available;  // the last result of the appearance expression; 0 while missing
     float hyperSpeed;
     float acceleration;
     float topSpeed;
@@ -595,13 +597,60 @@ struct StarfieldTable {
 };
 
 // The player's running missions and their flags are written into the pilot
-// file byte for byte: the mission engine reads and writes their fields at
-// fixed little-endian offsets of these images.
+// file byte for byte, so each is kept as its byte image and every field is
+// read and written at its fixed offset, little-endian, whatever the host. The
+// fields themselves are named in game/missions/ActiveMissions.h.
 constexpr int kActiveMissionSize = 2278;
 constexpr int kActiveMissionStateSize = 20;
+
+// How a field of such an image reads: its offset and its kind.
+struct SlotWord {  // signed 16-bit
+    int offset;
+};
+struct SlotFlags {  // unsigned 16-bit
+    int offset;
+};
+struct SlotLong {  // signed 32-bit
+    int offset;
+};
+struct SlotByte {
+    int offset;
+};
+struct SlotText {  // length-prefixed, at most size - 1 characters
+    int offset;
+    int size;
+};
+struct SlotExpression {  // zero-terminated within its 255 bytes
+    int offset;
+};
+struct SlotDate {  // year, month and day, 16-bit each
+    int offset;
+};
+struct GameDate;
+
 struct ActiveMission {
     uint8_t bytes[kActiveMissionSize];
+
+    int16_t get(SlotWord f) const;
+    uint16_t get(SlotFlags f) const;
+    int32_t get(SlotLong f) const;
+    uint8_t get(SlotByte f) const;
+    std::string get(SlotText f) const;
+    std::string get(SlotExpression f) const;
+    void set(SlotWord f, int16_t value);
+    void set(SlotFlags f, uint16_t value);
+    void set(SlotLong f, int32_t value);
+    void set(SlotByte f, uint8_t value);
+    void set(SlotText f, std::string_view text);  // cut to the field
+    void set(SlotExpression f, std::string_view text);
 };
 struct ActiveMissionState {
     uint8_t bytes[kActiveMissionStateSize];
+
+    uint8_t get(SlotByte f) const;
+    uint16_t get(SlotFlags f) const;
+    GameDate get(SlotDate f) const;
+    void set(SlotByte f, uint8_t value);
+    void set(SlotFlags f, uint16_t value);
+    void set(SlotDate f, const GameDate& date);
 };

@@ -331,7 +331,7 @@ void LoadShipClass(int16_t index, const uint8_t* data, const uint8_t* name)
     c.escortSaleValue = sale >= 1 ? sale : static_cast<int32_t>(std::trunc(c.price * 0.1));
     DeriveEscortType(c, RecordS16(data, kEscortGroup));
     c.hyperSpeed = HyperspaceFactor(c.flags);
-    c.mayAppear = 1;
+    c.available = 1;
     Equipment e{RecordS16(data, kOutfitSpace), 0, 0, static_cast<int64_t>(std::trunc(c.price * 0.25))};
     FitDefaultWeapons(c, index, data, e);
     FitDefaultOutfits(c, index, data, e);
@@ -344,7 +344,7 @@ void MissingShipClass(int16_t index)
     ShipClass& c = ShipClasses[index];
     c.techLevel = kMissingClassTechLevel;
     c.maxShield = 1;
-    c.mayAppear = 0;
+    c.available = 0;
     c.name[0] = c.subtitle[0] = 0;
     c.availabilityTest[0] = c.appearanceTest[0] = c.onPurchase[0] = c.onCapture[0] = c.onRetire[0] = 0;
     ShipyardLabels[index][0] = ShipHailNames[index][0] = ShipLongNames[index][0] = ShipMovieNames[index][0] = 0;

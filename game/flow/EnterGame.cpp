@@ -21,6 +21,7 @@
 #include "game/flow/Preferences.h"
 #include "game/flow/TitleMusic.h"
 #include "game/missions/Pending.h"
+#include "game/missions/StoryState.h"
 #include "game/player/Approach.h"
 #include "game/player/DialogWrappers.h"
 #include "game/player/Fades.h"

@@ -8,7 +8,7 @@
 #include "game/player/GameScreenRedraw.h"
 #include "game/player/Pending.h"
 #include "game/player/StatusBarInterface.h"
-#include "game/player/TextWorkBuffer.h"
+#include "game/missions/MissionText.h"
 #include "game/player/Util.h"
 #include "sprites/SpriteWorld.h"
 #include "toolbox/Description.h"
@@ -21,9 +21,7 @@
 void InstallGameHooks()
 {
     SetRandomIntProc(RandomInt);
-    const DescriptionTextHooks text{TextWorkBuffer, kTextWorkBufferSize, ConditionalRankRequests,
-                                    ExpandConditionalText};
-    SetDescriptionTextHooks(&text);
+    SetConditionalTextHook(ExpandConditionalText);
     SetStatusBarResetProc(ForgetStatusBarInterface);
     SetWorldProfileHooks(ProfileBegin, ProfileEnd);
 }

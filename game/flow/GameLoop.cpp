@@ -12,6 +12,7 @@
 #include "game/flow/Profiler.h"
 #include "game/flow/StartupScreens.h"
 #include "game/missions/Pending.h"
+#include "game/missions/StoryState.h"
 #include "game/player/DialogWrappers.h"
 #include "game/player/Fades.h"
 #include "game/player/GameCursor.h"

@@ -26,6 +26,7 @@
 #include "game/flow/TitleMusic.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/Pending.h"
+#include "game/missions/StoryState.h"
 #include "game/player/BackColors.h"
 #include "game/player/Exploration.h"
 #include "game/player/GameCursor.h"
@@ -33,7 +34,7 @@
 #include "game/player/Pending.h"
 #include "game/player/ShipState.h"
 #include "game/player/SoundPlay.h"
-#include "game/player/TextWorkBuffer.h"
+#include "game/missions/MissionText.h"
 #include "game/player/Util.h"
 #include "game/screens/AlertDialogs.h"
 #include "game/screens/Pending.h"
@@ -149,15 +150,14 @@ void SetUpWorld()
 void PrepareMissions()
 {
     DebugLogLine("preparing missions");
-    using namespace MissionField;
+    using namespace Mission;
     for (int16_t slot = 0; slot < kActiveMissionCount; ++slot) {
         if (!MissionSlotInUse(ActiveMissionStates[slot])) continue;
         ActiveMission& m = ActiveMissions[slot];
-        if ((static_cast<uint16_t>(MissionWord(m, flags)) & kMissionLaterGroupRefills) != 0)
-            SetMissionWord(m, laterRemaining, MissionWord(m, laterCount));
-        if (MissionWord(m, laterRemaining) <= 0) continue;
-        SetMissionWord(m, laterTimer, static_cast<int16_t>(kLaterTimerBase + RandomInt(kLaterTimerBase)));
-        SetMissionWord(m, laterAppeared, 0);
+        if ((m.get(flags) & kMissionLaterGroupRefills) != 0) m.set(laterRemaining, m.get(laterCount));
+        if (m.get(laterRemaining) <= 0) continue;
+        m.set(laterTimer, static_cast<int16_t>(kLaterTimerBase + RandomInt(kLaterTimerBase)));
+        m.set(laterAppeared, 0);
     }
 }
 

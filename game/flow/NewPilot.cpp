@@ -16,6 +16,7 @@
 #include "game/flow/PilotIntro.h"
 #include "game/flow/PilotSaving.h"
 #include "game/missions/Pending.h"
+#include "game/missions/StoryState.h"
 #include "game/player/Exploration.h"
 #include "game/player/FlightHints.h"
 #include "game/player/GameDate.h"

@@ -86,64 +86,67 @@ struct MissionLine {
 };
 
 constexpr MissionLine kMissionLines[] = {
-    {"    travelObjComplete:        %s\n", MissionStateField::destinationDone, MissionLine::StateByte},
-    {"    shipObjComplete:          %s\n", MissionStateField::shipGoalDone, MissionLine::StateByte},
-    {"    missionFailed:            %s\n", MissionStateField::failed, MissionLine::StateByte},
-    {"    flags:                    %04X\n", MissionField::flags, MissionLine::Hex},
-    {"    flags2:                   %04X\n", MissionField::flags2, MissionLine::Hex},
-    {"    canAbort:                 %s\n", MissionField::canAbort, MissionLine::MissionByte},
-    {"    timeLeft:                 %i\n", MissionField::daysLeft, MissionLine::Word},
-    {"    destStellar:              %i\n", MissionField::destStellar, MissionLine::IdWord},
-    {"    returnStellar:            %i\n", MissionField::returnStellar, MissionLine::IdWord},
-    {"    initialShipCount:         %i\n", MissionField::shipsRequired, MissionLine::Word},
-    {"    specialShipCount:         %i\n", MissionField::shipCount, MissionLine::Word},
-    {"    specialShipDude:          %i\n", MissionField::shipDude, MissionLine::IdWord},
-    {"    specialShipGoal:          %i\n", MissionField::shipGoal, MissionLine::Word},
-    {"    specialShipBehavior:      %i\n", MissionField::shipCode, MissionLine::Word},
-    {"    specialShipStart:         %i\n", MissionField::shipStart, MissionLine::Word},
-    {"    specialShipSyst:          %i\n", MissionField::shipSystem, MissionLine::Word},
-    {"    specialShipsKilled:       %i\n", MissionField::shipsDestroyed, MissionLine::Word},
-    {"    specialShipsBoarded:      %i\n", MissionField::shipsBoarded, MissionLine::Word},
-    {"    specialShipsDisabled:     %i\n", MissionField::shipsDisabled, MissionLine::Word},
-    {"    specialShipsJumpedIn:     %i\n", MissionField::shipsAppeared, MissionLine::Word},
-    {"    specialShipsJumpedOut:    %i\n", MissionField::shipsArrived, MissionLine::Word},
-    {"    specialShipNameIndex:     %i\n", MissionField::shipNameIndex, MissionLine::Word},
-    {"    specialShipSubtitleIndex: %i\n", MissionField::shipSubtitleIndex, MissionLine::Word},
-    {"    specialShipPreselectType: %i\n", MissionField::shipClassPick, MissionLine::Word},
-    {"    auxShipCount:             %i\n", MissionField::laterCount, MissionLine::Word},
-    {"    auxShipsLeft:             %i\n", MissionField::laterRemaining, MissionLine::Word},
-    {"    auxShipDude:              %i\n", MissionField::laterDude, MissionLine::IdWord},
-    {"    auxShipSyst:              %i\n", MissionField::laterSystem, MissionLine::Word},
-    {"    cargoType:                %i\n", MissionField::cargoType, MissionLine::Word},
-    {"    cargoQty:                 %i\n", MissionField::cargoQuantity, MissionLine::Word},
-    {"    pickupMode:               %i\n", MissionField::pickupMode, MissionLine::Word},
-    {"    dropoffMode:              %i\n", MissionField::dropoffMode, MissionLine::Word},
-    {"    cargoLoaded:              %s\n", MissionField::cargoAboard, MissionLine::MissionByte},
-    {"    scanMask:                 %04X\n", MissionField::scanMask, MissionLine::Hex},
-    {"    compGovt:                 %i\n", MissionField::missionGovt, MissionLine::IdWord},
-    {"    compReward:               %i\n", MissionField::legalReward, MissionLine::Word},
-    {"    datePostIncrement:        %i\n", MissionField::daysOnEnd, MissionLine::Word},
-    {"    pay:                      %i\n", MissionField::payCode, MissionLine::Long},
+    {"    travelObjComplete:        %s\n", MissionState::destinationDone.offset, MissionLine::StateByte},
+    {"    shipObjComplete:          %s\n", MissionState::shipGoalDone.offset, MissionLine::StateByte},
+    {"    missionFailed:            %s\n", MissionState::failed.offset, MissionLine::StateByte},
+    {"    flags:                    %04X\n", Mission::flags.offset, MissionLine::Hex},
+    {"    flags2:                   %04X\n", Mission::flags2.offset, MissionLine::Hex},
+    {"    canAbort:                 %s\n", Mission::canAbort.offset, MissionLine::MissionByte},
+    {"    timeLeft:                 %i\n", Mission::daysLeft.offset, MissionLine::Word},
+    {"    destStellar:              %i\n", Mission::destStellar.offset, MissionLine::IdWord},
+    {"    returnStellar:            %i\n", Mission::returnStellar.offset, MissionLine::IdWord},
+    {"    initialShipCount:         %i\n", Mission::shipsRequired.offset, MissionLine::Word},
+    {"    specialShipCount:         %i\n", Mission::shipCount.offset, MissionLine::Word},
+    {"    specialShipDude:          %i\n", Mission::shipDude.offset, MissionLine::IdWord},
+    {"    specialShipGoal:          %i\n", Mission::shipGoal.offset, MissionLine::Word},
+    {"    specialShipBehavior:      %i\n", Mission::shipCode.offset, MissionLine::Word},
+    {"    specialShipStart:         %i\n", Mission::shipStart.offset, MissionLine::Word},
+    {"    specialShipSyst:          %i\n", Mission::shipSystem.offset, MissionLine::Word},
+    {"    specialShipsKilled:       %i\n", Mission::shipsDestroyed.offset, MissionLine::Word},
+    {"    specialShipsBoarded:      %i\n", Mission::shipsBoarded.offset, MissionLine::Word},
+    {"    specialShipsDisabled:     %i\n", Mission::shipsDisabled.offset, MissionLine::Word},
+    {"    specialShipsJumpedIn:     %i\n", Mission::shipsAppeared.offset, MissionLine::Word},
+    {"    specialShipsJumpedOut:    %i\n", Mission::shipsArrived.offset, MissionLine::Word},
+    {"    specialShipNameIndex:     %i\n", Mission::shipNameIndex.offset, MissionLine::Word},
+    {"    specialShipSubtitleIndex: %i\n", Mission::shipSubtitleIndex.offset, MissionLine::Word},
+    {"    specialShipPreselectType: %i\n", Mission::shipClassPick.offset, MissionLine::Word},
+    {"    auxShipCount:             %i\n", Mission::laterCount.offset, MissionLine::Word},
+    {"    auxShipsLeft:             %i\n", Mission::laterRemaining.offset, MissionLine::Word},
+    {"    auxShipDude:              %i\n", Mission::laterDude.offset, MissionLine::IdWord},
+    {"    auxShipSyst:              %i\n", Mission::laterSystem.offset, MissionLine::Word},
+    {"    cargoType:                %i\n", Mission::cargoType.offset, MissionLine::Word},
+    {"    cargoQty:                 %i\n", Mission::cargoQuantity.offset, MissionLine::Word},
+    {"    pickupMode:               %i\n", Mission::pickupMode.offset, MissionLine::Word},
+    {"    dropoffMode:              %i\n", Mission::dropoffMode.offset, MissionLine::Word},
+    {"    cargoLoaded:              %s\n", Mission::cargoAboard.offset, MissionLine::MissionByte},
+    {"    scanMask:                 %04X\n", Mission::scanMask.offset, MissionLine::Hex},
+    {"    compGovt:                 %i\n", Mission::missionGovt.offset, MissionLine::IdWord},
+    {"    compReward:               %i\n", Mission::legalReward.offset, MissionLine::Word},
+    {"    datePostIncrement:        %i\n", Mission::daysOnEnd.offset, MissionLine::Word},
+    {"    pay:                      %i\n", Mission::payCode.offset, MissionLine::Long},
 };
 
 void WriteMission(std::FILE* out, int slot)
 {
     const ActiveMission& m = ActiveMissions[slot];
     const ActiveMissionState& s = ActiveMissionStates[slot];
-    uint8_t name[MissionField::nameSize];
-    std::memcpy(name, m.bytes + MissionField::name, sizeof name);
-    std::fprintf(out, "  %s (%i):\n", Plain(name).chars, ID(MissionWord(m, MissionField::definition)));
+    uint8_t name[Mission::name.size];
+    std::memcpy(name, m.bytes + Mission::name.offset, sizeof name);
+    std::fprintf(out, "  %s (%i):\n", Plain(name).chars, ID(m.get(Mission::definition)));
     for (const MissionLine& line : kMissionLines) {
         switch (line.kind) {
-            case MissionLine::Word: std::fprintf(out, line.format, MissionWord(m, line.offset)); break;
-            case MissionLine::IdWord: std::fprintf(out, line.format, ID(MissionWord(m, line.offset))); break;
+            case MissionLine::Word: std::fprintf(out, line.format, m.get(SlotWord{line.offset})); break;
+            case MissionLine::IdWord: std::fprintf(out, line.format, ID(m.get(SlotWord{line.offset}))); break;
             case MissionLine::Hex:
-                std::fprintf(out, line.format,
-                             static_cast<unsigned>(static_cast<uint16_t>(MissionWord(m, line.offset))));
+                std::fprintf(out, line.format, static_cast<unsigned>(m.get(SlotFlags{line.offset})));
                 break;
-            case MissionLine::StateByte: std::fprintf(out, line.format, YesNo(s.bytes[line.offset] != 0)); break;
-            case MissionLine::MissionByte: std::fprintf(out, line.format, YesNo(m.bytes[line.offset] != 0)); break;
-            case MissionLine::Long: std::fprintf(out, line.format, MissionLong(m, line.offset)); break;
+            case MissionLine::StateByte:
+                std::fprintf(out, line.format, YesNo(s.get(SlotByte{line.offset}) != 0));
+                break;
+            case MissionLine::MissionByte:
+                std::fprintf(out, line.format, YesNo(m.get(SlotByte{line.offset}) != 0));
+                break;
+            case MissionLine::Long: std::fprintf(out, line.format, m.get(SlotLong{line.offset})); break;
         }
     }
     std::fputs("\n", out);

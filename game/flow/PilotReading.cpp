@@ -17,6 +17,7 @@
 #include "game/flow/PilotSaving.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/Pending.h"
+#include "game/missions/StoryState.h"
 #include "game/player/Approach.h"
 #include "game/player/GameDate.h"
 #include "game/player/LegalStatus.h"
@@ -165,23 +166,18 @@ void ReadStatus(const uint8_t* a)
 }
 
 // Empties the text and fills it from the STR# entry when the reference is set.
-void FillMissionText(ActiveMission& m, int textOffset, int listOffset, int indexOffset)
+void FillMissionText(ActiveMission& m, SlotText text, SlotWord list, SlotWord index)
 {
-    uint8_t* text = m.bytes + textOffset;
-    std::memset(text, 0, MissionField::shortTextSize);
-    const int16_t list = MissionWord(m, listOffset);
-    const int16_t index = MissionWord(m, indexOffset);
-    if (list < kFirstRecordID || index <= 0) return;
+    m.set(text, "");
+    if (m.get(list) < kFirstRecordID || m.get(index) <= 0) return;
     uint8_t entry[kStringSize];
-    GetIndString(entry, list, index);
-    const int length = entry[0] < MissionField::shortTextSize ? entry[0] : MissionField::shortTextSize - 1;
-    text[0] = static_cast<uint8_t>(length);
-    std::memcpy(text + 1, entry + 1, static_cast<size_t>(length));
+    GetIndString(entry, m.get(list), m.get(index));
+    m.set(text, std::string_view(reinterpret_cast<const char*>(entry + 1), entry[0]));
 }
 
 void ReadMissions(const uint8_t* a)
 {
-    using namespace MissionField;
+    using namespace Mission;
     for (int16_t slot = 0; slot < kActiveMissionCount; ++slot) {
         std::memcpy(ActiveMissionStates[slot].bytes, a + PilotA::missionStates + slot * kActiveMissionStateSize,
                     kActiveMissionStateSize);
@@ -194,8 +190,8 @@ void ReadMissions(const uint8_t* a)
         }
         ActiveMission& m = ActiveMissions[slot];
         GameDate deadline{};
-        DateAfterDays(&deadline, MissionWord(m, daysLeft));
-        SetMissionDeadline(ActiveMissionStates[slot], deadline);
+        DateAfterDays(&deadline, m.get(daysLeft));
+        ActiveMissionStates[slot].set(MissionState::deadline, deadline);
         FillMissionText(m, shipName, shipNamesList, shipNameIndex);
         FillMissionText(m, shipSubtitle, shipSubtitlesList, shipSubtitleIndex);
         RestartLaterGroup(m);

@@ -29,6 +29,7 @@
 #include "game/flow/StartupScreens.h"
 #include "game/flow/TitleMusic.h"
 #include "game/missions/Pending.h"
+#include "game/missions/StoryState.h"
 #include "game/player/Fades.h"
 #include "game/player/GameCursor.h"
 #include "game/player/LegalStatus.h"

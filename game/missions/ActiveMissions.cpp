@@ -1,5 +1,6 @@
 #include "game/missions/ActiveMissions.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/data/RecordTables.h"
@@ -7,33 +8,83 @@
 #include "game/player/Util.h"
 #include "platform/Forbidden.h"
 
-int16_t MissionWord(const ActiveMission& m, int offset)
+namespace {
+
+uint16_t LittleWord(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
+
+void PutLittleWord(uint8_t* bytes, uint16_t value)
 {
-    return static_cast<int16_t>(m.bytes[offset] | (m.bytes[offset + 1] << 8));
+    bytes[0] = static_cast<uint8_t>(value & 0xFF);
+    bytes[1] = static_cast<uint8_t>(value >> 8);
 }
 
-void SetMissionWord(ActiveMission& m, int offset, int16_t value)
+std::string LengthPrefixed(const uint8_t* field, int size)
 {
-    const auto v = static_cast<uint16_t>(value);
-    m.bytes[offset] = static_cast<uint8_t>(v & 0xFF);
-    m.bytes[offset + 1] = static_cast<uint8_t>(v >> 8);
+    const int length = std::min<int>(field[0], size - 1);
+    return std::string(reinterpret_cast<const char*>(field + 1), static_cast<size_t>(length));
 }
 
-int32_t MissionLong(const ActiveMission& m, int offset)
+void PutLengthPrefixed(uint8_t* field, int size, std::string_view text)
 {
-    const uint32_t v = static_cast<uint32_t>(m.bytes[offset]) | (static_cast<uint32_t>(m.bytes[offset + 1]) << 8) |
-                       (static_cast<uint32_t>(m.bytes[offset + 2]) << 16) |
-                       (static_cast<uint32_t>(m.bytes[offset + 3]) << 24);
-    return static_cast<int32_t>(v);
+    const size_t length = std::min<size_t>(text.size(), static_cast<size_t>(size - 1));
+    std::memset(field, 0, static_cast<size_t>(size));
+    field[0] = static_cast<uint8_t>(length);
+    std::memcpy(field + 1, text.data(), length);
 }
 
-void SetMissionLong(ActiveMission& m, int offset, int32_t value)
+}  // namespace
+
+int16_t ActiveMission::get(SlotWord f) const { return static_cast<int16_t>(LittleWord(bytes + f.offset)); }
+uint16_t ActiveMission::get(SlotFlags f) const { return LittleWord(bytes + f.offset); }
+int32_t ActiveMission::get(SlotLong f) const
+{
+    return static_cast<int32_t>(LittleWord(bytes + f.offset) |
+                                (static_cast<uint32_t>(LittleWord(bytes + f.offset + 2)) << 16));
+}
+uint8_t ActiveMission::get(SlotByte f) const { return bytes[f.offset]; }
+std::string ActiveMission::get(SlotText f) const { return LengthPrefixed(bytes + f.offset, f.size); }
+std::string ActiveMission::get(SlotExpression f) const
+{
+    const auto* text = reinterpret_cast<const char*>(bytes + f.offset);
+    const auto* zero = static_cast<const char*>(std::memchr(text, 0, Mission::kExpressionFieldSize));
+    return std::string(text, zero != nullptr ? static_cast<size_t>(zero - text) : Mission::kExpressionFieldSize - 1);
+}
+
+void ActiveMission::set(SlotWord f, int16_t value) { PutLittleWord(bytes + f.offset, static_cast<uint16_t>(value)); }
+void ActiveMission::set(SlotFlags f, uint16_t value) { PutLittleWord(bytes + f.offset, value); }
+void ActiveMission::set(SlotLong f, int32_t value)
 {
     const auto v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) m.bytes[offset + i] = static_cast<uint8_t>(v >> (8 * i));
+    PutLittleWord(bytes + f.offset, static_cast<uint16_t>(v & 0xFFFF));
+    PutLittleWord(bytes + f.offset + 2, static_cast<uint16_t>(v >> 16));
+}
+void ActiveMission::set(SlotByte f, uint8_t value) { bytes[f.offset] = value; }
+void ActiveMission::set(SlotText f, std::string_view text) { PutLengthPrefixed(bytes + f.offset, f.size, text); }
+void ActiveMission::set(SlotExpression f, std::string_view text)
+{
+    const size_t length = std::min<size_t>(text.size(), Mission::kExpressionFieldSize - 1);
+    std::memset(bytes + f.offset, 0, Mission::kExpressionFieldSize);
+    std::memcpy(bytes + f.offset, text.data(), length);
 }
 
-bool MissionSlotInUse(const ActiveMissionState& s) { return s.bytes[MissionStateField::inUse] != 0; }
+uint8_t ActiveMissionState::get(SlotByte f) const { return bytes[f.offset]; }
+uint16_t ActiveMissionState::get(SlotFlags f) const { return LittleWord(bytes + f.offset); }
+GameDate ActiveMissionState::get(SlotDate f) const
+{
+    return GameDate{static_cast<int16_t>(LittleWord(bytes + f.offset)),
+                    static_cast<int16_t>(LittleWord(bytes + f.offset + 2)),
+                    static_cast<int16_t>(LittleWord(bytes + f.offset + 4))};
+}
+void ActiveMissionState::set(SlotByte f, uint8_t value) { bytes[f.offset] = value; }
+void ActiveMissionState::set(SlotFlags f, uint16_t value) { PutLittleWord(bytes + f.offset, value); }
+void ActiveMissionState::set(SlotDate f, const GameDate& date)
+{
+    PutLittleWord(bytes + f.offset, static_cast<uint16_t>(date.year));
+    PutLittleWord(bytes + f.offset + 2, static_cast<uint16_t>(date.month));
+    PutLittleWord(bytes + f.offset + 4, static_cast<uint16_t>(date.day));
+}
+
+bool MissionSlotInUse(const ActiveMissionState& s) { return s.get(MissionState::inUse) != 0; }
 
 bool ActiveMissionInUse(int16_t slot)
 {
@@ -41,24 +92,7 @@ bool ActiveMissionInUse(int16_t slot)
            MissionSlotInUse(ActiveMissionStates[slot]);
 }
 
-uint16_t MissionStateFlags(const ActiveMissionState& s)
-{
-    return static_cast<uint16_t>(s.bytes[MissionStateField::flags] | (s.bytes[MissionStateField::flags + 1] << 8));
-}
-
 namespace {
-
-int16_t StateWord(const ActiveMissionState& s, int offset)
-{
-    return static_cast<int16_t>(s.bytes[offset] | (s.bytes[offset + 1] << 8));
-}
-
-void SetStateWord(ActiveMissionState& s, int offset, int16_t value)
-{
-    const auto v = static_cast<uint16_t>(value);
-    s.bytes[offset] = static_cast<uint8_t>(v & 0xFF);
-    s.bytes[offset + 1] = static_cast<uint8_t>(v >> 8);
-}
 
 bool InRange(int16_t value, int16_t none, int count) { return value == none || (value >= 0 && value < count); }
 
@@ -70,52 +104,36 @@ bool CargoTypeSound(int16_t type)
 
 bool IndexesSound(const ActiveMission& m)
 {
-    using namespace MissionField;
-    const int16_t shipSystemIndex = MissionWord(m, shipSystem);
-    return MissionWord(m, definition) >= 0 && MissionWord(m, definition) < kMissionCount &&
-           InRange(MissionWord(m, destStellar), -1, kStellarCount) &&
-           InRange(MissionWord(m, returnStellar), -1, kStellarCount) &&
-           InRange(MissionWord(m, shipDude), -1, kDudeCount) && InRange(MissionWord(m, laterDude), -1, kDudeCount) &&
-           (shipSystemIndex == kMissionSystemOfPlayer || InRange(shipSystemIndex, -1, kSystemCount)) &&
-           CargoTypeSound(MissionWord(m, cargoType)) && InRange(MissionWord(m, missionGovt), -1, kGovernmentCount) &&
-           InRange(MissionWord(m, shipClassPick), -1, kShipClassCount);
+    const int16_t shipSystem = m.get(Mission::shipSystem);
+    const int16_t definition = m.get(Mission::definition);
+    return definition >= 0 && definition < kMissionCount && InRange(m.get(Mission::destStellar), -1, kStellarCount) &&
+           InRange(m.get(Mission::returnStellar), -1, kStellarCount) &&
+           InRange(m.get(Mission::shipDude), -1, kDudeCount) && InRange(m.get(Mission::laterDude), -1, kDudeCount) &&
+           (shipSystem == kMissionSystemOfPlayer || InRange(shipSystem, -1, kSystemCount)) &&
+           CargoTypeSound(m.get(Mission::cargoType)) && InRange(m.get(Mission::missionGovt), -1, kGovernmentCount) &&
+           InRange(m.get(Mission::shipClassPick), -1, kShipClassCount);
 }
 
 bool TextsSound(const ActiveMission& m)
 {
-    using namespace MissionField;
-    if (m.bytes[shipName] >= shortTextSize || m.bytes[shipSubtitle] >= shortTextSize) return false;
-    for (int e = 0; e < expressionCount; ++e) {
-        const uint8_t* text = m.bytes + onAccept + e * expressionSize;
-        if (std::memchr(text, 0, expressionSize) == nullptr) return false;
+    for (const SlotText text : {Mission::shipName, Mission::shipSubtitle})
+        if (m.bytes[text.offset] >= text.size) return false;
+    for (int e = 0; e < 6; ++e) {
+        const uint8_t* expression = m.bytes + Mission::onAccept.offset + e * Mission::kExpressionFieldSize;
+        if (std::memchr(expression, 0, Mission::kExpressionFieldSize) == nullptr) return false;
     }
     return true;
 }
 
 }  // namespace
 
-GameDate MissionDeadline(const ActiveMissionState& s)
-{
-    using namespace MissionStateField;
-    return GameDate{StateWord(s, deadline), StateWord(s, deadline + 2), StateWord(s, deadline + 4)};
-}
-
-void SetMissionDeadline(ActiveMissionState& s, const GameDate& date)
-{
-    using namespace MissionStateField;
-    SetStateWord(s, deadline, date.year);
-    SetStateWord(s, deadline + 2, date.month);
-    SetStateWord(s, deadline + 4, date.day);
-}
-
 void RestartLaterGroup(ActiveMission& m)
 {
     constexpr int16_t kLaterTimerBase = 70;
-    using namespace MissionField;
-    if ((static_cast<uint16_t>(MissionWord(m, flags)) & kMissionLaterGroupRefills) != 0)
-        SetMissionWord(m, laterRemaining, MissionWord(m, laterCount));
-    SetMissionWord(m, laterTimer, static_cast<int16_t>(kLaterTimerBase + RandomInt(kLaterTimerBase)));
-    SetMissionWord(m, laterAppeared, 0);
+    if ((m.get(Mission::flags) & kMissionLaterGroupRefills) != 0)
+        m.set(Mission::laterRemaining, m.get(Mission::laterCount));
+    m.set(Mission::laterTimer, static_cast<int16_t>(kLaterTimerBase + RandomInt(kLaterTimerBase)));
+    m.set(Mission::laterAppeared, 0);
 }
 
 void ClearMissionSlot(int16_t slot)

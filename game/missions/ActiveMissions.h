@@ -1,7 +1,6 @@
-// The 16 running-mission slots as byte images. Their layout is a file format
-// (the pilot file stores them as they stand), so every field is read and
-// written at its fixed offset, little-endian, whatever the host. Game thread
-// only.
+// The 16 running-mission slots. Their images are a file format (the pilot
+// file stores them as they stand); these are their fields, each read and
+// written through ActiveMission::get and set. Game thread only.
 #pragma once
 
 #include <cstdint>
@@ -9,86 +8,87 @@
 #include "game/data/Records.h"
 #include "game/player/GameDate.h"
 
-// ActiveMission offsets; 16-bit signed unless the comment says otherwise.
-namespace MissionField {
-constexpr int destStellar = 0;
-constexpr int returnStellar = 4;
-constexpr int shipCount = 6;
-constexpr int shipDude = 8;
-constexpr int shipGoal = 10;
-constexpr int shipCode = 12;
-constexpr int shipStart = 14;
-constexpr int shipSystem = 16;
-constexpr int cargoType = 18;
-constexpr int cargoQuantity = 20;
-constexpr int pickupMode = 22;
-constexpr int dropoffMode = 24;
-constexpr int scanMask = 26;  // the resource's word at 24, unsigned
-constexpr int missionGovt = 28;
-constexpr int legalReward = 30;
-constexpr int daysOnEnd = 32;
-constexpr int payCode = 34;  // 32-bit
-constexpr int shipsDestroyed = 38;
-constexpr int shipsBoarded = 40;
-constexpr int shipsDisabled = 42;
-constexpr int shipsAppeared = 44;
-constexpr int shipsArrived = 46;
-constexpr int shipsRequired = 48;
-constexpr int canAbort = 50;         // byte
-constexpr int cargoAboard = 51;      // byte
-constexpr int secondCargoFlag = 52;  // byte; no mission sets it
-constexpr int acceptText = 53;
-constexpr int daysLeft = 69;
-constexpr int shipNamesList = 71;
-constexpr int shipNameIndex = 73;
-constexpr int shipDelay = 75;
-constexpr int definition = 77;
-constexpr int shipSubtitlesList = 79;
-constexpr int shipSubtitleIndex = 81;
-constexpr int shipClassPick = 83;
-constexpr int flags = 85;   // unsigned
-constexpr int flags2 = 87;  // unsigned
-constexpr int laterCount = 97;
-constexpr int laterDude = 99;
-constexpr int laterSystem = 101;
-constexpr int laterAppeared = 103;
-constexpr int laterTimer = 105;
-constexpr int laterRemaining = 107;
-constexpr int shipName = 109;      // 64 bytes, length-prefixed
-constexpr int shipSubtitle = 173;  // 64 bytes, length-prefixed
-constexpr int onAccept = 492;      // six 255-byte zero-terminated expressions follow
-constexpr int expressionSize = 255;
-constexpr int expressionCount = 6;
-constexpr int name = 2022;  // 256 bytes, length-prefixed
-constexpr int shortTextSize = 64;
-constexpr int nameSize = 256;
-}  // namespace MissionField
+// The fields of an ActiveMission.
+namespace Mission {
+inline constexpr SlotWord destStellar{0};
+inline constexpr SlotWord returnStellar{4};
+inline constexpr SlotWord shipCount{6};
+inline constexpr SlotWord shipDude{8};
+inline constexpr SlotWord shipGoal{10};
+inline constexpr SlotWord shipCode{12};
+inline constexpr SlotWord shipStart{14};
+inline constexpr SlotWord shipSystem{16};
+inline constexpr SlotWord cargoType{18};
+inline constexpr SlotWord cargoQuantity{20};
+inline constexpr SlotWord pickupMode{22};
+inline constexpr SlotWord dropoffMode{24};
+inline constexpr SlotFlags scanMask{26};  // the resource's word at 24
+inline constexpr SlotWord missionGovt{28};
+inline constexpr SlotWord legalReward{30};
+inline constexpr SlotWord daysOnEnd{32};
+inline constexpr SlotLong payCode{34};
+inline constexpr SlotWord shipsDestroyed{38};
+inline constexpr SlotWord shipsBoarded{40};
+inline constexpr SlotWord shipsDisabled{42};
+inline constexpr SlotWord shipsAppeared{44};
+inline constexpr SlotWord shipsArrived{46};
+inline constexpr SlotWord shipsRequired{48};
+inline constexpr SlotByte canAbort{50};
+inline constexpr SlotByte cargoAboard{51};
+inline constexpr SlotByte secondCargoFlag{52};  // no mission sets it
+inline constexpr SlotWord acceptText{53};
+inline constexpr SlotWord briefingText{55};
+inline constexpr SlotWord pickupText{57};
+inline constexpr SlotWord dropoffText{59};
+inline constexpr SlotWord successText{61};
+inline constexpr SlotWord failureText{63};
+inline constexpr SlotWord refusalText{65};
+inline constexpr SlotWord shipGoalText{67};
+inline constexpr SlotWord daysLeft{69};
+inline constexpr SlotWord shipNamesList{71};
+inline constexpr SlotWord shipNameIndex{73};
+inline constexpr SlotWord shipDelay{75};
+inline constexpr SlotWord definition{77};
+inline constexpr SlotWord shipSubtitlesList{79};
+inline constexpr SlotWord shipSubtitleIndex{81};
+inline constexpr SlotWord shipClassPick{83};
+inline constexpr SlotFlags flags{85};
+inline constexpr SlotFlags flags2{87};
+inline constexpr SlotWord laterCount{97};
+inline constexpr SlotWord laterDude{99};
+inline constexpr SlotWord laterSystem{101};
+inline constexpr SlotWord laterAppeared{103};
+inline constexpr SlotWord laterTimer{105};
+inline constexpr SlotWord laterRemaining{107};
+inline constexpr SlotText shipName{109, 64};
+inline constexpr SlotText shipSubtitle{173, 64};
+inline constexpr SlotExpression onAccept{492};
+inline constexpr SlotExpression onRefuse{747};
+inline constexpr SlotExpression onSuccess{1002};
+inline constexpr SlotExpression onFailure{1257};
+inline constexpr SlotExpression onAbort{1512};
+inline constexpr SlotExpression onShipGoal{1767};
+inline constexpr SlotText name{2022, 256};
+inline constexpr int kExpressionFieldSize = 255;
+}  // namespace Mission
 
-// ActiveMissionState offsets.
-namespace MissionStateField {
-constexpr int inUse = 0;
-constexpr int destinationDone = 1;
-constexpr int shipGoalDone = 2;
-constexpr int failed = 3;
-constexpr int flags = 4;     // 16-bit
-constexpr int deadline = 6;  // year, month, day, 16-bit each
-}  // namespace MissionStateField
+// The fields of an ActiveMissionState.
+namespace MissionState {
+inline constexpr SlotByte inUse{0};
+inline constexpr SlotByte destinationDone{1};
+inline constexpr SlotByte shipGoalDone{2};
+inline constexpr SlotByte failed{3};
+inline constexpr SlotFlags flags{4};
+inline constexpr SlotDate deadline{6};
+}  // namespace MissionState
 
 constexpr uint16_t kMissionLaterGroupRefills = 0x0010;
 constexpr int16_t kMissionSystemOfPlayer = -6;
-
-int16_t MissionWord(const ActiveMission& m, int offset);
-void SetMissionWord(ActiveMission& m, int offset, int16_t value);
-int32_t MissionLong(const ActiveMission& m, int offset);
-void SetMissionLong(ActiveMission& m, int offset, int32_t value);
 
 bool MissionSlotInUse(const ActiveMissionState& s);
 // The index (a ship's mission link, say) names a slot of the table that holds
 // a mission; -1 and anything outside the table do not.
 bool ActiveMissionInUse(int16_t slot);
-uint16_t MissionStateFlags(const ActiveMissionState& s);
-GameDate MissionDeadline(const ActiveMissionState& s);
-void SetMissionDeadline(ActiveMissionState& s, const GameDate& date);
 
 // The mission's extra group of ships starts afresh, as on opening a pilot:
 // its ships left refilled when the mission says so, its countdown

@@ -14,29 +14,16 @@ bool IsMissionRunning(int16_t slot);
 
 // Checks every mission definition's references at start-up, logging warnings.
 void ValidateMissionData();
-// Moves the player to the active equivalent of the current system when it is
-// not active, and refreshes the world's active states.
-void EnsureActiveSystem();
-
-// Runs a control-bit set expression (zero-terminated) outside any mission and
-// marks the player's attributes for recomputing.
-void SetControlBits(const char* expression);
 
 // The calendar date that many days after today.
 void DateAfterDays(GameDate* out, int16_t days);
 
-// Expands the text tokens of TextWorkBuffer in place; slot -1 for text outside
-// any mission.
-void ExpandMissionText(bool fromOffer, int16_t slot);
 // Resolves every mission's stellar codes while the debug log is open, so that
 // the failures are logged.
 void CheckMissionStellarRefs();
 
 // Once per step in flight: the goals of the missions' special ships.
 void UpdateMissionShipGoals();
-
-// Whether a control-bit test expression holds; an empty expression holds.
-bool TestControlBits(const char* expression);
 
 // Each running mission's day counter above 0 falls by one.
 void CountDownMissionDays();
@@ -49,6 +36,9 @@ void AutoAbortMission(int16_t slot);
 bool IsMissionSystem(int16_t systemIndex, int16_t slot);
 // Resolves a mission definition's offer so that a person can offer it.
 void PrepareMissionOffer(int16_t definition);
+// Begins the mission of the definition from its prepared offer; false when it
+// cannot.
+bool BeginMission(int16_t definition);
 // The ship whose person speaks, read by text expansion; -1 none.
 extern int16_t MissionContextShip;
 // Fails the mission in the slot at once.
@@ -68,6 +58,3 @@ void ResetMissionShipTimers();
 int16_t OfferMission(int16_t definition);
 // Whether the hold takes the mission cargo; shows its own refusal.
 bool CheckMissionCargoSpace(int16_t cargoType, int16_t quantity);
-// A person's ship offers its mission in flight, and which slot it is.
-extern bool MissionOfferInFlight;
-extern int16_t OfferingShipSlot;

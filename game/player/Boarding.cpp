@@ -13,6 +13,7 @@
 #include "game/flow/PilotFile.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/Pending.h"
+#include "game/missions/MissionRecords.h"
 #include "game/player/Cloaking.h"
 #include "game/player/Contact.h"
 #include "game/player/ContactRules.h"
@@ -72,13 +73,13 @@ const ShipClass* ClassOf(const ShipObject& ship)
     return ship.shipClass >= 0 && ship.shipClass < kShipClassCount ? &ShipClasses[ship.shipClass] : nullptr;
 }
 
-bool MissionFailed(int16_t m) { return ActiveMissionStates[m].bytes[MissionStateField::failed] != 0; }
-int16_t Field(int16_t m, int offset) { return MissionWord(ActiveMissions[m], offset); }
+bool MissionFailed(int16_t m) { return ActiveMissionStates[m].get(MissionState::failed) != 0; }
+int16_t Field(int16_t m, SlotWord field) { return ActiveMissions[m].get(field); }
 
 void CountBoarded(int16_t m)
 {
     if (MissionSlotInUse(ActiveMissionStates[m]))
-        SetMissionWord(ActiveMissions[m], MissionField::shipsBoarded, Wrap16(Field(m, MissionField::shipsBoarded) + 1));
+        ActiveMissions[m].set(Mission::shipsBoarded, Wrap16(Field(m, Mission::shipsBoarded) + 1));
 }
 
 void MarkBoarded(ShipObject& ship)
@@ -127,12 +128,12 @@ std::string CargoPickupText(int16_t cargoType)
 // room for it.
 bool CollectMissionCargo(ShipObject& ship, int16_t m)
 {
-    const int16_t cargoType = Field(m, MissionField::cargoType);
-    const int16_t quantity = Field(m, MissionField::cargoQuantity);
+    const int16_t cargoType = Field(m, Mission::cargoType);
+    const int16_t quantity = Field(m, Mission::cargoQuantity);
     if (!RunContactScreen(true, [=] { return CheckMissionCargoSpace(cargoType, quantity); })) return false;
     CountBoarded(m);
     MarkBoarded(ship);
-    ActiveMissions[m].bytes[MissionField::cargoAboard] = 1;
+    ActiveMissions[m].set(Mission::cargoAboard, 1);
     CargoPanelDirty = true;
     ShowContactNotice(CargoPickupText(cargoType));
     return true;
@@ -141,7 +142,7 @@ bool CollectMissionCargo(ShipObject& ship, int16_t m)
 void BoardMissionShip(ShipObject& ship, int16_t m)
 {
     const ShipClass* shipClass = ClassOf(ship);
-    if ((static_cast<uint16_t>(Field(m, MissionField::flags)) & kMissionNamesPlayerShip) != 0) {
+    if ((ActiveMissions[m].get(Mission::flags) & kMissionNamesPlayerShip) != 0) {
         const std::string name = shipClass != nullptr ? PascalText(shipClass->name) : std::string();
         ShowContactNotice(name + ":  " + GameTextString(kLabelText) + ", " + PascalText(ShipName) + ".");
     } else {
@@ -162,14 +163,13 @@ bool Proceeds(ShipObject& ship, bool& refused)
         return shipClass != nullptr && shipClass->crew >= 1;
     }
     if (!MissionSlotInUse(ActiveMissionStates[m])) return true;
-    if (Field(m, MissionField::pickupMode) == kPickupByBoarding) {
+    if (Field(m, Mission::pickupMode) == kPickupByBoarding) {
         refused = !CollectMissionCargo(ship, m);
         return !refused;
     }
-    const int16_t goal = Field(m, MissionField::shipGoal);
+    const int16_t goal = Field(m, Mission::shipGoal);
     if ((goal == kGoalBoardShip || goal == kGoalBoardShipAlt) &&
-        (static_cast<uint16_t>(Field(m, MissionField::flags)) & kMissionAbortsWhenDone) != 0 &&
-        Field(m, MissionField::shipCount) == 1)
+        (ActiveMissions[m].get(Mission::flags) & kMissionAbortsWhenDone) != 0 && Field(m, Mission::shipCount) == 1)
         BoardMissionShip(ship, m);
     return true;
 }

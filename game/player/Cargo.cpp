@@ -36,15 +36,15 @@ int32_t CommoditiesHeld(const ShipObject& ship)
 bool MissionCargoAboard(int m, bool secondFlag)
 {
     const ActiveMission& mission = ActiveMissions[m];
-    if (!MissionSlotInUse(ActiveMissionStates[m]) || mission.bytes[MissionField::cargoAboard] == 0) return false;
-    return !secondFlag || mission.bytes[MissionField::secondCargoFlag] != 0;
+    if (!MissionSlotInUse(ActiveMissionStates[m]) || mission.get(Mission::cargoAboard) == 0) return false;
+    return !secondFlag || mission.get(Mission::secondCargoFlag) != 0;
 }
 
 int32_t MissionCargoTons()
 {
     int32_t sum = 0;
     for (int m = 0; m < kActiveMissionCount; ++m) {
-        const int16_t quantity = MissionWord(ActiveMissions[m], MissionField::cargoQuantity);
+        const int16_t quantity = ActiveMissions[m].get(Mission::cargoQuantity);
         if (MissionCargoAboard(m, false) && quantity >= 0) sum += quantity;
     }
     return sum;
@@ -84,8 +84,7 @@ bool MissionCargoHeld(int16_t m, bool secondFlag)
 {
     if (m < 0 || m >= kActiveMissionCount || !MissionCargoAboard(m, secondFlag)) return false;
     const ActiveMission& mission = ActiveMissions[m];
-    return MissionWord(mission, MissionField::cargoType) != -1 &&
-           MissionWord(mission, MissionField::cargoQuantity) >= 0;
+    return mission.get(Mission::cargoType) != -1 && mission.get(Mission::cargoQuantity) >= 0;
 }
 
 bool IsHiredFreighter(const ShipObject& ship)

@@ -40,7 +40,7 @@ bool AnyMissionShown()
 {
     for (int i = 0; i < kActiveMissionCount; ++i) {
         const ActiveMissionState& s = ActiveMissionStates[i];
-        if (MissionSlotInUse(s) && (MissionStateFlags(s) & kHiddenMission) == 0) return true;
+        if (MissionSlotInUse(s) && (s.get(MissionState::flags) & kHiddenMission) == 0) return true;
     }
     return false;
 }

@@ -29,14 +29,13 @@ constexpr uint16_t kFollowsThroughWormholes = 0x80;
 
 bool FollowsPlayer(const ActiveMission& m)
 {
-    return MissionWord(m, MissionField::shipSystem) == kMissionSystemOfPlayer &&
-           MissionWord(m, MissionField::shipCount) > 0;
+    return m.get(Mission::shipSystem) == kMissionSystemOfPlayer && m.get(Mission::shipCount) > 0;
 }
 
 // The government of the mission's ships' dude, -1 none.
 int16_t MissionShipGovernment(const ActiveMission& m)
 {
-    const int16_t dude = MissionWord(m, MissionField::shipDude);
+    const int16_t dude = m.get(Mission::shipDude);
     if (dude < 0 || dude >= kDudeCount) return -1;
     const int16_t government = Dudes[dude].government;
     return GovernmentInTable(government) ? government : int16_t{-1};
@@ -54,26 +53,25 @@ bool LetThrough(int16_t government, bool hypergate)
 // lets them through after the player.
 void RetimeFollowingShips(ActiveMission& m, bool hypergate)
 {
-    const int16_t code = MissionWord(m, MissionField::shipCode);
+    const int16_t code = m.get(Mission::shipCode);
     if (code == kShipCodeEscort) {
-        SetMissionWord(m, MissionField::shipDelay, -1);
-        SetMissionWord(m, MissionField::shipsAppeared, 0);
+        m.set(Mission::shipDelay, -1);
+        m.set(Mission::shipsAppeared, 0);
         return;
     }
-    SetMissionWord(m, MissionField::shipDelay, kHeldBack);
-    SetMissionWord(m, MissionField::shipsAppeared, MissionWord(m, MissionField::shipCount));
+    m.set(Mission::shipDelay, kHeldBack);
+    m.set(Mission::shipsAppeared, m.get(Mission::shipCount));
     if (code != kShipCodeHostile) return;
     const int16_t government = MissionShipGovernment(m);
     if (government >= 0 && LetThrough(government, hypergate)) {
-        SetMissionWord(m, MissionField::shipDelay, 0);
-        SetMissionWord(m, MissionField::shipsAppeared, 0);
+        m.set(Mission::shipDelay, 0);
+        m.set(Mission::shipsAppeared, 0);
     }
 }
 
 bool CameAlong(const ActiveMission& m)
 {
-    return FollowsPlayer(m) && MissionWord(m, MissionField::shipCode) == kShipCodeHostile &&
-           MissionWord(m, MissionField::shipDelay) == -1;
+    return FollowsPlayer(m) && m.get(Mission::shipCode) == kShipCodeHostile && m.get(Mission::shipDelay) == -1;
 }
 
 // The ship comes out of the exit behind the player, on his heading, and
@@ -106,12 +104,13 @@ void RestartGateAnimation(int16_t gate)
 void PopulateAfterTravel(int16_t exitStellar)
 {
     ResetMissionShipTimers();
-    const bool hypergate = StellarInTable(ApproachStellar) && (Stellars[ApproachStellar].flags2 & kHypergateStellar) != 0;
+    const bool hypergate =
+        StellarInTable(ApproachStellar) && (Stellars[ApproachStellar].flags2 & kHypergateStellar) != 0;
     for (int16_t slot = 0; slot < kActiveMissionCount; ++slot) {
         if (!MissionSlotInUse(ActiveMissionStates[slot])) continue;
         ActiveMission& m = ActiveMissions[slot];
         if (FollowsPlayer(m)) RetimeFollowingShips(m, hypergate);
-        if (MissionWord(m, MissionField::laterSystem) == -1) SetMissionWord(m, MissionField::laterTimer, kHeldBack);
+        if (m.get(Mission::laterSystem) == -1) m.set(Mission::laterTimer, kHeldBack);
     }
     const int16_t here = GetCurrentSystem();
     PopulateSystem(here, false);

@@ -5,6 +5,7 @@
 #include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/Pending.h"
+#include "game/missions/MissionRecords.h"
 #include "game/player/Cloaking.h"
 #include "game/player/Contact.h"
 #include "game/player/ContactRules.h"
@@ -50,8 +51,8 @@ void HailNavStellar(const ShipObject& player)
         return;
     }
     const int16_t s = player.navTarget;
-    if (!StellarInTable(s) || Stellars[s].active == 0 || IsGateOrWormhole(Stellars[s]) ||
-        !StellarIsVisible(s) || (Stellars[s].flags & kStellarSilent) != 0) {
+    if (!StellarInTable(s) || Stellars[s].active == 0 || IsGateOrWormhole(Stellars[s]) || !StellarIsVisible(s) ||
+        (Stellars[s].flags & kStellarSilent) != 0) {
         RefuseContact(kNoAnswerPriority, kNoAnswerText, kRefusalFrames);
         return;
     }
@@ -71,8 +72,7 @@ bool Answers(int16_t slot)
 int16_t FindRunningMission(int16_t definition)
 {
     for (int16_t m = 0; m < kActiveMissionCount; ++m) {
-        if (MissionSlotInUse(ActiveMissionStates[m]) &&
-            MissionWord(ActiveMissions[m], MissionField::definition) == definition)
+        if (MissionSlotInUse(ActiveMissionStates[m]) && ActiveMissions[m].get(Mission::definition) == definition)
             return m;
     }
     return -1;
@@ -82,8 +82,7 @@ int16_t FindRunningMission(int16_t definition)
 void ReplaceWithMissionShip(ShipObject& ship, int16_t m)
 {
     const ActiveMission& mission = ActiveMissions[m];
-    const int16_t n =
-        CreateShipForMission(MissionWord(mission, MissionField::shipDude), ship.shipClass, Ships[0].systemIndex, m);
+    const int16_t n = CreateShipForMission(mission.get(Mission::shipDude), ship.shipClass, Ships[0].systemIndex, m);
     if (!ShipSlotInTable(n)) return;
     ShipObject& special = Ships[n];
     special.x = ship.x;
@@ -91,7 +90,7 @@ void ReplaceWithMissionShip(ShipObject& ship, int16_t m)
     special.vx = ship.vx;
     special.vy = ship.vy;
     special.heading = ship.heading;
-    if (MissionWord(mission, MissionField::shipGoal) == kGoalEscortPlayer) AIFollowLeader(n);
+    if (mission.get(Mission::shipGoal) == kGoalEscortPlayer) AIFollowLeader(n);
     ship.active = 0;
     Ships[0].target = n;
     TargetBracketSize = 0.0f;
@@ -103,8 +102,7 @@ void AcceptHailOffer(int16_t slot, Person& person)
     if ((person.flags & kPersonGoneAfterOffer) != 0) person.available = 0;
     if ((person.flags & kPersonLeavesAfterOffer) != 0) AIHyperOut(slot);
     const int16_t m = FindRunningMission(person.linkedMission);
-    if (m != -1 && (person.flags & kPersonReplacedByMissionShip) != 0 &&
-        MissionWord(ActiveMissions[m], MissionField::shipCount) == 1)
+    if (m != -1 && (person.flags & kPersonReplacedByMissionShip) != 0 && ActiveMissions[m].get(Mission::shipCount) == 1)
         ReplaceWithMissionShip(Ships[slot], m);
 }
 

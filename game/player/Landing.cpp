@@ -39,9 +39,7 @@ bool BoundForByMission(int16_t stellar)
     for (int16_t slot = 0; slot < kActiveMissionCount; ++slot) {
         if (!MissionSlotInUse(ActiveMissionStates[slot])) continue;
         const ActiveMission& m = ActiveMissions[slot];
-        if (MissionWord(m, MissionField::destStellar) == stellar ||
-            MissionWord(m, MissionField::returnStellar) == stellar)
-            return true;
+        if (m.get(Mission::destStellar) == stellar || m.get(Mission::returnStellar) == stellar) return true;
     }
     return false;
 }

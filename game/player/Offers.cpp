@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/missions/Pending.h"
+#include "game/missions/Parser.h"
 #include "game/player/Crons.h"
 #include "game/player/Pending.h"
 

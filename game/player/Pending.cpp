@@ -5,9 +5,6 @@
 
 #include "platform/Forbidden.h"
 
-// ExpandConditionalText
-void ExpandConditionalText() {}
-
 // DebugModeFlag
 uint8_t DebugModeFlag = 0;
 

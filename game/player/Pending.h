@@ -4,9 +4,6 @@
 
 #include <cstdint>
 
-// Expands the conditional text of TextWorkBuffer in place.
-void ExpandConditionalText();
-
 // While set the player's armour mends fifty times as fast and the player
 // always has an afterburner.
 extern uint8_t DebugModeFlag;

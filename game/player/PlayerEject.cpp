@@ -9,6 +9,7 @@
 #include "game/flow/DebugLog.h"
 #include "game/flow/GameLoop.h"
 #include "game/missions/Pending.h"
+#include "game/missions/Parser.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/FlightSounds.h"
 #include "game/player/FlightText.h"

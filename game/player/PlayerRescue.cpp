@@ -12,6 +12,7 @@
 #include "game/flow/PilotFile.h"
 #include "game/flow/PilotSaving.h"
 #include "game/missions/Pending.h"
+#include "game/missions/Parser.h"
 #include "game/player/Calendar.h"
 #include "game/player/Exploration.h"
 #include "game/player/Fades.h"

@@ -40,7 +40,7 @@ int16_t PickDudeShipClass(const DudeType& dude, bool anyClass)
 {
     const auto valid = [&](int i) {
         const int16_t c = dude.shipClasses[i];
-        return c >= 0 && c < kShipClassCount && (anyClass || ShipClasses[c].mayAppear != 0);
+        return c >= 0 && c < kShipClassCount && (anyClass || ShipClasses[c].available != 0);
     };
     return PickWeighted(16, valid, [&](int i) { return dude.classWeights[i]; });
 }

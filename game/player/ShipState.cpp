@@ -20,9 +20,8 @@ bool AwaitsMissionBoarding(const ShipObject& ship)
 {
     const int16_t m = ship.missionSlot;
     if (m < 0 || m >= kActiveMissionCount || !MissionSlotInUse(ActiveMissionStates[m])) return false;
-    const bool goalDone = ActiveMissionStates[m].bytes[MissionStateField::shipGoalDone] != 0;
-    return MissionWord(ActiveMissions[m], MissionField::shipGoal) == kMissionGoalBoard && !goalDone &&
-           ship.beingBoarded == 0;
+    const bool goalDone = ActiveMissionStates[m].get(MissionState::shipGoalDone) != 0;
+    return ActiveMissions[m].get(Mission::shipGoal) == kMissionGoalBoard && !goalDone && ship.beingBoarded == 0;
 }
 
 int16_t FleetHead(int16_t slot)

@@ -61,15 +61,15 @@ const Government* GovernmentOf(const ShipObject& ship)
 }
 
 // A mission's text field when it is not empty, else null.
-const uint8_t* MissionText(const ActiveMission* mission, int field)
+const uint8_t* MissionText(const ActiveMission* mission, SlotText field)
 {
-    if (mission == nullptr || mission->bytes[field] == 0) return nullptr;
-    return &mission->bytes[field];
+    if (mission == nullptr || mission->bytes[field.offset] == 0) return nullptr;
+    return &mission->bytes[field.offset];
 }
 
 const uint8_t* TargetName(const ShipObject& ship, const ShipClass& cls)
 {
-    if (const uint8_t* name = MissionText(MissionOf(ship), MissionField::shipName)) return name;
+    if (const uint8_t* name = MissionText(MissionOf(ship), Mission::shipName)) return name;
     const Person* person = PersonOf(ship);
     if (person == nullptr) return cls.name;
     return person->shipName[0] != 0 ? person->shipName : person->name;
@@ -126,8 +126,8 @@ void DrawStatusText(int16_t index)
 bool AwaitsBoarding(const ShipObject& ship, const ShipClass& cls)
 {
     const ActiveMission* mission = MissionOf(ship);
-    if (mission == nullptr || MissionWord(*mission, MissionField::shipGoal) != kBoardGoal ||
-        ActiveMissionStates[ship.missionSlot].bytes[MissionStateField::shipGoalDone] != 0 || ship.beingBoarded != 0)
+    if (mission == nullptr || mission->get(Mission::shipGoal) != kBoardGoal ||
+        ActiveMissionStates[ship.missionSlot].get(MissionState::shipGoalDone) != 0 || ship.beingBoarded != 0)
         return false;
     const float share = (cls.flags & kTenthArmourClass) != 0 ? 10.0f : 33.333f;
     return ship.armour * 100.0f >= GetMaxArmor(ship.slot) * share;
@@ -186,7 +186,7 @@ void DrawTarget(int16_t slot, const Rect& whole, const Rect& panel)
     DrawCenteredString(TargetName(ship, cls), left, right, Wrap16(whole.top + 16));
     DrawPictureBox(whole, panel, ship.shipClass);
 
-    const uint8_t* subtitle = MissionText(MissionOf(ship), MissionField::shipSubtitle);
+    const uint8_t* subtitle = MissionText(MissionOf(ship), Mission::shipSubtitle);
     UseStatusFont(true);
     RGBForeColor(StatusColors.brightText);
     DrawCenteredString(subtitle != nullptr ? subtitle : cls.subtitle, left, right, Wrap16(whole.top + 29));

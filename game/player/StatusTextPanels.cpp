@@ -72,10 +72,9 @@ bool SpecialCargoName(uint8_t* name)
     int missions = 0, goods = 0;
     int16_t cargoType = -1, good = -1;
     for (int m = 0; m < kActiveMissionCount; ++m) {
-        if (!MissionSlotInUse(ActiveMissionStates[m]) || ActiveMissions[m].bytes[MissionField::cargoAboard] == 0)
-            continue;
+        if (!MissionSlotInUse(ActiveMissionStates[m]) || ActiveMissions[m].get(Mission::cargoAboard) == 0) continue;
         ++missions;
-        cargoType = MissionWord(ActiveMissions[m], MissionField::cargoType);
+        cargoType = ActiveMissions[m].get(Mission::cargoType);
     }
     for (int16_t j = 0; j < kJunkCount; ++j) {
         if (JunkTypes[j].held <= 0) continue;

@@ -45,8 +45,7 @@ bool IsMissionEscort(int16_t slot)
 {
     const int16_t m = Ships[slot].missionSlot;
     if (m < 0 || m >= kActiveMissionCount || ActiveMissions == nullptr || ActiveMissionStates == nullptr) return false;
-    return MissionSlotInUse(ActiveMissionStates[m]) &&
-           MissionWord(ActiveMissions[m], MissionField::shipCode) == kMissionEscortCode;
+    return MissionSlotInUse(ActiveMissionStates[m]) && ActiveMissions[m].get(Mission::shipCode) == kMissionEscortCode;
 }
 
 // An escort of one of the player's escorts, flying for it rather than for a

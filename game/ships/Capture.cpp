@@ -11,6 +11,7 @@
 #include "game/flow/DebugLog.h"
 #include "game/flow/FrameUpdate.h"
 #include "game/missions/Pending.h"
+#include "game/missions/Parser.h"
 #include "game/player/Cargo.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/Pending.h"

@@ -92,9 +92,9 @@ Emptied EmptyHold(bool withMissionCargo)
         // without failing its mission.
         if (!MissionCargoHeld(m, false)) continue;
         ActiveMission& mission = ActiveMissions[m];
-        out.total += MissionWord(mission, MissionField::cargoQuantity);
-        mission.bytes[MissionField::cargoAboard] = 0;
-        const auto flags = static_cast<uint16_t>(MissionWord(mission, MissionField::flags));
+        out.total += mission.get(Mission::cargoQuantity);
+        mission.set(Mission::cargoAboard, 0);
+        const auto flags = mission.get(Mission::flags);
         if ((flags & kMissionQuietFailure) == 0 && !PlayerLanded) {
             ShowGameText(kMissionFailedText, kMessageFrames);
             out.missionMessage = true;

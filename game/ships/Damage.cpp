@@ -58,15 +58,15 @@ bool InSlots(int16_t slot) { return slot >= 0 && slot < kShipSlots; }
 
 void Alarm() { PlayGameSound(EffectSounds[kAlarmSound], kAlarmPriority, EffectsVolume, EffectsVolume); }
 
-bool MissionFailed(int16_t m) { return ActiveMissionStates[m].bytes[MissionStateField::failed] != 0; }
-uint16_t MissionFlags(int16_t m, int offset) { return static_cast<uint16_t>(MissionWord(ActiveMissions[m], offset)); }
+bool MissionFailed(int16_t m) { return ActiveMissionStates[m].get(MissionState::failed) != 0; }
+uint16_t MissionFlags(int16_t m, SlotFlags field) { return ActiveMissions[m].get(field); }
 
 // Only the first such mission fails, whatever the others hold.
 void FailMissionBoundToPlayer()
 {
     for (int16_t m = 0; m < kActiveMissionCount; ++m) {
         if (!MissionSlotInUse(ActiveMissionStates[m]) || MissionFailed(m)) continue;
-        if ((MissionFlags(m, MissionField::flags2) & kMissionFailsWithPlayer) == 0) continue;
+        if ((MissionFlags(m, Mission::flags2) & kMissionFailsWithPlayer) == 0) continue;
         Alarm();
         QuickFailMission(m);
         ShowGameText(kMissionFailedText, kMessageFrames);
@@ -113,16 +113,15 @@ void CountSpecialShipDisabled(const ShipObject& ship, bool newlyDisabled)
     const int16_t m = ship.missionSlot;
     if (m < 0 || m >= kActiveMissionCount || ship.defendedStellar >= 0 || !newlyDisabled) return;
     if (!MissionSlotInUse(ActiveMissionStates[m])) return;
-    const int16_t disabledBefore = MissionWord(ActiveMissions[m], MissionField::shipsDisabled);
-    if (!MissionFailed(m) && disabledBefore == 0 &&
-        MissionWord(ActiveMissions[m], MissionField::shipGoal) == kGoalNotDisabled &&
-        (MissionFlags(m, MissionField::flags) & kMissionKeepsDisabled) == 0) {
+    const int16_t disabledBefore = ActiveMissions[m].get(Mission::shipsDisabled);
+    if (!MissionFailed(m) && disabledBefore == 0 && ActiveMissions[m].get(Mission::shipGoal) == kGoalNotDisabled &&
+        (MissionFlags(m, Mission::flags) & kMissionKeepsDisabled) == 0) {
         Alarm();
         ShowGameText(kMissionFailedText, kMessageFrames);
         QuickFailMission(m);
     }
-    SetMissionWord(ActiveMissions[m], MissionField::shipsDisabled,
-                   static_cast<int16_t>(MissionWord(ActiveMissions[m], MissionField::shipsDisabled) + 1));
+    ActiveMissions[m].set(Mission::shipsDisabled,
+                          static_cast<int16_t>(ActiveMissions[m].get(Mission::shipsDisabled) + 1));
 }
 
 // A disabled escort is no longer the player's; the ship simulation may take

@@ -55,7 +55,7 @@ void GiveTraderCargo(int16_t slot, const Fleet& fleet)
 int16_t EscortCount(const Fleet& fleet, int group)
 {
     const int16_t c = fleet.escortClasses[group];
-    if (!ShipClassLoaded(c) || ShipClasses[c].mayAppear == 0) return 0;
+    if (!ShipClassLoaded(c) || ShipClasses[c].available == 0) return 0;
     const int32_t low = fleet.escortMin[group];
     const int32_t high = std::max<int32_t>(fleet.escortMax[group], low);
     const auto spread = static_cast<int16_t>(std::min<int32_t>(high - low + 1, INT16_MAX));

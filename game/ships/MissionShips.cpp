@@ -31,34 +31,30 @@ constexpr int16_t kLongestCountdown = 32000;
 // limit at all is -32000.
 constexpr int16_t kTimerSpent = -31999;
 
-int16_t Field(int16_t mission, int offset) { return MissionWord(ActiveMissions[mission], offset); }
-void SetField(int16_t mission, int offset, int32_t value)
+int16_t Field(int16_t mission, SlotWord field) { return ActiveMissions[mission].get(field); }
+void SetField(int16_t mission, SlotWord field, int32_t value)
 {
-    SetMissionWord(ActiveMissions[mission], offset, static_cast<int16_t>(value));
+    ActiveMissions[mission].set(field, static_cast<int16_t>(value));
 }
 bool InUse(int16_t mission) { return MissionSlotInUse(ActiveMissionStates[mission]); }
-bool HasFlag(int16_t mission, uint16_t flag)
-{
-    return (static_cast<uint16_t>(Field(mission, MissionField::flags)) & flag) != 0;
-}
+bool HasFlag(int16_t mission, uint16_t flag) { return (ActiveMissions[mission].get(Mission::flags) & flag) != 0; }
 
 // The special ships' system: one of the map's systems, or none.
 int16_t SpecialShipSystem(int16_t mission)
 {
-    const int16_t code = Field(mission, MissionField::shipSystem);
+    const int16_t code = Field(mission, Mission::shipSystem);
     return code >= 0 && code < kSystemCount ? GetActiveEquivalentSystem(code) : int16_t{-1};
 }
 
 bool SpecialShipsHere(int16_t mission, int16_t systemIndex)
 {
-    return Field(mission, MissionField::shipSystem) == kMissionSystemOfPlayer ||
-           SpecialShipSystem(mission) == systemIndex;
+    return Field(mission, Mission::shipSystem) == kMissionSystemOfPlayer || SpecialShipSystem(mission) == systemIndex;
 }
 
 void LogMissingShip(int16_t mission)
 {
     const std::string line = "warning: couldn't create ship for mission ID " +
-                             std::to_string(Field(mission, MissionField::definition) + kFirstRecordID) + "\n";
+                             std::to_string(Field(mission, Mission::definition) + kFirstRecordID) + "\n";
     DebugLogString(line.c_str());
 }
 
@@ -70,15 +66,15 @@ void MakeDerelict(int16_t slot, int16_t mission)
     ship.shield = 0.0f;
     const ShipClass& c = ShipClasses[ship.shipClass];
     ship.armour = static_cast<float>(c.maxArmour) * ((c.flags & 0x0010) != 0 ? 0.1f : 0.33f) - 1.0f;
-    const int16_t timer = Field(mission, MissionField::daysLeft);
+    const int16_t timer = Field(mission, Mission::daysLeft);
     if (timer >= kTimerSpent && timer <= 0) ship.boarded = 1;
 }
 
 void ShapeSpecialShip(int16_t slot, int16_t mission, int16_t systemIndex, bool refit)
 {
     ShipObject& ship = Ships[slot];
-    const int16_t goal = Field(mission, MissionField::shipGoal);
-    const int16_t start = Field(mission, MissionField::shipStart);
+    const int16_t goal = Field(mission, Mission::shipGoal);
+    const int16_t start = Field(mission, Mission::shipStart);
     if (goal == kGoalUndisabled) {
         ship.x = static_cast<float>(RandomInt(512) - 256);
         ship.y = static_cast<float>(RandomInt(512) - 256);
@@ -92,7 +88,7 @@ void ShapeSpecialShip(int16_t slot, int16_t mission, int16_t systemIndex, bool r
             ship.y = Stellars[stellar].y;
         }
     }
-    if (Field(mission, MissionField::shipCode) == kBehaviourEscort) {
+    if (Field(mission, Mission::shipCode) == kBehaviourEscort) {
         ship.aiType = kEscortAIType;
         ship.leader = ship.formationLeader = ship.wingLink = 0;
         if (refit) ship.heading = Ships[0].heading;
@@ -126,10 +122,10 @@ void ArriveNear(int16_t slot, FloatPoint entry)
 
 void BringExtraGroup(int16_t mission, int16_t systemIndex)
 {
-    const int16_t remaining = Field(mission, MissionField::laterRemaining);
-    const int16_t created = Field(mission, MissionField::laterAppeared);
-    const int16_t dude = Field(mission, MissionField::laterDude);
-    if (Field(mission, MissionField::laterTimer) >= 1 || dude < 0 || created >= remaining) return;
+    const int16_t remaining = Field(mission, Mission::laterRemaining);
+    const int16_t created = Field(mission, Mission::laterAppeared);
+    const int16_t dude = Field(mission, Mission::laterDude);
+    if (Field(mission, Mission::laterTimer) >= 1 || dude < 0 || created >= remaining) return;
     const int n = remaining - created;
     if (!IsMissionSystem(GetCurrentSystem(), mission)) return;
     const FloatPoint entry = ArrivalEntryPoint(RandomInt(360));
@@ -137,9 +133,9 @@ void BringExtraGroup(int16_t mission, int16_t systemIndex)
         const int16_t slot = CreateShipFromDude(dude, systemIndex, 8, false);
         if (slot < 0) continue;
         Ships[slot].missionExtraLink = mission;
-        SetField(mission, MissionField::laterAppeared, Field(mission, MissionField::laterAppeared) + 1);
+        SetField(mission, Mission::laterAppeared, Field(mission, Mission::laterAppeared) + 1);
         if (!HasFlag(mission, kMissionLaterGroupRefills)) {
-            SetField(mission, MissionField::laterRemaining, Field(mission, MissionField::laterRemaining) - 1);
+            SetField(mission, Mission::laterRemaining, Field(mission, Mission::laterRemaining) - 1);
         }
         ArriveNear(slot, entry);
     }
@@ -159,26 +155,26 @@ int16_t EntryAngle()
 
 void BringDelayedSpecialShips(int16_t mission, int16_t systemIndex)
 {
-    const int16_t count = Field(mission, MissionField::shipCount);
-    const int16_t created = Field(mission, MissionField::shipsAppeared);
+    const int16_t count = Field(mission, Mission::shipCount);
+    const int16_t created = Field(mission, Mission::shipsAppeared);
     int n = SpecialShipsHere(mission, systemIndex) ? count : 0;
-    if (Field(mission, MissionField::shipStart) == kStartDelayed) {
+    if (Field(mission, Mission::shipStart) == kStartDelayed) {
         n = count - created;
-        const int16_t code = Field(mission, MissionField::shipSystem);
+        const int16_t code = Field(mission, Mission::shipSystem);
         const bool elsewhere = code >= 0 && code < kSystemCount && SpecialShipSystem(mission) != systemIndex;
         if (elsewhere && created < 1) n = 0;
     }
     if (n <= 0) return;
-    int16_t delay = Field(mission, MissionField::shipDelay);
-    if (delay >= 1 && delay <= kLongestCountdown) SetField(mission, MissionField::shipDelay, --delay);
+    int16_t delay = Field(mission, Mission::shipDelay);
+    if (delay >= 1 && delay <= kLongestCountdown) SetField(mission, Mission::shipDelay, --delay);
     if (count <= 0 || delay != 0) return;
-    SetField(mission, MissionField::shipDelay, -1);
+    SetField(mission, Mission::shipDelay, -1);
     const FloatPoint entry = ArrivalEntryPoint(EntryAngle());
-    const int16_t dude = Field(mission, MissionField::shipDude);
+    const int16_t dude = Field(mission, Mission::shipDude);
     for (int i = 0; i < n; ++i) {
         const int16_t slot = CreateShipForMission(dude, -1, systemIndex, mission);
         if (slot < 0) continue;
-        SetField(mission, MissionField::shipsAppeared, Field(mission, MissionField::shipsAppeared) + 1);
+        SetField(mission, Mission::shipsAppeared, Field(mission, Mission::shipsAppeared) + 1);
         ArriveNear(slot, entry);
     }
     if (HasFlag(mission, kAbortOnceIn)) AutoAbortMission(mission);
@@ -190,13 +186,13 @@ void CreateMissionSpecialShips(int16_t systemIndex, bool refit)
 {
     for (int16_t mission = 0; mission < kActiveMissionCount; ++mission) {
         if (!InUse(mission) || !SpecialShipsHere(mission, systemIndex)) continue;
-        int n = Field(mission, MissionField::shipCount);
-        if (n <= 0 || Field(mission, MissionField::shipDelay) >= 0) continue;
-        if (Field(mission, MissionField::shipSystem) == kMissionSystemOfPlayer &&
-            Field(mission, MissionField::shipCode) == kBehaviourEscort) {
+        int n = Field(mission, Mission::shipCount);
+        if (n <= 0 || Field(mission, Mission::shipDelay) >= 0) continue;
+        if (Field(mission, Mission::shipSystem) == kMissionSystemOfPlayer &&
+            Field(mission, Mission::shipCode) == kBehaviourEscort) {
             n -= ShipsOfMission(mission);
         }
-        const int16_t dude = Field(mission, MissionField::shipDude);
+        const int16_t dude = Field(mission, Mission::shipDude);
         for (int i = 0; i < n; ++i) {
             const int16_t slot = CreateShipForMission(dude, -1, systemIndex, mission);
             if (slot < 0) {
@@ -217,8 +213,7 @@ void UpdateMissionArrivals(int16_t systemIndex)
         if (!InUse(mission)) continue;
         BringDelayedSpecialShips(mission, systemIndex);
         if (!InUse(mission)) continue;
-        const int16_t countdown = Field(mission, MissionField::laterTimer);
-        if (countdown >= 1 && countdown <= kLongestCountdown)
-            SetField(mission, MissionField::laterTimer, countdown - 1);
+        const int16_t countdown = Field(mission, Mission::laterTimer);
+        if (countdown >= 1 && countdown <= kLongestCountdown) SetField(mission, Mission::laterTimer, countdown - 1);
     }
 }

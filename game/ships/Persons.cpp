@@ -11,18 +11,20 @@
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
 #include "game/missions/Pending.h"
+#include "game/missions/Parser.h"
 #include "game/player/Governments.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/Pending.h"
 #include "game/player/ShipPicks.h"
 #include "game/player/ShipState.h"
 #include "game/player/SoundPlay.h"
-#include "game/player/TextWorkBuffer.h"
+#include "game/missions/MissionText.h"
 #include "game/player/Util.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Overlays.h"
 #include "game/ships/ShipSlots.h"
 #include "toolbox/Description.h"
+#include "platform/Text.h"
 #include "toolbox/Strings.h"
 
 #include "platform/Forbidden.h"
@@ -194,9 +196,10 @@ void ShowPersonHail(int16_t quote)
     PlayGameSound(EffectSounds[kHailSound], kHailPriority, EffectsVolume, EffectsVolume);
     uint8_t text[256] = {};
     if (!GetString(static_cast<int16_t>(quote + kFirstHailString), text)) GetIndString(text, kHailList, quote);
-    std::memcpy(TextWorkBuffer, text + 1, text[0]);
-    TextWorkBuffer[text[0]] = 0;
+    std::memcpy(ExpressionBuffer, text + 1, text[0]);
+    ExpressionBuffer[text[0]] = 0;
     ExpandConditionalText();
+    Platform_StrNCopy(TextWorkBuffer, ExpressionBuffer, kTextWorkBufferSize);
     ExpandMissionText(false, -1);
     // The expansion may have grown past what a length byte can count.
     char line[256] = {};

@@ -10,6 +10,7 @@
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/Pending.h"
+#include "game/missions/Parser.h"
 #include "game/player/Cargo.h"
 #include "game/player/Governments.h"
 #include "game/player/ShipPicks.h"
@@ -56,9 +57,9 @@ void ReturnOwedShip(const ShipObject& ship)
     const int16_t mission = ship.missionExtraLink;
     if (mission >= 0 && mission < kActiveMissionCount && MissionSlotInUse(ActiveMissionStates[mission])) {
         ActiveMission& m = ActiveMissions[mission];
-        const int16_t remaining = MissionWord(m, MissionField::laterRemaining);
-        const int16_t total = MissionWord(m, MissionField::laterCount);
-        SetMissionWord(m, MissionField::laterRemaining, std::min<int16_t>(static_cast<int16_t>(remaining + 1), total));
+        const int16_t remaining = m.get(Mission::laterRemaining);
+        const int16_t total = m.get(Mission::laterCount);
+        m.set(Mission::laterRemaining, std::min<int16_t>(static_cast<int16_t>(remaining + 1), total));
     } else if (ship.defendedStellar >= 0 && ship.defendedStellar < kStellarCount) {
         Stellar& s = Stellars[ship.defendedStellar];
         s.defenceCount = std::min<int16_t>(static_cast<int16_t>(s.defenceCount + 1), s.defenceSetting);

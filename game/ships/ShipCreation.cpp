@@ -152,15 +152,15 @@ int16_t CreateShipForMission(int16_t dude, int16_t wantedClass, int16_t systemIn
     const int16_t slot = AllocShipSlot(systemIndex, kTrafficSlotsFree);
     if (slot < 0) return -1;
     ActiveMission& mission = ActiveMissions[missionSlot];
-    const auto flags = static_cast<uint16_t>(MissionWord(mission, MissionField::flags));
-    if (wantedClass != -1 && (flags & kMissionFixesClass) != 0 && MissionWord(mission, MissionField::shipCount) == 1) {
+    const auto flags = mission.get(Mission::flags);
+    if (wantedClass != -1 && (flags & kMissionFixesClass) != 0 && mission.get(Mission::shipCount) == 1) {
         for (int16_t e = 0; e < 16; ++e) {
             if (Dudes[dude].shipClasses[e] != wantedClass) continue;
-            SetMissionWord(mission, MissionField::shipClassPick, e);
+            mission.set(Mission::shipClassPick, e);
             break;
         }
     }
-    int16_t entry = MissionWord(mission, MissionField::shipClassPick);
+    int16_t entry = mission.get(Mission::shipClassPick);
     if (entry == -1) {
         entry = PickDudeShipClass(Dudes[dude], false);
         if (entry == -1) entry = PickDudeShipClass(Dudes[dude], true);
@@ -174,7 +174,7 @@ int16_t CreateShipForMission(int16_t dude, int16_t wantedClass, int16_t systemIn
     TakeDudeClass(slot, dude, shipClass);
     ResetShipAI(slot);
     FitShipFromClass(slot);
-    if (MissionWord(mission, MissionField::shipGoal) == kMissionShipsHostile) AIAttackPlayer(slot);
+    if (mission.get(Mission::shipGoal) == kMissionShipsHostile) AIAttackPlayer(slot);
     return slot;
 }
 

@@ -84,12 +84,11 @@ bool LossFailsMission(const ShipObject& ship, int16_t m)
 {
     const ActiveMission& mission = ActiveMissions[m];
     const ActiveMissionState& state = ActiveMissionStates[m];
-    if (!MissionSlotInUse(state) || MissionWord(mission, MissionField::shipsDestroyed) != 0) return false;
-    const int16_t goal = MissionWord(mission, MissionField::shipGoal);
+    if (!MissionSlotInUse(state) || mission.get(Mission::shipsDestroyed) != 0) return false;
+    const int16_t goal = mission.get(Mission::shipGoal);
     const bool wanted = goal == kGoalDestroy || goal == kGoalProtect ||
                         ((goal == kGoalDisable || goal == kGoalBoard) && ship.boarded == 0);
-    return wanted && state.bytes[MissionStateField::failed] == 0 &&
-           (MissionStateFlags(state) & kMissionStateKeeps) == 0;
+    return wanted && state.get(MissionState::failed) == 0 && (state.get(MissionState::flags) & kMissionStateKeeps) == 0;
 }
 
 void CountMissionShipLost(const ShipObject& ship)
@@ -102,10 +101,9 @@ void CountMissionShipLost(const ShipObject& ship)
         QuickFailMission(m);
     }
     ActiveMission& mission = ActiveMissions[m];
-    SetMissionWord(mission, MissionField::shipsDestroyed,
-                   static_cast<int16_t>(MissionWord(mission, MissionField::shipsDestroyed) + 1));
-    const int16_t toAppear = MissionWord(mission, MissionField::shipCount);
-    if (toAppear > 0) SetMissionWord(mission, MissionField::shipCount, static_cast<int16_t>(toAppear - 1));
+    mission.set(Mission::shipsDestroyed, static_cast<int16_t>(mission.get(Mission::shipsDestroyed) + 1));
+    const int16_t toAppear = mission.get(Mission::shipCount);
+    if (toAppear > 0) mission.set(Mission::shipCount, static_cast<int16_t>(toAppear - 1));
 }
 
 void LosePerson(const ShipObject& ship)

@@ -6,6 +6,7 @@
 #include "game/data/WeaponFlags.h"
 #include "game/flow/DebugLog.h"
 #include "game/missions/Pending.h"
+#include "game/missions/Parser.h"
 #include "game/player/Crime.h"
 #include "game/player/SpriteSizes.h"
 #include "game/player/StellarStatus.h"

@@ -86,11 +86,11 @@ TEST_F(Departure, MissionCountsItsShipsAsTheyLeave)
     };
     for (const Case& c : cases) {
         ClearMissionSlot(kMission);
-        ActiveMissionStates[kMission].bytes[MissionStateField::inUse] = 1;
+        ActiveMissionStates[kMission].set(MissionState::inUse, 1);
         ActiveMission& m = ActiveMissions[kMission];
-        SetMissionWord(m, MissionField::shipGoal, c.goal);
-        SetMissionWord(m, MissionField::shipSystem, c.shipSystem);
-        SetMissionWord(m, MissionField::shipCount, c.count);
+        m.set(Mission::shipGoal, c.goal);
+        m.set(Mission::shipSystem, c.shipSystem);
+        m.set(Mission::shipCount, c.count);
         ShipObject& self = Self();
         self.active = 1;
         self.aiBehaviour = kBehaviourHypJmp;
@@ -99,8 +99,8 @@ TEST_F(Departure, MissionCountsItsShipsAsTheyLeave)
         self.jumpStartTick = TickCount() - 80;
         Step();
         EXPECT_EQ(self.active, 0) << c.what;
-        EXPECT_EQ(MissionWord(m, MissionField::shipsArrived), c.arrived) << c.what;
-        EXPECT_EQ(MissionWord(m, MissionField::shipCount), c.countAfter) << c.what;
+        EXPECT_EQ(m.get(Mission::shipsArrived), c.arrived) << c.what;
+        EXPECT_EQ(m.get(Mission::shipCount), c.countAfter) << c.what;
     }
 }
 

@@ -177,8 +177,8 @@ TEST_F(GoalStepFight, AFormationShipAwayFromItsFormationSwarmsAfterIt)
 TEST_F(GoalStepFight, AHostileMissionShipAttacksThePlayerOrLeavesWhenItCannotFight)
 {
     constexpr int16_t kMission = 2;
-    ActiveMissionStates[kMission].bytes[MissionStateField::inUse] = 1;
-    SetMissionWord(ActiveMissions[kMission], MissionField::shipCode, 0);
+    ActiveMissionStates[kMission].set(MissionState::inUse, 1);
+    ActiveMissions[kMission].set(Mission::shipCode, 0);
     struct Case {
         AIGoal goal;
         bool playerDisabled;

@@ -175,9 +175,9 @@ TEST_F(AIRelationsTest, FriendlyToPlayer)
     const auto lawless = [] { Systems[kHomeSystem].government = -1; };
     const auto mission = [](int16_t goal, int16_t code) {
         Ships[kTrader].missionSlot = 2;
-        ActiveMissionStates[2].bytes[MissionStateField::inUse] = 1;
-        SetMissionWord(ActiveMissions[2], MissionField::shipGoal, goal);
-        SetMissionWord(ActiveMissions[2], MissionField::shipCode, code);
+        ActiveMissionStates[2].set(MissionState::inUse, 1);
+        ActiveMissions[2].set(Mission::shipGoal, goal);
+        ActiveMissions[2].set(Mission::shipCode, code);
     };
     const auto tolerances = [] {
         for (const int16_t g : {kNavy, kMerchants}) {
@@ -197,8 +197,8 @@ TEST_F(AIRelationsTest, FriendlyToPlayer)
             {"rank with its government", [] { Governments[kPirates].rankPrivilege[0] = 1; }, asked(kPirate), true},
             {"mission ally", [&] { mission(3, 1); }, asked(kTrader), true},
             {"mission target", [&] { mission(3, 0); }, asked(kTrader), false},
-            {"mission over", [&] { mission(4, 1), ActiveMissionStates[2].bytes[MissionStateField::inUse] = 0; },
-             asked(kTrader), false},
+            {"mission over", [&] { mission(4, 1), ActiveMissionStates[2].set(MissionState::inUse, 0); }, asked(kTrader),
+             false},
             {"mission slot beyond the table", [] { Ships[kTrader].missionSlot = 40; }, asked(kTrader), false},
             {"ally of the system, clean", [&] { record(0); }, asked(kTrader), true},
             {"ally of the system, wanted", [&] { record(-11); }, asked(kTrader), false},

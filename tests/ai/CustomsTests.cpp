@@ -85,12 +85,12 @@ protected:
     // Mission slot 2 carries cargo that the navy forbids.
     static ActiveMission& SmugglingMission(uint16_t flags)
     {
-        ActiveMissionStates[2].bytes[MissionStateField::inUse] = 1;
+        ActiveMissionStates[2].set(MissionState::inUse, 1);
         ActiveMission& m = ActiveMissions[2];
-        SetMissionWord(m, MissionField::scanMask, kIllegal);
-        SetMissionWord(m, MissionField::cargoType, 1);
-        SetMissionWord(m, MissionField::flags, static_cast<int16_t>(flags));
-        m.bytes[MissionField::cargoAboard] = 1;
+        m.set(Mission::scanMask, kIllegal);
+        m.set(Mission::cargoType, 1);
+        m.set(Mission::flags, static_cast<int16_t>(flags));
+        m.set(Mission::cargoAboard, 1);
         return m;
     }
     static bool TurnedOnPlayer()
@@ -194,7 +194,7 @@ TEST_F(CustomsTest, MissionCargoIsNamedByTheMissionShipAndFinedWithoutACrime)
     EXPECT_EQ(Ships[0].credits, 9000);
     EXPECT_EQ(PlayerLegalRecord[kHomeSystem], 0);
 
-    SetText(m.bytes + MissionField::shipName, "Courier");
+    m.set(Mission::shipName, "Courier");
     Pass();
     AIInspectPlayer(kInspector);
     EXPECT_EQ(MessageLine(), "Courier:  Kestrel, [376] [377] [378] [379]. [380] 900 [33].");
@@ -227,11 +227,10 @@ TEST_F(CustomsTest, MissionCargoThatMustNotBeFoundFailsTheMission)
         SCOPED_TRACE(c.message);
         Arrange();
         SmugglingMission(0x0020);
-        ActiveMissionStates[2].bytes[MissionStateField::flags] = static_cast<uint8_t>(c.stateFlags);
-        ActiveMissionStates[2].bytes[MissionStateField::flags + 1] = static_cast<uint8_t>(c.stateFlags >> 8);
-        ActiveMissionStates[2].bytes[MissionStateField::failed] = c.alreadyFailed;
+        ActiveMissionStates[2].set(MissionState::flags, static_cast<uint16_t>(c.stateFlags));
+        ActiveMissionStates[2].set(MissionState::failed, c.alreadyFailed);
         AIInspectPlayer(kInspector);
-        EXPECT_EQ(ActiveMissionStates[2].bytes[MissionStateField::failed], 1);
+        EXPECT_EQ(ActiveMissionStates[2].get(MissionState::failed), 1);
         EXPECT_EQ(MessageLine(), c.message);
         EXPECT_TRUE(TurnedOnPlayer());
         EXPECT_EQ(Ships[0].credits, 10000);
@@ -241,10 +240,10 @@ TEST_F(CustomsTest, MissionCargoThatMustNotBeFoundFailsTheMission)
 TEST_F(CustomsTest, MissionCargoOutsideTheMaskOrNotAboardIsLeftAlone)
 {
     ActiveMission& m = SmugglingMission(0);
-    m.bytes[MissionField::cargoAboard] = 0;
+    m.set(Mission::cargoAboard, 0);
     AIInspectPlayer(kInspector);
-    m.bytes[MissionField::cargoAboard] = 1;
-    SetMissionWord(m, MissionField::scanMask, 0x0001);
+    m.set(Mission::cargoAboard, 1);
+    m.set(Mission::scanMask, 0x0001);
     Pass();
     AIInspectPlayer(kInspector);
     EXPECT_FALSE(TurnedOnPlayer());

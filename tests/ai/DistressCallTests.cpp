@@ -89,18 +89,18 @@ TEST_F(DistressCallTest, TheCallNamesTheClassOrTheMissionShip)
 
     // A mission ship friendly to the player calls under the mission's name.
     constexpr int16_t kMission = 4;
-    ActiveMissionStates[kMission].bytes[MissionStateField::inUse] = 1;
+    ActiveMissionStates[kMission].set(MissionState::inUse, 1);
     ActiveMission& m = ActiveMissions[kMission];
-    SetMissionWord(m, MissionField::shipGoal, 3);  // escorted by the player
-    SetMissionWord(m, MissionField::shipCode, 1);
-    SetText(m.bytes + MissionField::shipName, "Wayfarer");
+    m.set(Mission::shipGoal, 3);  // escorted by the player
+    m.set(Mission::shipCode, 1);
+    m.set(Mission::shipName, "Wayfarer");
     Ships[kCaller].missionSlot = kMission;
     const struct {
         std::string missionName;
         std::string expected;
     } cases[] = {{"Wayfarer", "Wayfarer:  help 2"}, {"", "Caravel:  help 2"}};
     for (const auto& c : cases) {
-        SetText(m.bytes + MissionField::shipName, c.missionName);
+        m.set(Mission::shipName, c.missionName);
         StatusMessageLine = {};
         RandomSeed = SeedDrawing({{20, Is(2)}});
         AIDistressCall(kCaller);

@@ -50,11 +50,11 @@ protected:
 
     static void SmugglingMission(uint16_t bits)
     {
-        ActiveMissionStates[2].bytes[MissionStateField::inUse] = 1;
+        ActiveMissionStates[2].set(MissionState::inUse, 1);
         ActiveMission& m = ActiveMissions[2];
-        SetMissionWord(m, MissionField::scanMask, static_cast<int16_t>(bits));
-        SetMissionWord(m, MissionField::cargoType, 1);
-        m.bytes[MissionField::cargoAboard] = 1;
+        m.set(Mission::scanMask, static_cast<int16_t>(bits));
+        m.set(Mission::cargoType, 1);
+        m.set(Mission::cargoAboard, 1);
     }
 };
 

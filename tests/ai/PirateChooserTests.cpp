@@ -150,7 +150,7 @@ TEST_F(PirateTest, ArmedPirateTakesAnyDisabledWarship)
 
 TEST_F(PirateTest, MissionShipIsNoPrize)
 {
-    ActiveMissionStates[1].bytes[MissionStateField::inUse] = 1;
+    ActiveMissionStates[1].set(MissionState::inUse, 1);
     Ships[kTrader].missionSlot = 1;
     AIPickPlunderTarget(kPirate);
     EXPECT_EQ(Ships[kPirate].target, -1);

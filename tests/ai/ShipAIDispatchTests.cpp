@@ -214,8 +214,8 @@ TEST_F(Dispatch, MissionLinkFollowsTheMissionState)
     };
     for (const Case& c : cases) {
         ClearMissionSlot(kMission);
-        ActiveMissionStates[kMission].bytes[MissionStateField::inUse] = c.inUse ? 1 : 0;
-        SetMissionWord(ActiveMissions[kMission], MissionField::shipCode, c.shipCode);
+        ActiveMissionStates[kMission].set(MissionState::inUse, c.inUse ? 1 : 0);
+        ActiveMissions[kMission].set(Mission::shipCode, c.shipCode);
         // A live target beside it: the goal step keeps up the fight.
         Place(4);
         ShipObject& ship = Place(6);

@@ -159,12 +159,12 @@ TEST_F(TargetChoiceTest, TheFirstStepsDecideAloneAndStop)
     warship.person = -1;
 
     constexpr int16_t kMission = 2;
-    ActiveMissionStates[kMission].bytes[MissionStateField::inUse] = 1;
+    ActiveMissionStates[kMission].set(MissionState::inUse, 1);
     warship.missionSlot = kMission;
-    SetMissionWord(ActiveMissions[kMission], MissionField::shipCode, 0);
+    ActiveMissions[kMission].set(Mission::shipCode, 0);
     warship.target = -1;
     EXPECT_EQ(Choose(), 0) << "a mission ship sent against the player";
-    SetMissionWord(ActiveMissions[kMission], MissionField::shipCode, 1);
+    ActiveMissions[kMission].set(Mission::shipCode, 1);
     warship.aiGoal = kGoalHiJack;
     EXPECT_EQ(Choose(), -1) << "a mission escort drops the player and, with no aggressor, protects";
     EXPECT_EQ(warship.aiGoal, kGoalProtect);

@@ -168,11 +168,11 @@ TEST_F(CargoTest, MissionCargoAboardCountsInTheOwnHold)
 {
     Freighter(1);
     const auto carry = [](int16_t slot, int16_t type, int16_t quantity, bool aboard, bool secondFlag) {
-        ActiveMissionStates[slot].bytes[MissionStateField::inUse] = 1;
-        SetMissionWord(ActiveMissions[slot], MissionField::cargoType, type);
-        SetMissionWord(ActiveMissions[slot], MissionField::cargoQuantity, quantity);
-        ActiveMissions[slot].bytes[MissionField::cargoAboard] = aboard ? 1 : 0;
-        ActiveMissions[slot].bytes[MissionField::secondCargoFlag] = secondFlag ? 1 : 0;
+        ActiveMissionStates[slot].set(MissionState::inUse, 1);
+        ActiveMissions[slot].set(Mission::cargoType, type);
+        ActiveMissions[slot].set(Mission::cargoQuantity, quantity);
+        ActiveMissions[slot].set(Mission::cargoAboard, aboard ? 1 : 0);
+        ActiveMissions[slot].set(Mission::secondCargoFlag, secondFlag ? 1 : 0);
     };
     EXPECT_FALSE(PlayerHasCargo());
     carry(3, 2, 12, true, false);
@@ -187,7 +187,7 @@ TEST_F(CargoTest, MissionCargoAboardCountsInTheOwnHold)
     EXPECT_FALSE(PlayerHasAnyCargo());
     carry(3, 2, 12, true, true);
     EXPECT_TRUE(PlayerHasAnyCargo());
-    ActiveMissionStates[3].bytes[MissionStateField::inUse] = 0;
+    ActiveMissionStates[3].set(MissionState::inUse, 0);
     EXPECT_FALSE(PlayerHasCargo());
     JunkTypes[4].held = 1;
     EXPECT_TRUE(PlayerHasCargo());

@@ -203,8 +203,8 @@ TEST_F(Damage, KillsCountOnlyForThePlayersSide)
 
 TEST_F(Damage, SpecialShipCountsEachDisabling)
 {
-    ActiveMissionStates[2].bytes[MissionStateField::inUse] = 1;
-    SetMissionWord(ActiveMissions[2], MissionField::shipGoal, 3);
+    ActiveMissionStates[2].set(MissionState::inUse, 1);
+    ActiveMissions[2].set(Mission::shipGoal, 3);
     for (int16_t slot : {kVictim, int16_t{2}}) {
         ShipObject& ship = Place(slot);
         ship.missionSlot = 2;
@@ -212,7 +212,7 @@ TEST_F(Damage, SpecialShipCountsEachDisabling)
         Hit(slot, 95, 0, -1);
         EXPECT_EQ(StatusMessageLine.frames, slot == kVictim ? 240 : 0) << "only the first one fails the mission";
     }
-    EXPECT_EQ(MissionWord(ActiveMissions[2], MissionField::shipsDisabled), 2);
+    EXPECT_EQ(ActiveMissions[2].get(Mission::shipsDisabled), 2);
 }
 
 TEST_F(Damage, PlayersStrayShotsProvokeOnceTheyAddUp)

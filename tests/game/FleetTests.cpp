@@ -104,7 +104,7 @@ TEST_F(FleetCreation, WhatTheDataAllowsToAppear)
         {"escort class that may not appear now",
          [] {
              SetEscortGroup(0, kEscortClass, 2, 2);
-             ShipClasses[kEscortClass].mayAppear = 0;
+             ShipClasses[kEscortClass].available = 0;
          },
          true, 0, 0},
         {"no escort group", [] {}, true, 0, 0},
@@ -118,7 +118,7 @@ TEST_F(FleetCreation, WhatTheDataAllowsToAppear)
         for (int g = 0; g < 4; ++g) SetEscortGroup(g, -1, 0, 0);
         Fleets[kFleet].leaderClass = kLeadClass;
         Fleets[kFleet].active = 1;
-        ShipClasses[kEscortClass].mayAppear = 1;
+        ShipClasses[kEscortClass].available = 1;
         c.set();
         const int16_t lead = CreateFleet(kSystem, kFleet, -1, false);
         EXPECT_EQ(lead >= 1, c.lead) << c.name;

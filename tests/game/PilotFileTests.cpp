@@ -131,18 +131,18 @@ protected:
         EscortGroupOrder[2] = 1;
         std::strcpy(DatePrefix, "SD ");
         StartingDate = GameDate{2250, 6, 21};
-        ActiveMissionStates[1].bytes[MissionStateField::inUse] = 1;
+        ActiveMissionStates[1].set(MissionState::inUse, 1);
         ActiveMission& m = ActiveMissions[1];
-        SetMissionWord(m, MissionField::definition, 40);
-        SetMissionWord(m, MissionField::destStellar, 5);
-        SetMissionWord(m, MissionField::shipSystem, kMissionSystemOfPlayer);
-        SetMissionWord(m, MissionField::cargoType, -1);
-        SetMissionWord(m, MissionField::missionGovt, -1);
-        SetMissionWord(m, MissionField::shipClassPick, -1);
-        SetMissionWord(m, MissionField::shipDude, -1);
-        SetMissionWord(m, MissionField::laterDude, -1);
-        SetMissionWord(m, MissionField::returnStellar, -1);
-        SetMissionLong(m, MissionField::payCode, 50000);
+        m.set(Mission::definition, 40);
+        m.set(Mission::destStellar, 5);
+        m.set(Mission::shipSystem, kMissionSystemOfPlayer);
+        m.set(Mission::cargoType, -1);
+        m.set(Mission::missionGovt, -1);
+        m.set(Mission::shipClassPick, -1);
+        m.set(Mission::shipDude, -1);
+        m.set(Mission::laterDude, -1);
+        m.set(Mission::returnStellar, -1);
+        m.set(Mission::payCode, 50000);
     }
 
     std::filesystem::path PilotPath() const { return folder_ / "Ace.plt"; }
@@ -365,7 +365,7 @@ TEST_F(PilotFileTest, ReadBackGivesTheSameState)
     EXPECT_EQ(KillScore, 77);
     EXPECT_EQ(ControlBits[9999], 1);
     EXPECT_TRUE(MissionSlotInUse(ActiveMissionStates[1]));
-    EXPECT_EQ(MissionLong(ActiveMissions[1], MissionField::payCode), 50000);
+    EXPECT_EQ(ActiveMissions[1].get(Mission::payCode), 50000);
     EXPECT_EQ(Persons[4].grudge, 1);
     EXPECT_EQ(Ranks[1].active, 1);
     EXPECT_EQ(Crons[6].active, 1);
@@ -453,17 +453,17 @@ TEST_F(PilotFileTest, BadMissionSlotsAreCleared)
         int offset;
         int32_t value;
     } cases[] = {
-        {"definition", MissionField::definition, 1000},      {"destStellar", MissionField::destStellar, 2048},
-        {"returnStellar", MissionField::returnStellar, -2},  {"shipDude", MissionField::shipDude, 512},
-        {"laterDude", MissionField::laterDude, -3},          {"shipSystem", MissionField::shipSystem, -5},
-        {"cargoType", MissionField::cargoType, 6},           {"missionGovt", MissionField::missionGovt, 256},
-        {"shipClassPick", MissionField::shipClassPick, 768}, {"shipName length", MissionField::shipName, 64},
+        {"definition", Mission::definition.offset, 1000},      {"destStellar", Mission::destStellar.offset, 2048},
+        {"returnStellar", Mission::returnStellar.offset, -2},  {"shipDude", Mission::shipDude.offset, 512},
+        {"laterDude", Mission::laterDude.offset, -3},          {"shipSystem", Mission::shipSystem.offset, -5},
+        {"cargoType", Mission::cargoType.offset, 6},           {"missionGovt", Mission::missionGovt.offset, 256},
+        {"shipClassPick", Mission::shipClassPick.offset, 768}, {"shipName length", Mission::shipName.offset, 64},
     };
     ASSERT_EQ(WritePilotFile(5), 0);
     const std::vector<uint8_t> good = PlainFile();
     for (const auto& c : cases) {
         std::vector<uint8_t> f = good;
-        if (c.offset == MissionField::shipName)
+        if (c.offset == Mission::shipName.offset)
             f[kSlot1 + c.offset] = static_cast<uint8_t>(c.value);
         else
             SetWord(f, kSlot1 + c.offset, c.value);
@@ -472,8 +472,8 @@ TEST_F(PilotFileTest, BadMissionSlotsAreCleared)
         EXPECT_FALSE(MissionSlotInUse(ActiveMissionStates[1])) << c.what;
     }
     std::vector<uint8_t> f = good;
-    std::memset(f.data() + kSlot1 + MissionField::onAccept + 3 * MissionField::expressionSize, 'x',
-                MissionField::expressionSize);
+    std::memset(f.data() + kSlot1 + Mission::onAccept.offset + 3 * Mission::kExpressionFieldSize, 'x',
+                Mission::kExpressionFieldSize);
     WritePlain(f);
     EXPECT_EQ(Read(), kPilotRepaired) << "expression without its end";
     WritePlain(good);
@@ -677,7 +677,7 @@ TEST_F(PilotFileTest, ReaderDrawsInOrder)
     RandomSeed = 4242;
     ASSERT_EQ(Read(), 0);
     EXPECT_EQ(Ships[0].heading, heading);
-    EXPECT_EQ(MissionWord(ActiveMissions[1], MissionField::laterTimer), 70 + timer);
+    EXPECT_EQ(ActiveMissions[1].get(Mission::laterTimer), 70 + timer);
     EXPECT_EQ(ShipClasses[0].shipyardRoll, rolls[0] + 1);
     EXPECT_EQ(ShipClasses[0].hireRoll, rolls[1] + 1);
     EXPECT_EQ(ShipClasses[767].hireRoll, rolls[2 * kShipClassCount - 1] + 1);

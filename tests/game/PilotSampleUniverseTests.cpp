@@ -106,15 +106,14 @@ TEST_F(PilotSampleUniverseTest, RoundTripKeepsTheState)
         Crons[cron].daysLeft = 5;
         Crons[cron].countdown = 2;
     }
-    ActiveMissionStates[0].bytes[MissionStateField::inUse] = 1;
+    ActiveMissionStates[0].set(MissionState::inUse, 1);
     ActiveMission& m = ActiveMissions[0];
-    SetMissionWord(m, MissionField::definition, 0);
-    SetMissionWord(m, MissionField::destStellar, stellar);
-    for (int field :
-         {MissionField::returnStellar, MissionField::shipDude, MissionField::laterDude, MissionField::shipSystem,
-          MissionField::cargoType, MissionField::missionGovt, MissionField::shipClassPick})
-        SetMissionWord(m, field, -1);
-    SetMissionWord(m, MissionField::daysLeft, 12);
+    m.set(Mission::definition, 0);
+    m.set(Mission::destStellar, stellar);
+    for (const SlotWord field : {Mission::returnStellar, Mission::shipDude, Mission::laterDude, Mission::shipSystem,
+                                 Mission::cargoType, Mission::missionGovt, Mission::shipClassPick})
+        m.set(field, -1);
+    m.set(Mission::daysLeft, 12);
     ASSERT_EQ(WritePilotFile(stellar), 0);
 
     p.credits = 0;
@@ -139,7 +138,7 @@ TEST_F(PilotSampleUniverseTest, RoundTripKeepsTheState)
     EXPECT_EQ(Stellars[stellar].regenCountdown, 4);
     EXPECT_EQ(Stellars[stellar].strength, -1);
     EXPECT_TRUE(MissionSlotInUse(ActiveMissionStates[0]));
-    EXPECT_EQ(MissionWord(ActiveMissions[0], MissionField::destStellar), stellar);
+    EXPECT_EQ(ActiveMissions[0].get(Mission::destStellar), stellar);
     if (person >= 0) EXPECT_EQ(Persons[person].grudge, 1);
     if (rank >= 0) EXPECT_EQ(Ranks[rank].active, 1);
     if (cron >= 0) EXPECT_EQ(Crons[cron].daysLeft, 5);

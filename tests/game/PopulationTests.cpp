@@ -32,7 +32,7 @@ protected:
     }
     static ActiveMission& Mission(int16_t slot)
     {
-        ActiveMissionStates[slot].bytes[MissionStateField::inUse] = 1;
+        ActiveMissionStates[slot].set(MissionState::inUse, 1);
         return ActiveMissions[slot];
     }
 };
@@ -77,7 +77,7 @@ TEST_F(Population, LeavingGivesOwedShipsBackWithinTheirLimits)
     Stellar& stellar = Stellars[40];
     stellar.defenceSetting = 3;
     ActiveMission& mission = Mission(2);
-    SetMissionWord(mission, MissionField::laterCount, 4);
+    mission.set(Mission::laterCount, 4);
     const struct {
         const char* name;
         int16_t defenceLeft;
@@ -91,7 +91,7 @@ TEST_F(Population, LeavingGivesOwedShipsBackWithinTheirLimits)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         stellar.defenceCount = c.defenceLeft;
-        SetMissionWord(mission, MissionField::laterRemaining, c.groupLeft);
+        mission.set(Mission::laterRemaining, c.groupLeft);
         for (int16_t slot = 1; slot <= 3; ++slot) Place(slot).defendedStellar = 40;
         Place(4).missionExtraLink = 2;
         Place(5).missionExtraLink = 2;
@@ -105,7 +105,7 @@ TEST_F(Population, LeavingGivesOwedShipsBackWithinTheirLimits)
         Ships[7].defendedStellar = 40;
         ClearSystemShips(0, 1);
         EXPECT_EQ(stellar.defenceCount, c.wantDefence);
-        EXPECT_EQ(MissionWord(mission, MissionField::laterRemaining), c.wantGroup);
+        EXPECT_EQ(mission.get(Mission::laterRemaining), c.wantGroup);
         EXPECT_EQ(Stellars[41].defenceCount, 1);
         EXPECT_EQ(ShipsInUse(), 0);
     }
@@ -304,16 +304,16 @@ protected:
 TEST_F(MissionShipLog, ASpecialShipThatCannotBeMadeIsLoggedWithTheMissionID)
 {
     ActiveMission& m = Mission(1);
-    SetMissionWord(m, MissionField::shipCount, 2);
-    SetMissionWord(m, MissionField::shipDude, 3);  // a dude without classes
-    SetMissionWord(m, MissionField::shipSystem, kMissionSystemOfPlayer);
-    SetMissionWord(m, MissionField::shipDelay, -1);
-    SetMissionWord(m, MissionField::definition, 5);
+    m.set(Mission::shipCount, 2);
+    m.set(Mission::shipDude, 3);  // a dude without classes
+    m.set(Mission::shipSystem, kMissionSystemOfPlayer);
+    m.set(Mission::shipDelay, -1);
+    m.set(Mission::definition, 5);
     // Not due yet: nothing is tried.
     ActiveMission& later = Mission(2);
     later = m;
-    SetMissionWord(later, MissionField::shipDelay, 30);
-    SetMissionWord(later, MissionField::definition, 6);
+    later.set(Mission::shipDelay, 30);
+    later.set(Mission::definition, 6);
     PopulateSystem(kHomeSystem, false);
     CloseDebugLog();
     const std::string log = ReadDebugLog(folder_);
@@ -341,14 +341,14 @@ TEST_F(Population, DelayedSpecialShipsCountDownOnlyWhereTheyAppear)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ActiveMission& m = Mission(0);
-        SetMissionWord(m, MissionField::shipCount, 1);
-        SetMissionWord(m, MissionField::shipDude, 3);
-        SetMissionWord(m, MissionField::shipSystem, c.systemCode);
-        SetMissionWord(m, MissionField::shipDelay, c.delay);
-        SetMissionWord(m, MissionField::laterTimer, 5);
+        m.set(Mission::shipCount, 1);
+        m.set(Mission::shipDude, 3);
+        m.set(Mission::shipSystem, c.systemCode);
+        m.set(Mission::shipDelay, c.delay);
+        m.set(Mission::laterTimer, 5);
         UpdateMissionShips(kHomeSystem);
-        EXPECT_EQ(MissionWord(m, MissionField::shipDelay), c.wantDelay);
-        EXPECT_EQ(MissionWord(m, MissionField::laterTimer), 4);
+        EXPECT_EQ(m.get(Mission::shipDelay), c.wantDelay);
+        EXPECT_EQ(m.get(Mission::laterTimer), 4);
     }
 }
 

@@ -241,8 +241,8 @@ TEST_F(ShipClassLoadingTest, EveryIDIsTriedAndNoneFoundIsWarned)
     LoadShipClasses();
     EXPECT_EQ(ShipClasses[2].techLevel, 4);
     EXPECT_EQ(ShipClasses[0].techLevel, -9999);
-    EXPECT_EQ(ShipClasses[0].mayAppear, 0);
-    EXPECT_EQ(ShipClasses[2].mayAppear, 1);
+    EXPECT_EQ(ShipClasses[0].available, 0);
+    EXPECT_EQ(ShipClasses[2].available, 1);
     EXPECT_THAT(Warnings(), IsEmpty());
 
     CloseAllResFiles();

@@ -25,7 +25,7 @@ inline void LoadClass(int16_t index, int16_t deathExplosions, int16_t sets, int1
 {
     ShipClass& c = ShipClasses[index];
     c.techLevel = 1;
-    c.mayAppear = 1;
+    c.available = 1;
     c.maxShield = 200 + index;
     c.maxArmour = 100 + index;
     c.deathExplosions = deathExplosions;

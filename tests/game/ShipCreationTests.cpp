@@ -130,9 +130,9 @@ TEST_F(ShipCreation, ClassWithoutAnimationDrawsNothingForIt)
 TEST_F(ShipCreation, EveryCreatorTakesItsShipsOwnClassValues)
 {
     SetEscortGroup(0, kEscortClass, 1, 1);
-    ActiveMissionStates[3].bytes[MissionStateField::inUse] = 1;
-    SetMissionWord(ActiveMissions[3], MissionField::shipClassPick, -1);
-    SetMissionWord(ActiveMissions[3], MissionField::shipGoal, 2);
+    ActiveMissionStates[3].set(MissionState::inUse, 1);
+    ActiveMissions[3].set(Mission::shipClassPick, -1);
+    ActiveMissions[3].set(Mission::shipGoal, 2);
     const struct {
         const char* name;
         std::function<int16_t()> create;
@@ -238,12 +238,12 @@ TEST_F(ShipCreation, MissionShipRecordsTheWantedClass)
     for (const auto& c : cases) {
         ClearShips();
         std::memset(m.bytes, 0, sizeof m.bytes);
-        SetMissionWord(m, MissionField::flags, static_cast<int16_t>(c.flags));
-        SetMissionWord(m, MissionField::shipCount, c.shipCount);
-        SetMissionWord(m, MissionField::shipClassPick, -1);
+        m.set(Mission::flags, static_cast<int16_t>(c.flags));
+        m.set(Mission::shipCount, c.shipCount);
+        m.set(Mission::shipClassPick, -1);
         const int16_t slot = CreateShipForMission(kDude, kEscortClass, kSystem, 2);
         ASSERT_GE(slot, 1) << c.name;
-        EXPECT_EQ(MissionWord(m, MissionField::shipClassPick), c.pick) << c.name;
+        EXPECT_EQ(m.get(Mission::shipClassPick), c.pick) << c.name;
         EXPECT_EQ(Ships[slot].shipClass, c.shipClass) << c.name;
         EXPECT_EQ(Ships[slot].missionSlot, 2) << c.name;
         EXPECT_EQ(Ships[slot].government, 4) << c.name;

@@ -164,9 +164,9 @@ TEST_F(ShipDestruction, BlastReachesTheSquare)
 
 TEST_F(ShipDestruction, OnlyTheFirstSpecialShipFailsTheMission)
 {
-    ActiveMissionStates[3].bytes[MissionStateField::inUse] = 1;
-    SetMissionWord(ActiveMissions[3], MissionField::shipGoal, 1);
-    SetMissionWord(ActiveMissions[3], MissionField::shipCount, 1);
+    ActiveMissionStates[3].set(MissionState::inUse, 1);
+    ActiveMissions[3].set(Mission::shipGoal, 1);
+    ActiveMissions[3].set(Mission::shipCount, 1);
     for (const int16_t slot : {int16_t{4}, int16_t{5}}) {
         SCOPED_TRACE(slot);
         StatusMessageLine.frames = 0;
@@ -175,8 +175,8 @@ TEST_F(ShipDestruction, OnlyTheFirstSpecialShipFailsTheMission)
         HandleShipDestruction(slot);
         EXPECT_EQ(StatusMessageLine.frames, slot == 4 ? 240 : 0);
     }
-    EXPECT_EQ(MissionWord(ActiveMissions[3], MissionField::shipsDestroyed), 2);
-    EXPECT_EQ(MissionWord(ActiveMissions[3], MissionField::shipCount), 0);
+    EXPECT_EQ(ActiveMissions[3].get(Mission::shipsDestroyed), 2);
+    EXPECT_EQ(ActiveMissions[3].get(Mission::shipCount), 0);
 }
 
 TEST_F(ShipDestruction, PersonAboard)

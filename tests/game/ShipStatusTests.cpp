@@ -77,16 +77,16 @@ TEST_F(ShipRules, DisabledThresholds)
         {"mission ship awaiting boarding",
          [](ShipObject& s) {
              s.missionSlot = 2;
-             ActiveMissionStates[2].bytes[MissionStateField::inUse] = 1;
-             SetMissionWord(ActiveMissions[2], MissionField::shipGoal, 5);
+             ActiveMissionStates[2].set(MissionState::inUse, 1);
+             ActiveMissions[2].set(Mission::shipGoal, 5);
          },
          true},
         {"mission ship being boarded",
          [](ShipObject& s) {
              s.missionSlot = 2;
              s.beingBoarded = 1;
-             ActiveMissionStates[2].bytes[MissionStateField::inUse] = 1;
-             SetMissionWord(ActiveMissions[2], MissionField::shipGoal, 5);
+             ActiveMissionStates[2].set(MissionState::inUse, 1);
+             ActiveMissions[2].set(Mission::shipGoal, 5);
          },
          false},
     };
@@ -192,8 +192,8 @@ TEST_F(ShipRules, WeightedPicksCountValidEntriesOnly)
     EXPECT_EQ(seen, (std::set<int16_t>{1, 3}));
 
     // A class that may not appear gives its weight to none.
-    ShipClasses[2].mayAppear = 1;
-    ShipClasses[4].mayAppear = 0;
+    ShipClasses[2].available = 1;
+    ShipClasses[4].available = 0;
     dude.shipClasses[1] = 4;
     for (uint32_t seed = 1; seed < 50; ++seed) {
         RandomSeed = seed;

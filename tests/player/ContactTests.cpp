@@ -110,11 +110,11 @@ protected:
     }
 
     // The mission in slot 0 runs (or has failed), with the fields given.
-    static void RunMission(bool failed, std::initializer_list<std::pair<int, int16_t>> words)
+    static void RunMission(bool failed, std::initializer_list<std::pair<SlotWord, int16_t>> words)
     {
-        ActiveMissionStates[0].bytes[MissionStateField::inUse] = 1;
-        ActiveMissionStates[0].bytes[MissionStateField::failed] = failed ? 1 : 0;
-        for (const auto& [offset, value] : words) SetMissionWord(ActiveMissions[0], offset, value);
+        ActiveMissionStates[0].set(MissionState::inUse, 1);
+        ActiveMissionStates[0].set(MissionState::failed, failed ? 1 : 0);
+        for (const auto& [offset, value] : words) ActiveMissions[0].set(offset, value);
     }
 
     int16_t system_ = -1;
@@ -297,12 +297,12 @@ TEST_F(ContactTest, RunningMissionShipsAreNeverSearched)
         ShowFlightText("before", 10);
         ShipObject& t = Derelict();
         t.missionSlot = 0;
-        RunMission(c.failed, {{MissionField::pickupMode, c.pickupMode}, {MissionField::shipGoal, 0}});
+        RunMission(c.failed, {{Mission::pickupMode, c.pickupMode}, {Mission::shipGoal, 0}});
         Board();
         ExpectMessage(c.text, 360);
         EXPECT_EQ(Heard(kBoardingSound), c.searched);
         EXPECT_EQ(t.beingBoarded, c.beingBoarded);
-        EXPECT_EQ(ActiveMissions[0].bytes[MissionField::cargoAboard], 0);
+        EXPECT_EQ(ActiveMissions[0].get(Mission::cargoAboard), 0);
         Silence();
     }
 }
@@ -322,20 +322,20 @@ TEST_F(ContactTest, BoardingTheMissionShipCountsOnceAndNamesThePlayersShip)
         SCOPED_TRACE(c.flags);
         ShipObject& t = Derelict();
         t.missionSlot = 0;
-        RunMission(false, {{MissionField::shipGoal, 2},
-                           {MissionField::shipCount, 1},
-                           {MissionField::shipsBoarded, 0},
-                           {MissionField::flags, static_cast<int16_t>(c.flags)}});
+        RunMission(false, {{Mission::shipGoal, 2},
+                           {Mission::shipCount, 1},
+                           {Mission::shipsBoarded, 0},
+                           {SlotWord{Mission::flags.offset}, static_cast<int16_t>(c.flags)}});
         Board();
         EXPECT_EQ(MessageLineText(), c.message);
         EXPECT_EQ(StatusMessageLine.frames, 250);
         EXPECT_TRUE(Heard(kNoticeSound));
-        EXPECT_EQ(MissionWord(ActiveMissions[0], MissionField::shipsBoarded), 1);
+        EXPECT_EQ(ActiveMissions[0].get(Mission::shipsBoarded), 1);
         EXPECT_EQ(t.waitTimer, 100.0f);
         EXPECT_EQ(t.beingBoarded, 1);
         Silence();
         Board();
-        EXPECT_EQ(MissionWord(ActiveMissions[0], MissionField::shipsBoarded), 1);
+        EXPECT_EQ(ActiveMissions[0].get(Mission::shipsBoarded), 1);
         EXPECT_TRUE(Heard(kRefusalSound));
         Silence();
     }

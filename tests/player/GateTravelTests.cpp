@@ -307,19 +307,19 @@ class GateArrivals : public GateTravel {
 protected:
     static ActiveMission& Mission(int16_t slot)
     {
-        ActiveMissionStates[slot].bytes[MissionStateField::inUse] = 1;
+        ActiveMissionStates[slot].set(MissionState::inUse, 1);
         return ActiveMissions[slot];
     }
     static void FollowingShips(ActiveMission& m, int16_t code, int16_t dude)
     {
-        SetMissionWord(m, MissionField::shipSystem, kMissionSystemOfPlayer);
-        SetMissionWord(m, MissionField::shipCount, 2);
-        SetMissionWord(m, MissionField::shipCode, code);
-        SetMissionWord(m, MissionField::shipDude, dude);
-        SetMissionWord(m, MissionField::shipDelay, 5);
-        SetMissionWord(m, MissionField::shipsAppeared, 1);
-        SetMissionWord(m, MissionField::laterSystem, 0);
-        SetMissionWord(m, MissionField::laterTimer, 0);
+        m.set(Mission::shipSystem, kMissionSystemOfPlayer);
+        m.set(Mission::shipCount, 2);
+        m.set(Mission::shipCode, code);
+        m.set(Mission::shipDude, dude);
+        m.set(Mission::shipDelay, 5);
+        m.set(Mission::shipsAppeared, 1);
+        m.set(Mission::laterSystem, 0);
+        m.set(Mission::laterTimer, 0);
     }
 };
 
@@ -353,8 +353,8 @@ TEST_F(GateArrivals, MissionShipsFollowAsTheirGovernmentSays)
         if (outcome == OneInTwo) outcome = NextDraw(2) == 0 ? Through : Held;
         Ships[0].heading = 123.0f;
         PopulateAfterTravel(kGate);
-        const int16_t delay = MissionWord(m, MissionField::shipDelay);
-        const int16_t appeared = MissionWord(m, MissionField::shipsAppeared);
+        const int16_t delay = m.get(Mission::shipDelay);
+        const int16_t appeared = m.get(Mission::shipsAppeared);
         const auto row = testing::Message() << c.code << " " << c.flags2 << " " << c.hypergate;
         switch (outcome) {
             case Escort:
@@ -383,7 +383,7 @@ TEST_F(GateArrivals, MissionShipsFollowAsTheirGovernmentSays)
             }
         }
         // A timer of ships meant for another system is left alone.
-        EXPECT_NE(MissionWord(m, MissionField::laterTimer), 32767) << row;
+        EXPECT_NE(m.get(Mission::laterTimer), 32767) << row;
         ClearMissionSlot(3);
     }
 }
@@ -391,14 +391,14 @@ TEST_F(GateArrivals, MissionShipsFollowAsTheirGovernmentSays)
 TEST_F(GateArrivals, ExtraGroupsWithoutASystemWait)
 {
     ActiveMission& m = Mission(2);
-    SetMissionWord(m, MissionField::laterSystem, -1);
-    SetMissionWord(m, MissionField::laterTimer, 40);
+    m.set(Mission::laterSystem, -1);
+    m.set(Mission::laterTimer, 40);
     ActiveMission& idle = ActiveMissions[4];  // not in use
-    SetMissionWord(idle, MissionField::laterSystem, -1);
-    SetMissionWord(idle, MissionField::laterTimer, 40);
+    idle.set(Mission::laterSystem, -1);
+    idle.set(Mission::laterTimer, 40);
     PopulateAfterTravel(kGate);
-    EXPECT_EQ(MissionWord(m, MissionField::laterTimer), 32767);
-    EXPECT_EQ(MissionWord(idle, MissionField::laterTimer), 40);
+    EXPECT_EQ(m.get(Mission::laterTimer), 32767);
+    EXPECT_EQ(idle.get(Mission::laterTimer), 40);
 }
 
 TEST_F(GateArrivals, EscortsComeOutOfTheExitAndTheGateCloses)

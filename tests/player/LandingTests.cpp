@@ -176,9 +176,9 @@ TEST_F(LandingTest, ClearanceFollowsTheLegalMinimumAndWhatLiftsIt)
         if (row.lift == Running) ApproachCount = 800;
         ClearMissionSlot(0);
         if (row.lift == Destination || row.lift == ReturnTo) {
-            ActiveMissionStates[0].bytes[MissionStateField::inUse] = 1;
-            SetMissionWord(ActiveMissions[0], MissionField::destStellar, row.lift == Destination ? s_ : int16_t{-1});
-            SetMissionWord(ActiveMissions[0], MissionField::returnStellar, row.lift == ReturnTo ? s_ : int16_t{-1});
+            ActiveMissionStates[0].set(MissionState::inUse, 1);
+            ActiveMissions[0].set(Mission::destStellar, row.lift == Destination ? s_ : int16_t{-1});
+            ActiveMissions[0].set(Mission::returnStellar, row.lift == ReturnTo ? s_ : int16_t{-1});
         }
         EXPECT_EQ(LandingAllowed(s_, row.withRequirements), row.allowed) << "row " << step;
         ++step;

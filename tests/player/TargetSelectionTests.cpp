@@ -110,8 +110,8 @@ TEST_F(TargetSelectionTest, CtrlBackquoteCyclesThePlayersOwnSide)
         PlaceBeside(3, 100.0f, 0.0f).leader = 0;
         Ships[3].missionSlot = -1;
         PlaceBeside(5, 200.0f, 0.0f);
-        ActiveMissionStates[0].bytes[MissionStateField::inUse] = c.missionEscort ? 1 : 0;
-        SetMissionWord(ActiveMissions[0], MissionField::shipCode, 1);
+        ActiveMissionStates[0].set(MissionState::inUse, c.missionEscort ? 1 : 0);
+        ActiveMissions[0].set(Mission::shipCode, 1);
         if (c.missionEscort) Ships[3].missionSlot = 0;
         if (c.ctrl)
             Keys({kCtrl, kBackquote});
@@ -121,7 +121,7 @@ TEST_F(TargetSelectionTest, CtrlBackquoteCyclesThePlayersOwnSide)
     }
     // An escort's escort counts as the player's side.
     Ships[0].target = -1;
-    ActiveMissionStates[0].bytes[MissionStateField::inUse] = 0;
+    ActiveMissionStates[0].set(MissionState::inUse, 0);
     Ships[3].active = 0;
     PlaceBeside(7, 50.0f, 0.0f).leader = 5;
     Ships[7].missionSlot = -1;

@@ -69,12 +69,12 @@ protected:
     // A mission in the slot whose cargo of the given tons is in the hold.
     static ActiveMission& MissionWithCargo(int16_t slot, int16_t tons, uint16_t flags)
     {
-        ActiveMissionStates[slot].bytes[MissionStateField::inUse] = 1;
+        ActiveMissionStates[slot].set(MissionState::inUse, 1);
         ActiveMission& m = ActiveMissions[slot];
-        SetMissionWord(m, MissionField::cargoType, 2);
-        SetMissionWord(m, MissionField::cargoQuantity, tons);
-        SetMissionWord(m, MissionField::flags, static_cast<int16_t>(flags));
-        m.bytes[MissionField::cargoAboard] = 1;
+        m.set(Mission::cargoType, 2);
+        m.set(Mission::cargoQuantity, tons);
+        m.set(Mission::flags, static_cast<int16_t>(flags));
+        m.set(Mission::cargoAboard, 1);
         return m;
     }
 };
@@ -120,7 +120,7 @@ TEST_F(CargoBoxTest, JettisonWhileLandedOnlyEmptiesTheHold)
     EXPECT_EQ(StatusMessageLine.frames, 0) << "no message, not even the mission's";
     EXPECT_EQ(Ships[0].cargo[0], 0);
     EXPECT_EQ(JunkTypes[2].held, 0);
-    EXPECT_EQ(mission.bytes[MissionField::cargoAboard], 0);
+    EXPECT_EQ(mission.get(Mission::cargoAboard), 0);
 }
 
 // Only a mission whose cargo is aboard goes with the hold, and
@@ -152,9 +152,9 @@ TEST_F(CargoBoxTest, MissionCargoGoesOnlyWhenAskedForAndAboard)
         StatusMessageLine = {};
         Ships[0].cargo[4] = c.commodityTons;
         ActiveMission& mission = MissionWithCargo(3, c.missionTons, c.flags);
-        mission.bytes[MissionField::cargoAboard] = c.aboard;
+        mission.set(Mission::cargoAboard, c.aboard);
         JettisonCargo(c.withMissionCargo);
-        EXPECT_EQ(mission.bytes[MissionField::cargoAboard], c.aboardAfter);
+        EXPECT_EQ(mission.get(Mission::cargoAboard), c.aboardAfter);
         EXPECT_EQ(LiveBoxes().size(), c.boxes);
         EXPECT_EQ(MessageLine(), GameText(c.text));
         EXPECT_EQ(StatusMessageLine.frames, 240);
@@ -166,8 +166,8 @@ TEST_F(CargoBoxTest, EveryMissionWithItsCargoAboardGoesWithTheHold)
     ActiveMission& first = MissionWithCargo(1, 5, 0);
     ActiveMission& second = MissionWithCargo(9, 7, 0x0400);
     JettisonCargo(true);
-    EXPECT_EQ(first.bytes[MissionField::cargoAboard], 0);
-    EXPECT_EQ(second.bytes[MissionField::cargoAboard], 0);
+    EXPECT_EQ(first.get(Mission::cargoAboard), 0);
+    EXPECT_EQ(second.get(Mission::cargoAboard), 0);
     EXPECT_EQ(LiveBoxes().size(), 2u) << "12 tons of mission cargo";
     EXPECT_EQ(MessageLine(), GameText(kMissionFailedText)) << "a quiet mission after it does not cover it";
 }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "game/flow/GameHooks.h"
-#include "game/player/TextWorkBuffer.h"
 #include "tests/toolbox/ResourceFixture.h"
 #include "toolbox/Description.h"
 
@@ -47,7 +46,7 @@ TEST_F(DescriptionTest, TextAndTrailingFieldsStayWithinTheResource)
         {"graphic cut by the end", std::string("odd", 4) + "\x01", "odd", 0, "", 0},
         {"text alone", std::string("only text", 10), "only text", 0, "", 0},
         {"no terminator", "unterminated", "unterminated", 0, "", 0},
-        {"longer than the work buffer", std::string(9000, 'w'), std::string(kTextWorkBufferSize - 1, 'w'), 0, "", 0},
+        {"longer than the work buffer", std::string(9000, 'w'), std::string(kExpressionBufferSize - 1, 'w'), 0, "", 0},
     };
     ResourceWriter writer;
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -57,14 +56,14 @@ TEST_F(DescriptionTest, TextAndTrailingFieldsStayWithinTheResource)
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].what);
         DescFlags = 0x5555;
-        ConditionalRankRequests[0] = ConditionalRankRequests[1] = 5;
+        RankTokenGovt = ShortRankTokenGovt = 5;
         LoadDescription(out, sizeof out, static_cast<int16_t>(128 + i));
         EXPECT_EQ(std::string(out), cases[i].text);
         EXPECT_EQ(DescGraphicID, cases[i].graphic);
         EXPECT_EQ(Text(DescMovieName), cases[i].movie);
         EXPECT_EQ(DescFlags, cases[i].flags);
-        EXPECT_EQ(ConditionalRankRequests[0], -1);
-        EXPECT_EQ(ConditionalRankRequests[1], -1);
+        EXPECT_EQ(RankTokenGovt, -1);
+        EXPECT_EQ(ShortRankTokenGovt, -1);
     }
 
     // A missing description keeps the flags; a small buffer gets what fits.
@@ -93,18 +92,18 @@ void ExpectLeetOf(const std::string& plain, const std::string& leet)
     }
 }
 
-TEST_F(DescriptionTest, WithoutTheGameTheTextIsCutOnlyToItsDestination)
+TEST_F(DescriptionTest, WithoutTheGameTheTextIsCopiedAsItIs)
 {
-    SetDescriptionTextHooks(nullptr);
+    SetConditionalTextHook(nullptr);
     ResourceWriter writer;
     Add(&writer, kResTypeDesc, 128, std::string(9000, 'w'));
     Add(&writer, kResTypeDesc, 129, std::string("short", 6));
     OpenResources(writer);
     static char out[10000];
-    ConditionalRankRequests[0] = ConditionalRankRequests[1] = 5;
+    RankTokenGovt = ShortRankTokenGovt = 5;
     LoadDescription(out, sizeof out, 128);
-    EXPECT_EQ(std::string(out), std::string(9000, 'w'));
-    EXPECT_EQ(ConditionalRankRequests[0], 5) << "the game's words are left alone";
+    EXPECT_EQ(std::string(out), std::string(kExpressionBufferSize - 1, 'w'));
+    EXPECT_EQ(RankTokenGovt, -1);
     char small[4];
     LoadDescription(small, sizeof small, 129);
     EXPECT_STREQ(small, "sho");

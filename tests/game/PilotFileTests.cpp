@@ -4,6 +4,7 @@
 // the test's own little reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +85,8 @@ protected:
         Stellars[5].y = -40;
         Stellars[5].maxStrength = 500;
         Systems[2].defined = 1;
+        std::fill(std::begin(Systems[2].stellars), std::end(Systems[2].stellars), int16_t{-1});
+        Systems[2].stellars[0] = 5;
         Systems[2].x = 7;
         Systems[2].y = 9;
         Persons[4].exists = 1;

@@ -1,0 +1,114 @@
+// The story's control bits in the real program: a starting character whose
+// start sets bit 200 puts the new pilot in Halcyon's guarded face, the
+// system that is in play only while the bit is set, where it lands on the
+// Sentinel Post. The pilot is saved there, and reopened it is still in that
+// system, with the bit set, and lands there again.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "game/data/RecordTables.h"
+#include "tests/e2e/Frames.h"
+#include "tests/e2e/GameRun.h"
+#include "tests/e2e/GuardPost.h"
+#include "tests/e2e/SampleUniverseRun.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+using gamerun::Frame;
+using gamerun::LinesInOrder;
+using gamerun::ProgramFolder;
+using gamerun::Result;
+
+// The sample's first character, starting in Halcyon with bit 200 set.
+const std::string kGarrisonCharacter =
+    std::string(guardpost::kStartCharacter)
+        .insert(std::string(guardpost::kStartCharacter).find("    startDay"), "    onStart = \"b200\"\n");
+
+// A new pilot enters the game (its introduction skipped at 10 s) at the
+// first world of the system, asks it for clearance (F5, L) and lands (L);
+// the spaceport lets it go at once. Then back to the main screen and out.
+constexpr char kNewPilotLands[] =
+    "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
+    "8000 text e\n10000 down Space\n10050 up Space\n"
+    "12000 down F5\n12050 up F5\n12500 down L\n12550 up L\n14000 down L\n14050 up L\n"
+    "17000 down Escape\n17050 up Escape\n20000 text q\n";
+
+// The pilot reopened lands on the same world.
+constexpr char kReopenedPilotLands[] =
+    "3000 text e\n5000 down F5\n5050 up F5\n5500 down L\n5550 up L\n7000 down L\n7050 up L\n"
+    "10000 down Escape\n10050 up Escape\n13000 text q\n";
+
+constexpr int16_t kGuardedHalcyon = 137 - 128;
+constexpr int kGarrisonBit = 200;
+
+// Both faces of Halcyon share their background colour (as a 16-bit frame
+// shows it) and the flight view's size.
+constexpr uint32_t kHalcyonColour = 0x081021;
+constexpr int32_t kViewWidth = 1024 - 194;
+constexpr int32_t kViewHeight = 768;
+
+std::filesystem::path GoldenPath(const char* name)
+{
+    return std::filesystem::path(HALCYRA_SOURCE_DIR) / "tests" / "fixtures" / "e2e" / name;
+}
+
+// The last frame in flight before the landing, against the stored one;
+// HALCYRA_UPDATE_GOLDEN=1 stores it.
+void ExpectLastFlightFrameMatches(const Result& run, const char* name)
+{
+    std::filesystem::path last;
+    for (const auto& path : run.frames)
+        if (gamerun::ShowsBackground(gamerun::ReadFrame(path), kHalcyonColour, kViewWidth, kViewHeight)) last = path;
+    ASSERT_FALSE(last.empty());
+    const std::filesystem::path golden = GoldenPath(name);
+    if (std::getenv("HALCYRA_UPDATE_GOLDEN") != nullptr) {
+        std::filesystem::create_directories(golden.parent_path());
+        std::filesystem::copy_file(last, golden, std::filesystem::copy_options::overwrite_existing);
+    }
+    const Frame made = gamerun::ReadFrame(last);
+    const Frame stored = gamerun::ReadFrame(golden);
+    ASSERT_EQ(made.width, stored.width);
+    ASSERT_EQ(made.height, stored.height);
+    EXPECT_TRUE(made.rgb == stored.rgb) << last << " differs from " << golden;
+}
+
+class StoryStateGameRun : public SampleUniverseRun {};
+
+TEST_F(StoryStateGameRun, AStartingBitOpensTheGuardedSystemAndStaysWithThePilot)
+{
+    gamerun::Options options;
+    options.inputScript = kNewPilotLands;
+    ProgramFolder program(options);
+    guardpost::WritePlugInSource(program, kGarrisonCharacter, "Garrison.rez");
+
+    const Result started = program.Run();
+    ASSERT_EQ(started.exitCode, 0) << started.err;
+    EXPECT_EQ(started.log.find("warning"), std::string::npos) << started.log;
+    EXPECT_TRUE(LinesInOrder(started.log, {"evaluating ncb set string 'b200' (starting character Freelancer)",
+                                           "playing game", "landing on spob 150 (Sentinel Post)", "clean exit"}))
+        << started.log;
+    ExpectLastFlightFrameMatches(started, "GuardedHalcyon.png");
+    ReadProgramPilot(program, "Vega.plt");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Ships[0].systemIndex, kGuardedHalcyon);
+    EXPECT_EQ(ControlBits[kGarrisonBit], 1);
+
+    program.SetInputScript(kReopenedPilotLands);
+    const Result reopened = program.Run();
+    ASSERT_EQ(reopened.exitCode, 0) << reopened.err;
+    EXPECT_EQ(reopened.log.find("warning"), std::string::npos) << reopened.log;
+    EXPECT_TRUE(LinesInOrder(
+        reopened.log, {"opening last pilot file", "playing game", "landing on spob 150 (Sentinel Post)", "clean exit"}))
+        << reopened.log;
+    ReadProgramPilot(program, "Vega.plt");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Ships[0].systemIndex, kGuardedHalcyon);
+    EXPECT_EQ(ControlBits[kGarrisonBit], 1);
+}
+
+}  // namespace

@@ -53,8 +53,8 @@ TEST_F(SampleUniverseTest, LoadsWithoutWarnings)
     EXPECT_NE(check.debugLog.find("  Universe.rez\n"), std::string::npos) << check.debugLog;
     // The records the sample universe holds.
     EXPECT_EQ(Loaded(check, "gövt"), 3);
-    EXPECT_EQ(Loaded(check, "sÿst"), 9);
-    EXPECT_EQ(Loaded(check, "spöb"), 22);
+    EXPECT_EQ(Loaded(check, "sÿst"), 10);
+    EXPECT_EQ(Loaded(check, "spöb"), 23);
     EXPECT_EQ(Loaded(check, "shïp"), 14);
     EXPECT_EQ(Loaded(check, "wëap"), 19);
     EXPECT_EQ(Loaded(check, "oütf"), 32);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/data/RecordTables.h"
+#include "platform/Process.h"
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
 #include "tests/e2e/GuardPost.h"
@@ -66,7 +67,7 @@ void ExpectLastFlightFrameMatches(const Result& run, const char* name)
         if (gamerun::ShowsBackground(gamerun::ReadFrame(path), kHalcyonColour, kViewWidth, kViewHeight)) last = path;
     ASSERT_FALSE(last.empty());
     const std::filesystem::path golden = GoldenPath(name);
-    if (std::getenv("HALCYRA_UPDATE_GOLDEN") != nullptr) {
+    if (Platform_GetEnvironment("HALCYRA_UPDATE_GOLDEN") != nullptr) {
         std::filesystem::create_directories(golden.parent_path());
         std::filesystem::copy_file(last, golden, std::filesystem::copy_options::overwrite_existing);
     }

@@ -127,4 +127,11 @@ TEST_F(ConditionalTextTest, AFullBufferStaysInside)
     std::fill(ExpressionBuffer, ExpressionBuffer + kExpressionBufferSize, 'a');
     ExpandConditionalText();
     EXPECT_EQ(std::string(ExpressionBuffer), std::string(kExpressionBufferSize - 1, 'a'));
+    // A backslash as the text's last character escapes nothing beyond it.
+    std::fill(ExpressionBuffer, ExpressionBuffer + kExpressionBufferSize, 'a');
+    const std::string open = R"({B12 ")";
+    std::copy(open.begin(), open.end(), ExpressionBuffer);
+    ExpressionBuffer[kExpressionBufferSize - 2] = '\\';
+    ExpandConditionalText();
+    EXPECT_EQ(std::string(ExpressionBuffer), std::string(kExpressionBufferSize - 2 - open.size(), 'a'));
 }

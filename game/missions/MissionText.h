@@ -16,7 +16,8 @@ extern char TextWorkBuffer[kTextWorkBufferSize];
 void ExpandMissionText(bool fromOffer, int16_t index);
 
 // Replaces every occurrence of token in the text ExpandMissionText is
-// expanding; a value holding its own token is not expanded again.
+// expanding (outside an expansion there is none); a value holding its own
+// token is not expanded again.
 void ReplaceAllInWorkText(const char* token, const char* value);
 
 // Chooses the alternatives of the conditional text in ExpressionBuffer and

@@ -2,6 +2,8 @@
 // operation, long numbers, and the random pair with seeded draws.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,6 +124,15 @@ TEST_F(SetLanguageTest, ExpressionsAreCutToTheBuffer)
     expression += "B1 B2";
     SetControlBits(expression.c_str());
     EXPECT_EQ(LowBits(), std::vector<int>{1});
+}
+
+// The saved copy of the buffer is the outer run's text: without it the run
+// cannot go on, and the program stops naming where.
+TEST_F(SetLanguageTest, MissingSavedBufferStopsTheProgramNamingTheParser)
+{
+    testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    const auto stopped = [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; };
+    EXPECT_EXIT(RestoreExpressionBuffer(nullptr), stopped, "Parser");
 }
 
 }  // namespace

@@ -171,9 +171,9 @@ void DestroyStellar(int32_t id)
     if (InPlayersSystem(index) && !StellarIsDestroyed(index) && s.explosionType != -1) {
         float x = 0.0f;
         float y = 0.0f;
-        PointFromShorts(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(s.y)) << 16 |
-                                             static_cast<uint16_t>(s.x)),
-                        &x, &y);
+        PointFromShorts(
+            static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(s.y)) << 16 | static_cast<uint16_t>(s.x)),
+            &x, &y);
         CreateExplosion(x, y, s.explosionType, 0, true);
     }
     s.regenCountdown = s.regenDays < 0 ? 1 : s.regenDays;
@@ -185,34 +185,35 @@ void DestroyStellar(int32_t id)
 void PerformSetOperation(char operation, int32_t operand)
 {
     switch (operation) {
-    case 'B':
-    case '!':
-    case '^': ChangeBit(operation, operand); break;
-    case 'A':
-        ForEachRunningMission(operand, [](int16_t slot) {
-            ExpressionBufferGuard guard;
-            AbortMission(slot, true);
-        });
-        break;
-    case 'F':
-        ForEachRunningMission(operand, [](int16_t slot) { ActiveMissionStates[slot].set(MissionState::failed, 1); });
-        break;
-    case 'S': StartMission(operand); break;
-    case 'G': GiveOutfit(operand); break;
-    case 'D': TakeOutfit(operand); break;
-    case 'C':
-    case 'E':
-    case 'H': ChangePlayerShip(operation, operand); break;
-    case 'K':
-    case 'L': ChangeRank(operation, operand); break;
-    case 'M':
-    case 'N': MovePlayerToSystem(operation, operand); break;
-    case 'P': QueueSound(operand); break;
-    case 'Q': QueueFlightMessage(operand); break;
-    case 'T': RenameShip(operand); break;
-    case 'U': RestoreStellar(operand); break;
-    case 'X': ExploreSystem(operand); break;
-    case 'Y': DestroyStellar(operand); break;
-    default: break;
+        case 'B':
+        case '!':
+        case '^': ChangeBit(operation, operand); break;
+        case 'A':
+            ForEachRunningMission(operand, [](int16_t slot) {
+                ExpressionBufferGuard guard;
+                AbortMission(slot, true);
+            });
+            break;
+        case 'F':
+            ForEachRunningMission(operand,
+                                  [](int16_t slot) { ActiveMissionStates[slot].set(MissionState::failed, 1); });
+            break;
+        case 'S': StartMission(operand); break;
+        case 'G': GiveOutfit(operand); break;
+        case 'D': TakeOutfit(operand); break;
+        case 'C':
+        case 'E':
+        case 'H': ChangePlayerShip(operation, operand); break;
+        case 'K':
+        case 'L': ChangeRank(operation, operand); break;
+        case 'M':
+        case 'N': MovePlayerToSystem(operation, operand); break;
+        case 'P': QueueSound(operand); break;
+        case 'Q': QueueFlightMessage(operand); break;
+        case 'T': RenameShip(operand); break;
+        case 'U': RestoreStellar(operand); break;
+        case 'X': ExploreSystem(operand); break;
+        case 'Y': DestroyStellar(operand); break;
+        default: break;
     }
 }

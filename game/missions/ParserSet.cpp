@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "game/missions/Parser.h"
 #include "game/missions/ParserInternal.h"
@@ -42,29 +43,7 @@ constexpr char kSetBit = 'B';
 
 bool IsOperationLetter(char c)
 {
-    switch (c) {
-    case '!':
-    case '^':
-    case 'A':
-    case 'C':
-    case 'D':
-    case 'E':
-    case 'F':
-    case 'G':
-    case 'H':
-    case 'K':
-    case 'L':
-    case 'M':
-    case 'N':
-    case 'P':
-    case 'Q':
-    case 'S':
-    case 'T':
-    case 'U':
-    case 'X':
-    case 'Y': return true;
-    default: return false;
-    }
+    return c != 0 && std::string_view("!^ACDEFGHKLMNPQSTUXY").find(c) != std::string_view::npos;
 }
 
 // Of the two operations after an R, the draw picks the one that runs; the

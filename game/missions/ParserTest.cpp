@@ -3,6 +3,7 @@
 // Groups nest on an explicit stack, so that no bracket run from a plug-in can
 // exhaust the machine stack.
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "game/data/RecordTables.h"
@@ -37,25 +38,25 @@ struct Group {
         }
         if (isTerm && v != 0) ++trueTerms;
         switch (op) {
-        case Operator::And:
-            if (v == 0) value = 0;
-            result = value;
-            break;
-        case Operator::Or:
-            if (v == 1) value = 1;
-            result = value;
-            break;
-        default: value = v; break;
+            case Operator::And:
+                if (v == 0) value = 0;
+                result = value;
+                break;
+            case Operator::Or:
+                if (v == 1) value = 1;
+                result = value;
+                break;
+            default: value = v; break;
         }
     }
 
     void TakeNumber(int32_t n)
     {
         switch (op) {
-        case Operator::Less: result = value < n ? 1 : 0; break;
-        case Operator::Equal: result = value == n ? 1 : 0; break;
-        case Operator::Greater: result = value > n ? 1 : 0; break;
-        default: break;
+            case Operator::Less: result = value < n ? 1 : 0; break;
+            case Operator::Equal: result = value == n ? 1 : 0; break;
+            case Operator::Greater: result = value > n ? 1 : 0; break;
+            default: break;
         }
     }
 };
@@ -80,15 +81,8 @@ bool OutfitHeld(int32_t id)
 
 bool AcceptedFirst(char c)
 {
-    switch (Upper(c)) {
-    case '!':
-    case '(':
-    case 'B':
-    case 'E':
-    case 'G':
-    case 'O': return true;
-    default: return false;
-    }
+    const char upper = Upper(c);
+    return upper != 0 && std::string_view("!(BEGO").find(upper) != std::string_view::npos;
 }
 
 // Reads the digits at text[at], moving at past them; no digits give 0.
@@ -121,37 +115,37 @@ int32_t Evaluate(const char* text)
         }
         ++at;
         switch (c) {
-        case '!': g.negate = true; break;
-        case '&':
-        case '|':
-            while (text[at] == c) ++at;
-            g.op = c == '&' ? Operator::And : Operator::Or;
-            g.result = g.value;
-            break;
-        case '(':
-        case '[': groups.emplace_back(); break;
-        case ')':
-        case ']': {
-            const int32_t yielded = c == ']' ? g.trueTerms : g.Yield();
-            if (close(yielded)) return yielded;
-            break;
-        }
-        case '<':
-        case '=':
-        case '>':
-            g.op = c == '<' ? Operator::Less : c == '=' ? Operator::Equal : Operator::Greater;
-            g.result = 0;
-            break;
-        case 'B': g.TakeOperand(BitSet(ReadNumber(text, at)) ? 1 : 0, true); break;
-        case 'E': g.TakeOperand(SystemExplored(ReadNumber(text, at)) ? 1 : 0, true); break;
-        case 'O': g.TakeOperand(OutfitHeld(ReadNumber(text, at)) ? 1 : 0, true); break;
-        case 'G': g.TakeOperand(PilotGender == 1 ? 1 : 0, true); break;
-        default:
-            if (IsDigit(c)) {
-                --at;
-                g.TakeNumber(ReadNumber(text, at));
+            case '!': g.negate = true; break;
+            case '&':
+            case '|':
+                while (text[at] == c) ++at;
+                g.op = c == '&' ? Operator::And : Operator::Or;
+                g.result = g.value;
+                break;
+            case '(':
+            case '[': groups.emplace_back(); break;
+            case ')':
+            case ']': {
+                const int32_t yielded = c == ']' ? g.trueTerms : g.Yield();
+                if (close(yielded)) return yielded;
+                break;
             }
-            break;
+            case '<':
+            case '=':
+            case '>':
+                g.op = c == '<' ? Operator::Less : c == '=' ? Operator::Equal : Operator::Greater;
+                g.result = 0;
+                break;
+            case 'B': g.TakeOperand(BitSet(ReadNumber(text, at)) ? 1 : 0, true); break;
+            case 'E': g.TakeOperand(SystemExplored(ReadNumber(text, at)) ? 1 : 0, true); break;
+            case 'O': g.TakeOperand(OutfitHeld(ReadNumber(text, at)) ? 1 : 0, true); break;
+            case 'G': g.TakeOperand(PilotGender == 1 ? 1 : 0, true); break;
+            default:
+                if (IsDigit(c)) {
+                    --at;
+                    g.TakeNumber(ReadNumber(text, at));
+                }
+                break;
         }
     }
 }

@@ -18,7 +18,10 @@ namespace {
 
 class OperationsTest : public ParserTest {
 protected:
-    static std::string Pascal(const uint8_t* text) { return std::string(reinterpret_cast<const char*>(text + 1), text[0]); }
+    static std::string Pascal(const uint8_t* text)
+    {
+        return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+    }
     static void SetShipName(const std::string& name)
     {
         ShipName[0] = static_cast<uint8_t>(name.size());
@@ -40,7 +43,7 @@ TEST_F(OperationsTest, OutfitsAreGivenAndTakenWithinTheirRange)
         int16_t after;
     };
     const Case cases[] = {
-        {"G130", 0, 1}, {"G130 G130", 1, 3}, {"D130", 2, 1}, {"D130", 0, 0},
+        {"G130", 0, 1}, {"G130 G130", 1, 3}, {"D130", 2, 1},   {"D130", 0, 0},
         {"G640", 0, 0}, {"G127", 0, 0},      {"D65666", 1, 1},
     };
     for (const Case& c : cases) {
@@ -66,12 +69,9 @@ TEST_F(OperationsTest, ShipChangeKeepsAddsOrStripsEquipment)
         std::vector<int16_t> outfits6to10;
     };
     const Case cases[] = {
-        {"C131", 3, 0, {1, 1, 1, 0, 1}},
-        {"E131", 3, 2, {1, 1, 1, 2, 1}},
-        {"H131", 3, 2, {1, 0, 1, 2, 1}},
-        {"E132", 1, 0, {1, 1, 1, 0, 1}},  // an unloaded class is no ship to fly
-        {"C896", 1, 0, {1, 1, 1, 0, 1}},
-        {"H65663", 1, 0, {1, 1, 1, 0, 1}},
+        {"C131", 3, 0, {1, 1, 1, 0, 1}}, {"E131", 3, 2, {1, 1, 1, 2, 1}},
+        {"H131", 3, 2, {1, 0, 1, 2, 1}}, {"E132", 1, 0, {1, 1, 1, 0, 1}},  // an unloaded class is no ship to fly
+        {"C896", 1, 0, {1, 1, 1, 0, 1}}, {"H65663", 1, 0, {1, 1, 1, 0, 1}},
     };
     for (const Case& c : cases) {
         StartRow();
@@ -177,8 +177,7 @@ TEST_F(OperationsTest, ShipIsRenamedWithinWhatItsNameHolds)
     };
     const std::string long60(60, 'n');
     const Case cases[] = {
-        {"T300", "Swift", "The Swift II"},
-        {"T301", long60, std::string(kPilotTextSize - 1, 'n')},
+        {"T300", "Swift", "The Swift II"}, {"T301", long60, std::string(kPilotTextSize - 1, 'n')},
         {"T302", "Swift", "Swift"},  // an empty pick changes nothing
         {"T303", "Swift", "Swift"},  // nor does a missing list
         {"T99999", "Swift", "Swift"},

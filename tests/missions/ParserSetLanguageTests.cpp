@@ -30,11 +30,14 @@ TEST_F(SetLanguageTest, OperationsEndAtEverySeparator)
         {"!B5", {5}, {}},
         {"!5", {5}, {}},
         {"^B5", {}, {5}},
-        {"B5G", {}, {}},                 // G takes the 5's place and has operand 0
-        {"G130B5", {}, {}},              // B after G only restarts G's number
+        {"B5G", {}, {}},     // G takes the 5's place and has operand 0
+        {"G130B5", {}, {}},  // B after G only restarts G's number
         {"B1,B2;B3.B4", {}, {1, 2, 3, 4}},
         {"B1IB2JB3OB4VB5WB6ZB7", {}, {1, 2, 3, 4, 5, 6, 7}},
-        {"B1\xA5" "B2", {}, {1, 2}},
+        {"B1\xA5"
+         "B2",
+         {},
+         {1, 2}},
         {"B1", {}, {1}},  // the terminator ends the last operation
         {"12 B3", {}, {3}},
         {"B", {}, {0}},
@@ -77,19 +80,37 @@ TEST_F(SetLanguageTest, RandomPairRunsExactlyOneOfTheNextTwoOperations)
     auto pick = [](bool first, int a, int b) { return first ? a : b; };
     const Case cases[] = {
         {"R B1 B2", 1, {}, [&](auto& d) { return std::vector<int>{pick(d[0] == 1, 1, 2)}; }},
-        {"R B1 B2 B3", 1, {}, [&](auto& d) { return std::vector<int>{pick(d[0] == 1, 1, 2), 3}; }},
+        {"R B1 B2 B3",
+         1,
+         {},
+         [&](auto& d) {
+             return std::vector<int>{pick(d[0] == 1, 1, 2), 3};
+         }},
         {"R B1", 1, {}, [](auto& d) { return d[0] == 1 ? std::vector<int>{1} : std::vector<int>{}; }},
         {"B5R B6 B7", 1, {}, [&](auto& d) { return std::vector<int>{pick(d[0] == 1, 6, 7)}; }},
         // an operation that does nothing still takes its place in the pair
         {"R B10000 B2", 1, {}, [](auto& d) { return d[0] == 1 ? std::vector<int>{} : std::vector<int>{2}; }},
         {"R G5 B2", 1, {}, [](auto& d) { return d[0] == 1 ? std::vector<int>{} : std::vector<int>{2}; }},
         // the skipped one goes as a whole, whatever its form
-        {"R !B1 ^B2", 1, {1}, [](auto& d) { return d[0] == 1 ? std::vector<int>{} : std::vector<int>{1, 2}; }},
-        {"R B1 B2 R B3 B4", 2, {},
-         [&](auto& d) { return std::vector<int>{pick(d[0] == 1, 1, 2), pick(d[1] == 1, 3, 4)}; }},
+        {"R !B1 ^B2",
+         1,
+         {1},
+         [](auto& d) {
+             return d[0] == 1 ? std::vector<int>{} : std::vector<int>{1, 2};
+         }},
+        {"R B1 B2 R B3 B4",
+         2,
+         {},
+         [&](auto& d) {
+             return std::vector<int>{pick(d[0] == 1, 1, 2), pick(d[1] == 1, 3, 4)};
+         }},
         // a new R starts a new pair
-        {"R B1 R B3 B4", 2, {},
-         [&](auto& d) { return d[0] == 1 ? std::vector<int>{1, pick(d[1] == 1, 3, 4)} : std::vector<int>{pick(d[1] == 1, 3, 4)}; }},
+        {"R B1 R B3 B4",
+         2,
+         {},
+         [&](auto& d) {
+             return d[0] == 1 ? std::vector<int>{1, pick(d[1] == 1, 3, 4)} : std::vector<int>{pick(d[1] == 1, 3, 4)};
+         }},
     };
     bool seen[2] = {false, false};
     for (const Case& c : cases) {

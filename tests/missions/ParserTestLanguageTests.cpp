@@ -73,8 +73,8 @@ TEST_F(TestLanguageTest, CountsAndComparisons)
         {"(B5 | [B2 B3])", {2}, true},  // an or takes a count only when it is 1
         {"(B5 | [B2 B3])", {2, 3}, false},
         {"([B2 B3])", {2, 3}, false},  // a count of 2 is not true
-        {"B1 > 5 | B2", {1}, true},  // the or continues from the value, not the comparison
-        {"G5", {}, false},           // G's digits are a number, ignored outside a comparison
+        {"B1 > 5 | B2", {1}, true},    // the or continues from the value, not the comparison
+        {"G5", {}, false},             // G's digits are a number, ignored outside a comparison
     };
     Check(std::begin(cases), std::end(cases));
 }
@@ -82,12 +82,9 @@ TEST_F(TestLanguageTest, CountsAndComparisons)
 TEST_F(TestLanguageTest, UnbalancedBracketsCloseAtTheEndAndASurplusOneEndsTheTest)
 {
     const TestCase cases[] = {
-        {"(B1 & (B2", {1, 2}, true},
-        {"(B1 & (B2", {1}, false},
-        {"B1) & B2", {1}, true},
-        {"B1 B2]", {2}, true},  // the top level ends at ']' with its count
-        {"B1 B2]", {1, 2}, false},
-        {"(B1)) | B2", {2}, false},
+        {"(B1 & (B2", {1, 2}, true}, {"(B1 & (B2", {1}, false},
+        {"B1) & B2", {1}, true},     {"B1 B2]", {2}, true},  // the top level ends at ']' with its count
+        {"B1 B2]", {1, 2}, false},   {"(B1)) | B2", {2}, false},
     };
     Check(std::begin(cases), std::end(cases));
     ControlBits[1] = 1;
@@ -116,9 +113,8 @@ TEST_F(TestLanguageTest, ExplorationOutfitsAndGender)
     Systems[3].explored = 0;
     PlayerOutfitCounts[2] = 1;
     const TestCase cases[] = {
-        {"E130", {}, true},  {"e131", {}, false}, {"E2", {}, false},  {"E2176", {}, false},
-        {"O130", {}, true},  {"o131", {}, false}, {"O2", {}, false},  {"O640", {}, false},
-        {"G", {}, false},    {"!G", {}, true},
+        {"E130", {}, true},  {"e131", {}, false}, {"E2", {}, false},   {"E2176", {}, false}, {"O130", {}, true},
+        {"o131", {}, false}, {"O2", {}, false},   {"O640", {}, false}, {"G", {}, false},     {"!G", {}, true},
     };
     for (const TestCase& c : cases) EXPECT_EQ(TestControlBits(c.expression), c.holds) << c.expression;
     PilotGender = 1;

@@ -22,7 +22,7 @@ int16_t LastLandedStellar = -1;
 int16_t CurrentStellar = -1;
 bool StationFlag = false;
 bool LandedAtStellar = false;
-bool PlayerMoved = false;
+bool KeepPositionOnTakeOff = false;
 
 namespace {
 

@@ -20,6 +20,7 @@ extern int16_t CurrentStellar;
 extern bool StationFlag;
 // Set while the ship is down at a stellar.
 extern bool LandedAtStellar;
-// Set by the story language when it moves the player during a spaceport
-// visit: the take-off then leaves the position alone.
-extern bool PlayerMoved;
+// Set by the story language when it moves the player's system and leaves the
+// ship where it is: the take-off that ends the stay at a stellar then keeps
+// the ship's coordinates. Cleared when a landing begins.
+extern bool KeepPositionOnTakeOff;

@@ -62,8 +62,8 @@ void HideFlight()
 void PlaceForTakeOff(ShipObject& ship, int16_t s)
 {
     ship.vx = ship.vy = 0.0f;
-    if (PlayerMoved) {
-        PlayerMoved = false;
+    if (KeepPositionOnTakeOff) {
+        KeepPositionOnTakeOff = false;
     } else {
         const bool there = StellarInTable(s);
         ship.x = there ? static_cast<float>(Stellars[s].x) : 0.0f;
@@ -133,7 +133,7 @@ void LandOnStellar()
     const int16_t s = ship.navTarget;
     const bool known = StellarInTable(s);
     LandedAtStellar = true;
-    PlayerMoved = false;
+    KeepPositionOnTakeOff = false;
     LoadSpaceportPicture(s);
     SyncOutfitsFromWeapons();
     HideFlight();
@@ -154,7 +154,9 @@ void LandOnStellar()
     DoSpaceport(s);
 
     DrawStatusBar(true);
-    PlaceForTakeOff(ship, s);
+    // The story may have moved the player during the stay: the ship leaves
+    // from the stellar it now aims at.
+    PlaceForTakeOff(ship, ship.navTarget);
     NewDay();
     DriftPercentPair();
     ExploreAround(ship.systemIndex);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/data/RecordTables.h"
+#include "game/missions/StoryState.h"
 #include "platform/Process.h"
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
@@ -28,7 +29,7 @@ using gamerun::Result;
 // The sample's first character, starting in Halcyon with bit 200 set.
 const std::string kGarrisonCharacter =
     std::string(guardpost::kStartCharacter)
-        .insert(std::string(guardpost::kStartCharacter).find("    startDay"), "    onStart = \"b200\"\n");
+        .insert(std::string(guardpost::kStartCharacter).find("    startDay"), "    startExpression = \"b200\"\n");
 
 // A new pilot enters the game (its introduction skipped at 10 s) at the
 // first world of the system, asks it for clearance (F5, L) and lands (L);
@@ -78,7 +79,20 @@ void ExpectLastFlightFrameMatches(const Result& run, const char* name)
     EXPECT_TRUE(made.rgb == stored.rgb) << last << " differs from " << golden;
 }
 
-class StoryStateGameRun : public SampleUniverseRun {};
+class StoryStateGameRun : public SampleUniverseRun {
+protected:
+    // The saved pilot has the bit, and once the universe follows its bits, as
+    // the game's set-up of an opened pilot makes it, it is in the guarded
+    // system.
+    void ExpectPilotInTheGuardedSystem(const ProgramFolder& program)
+    {
+        ReadProgramPilot(program, "Vega.plt");
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(ControlBits[kGarrisonBit], 1);
+        EnsureActiveSystem();
+        EXPECT_EQ(Ships[0].systemIndex, kGuardedHalcyon);
+    }
+};
 
 TEST_F(StoryStateGameRun, AStartingBitOpensTheGuardedSystemAndStaysWithThePilot)
 {
@@ -94,10 +108,7 @@ TEST_F(StoryStateGameRun, AStartingBitOpensTheGuardedSystemAndStaysWithThePilot)
                                            "playing game", "landing on spob 150 (Sentinel Post)", "clean exit"}))
         << started.log;
     ExpectLastFlightFrameMatches(started, "GuardedHalcyon.png");
-    ReadProgramPilot(program, "Vega.plt");
-    if (HasFatalFailure()) return;
-    EXPECT_EQ(Ships[0].systemIndex, kGuardedHalcyon);
-    EXPECT_EQ(ControlBits[kGarrisonBit], 1);
+    ExpectPilotInTheGuardedSystem(program);
 
     program.SetInputScript(kReopenedPilotLands);
     const Result reopened = program.Run();
@@ -106,10 +117,7 @@ TEST_F(StoryStateGameRun, AStartingBitOpensTheGuardedSystemAndStaysWithThePilot)
     EXPECT_TRUE(LinesInOrder(
         reopened.log, {"opening last pilot file", "playing game", "landing on spob 150 (Sentinel Post)", "clean exit"}))
         << reopened.log;
-    ReadProgramPilot(program, "Vega.plt");
-    if (HasFatalFailure()) return;
-    EXPECT_EQ(Ships[0].systemIndex, kGuardedHalcyon);
-    EXPECT_EQ(ControlBits[kGarrisonBit], 1);
+    ExpectPilotInTheGuardedSystem(program);
 }
 
 }  // namespace

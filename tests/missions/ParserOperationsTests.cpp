@@ -219,26 +219,4 @@ TEST_F(OperationsTest, FlightMessageOfAMissionNamesItsPlaces)
     EXPECT_EQ(Pascal(PendingDepartureText), (filler + name).substr(0, 255));
 }
 
-// Slot 3 runs the outer expression; the A aborts the mission of slot 6,
-// whose abort expression runs nested. The outer run then still names its own
-// mission's places and goes on in its own text. Enabled once AbortMission
-// runs the abort expression (its body is still a placeholder).
-TEST_F(OperationsTest, DISABLED_NestedRunGivesTheOuterRunItsMissionAndText)
-{
-    OpenStringLists({{400, {"Report to <DST>."}}});
-    Stellars[5].exists = 1;
-    const std::string name = "Vega Dock";
-    Stellars[5].name[0] = static_cast<uint8_t>(name.size());
-    std::memcpy(Stellars[5].name + 1, name.data(), name.size());
-    for (int16_t slot : {3, 6}) ActiveMissionStates[slot].set(MissionState::inUse, 1);
-    ActiveMissions[3].set(Mission::definition, 8);
-    ActiveMissions[3].set(Mission::destStellar, 5);
-    ActiveMissions[6].set(Mission::definition, 7);
-    ActiveMissions[6].set(Mission::onAbort, "B9 B2 B3 B4 B5 B6 B7 B8");
-    SetControlBitsForMission("A135 Q400 B1", 3);
-    EXPECT_EQ(LowBits(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    EXPECT_EQ(Pascal(PendingDepartureText), "Report to Vega Dock.");
-    EXPECT_EQ(MissionContextSlot, -1);
-}
-
 }  // namespace

@@ -3,7 +3,6 @@
 // Groups nest on an explicit stack, so that no bracket run from a plug-in can
 // exhaust the machine stack.
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "game/data/RecordTables.h"
@@ -81,21 +80,43 @@ bool OutfitHeld(int32_t id)
 
 bool AcceptedFirst(char c)
 {
-    const char upper = Upper(c);
-    return upper != 0 && std::string_view("!(BEGO").find(upper) != std::string_view::npos;
+    switch (Upper(c)) {
+        case '!':
+        case '(':
+        case 'B':
+        case 'E':
+        case 'G':
+        case 'O': return true;
+        default: return false;
+    }
 }
 
+// An expression as the language reads it: cut where ExpressionBuffer would
+// cut it. The test runs on the expression itself, so that the story-state
+// refresh's thousands of tests copy nothing.
+class Source {
+public:
+    explicit Source(const char* text) : text_(text) {}
+    char operator[](int32_t at) const { return at < kExpressionBufferSize - 1 ? text_[at] : 0; }
+
+private:
+    const char* text_;
+};
+
 // Reads the digits at text[at], moving at past them; no digits give 0.
-int32_t ReadNumber(const char* text, int32_t& at)
+int32_t ReadNumber(const Source& text, int32_t& at)
 {
     int32_t n = 0;
     while (IsDigit(text[at])) n = AppendDigit(n, text[at++]);
     return n;
 }
 
-int32_t Evaluate(const char* text)
+int32_t Evaluate(const Source& text)
 {
-    std::vector<Group> groups(1);
+    // Kept from test to test: the story-state refresh runs thousands of
+    // tests at a time, and the evaluation calls nothing that could test.
+    static std::vector<Group> groups;
+    groups.assign(1, Group{});
     int32_t at = 0;
     // Ends the innermost group with what it yields; true when that was the
     // top-level one, whose yield is then the answer.
@@ -114,6 +135,7 @@ int32_t Evaluate(const char* text)
             continue;  // the end closes every open group in turn
         }
         ++at;
+        if (c == ' ') continue;  // the commonest character: spared the switch
         switch (c) {
             case '!': g.negate = true; break;
             case '&':
@@ -156,6 +178,5 @@ bool TestControlBits(const char* expression)
 {
     if (expression == nullptr || expression[0] == 0) return true;
     if (!AcceptedFirst(expression[0])) return false;
-    Platform_StrNCopy(ExpressionBuffer, expression, kExpressionBufferSize);
-    return Evaluate(ExpressionBuffer) == 1;
+    return Evaluate(Source(expression)) == 1;
 }

@@ -120,7 +120,7 @@ int32_t Evaluate(const Source& text)
     int32_t at = 0;
     // Ends the innermost group with what it yields; true when that was the
     // top-level one, whose yield is then the answer.
-    auto close = [&groups](int32_t yielded) {
+    auto close = [](int32_t yielded) {
         groups.pop_back();
         if (groups.empty()) return true;
         groups.back().TakeOperand(yielded, false);

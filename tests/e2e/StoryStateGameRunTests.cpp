@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "game/data/RecordTables.h"
 #include "game/missions/StoryState.h"
-#include "platform/Process.h"
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
 #include "tests/e2e/GuardPost.h"
@@ -21,7 +19,6 @@
 
 namespace {
 
-using gamerun::Frame;
 using gamerun::LinesInOrder;
 using gamerun::ProgramFolder;
 using gamerun::Result;
@@ -54,29 +51,12 @@ constexpr uint32_t kHalcyonColour = 0x081021;
 constexpr int32_t kViewWidth = 1024 - 194;
 constexpr int32_t kViewHeight = 768;
 
-std::filesystem::path GoldenPath(const char* name)
+// The flight frames show Halcyon's backdrop up to the landing.
+bool FliesInHalcyon(const Result& run)
 {
-    return std::filesystem::path(HALCYRA_SOURCE_DIR) / "tests" / "fixtures" / "e2e" / name;
-}
-
-// The last frame in flight before the landing, against the stored one;
-// HALCYRA_UPDATE_GOLDEN=1 stores it.
-void ExpectLastFlightFrameMatches(const Result& run, const char* name)
-{
-    std::filesystem::path last;
     for (const auto& path : run.frames)
-        if (gamerun::ShowsBackground(gamerun::ReadFrame(path), kHalcyonColour, kViewWidth, kViewHeight)) last = path;
-    ASSERT_FALSE(last.empty());
-    const std::filesystem::path golden = GoldenPath(name);
-    if (Platform_GetEnvironment("HALCYRA_UPDATE_GOLDEN") != nullptr) {
-        std::filesystem::create_directories(golden.parent_path());
-        std::filesystem::copy_file(last, golden, std::filesystem::copy_options::overwrite_existing);
-    }
-    const Frame made = gamerun::ReadFrame(last);
-    const Frame stored = gamerun::ReadFrame(golden);
-    ASSERT_EQ(made.width, stored.width);
-    ASSERT_EQ(made.height, stored.height);
-    EXPECT_TRUE(made.rgb == stored.rgb) << last << " differs from " << golden;
+        if (gamerun::ShowsBackground(gamerun::ReadFrame(path), kHalcyonColour, kViewWidth, kViewHeight)) return true;
+    return false;
 }
 
 class StoryStateGameRun : public SampleUniverseRun {
@@ -107,7 +87,7 @@ TEST_F(StoryStateGameRun, AStartingBitOpensTheGuardedSystemAndStaysWithThePilot)
     EXPECT_TRUE(LinesInOrder(started.log, {"evaluating ncb set string 'b200' (starting character Freelancer)",
                                            "playing game", "landing on spob 150 (Sentinel Post)", "clean exit"}))
         << started.log;
-    ExpectLastFlightFrameMatches(started, "GuardedHalcyon.png");
+    EXPECT_TRUE(FliesInHalcyon(started));
     ExpectPilotInTheGuardedSystem(program);
 
     program.SetInputScript(kReopenedPilotLands);

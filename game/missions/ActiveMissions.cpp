@@ -5,6 +5,7 @@
 
 #include "game/data/RecordTables.h"
 #include "game/missions/MissionRolls.h"
+#include "game/player/FlightText.h"
 #include "game/player/Util.h"
 #include "platform/Forbidden.h"
 
@@ -16,12 +17,6 @@ void PutLittleWord(uint8_t* bytes, uint16_t value)
 {
     bytes[0] = static_cast<uint8_t>(value & 0xFF);
     bytes[1] = static_cast<uint8_t>(value >> 8);
-}
-
-std::string LengthPrefixed(const uint8_t* field, int size)
-{
-    const int length = std::min<int>(field[0], size - 1);
-    return std::string(reinterpret_cast<const char*>(field + 1), static_cast<size_t>(length));
 }
 
 void PutLengthPrefixed(uint8_t* field, int size, std::string_view text)
@@ -42,12 +37,15 @@ int32_t ActiveMission::get(SlotLong f) const
                                 (static_cast<uint32_t>(LittleWord(bytes + f.offset + 2)) << 16));
 }
 uint8_t ActiveMission::get(SlotByte f) const { return bytes[f.offset]; }
-std::string ActiveMission::get(SlotText f) const { return LengthPrefixed(bytes + f.offset, f.size); }
+std::string ActiveMission::get(SlotText f) const
+{
+    return std::string(PascalField(bytes + f.offset, static_cast<size_t>(f.size)));
+}
 std::string ActiveMission::get(SlotExpression f) const
 {
-    const auto* text = reinterpret_cast<const char*>(bytes + f.offset);
-    const auto* zero = static_cast<const char*>(std::memchr(text, 0, Mission::kExpressionFieldSize));
-    return std::string(text, zero != nullptr ? static_cast<size_t>(zero - text) : Mission::kExpressionFieldSize - 1);
+    // A field without its zero loses its last byte, where the zero belongs.
+    return std::string(
+        ZeroTerminatedField(reinterpret_cast<const char*>(bytes + f.offset), Mission::kExpressionFieldSize - 1));
 }
 
 void ActiveMission::set(SlotWord f, int16_t value) { PutLittleWord(bytes + f.offset, static_cast<uint16_t>(value)); }

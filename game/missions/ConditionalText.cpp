@@ -3,12 +3,12 @@
 // pilot is male) or B and a control-bit number, either after an optional !.
 // Inside a text a backslash takes the next character literally. The text
 // comes from plug-ins: whatever is malformed simply runs to the end.
-#include <algorithm>
 #include <cstring>
 
 #include "game/data/RecordTables.h"
 #include "game/flow/PilotFile.h"
 #include "game/missions/MissionText.h"
+#include "game/missions/ParserInternal.h"
 #include "toolbox/Description.h"
 
 #include "platform/Forbidden.h"
@@ -27,23 +27,23 @@ enum class Step : uint8_t {
     toEnd,      // the chosen text copied: up to the brace
 };
 
-// Past 9999 a bit number names no bit; the run of digits never grows further.
-constexpr int32_t kNoBit = kControlBitCount;
 constexpr int32_t kRankTokenFirstID = 128;
 constexpr int32_t kRankTokenLimitID = 384;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A decimal digit run that saturates at limit, so that no run of digits can
-// turn into a small or negative number.
-int32_t SaturatedDigits(const char* text, size_t from, size_t length, int32_t limit)
+// The digits from text[from], saturating as the languages' numbers do.
+int32_t ReadDigits(const char* text, size_t from, size_t length)
 {
     int32_t value = 0;
-    for (size_t i = from; i < length && IsDigit(text[i]); ++i) value = std::min(value * 10 + (text[i] - '0'), limit);
+    for (size_t i = from; i < length && IsDigit(text[i]); ++i) value = AppendDigit(value, text[i]);
     return value;
 }
 
-bool BitIsSet(int32_t bit) { return ControlBits != nullptr && bit >= 0 && bit < kNoBit && ControlBits[bit] != 0; }
+bool BitIsSet(int32_t bit)
+{
+    return ControlBits != nullptr && bit >= 0 && bit < kControlBitCount && ControlBits[bit] != 0;
+}
 
 // The state after the test: which text the block keeps, and whether the
 // character that ended the test already opened it.
@@ -84,7 +84,7 @@ size_t ChooseTexts(const char* in, size_t length, char* out)
                 break;
             case Step::number:
                 if (IsDigit(c)) {
-                    bit = std::min(bit * 10 + (c - '0'), kNoBit);
+                    bit = AppendDigit(bit, c);
                 } else {
                     step = Choose(BitIsSet(bit), negated, c);
                 }
@@ -134,7 +134,7 @@ void NoteRankTokens(const char* text, size_t length)
             ++p;
             continue;
         }
-        const int32_t id = SaturatedDigits(text, p + 4, length, kRankTokenLimitID);
+        const int32_t id = ReadDigits(text, p + 4, length);
         const int16_t government =
             id >= kRankTokenFirstID && id < kRankTokenLimitID ? static_cast<int16_t>(id - kRankTokenFirstID) : -1;
         (title ? RankTokenGovt : ShortRankTokenGovt) = government;

@@ -39,30 +39,15 @@ void SetValue(TokenValue& value, std::string_view text)
 
 bool Resolved(const TokenValue& value) { return std::strcmp(value, kUnresolved) != 0; }
 
-// A length-prefixed text kept in a field of fieldSize bytes: a length byte
-// that promises more than the field holds gives what the field has.
-std::string_view FieldText(const uint8_t* field, size_t fieldSize)
-{
-    const size_t length = std::min<size_t>(field[0], fieldSize - 1);
-    return {reinterpret_cast<const char*>(field + 1), length};
-}
-
-// A zero-terminated text kept in a field of fieldSize bytes.
-std::string_view ZeroTerminatedField(const char* field, size_t fieldSize)
-{
-    const void* zero = std::memchr(field, 0, fieldSize);
-    return {field, zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - field) : fieldSize};
-}
-
 void SetStellarName(TokenValue& value, int16_t stellar)
 {
-    if (StellarInTable(stellar)) SetValue(value, FieldText(Stellars[stellar].name, sizeof Stellars[stellar].name));
+    if (StellarInTable(stellar)) SetValue(value, PascalField(Stellars[stellar].name, sizeof Stellars[stellar].name));
 }
 
 void SetSystemName(TokenValue& value, int16_t systemIndex)
 {
     if (SystemInTable(systemIndex))
-        SetValue(value, FieldText(Systems[systemIndex].name, sizeof Systems[systemIndex].name));
+        SetValue(value, PascalField(Systems[systemIndex].name, sizeof Systems[systemIndex].name));
 }
 
 // The variant of the system's chain in use now, else the chain's first.
@@ -84,12 +69,12 @@ int16_t SystemOfStellar(int16_t stellar)
 void SetCargo(MissionTextValues& v, int16_t cargoType, int16_t cargoQuantity)
 {
     if (cargoType < 0 || cargoType > 255) return;
-    std::string_view name = FieldText(CargoNames[cargoType], sizeof CargoNames[cargoType]);
+    std::string_view name = PascalField(CargoNames[cargoType], sizeof CargoNames[cargoType]);
     if (!name.empty() && name.front() == '*') name.remove_prefix(1);
     SetValue(v.cargo, name);
     uint8_t digits[kStringSize] = {};
     NumToString(cargoQuantity, digits);
-    SetValue(v.quantity, FieldText(digits, sizeof digits));
+    SetValue(v.quantity, PascalField(digits, sizeof digits));
 }
 
 void SetDeadline(TokenValue& value, const GameDate& date)
@@ -178,17 +163,17 @@ void SetRankText(TokenValue& value, RankText text, std::optional<int16_t> govern
 
 void ResolvePlayer(MissionTextValues& v)
 {
-    SetValue(v.pilotName, FieldText(PilotName, kPilotNameSize));
+    SetValue(v.pilotName, PascalField(PilotName, kPilotNameSize));
     SetValue(v.nickname,
-             PilotNickname[0] != 0 ? FieldText(PilotNickname, kPilotTextSize) : std::string_view(v.pilotName));
-    SetValue(v.shipName, FieldText(ShipName, kPilotTextSize));
+             PilotNickname[0] != 0 ? PascalField(PilotNickname, kPilotTextSize) : std::string_view(v.pilotName));
+    SetValue(v.shipName, PascalField(ShipName, kPilotTextSize));
     if (ShipSlotInTable(0) && ShipClassInTable(Ships[0].shipClass)) {
         const ShipClass& own = ShipClasses[Ships[0].shipClass];
-        SetValue(v.shipClass, FieldText(own.name, sizeof own.name));
+        SetValue(v.shipClass, PascalField(own.name, sizeof own.name));
     }
     if (ShipSlotInTable(OfferingShipSlot) && PersonInTable(Ships[OfferingShipSlot].person)) {
         const Person& person = Persons[Ships[OfferingShipSlot].person];
-        SetValue(v.otherShip, FieldText(person.name, sizeof person.name));
+        SetValue(v.otherShip, PascalField(person.name, sizeof person.name));
     }
     SetRankText(v.rankTitle, &Rank::title, std::nullopt);
     SetRankText(v.shortRankTitle, &Rank::shortTitle, std::nullopt);

@@ -1,6 +1,7 @@
-// What the two languages share behind Parser.h: their numbers, the set
-// language's operations and the guard that keeps an outer expression safe
-// while an operation runs code that may use ExpressionBuffer itself.
+// What the two languages (and conditional text) share behind Parser.h: their
+// numbers, the set language's operations and the guard that keeps an outer
+// expression safe while an operation runs code that may use ExpressionBuffer
+// itself.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include "game/missions/ParserInternal.h"
 #include "game/missions/Pending.h"
 #include "game/player/Approach.h"
+#include "game/player/Systems.h"
 #include "game/ships/StellarSprites.h"
 
 #include "platform/Forbidden.h"
@@ -25,15 +26,14 @@ bool SystemLoaded(int32_t id)
 
 void PlaceAtFirstStellar(ShipObject& player)
 {
-    const int16_t* listed = Systems[player.systemIndex].stellars;
-    const int16_t* first = std::find_if(listed, listed + 16, [](int16_t s) { return s != -1; });
-    if (first == listed + 16 || !StellarInTable(*first)) return;
+    const int16_t first = FirstStellarOfSystem(player.systemIndex);
+    if (first == -1) return;
     if (LandedAtStellar) {
-        player.navTarget = *first;
+        player.navTarget = first;
         return;
     }
-    player.x = Stellars[*first].x;
-    player.y = Stellars[*first].y;
+    player.x = Stellars[first].x;
+    player.y = Stellars[first].y;
     player.vx = player.vy = 0.0f;
 }
 

@@ -28,6 +28,18 @@ std::string GameTextString(int16_t index)
 
 std::string PascalText(const uint8_t* text) { return std::string(reinterpret_cast<const char*>(text + 1), text[0]); }
 
+std::string_view PascalField(const uint8_t* field, size_t fieldSize)
+{
+    const size_t length = std::min<size_t>(field[0], fieldSize - 1);
+    return {reinterpret_cast<const char*>(field + 1), length};
+}
+
+std::string_view ZeroTerminatedField(const char* field, size_t fieldSize)
+{
+    const void* zero = std::memchr(field, 0, fieldSize);
+    return {field, zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - field) : fieldSize};
+}
+
 std::string NumberText(int32_t value)
 {
     char digits[kNumberTextSize] = {};

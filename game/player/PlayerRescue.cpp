@@ -13,6 +13,7 @@
 #include "game/flow/PilotSaving.h"
 #include "game/missions/Pending.h"
 #include "game/missions/Parser.h"
+#include "game/player/Systems.h"
 #include "game/player/Calendar.h"
 #include "game/player/Exploration.h"
 #include "game/player/Fades.h"
@@ -93,14 +94,6 @@ void RepaintFlight()
     StatusBarDirty = true;
 }
 
-// The resume place of the save: the system's first stellar slot in use.
-int16_t FirstStellarOf(int16_t systemIndex)
-{
-    for (int16_t stellar : Systems[systemIndex].stellars)
-        if (stellar >= 0 && stellar < kStellarCount) return stellar;
-    return 0;
-}
-
 }  // namespace
 
 bool HandlePodFlight(ShipObject& ship)
@@ -141,6 +134,7 @@ void RescuePilot(ShipObject& ship)
     NameNewShip();
     RepaintFlight();
     for (int16_t s = 0; s < kSystemCount; ++s) PlayerLegalRecord[s] = InitialLegalRecord(s);
-    if (StrictPlay != 0) SavePilot(FirstStellarOf(ship.systemIndex));
+    // The resume place of the save: the system's first stellar, else 0.
+    if (StrictPlay != 0) SavePilot(std::max<int16_t>(FirstStellarOfSystem(ship.systemIndex), 0));
     FadeIn();
 }

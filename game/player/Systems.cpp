@@ -79,6 +79,14 @@ int16_t GetActiveEquivalentSystem(int16_t systemIndex)
     return -1;
 }
 
+int16_t FirstStellarOfSystem(int16_t systemIndex)
+{
+    if (!SystemInTable(systemIndex)) return -1;
+    for (const int16_t stellar : Systems[systemIndex].stellars)
+        if (StellarInTable(stellar)) return stellar;
+    return -1;
+}
+
 int16_t FindSystemOfStellar(int16_t stellar)
 {
     for (int s = 0; s < kSystemCount; ++s)

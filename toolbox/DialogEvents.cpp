@@ -18,13 +18,28 @@ uint64_t gLastClickMs = 0;
 const DialogRecord* gLastClickDialog = nullptr;
 int32_t gLastClickItem = 0;
 
+// Keys whose down word a pass has taken and whose up word has not come since.
+bool gKeyDownSeen[128] = {};
+
 // The next key-down word, dropping key-up words; 0 when none is waiting.
 uint16_t TakeKeyDown()
 {
     for (;;) {
         const uint16_t word = GetKeyEvent();
         if (word == 0 || (word & kKeyUpFlag) == 0) return word;
+        gKeyDownSeen[(word >> 8) & 0x7F] = false;
     }
+}
+
+// A second down word of a key still held, with no up word between, is the
+// key repeating. Held is asked too, since an up word taken by another reader
+// never reaches us.
+bool IsRepeat(uint16_t word)
+{
+    const uint8_t code = static_cast<uint8_t>((word >> 8) & 0x7F);
+    const bool repeat = gKeyDownSeen[code] && TestKeyMap(code);
+    gKeyDownSeen[code] = true;
+    return repeat;
 }
 
 void BlinkCaret(DialogRecord* dialog)
@@ -36,15 +51,21 @@ void BlinkCaret(DialogRecord* dialog)
     dialog->redraw = true;
 }
 
-// The filter's view of the event; false without a filter. True marks the
-// dialog for drawing.
-bool Filter(DialogRecord* dialog, uint16_t what, uint32_t message, Point where, uint16_t modifiers, int16_t* itemHit)
+// The filter's view of the event (which it may change); false without a
+// filter. True marks the dialog for drawing.
+bool Filter(DialogFilterProc filter, DialogRecord* dialog, EventRecord* event, int16_t* itemHit)
 {
-    if (dialog->filter == nullptr) return false;
-    EventRecord event{what, message, 0, where, modifiers};
-    const bool handled = dialog->filter(dialog, &event, itemHit);
+    if (filter == nullptr) return false;
+    const bool handled = filter(dialog, event, itemHit);
     if (handled) dialog->redraw = true;
     return handled;
+}
+
+bool Filter(DialogFilterProc filter, DialogRecord* dialog, uint16_t what, Point where, uint16_t modifiers,
+            int16_t* itemHit)
+{
+    EventRecord event{what, 0, 0, where, modifiers};
+    return Filter(filter, dialog, &event, itemHit);
 }
 
 bool CanTakeTabFocus(DialogRecord* dialog, const DialogItem& item)
@@ -146,7 +167,7 @@ void PlaceCaret(DialogItem* item, int16_t clickH)
     item->maximum = position;
 }
 
-int16_t HandleClick(DialogRecord* dialog, uint16_t modifiers)
+int16_t HandleClick(DialogRecord* dialog, DialogFilterProc filter, uint16_t modifiers)
 {
     const Point where = DialogMouse(dialog);
     int16_t itemHit = 0;
@@ -168,7 +189,7 @@ int16_t HandleClick(DialogRecord* dialog, uint16_t modifiers)
     gLastClickDialog = dialog;
     gLastClickItem = itemHit;
 
-    if (Filter(dialog, kMouseDownEvent, 0, where, modifiers, &itemHit)) return itemHit;
+    if (Filter(filter, dialog, kMouseDownEvent, where, modifiers, &itemHit)) return itemHit;
     DialogItem* item = DialogItemAt(dialog, itemHit);
     if (item == nullptr) return 0;
     switch (item->kind) {
@@ -203,6 +224,25 @@ int16_t HandleClick(DialogRecord* dialog, uint16_t modifiers)
     return itemHit;
 }
 
+// The click, key, update or null event of a pass: the item hit.
+int16_t HandleNextEvent(DialogRecord* dialog, DialogFilterProc filter, uint16_t modifiers, Point where)
+{
+    int16_t itemHit = 0;
+    if (MouseClickBits != 0) {
+        MouseClickBits = 0;
+        return HandleClick(dialog, filter, modifiers);
+    }
+    if (const uint16_t word = TakeKeyDown(); word != 0) {
+        const uint16_t what = IsRepeat(word) ? kAutoKeyEvent : kKeyDownEvent;
+        EventRecord event{what, word, 0, where, modifiers};
+        if (Filter(filter, dialog, &event, &itemHit)) return itemHit;
+        const uint8_t key = static_cast<uint8_t>(word & 0xFF);
+        return key != 0 && event.what == what ? HandleKey(dialog, key, modifiers) : 0;
+    }
+    const uint16_t what = dialog->redraw ? kUpdateEvent : kNullEvent;
+    return Filter(filter, dialog, what, where, modifiers, &itemHit) ? itemHit : 0;
+}
+
 bool AnyDialogNeedsDrawing()
 {
     for (int32_t i = 0; i < OpenDialogCount(); ++i) {
@@ -220,31 +260,26 @@ bool TrackingMouse()
     return GetMouseButtons() != 0;
 }
 
-void ModalDialog(void*, int16_t* itemHitOut)
+void ModalDialog(DialogFilterProc filter, int16_t* itemHitOut)
 {
     if (itemHitOut != nullptr) *itemHitOut = 0;
     DialogRecord* dialog = CurrentDialog();
     if (dialog == nullptr) return;
+    if (filter == nullptr) filter = dialog->filter;
 
     int16_t itemHit = 0;
     const uint16_t modifiers = GetModifierKeys();
     IdleDialogMusic();
-    const uint16_t word = TakeKeyDown();
-    const uint8_t key = static_cast<uint8_t>(word & 0xFF);
-    const bool click = MouseClickBits != 0;
-    MouseClickBits = 0;
-
     BlinkCaret(dialog);
-    if (click) {
-        itemHit = HandleClick(dialog, modifiers);
-    } else if (word != 0) {
-        const bool handled = Filter(dialog, kKeyDownEvent, word, DialogMouse(dialog), modifiers, &itemHit);
-        if (!handled) {
-            itemHit = 0;
-            if (key != 0) itemHit = HandleKey(dialog, key, modifiers);
-        }
-    } else if (!Filter(dialog, kNullEvent, 0, DialogMouse(dialog), modifiers, &itemHit)) {
-        itemHit = 0;
+    const Point where = DialogMouse(dialog);
+
+    // The dialog's coming to the front goes first; unless the filter ends
+    // the pass on it, the pass goes on with the input waiting.
+    const bool activate = dialog->activate;
+    dialog->activate = false;
+    const uint16_t activeModifiers = static_cast<uint16_t>(modifiers | kActiveFlag);
+    if (!activate || !Filter(filter, dialog, kActivateEvent, where, activeModifiers, &itemHit)) {
+        itemHit = HandleNextEvent(dialog, filter, modifiers, where);
     }
 
     if (itemHitOut != nullptr) *itemHitOut = itemHit;

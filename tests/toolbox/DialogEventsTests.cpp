@@ -268,6 +268,8 @@ TEST_F(DialogEvents, FilterSeesEventsFirst)
 {
     dialog_->filter = SwallowKeys;
     dialog_->focusItem = kName;
+    HoldClock();                    // no caret blink asks for drawing
+    ModalDialog(nullptr, nullptr);  // the new dialog's activate and update
     gNullEvents = 0;
     int16_t hit = -1;
     ModalDialog(nullptr, &hit);

@@ -275,6 +275,7 @@ TEST_F(DialogEvents, FilterSeesEventsFirst)
     ModalDialog(nullptr, &hit);
     EXPECT_EQ(hit, 0);
     EXPECT_EQ(gNullEvents, 1);
+    clockRuns_ = std::make_unique<ClockDriver>();  // tracking a click waits for ticks
     EXPECT_EQ(Key(TypedKey('x')), kMusic) << "the filter's item";
     EXPECT_EQ(TextOf(kName), "Hello world") << "the key never reached the field";
     EXPECT_EQ(ClickItem(kOK), kOK) << "clicks pass through";

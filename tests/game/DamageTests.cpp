@@ -210,7 +210,8 @@ TEST_F(Damage, SpecialShipCountsEachDisabling)
         ship.missionSlot = 2;
         StatusMessageLine.remainingFrames = 0;
         Hit(slot, 95, 0, -1);
-        EXPECT_EQ(StatusMessageLine.remainingFrames, slot == kVictim ? 240 : 0) << "only the first one fails the mission";
+        EXPECT_EQ(StatusMessageLine.remainingFrames, slot == kVictim ? 240 : 0)
+            << "only the first one fails the mission";
     }
     EXPECT_EQ(ActiveMissions[2].get(Mission::shipsDisabled), 2);
 }

@@ -36,7 +36,6 @@ void Fill(SpriteFrame* frame, const Rect& rect, uint16_t pixel)
         for (int32_t h = rect.left; h < rect.right; ++h) *PixelAddress(frame, h, v) = pixel;
 }
 
-
 uint16_t Red(uint16_t pixel) { return static_cast<uint16_t>((pixel >> 10) & 31); }
 
 class OverlaysTest : public FlightTest {

@@ -180,7 +180,7 @@ struct CrowdedFrame {
         }
         for (int32_t n = LiveParticleCount(); n < kParticles; n += 32)
             SpawnDebris(0, 0, 1.5f, 40, 60, 120, 0x7FE0, 32, 32, 40);
-        StatusMessageLine.frames = 100;
+        StatusMessageLine.remainingFrames = 100;
         NavMapPanelCounter = 10;
         NavMapShownTick = TickCount();
         EscortPanelTime = 20;

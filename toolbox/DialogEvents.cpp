@@ -1,11 +1,10 @@
-// One pass of a modal dialog: at most one key or one click, seen first by the
-// dialog's filter, then given the standard behaviour of the item concerned.
+// One pass of a modal dialog: the dialog's coming to the front, then one
+// event (a click, a key, the dialog's redraw or nothing), seen first by the
+// filter, then given the standard behaviour of the item concerned.
 
 #include "platform/Events.h"
-#include "platform/PlatformCore.h"
 #include "platform/Ticks.h"
 #include "toolbox/DialogsInternal.h"
-#include "toolbox/Fonts.h"
 
 #include "platform/Forbidden.h"
 
@@ -14,9 +13,9 @@ namespace {
 constexpr uint32_t kCaretBlinkTicks = 15;
 
 uint32_t gNextCaretToggle = 0;
-uint64_t gLastClickMs = 0;
-const DialogRecord* gLastClickDialog = nullptr;
-int32_t gLastClickItem = 0;
+
+// Keys whose down word a pass has taken and whose up word has not come since.
+bool gKeyDownSeen[128] = {};
 
 // The next key-down word, dropping key-up words; 0 when none is waiting.
 uint16_t TakeKeyDown()
@@ -24,7 +23,19 @@ uint16_t TakeKeyDown()
     for (;;) {
         const uint16_t word = GetKeyEvent();
         if (word == 0 || (word & kKeyUpFlag) == 0) return word;
+        gKeyDownSeen[(word >> 8) & 0x7F] = false;
     }
+}
+
+// A second down word of a key still held, with no up word between, is the
+// key repeating. Held is asked too, since an up word taken by another reader
+// never reaches us.
+bool IsRepeat(uint16_t word)
+{
+    const uint8_t code = static_cast<uint8_t>((word >> 8) & 0x7F);
+    const bool repeat = gKeyDownSeen[code] && TestKeyMap(code);
+    gKeyDownSeen[code] = true;
+    return repeat;
 }
 
 void BlinkCaret(DialogRecord* dialog)
@@ -34,17 +45,6 @@ void BlinkCaret(DialogRecord* dialog)
     gNextCaretToggle = now + kCaretBlinkTicks;
     CaretVisible = !CaretVisible;
     dialog->redraw = true;
-}
-
-// The filter's view of the event; false without a filter. True marks the
-// dialog for drawing.
-bool Filter(DialogRecord* dialog, uint16_t what, uint32_t message, Point where, uint16_t modifiers, int16_t* itemHit)
-{
-    if (dialog->filter == nullptr) return false;
-    EventRecord event{what, message, 0, where, modifiers};
-    const bool handled = dialog->filter(dialog, &event, itemHit);
-    if (handled) dialog->redraw = true;
-    return handled;
 }
 
 bool CanTakeTabFocus(DialogRecord* dialog, const DialogItem& item)
@@ -100,107 +100,23 @@ int16_t HandleKey(DialogRecord* dialog, uint8_t key, uint16_t modifiers)
     return itemHit;
 }
 
-// A button or check box held under the mouse: pressed while the mouse is
-// inside it. True when it was released inside.
-bool TrackControl(DialogRecord* dialog, DialogItem* item)
+// The click, key, update or null event of a pass: the item hit.
+int16_t HandleNextEvent(DialogRecord* dialog, DialogFilterProc filter, uint16_t modifiers, Point where)
 {
-    const int32_t old = item->value;
-    const int32_t pressed = item->kind == kButtonItem ? 1 : (old == 0 ? 1 : 0);
-    item->value = pressed;
-    DrawDialogItems(dialog);
-    Point last = DialogMouse(dialog);
-    // The place of the release decides, even when the mouse moved and was
-    // released within one pump.
-    for (bool held = true; held;) {
-        held = TrackingMouse();
-        const Point where = DialogMouse(dialog);
-        if (where.h == last.h && where.v == last.v) continue;
-        last = where;
-        item->value = PtInRect(where.h, where.v, &item->rect) ? pressed : old;
-        if (held) DrawDialogItems(dialog);
-    }
-    if (item->value == old) return false;
-    if (item->kind == kButtonItem) item->value = 0;
-    return true;
-}
-
-// The caret goes before the first character whose text up to and including
-// it is wider than the click's distance from the text's start.
-void PlaceCaret(DialogItem* item, int16_t clickH)
-{
-    const int32_t length = ItemTextLength(item);
-    GrafPort* previous = nullptr;
-    GetPort(&previous);
-    SetPort(item->dialog->buffer.port);
-    UseDialogText();
-    const int32_t distance = clickH - (item->rect.left + 2);
-    int32_t position = length;
-    for (int32_t i = 0; i < length; ++i) {
-        if (MeasureText(item->text, static_cast<int16_t>(i + 1)) > distance) {
-            position = i;
-            break;
-        }
-    }
-    SetPort(previous);
-    item->minimum = position;
-    item->maximum = position;
-}
-
-int16_t HandleClick(DialogRecord* dialog, uint16_t modifiers)
-{
-    const Point where = DialogMouse(dialog);
     int16_t itemHit = 0;
-    DialogItem* clicked = nullptr;
-    for (int32_t n = 1; n <= dialog->itemCount && clicked == nullptr; ++n) {
-        if (PtInRect(where.h, where.v, &dialog->items[n - 1].rect)) clicked = &dialog->items[n - 1];
+    if (MouseClickBits != 0) {
+        MouseClickBits = 0;
+        return HandleClick(dialog, filter, modifiers);
     }
-    if (clicked != nullptr) {
-        itemHit = static_cast<int16_t>(clicked->number);
-        if (!IsPassiveItemKind(clicked->kind)) {
-            dialog->focusItem = clicked->number;
-            dialog->redraw = true;
-        }
+    if (const uint16_t word = TakeKeyDown(); word != 0) {
+        const uint16_t what = IsRepeat(word) ? kAutoKeyEvent : kKeyDownEvent;
+        EventRecord event{what, word, 0, where, modifiers};
+        if (Filter(filter, dialog, &event, &itemHit)) return itemHit;
+        const uint8_t key = static_cast<uint8_t>(word & 0xFF);
+        return key != 0 && event.what == what ? HandleKey(dialog, key, modifiers) : 0;
     }
-    const uint64_t now = Platform_Milliseconds();
-    const bool doubleClick = clicked != nullptr && gLastClickDialog == dialog && gLastClickItem == itemHit &&
-                             now - gLastClickMs < Platform_TicksPerSecond() / 2;
-    gLastClickMs = now;
-    gLastClickDialog = dialog;
-    gLastClickItem = itemHit;
-
-    if (Filter(dialog, kMouseDownEvent, 0, where, modifiers, &itemHit)) return itemHit;
-    DialogItem* item = DialogItemAt(dialog, itemHit);
-    if (item == nullptr) return 0;
-    switch (item->kind) {
-        case kButtonItem:
-        case kCheckBoxItem:
-            if (!TrackControl(dialog, item)) itemHit = 0;
-            break;
-        case kPopupMenuItem: {
-            const int16_t chosen = TrackPopupMenu(dialog, item);
-            if (chosen == 0)
-                itemHit = 0;
-            else
-                item->value = chosen;
-            dialog->redraw = true;
-            break;
-        }
-        case kEditTextItem:
-            if (ItemTextLength(item) == 0) break;
-            if (doubleClick) {
-                item->minimum = 0;
-                item->maximum = ItemTextLength(item);
-            } else {
-                PlaceCaret(item, where.h);
-            }
-            break;
-        default: break;
-    }
-    if (itemHit != 0) {
-        dialog->focusItem = itemHit;
-        dialog->redraw = true;
-    }
-    return itemHit;
+    const uint16_t what = dialog->redraw ? kUpdateEvent : kNullEvent;
+    return Filter(filter, dialog, what, where, modifiers, &itemHit) ? itemHit : 0;
 }
 
 bool AnyDialogNeedsDrawing()
@@ -213,6 +129,21 @@ bool AnyDialogNeedsDrawing()
 
 }  // namespace
 
+bool Filter(DialogFilterProc filter, DialogRecord* dialog, EventRecord* event, int16_t* itemHit)
+{
+    if (filter == nullptr) return false;
+    const bool handled = filter(dialog, event, itemHit);
+    if (handled) dialog->redraw = true;
+    return handled;
+}
+
+bool Filter(DialogFilterProc filter, DialogRecord* dialog, uint16_t what, Point where, uint16_t modifiers,
+            int16_t* itemHit)
+{
+    EventRecord event{what, 0, 0, where, modifiers};
+    return Filter(filter, dialog, &event, itemHit);
+}
+
 bool TrackingMouse()
 {
     WaitFrameTicks(1);
@@ -220,31 +151,26 @@ bool TrackingMouse()
     return GetMouseButtons() != 0;
 }
 
-void ModalDialog(void*, int16_t* itemHitOut)
+void ModalDialog(DialogFilterProc filter, int16_t* itemHitOut)
 {
     if (itemHitOut != nullptr) *itemHitOut = 0;
     DialogRecord* dialog = CurrentDialog();
     if (dialog == nullptr) return;
+    if (filter == nullptr) filter = dialog->filter;
 
     int16_t itemHit = 0;
     const uint16_t modifiers = GetModifierKeys();
     IdleDialogMusic();
-    const uint16_t word = TakeKeyDown();
-    const uint8_t key = static_cast<uint8_t>(word & 0xFF);
-    const bool click = MouseClickBits != 0;
-    MouseClickBits = 0;
-
     BlinkCaret(dialog);
-    if (click) {
-        itemHit = HandleClick(dialog, modifiers);
-    } else if (word != 0) {
-        const bool handled = Filter(dialog, kKeyDownEvent, word, DialogMouse(dialog), modifiers, &itemHit);
-        if (!handled) {
-            itemHit = 0;
-            if (key != 0) itemHit = HandleKey(dialog, key, modifiers);
-        }
-    } else if (!Filter(dialog, kNullEvent, 0, DialogMouse(dialog), modifiers, &itemHit)) {
-        itemHit = 0;
+    const Point where = DialogMouse(dialog);
+
+    // The dialog's coming to the front goes first; unless the filter ends
+    // the pass on it, the pass goes on with the input waiting.
+    const bool activate = dialog->activate;
+    dialog->activate = false;
+    const uint16_t activeModifiers = static_cast<uint16_t>(modifiers | kActiveFlag);
+    if (!activate || !Filter(filter, dialog, kActivateEvent, where, activeModifiers, &itemHit)) {
+        itemHit = HandleNextEvent(dialog, filter, modifiers, where);
     }
 
     if (itemHitOut != nullptr) *itemHitOut = itemHit;

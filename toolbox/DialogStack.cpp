@@ -133,6 +133,7 @@ bool PushDialog(DialogRecord* dialog)
 {
     if (gOpenCount >= kMaxOpenDialogs) return false;
     gStack[gOpenCount++] = dialog;
+    dialog->activate = true;
     return true;
 }
 
@@ -142,6 +143,8 @@ bool RemoveDialog(DialogRecord* dialog)
         if (gStack[i] != dialog) continue;
         std::memmove(&gStack[i], &gStack[i + 1], sizeof gStack[0] * static_cast<size_t>(gOpenCount - i - 1));
         gStack[--gOpenCount] = nullptr;
+        // The one below the frontmost comes to the front.
+        if (i == gOpenCount && gOpenCount > 0) gStack[gOpenCount - 1]->activate = true;
         return true;
     }
     return false;

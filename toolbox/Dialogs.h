@@ -89,6 +89,10 @@ struct DialogItem {
 constexpr uint16_t kNullEvent = 0;
 constexpr uint16_t kMouseDownEvent = 1;
 constexpr uint16_t kKeyDownEvent = 3;
+constexpr uint16_t kAutoKeyEvent = 5;   // a key held down, repeating
+constexpr uint16_t kUpdateEvent = 6;    // the dialog is about to be drawn again
+constexpr uint16_t kActivateEvent = 8;  // the dialog has become the frontmost one
+constexpr uint16_t kActiveFlag = 1;     // in an activate event's modifiers
 struct EventRecord {
     uint16_t what;
     uint32_t message;  // the key event word for a key
@@ -116,6 +120,7 @@ struct DialogRecord {
     DialogFilterProc filter;
     bool redraw;  // drawn again at the end of the next ModalDialog pass
     bool visible;
+    bool activate;  // frontmost since the last pass: its filter has yet to hear it
 };
 using DialogPtr = DialogRecord*;
 
@@ -195,10 +200,14 @@ void RedrawBehindDialogs(bool all);
 // kShiftKeyBit, kControlKeyBit and kOptionKeyBit of the keys held now.
 uint16_t GetModifierKeys();
 
-// Events. One pass over the current dialog: at most one key or one click;
+// Events. One pass over the current dialog: the dialog's coming to the
+// front (activate) when it has, then one event by priority: a click, a key
+// (auto-key while the key is held and repeating), the dialog's redraw
+// (update), else a null event. The filter given (the dialog's own when none) sees the event first;
+// changing its kind away from a key keeps the key from the dialog.
 // *itemHit (when not null) receives the item hit, 0 for none. With no dialog
 // open it does nothing and reports 0.
-void ModalDialog(void* unused, int16_t* itemHit);
+void ModalDialog(DialogFilterProc filter, int16_t* itemHit);
 // One key applied to an edit-text item.
 void HandleEditKey(DialogItem* item, uint8_t character, uint16_t modifiers);
 // Tracks the pop-up's menu while the mouse is held: the chosen entry

@@ -57,6 +57,14 @@ extern bool CaretVisible;
 // Draws every open dialog under one present.
 void DrawOpenDialogs();
 void IdleDialogMusic();
+// The filter's view of the event (which it may change); false without a
+// filter. True marks the dialog for drawing. The short form builds an event
+// without a message.
+bool Filter(DialogFilterProc filter, DialogRecord* dialog, EventRecord* event, int16_t* itemHit);
+bool Filter(DialogFilterProc filter, DialogRecord* dialog, uint16_t what, Point where, uint16_t modifiers,
+            int16_t* itemHit);
+// A click at the mouse in the dialog, seen first by the filter: the item hit.
+int16_t HandleClick(DialogRecord* dialog, DialogFilterProc filter, uint16_t modifiers);
 // One turn of a loop that tracks the mouse: pumps the events and gives the
 // title music its idle time; false once the button is released.
 bool TrackingMouse();

@@ -71,7 +71,7 @@ void AIAttackPlayer(int16_t slot)
     ShipObject& ship = Ships[slot];
     if (HailsWhenHostile(slot)) {
         MissionContextShip = slot;
-        StatusMessageLine.frames = -1;  // the hail replaces whatever the line shows
+        StatusMessageLine.remainingFrames = -1;  // the hail replaces whatever the line shows
         ShowPersonHail(Persons[ship.person].hailText);
         ship.hailedOnce = 1;
         MissionContextShip = -1;

@@ -33,7 +33,7 @@ bool MayCallForHelp(int16_t slot)
     if (PersonInTable(ship.person) || ForbidsDistressCalls(ship.government)) return false;
     if (ShipClassInTable(ship.shipClass) && ForbidsDistressCalls(ShipClasses[ship.shipClass].commGovernment))
         return false;
-    if (StatusMessageLine.frames > 0 || !AIIsFriendlyToPlayer(slot)) return false;
+    if (StatusMessageLine.remainingFrames > 0 || !AIIsFriendlyToPlayer(slot)) return false;
     return !AIIsAttackingShipSide(slot, 0) && !IsShipDestroyed(0) && !IsShipCloaked(slot);
 }
 

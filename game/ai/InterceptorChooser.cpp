@@ -39,7 +39,7 @@ bool Inspectable(int16_t slot, int16_t j)
 void WarnOfSearch(int16_t slot)
 {
     const ShipObject& ship = Ships[slot];
-    if (StatusMessageLine.frames >= 0 || !GovernmentInTable(ship.government)) return;
+    if (StatusMessageLine.remainingFrames >= 0 || !GovernmentInTable(ship.government)) return;
     if (ContrabandMission(Governments[ship.government].scanMask) < 0) return;
     const int16_t text = static_cast<int16_t>(kFirstWarningText + RandomInt(kWarningTexts));
     SendComm(Address(ClassHailName(ship)) + GameTextString(text) + ".", kWarningFrames);

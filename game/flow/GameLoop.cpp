@@ -22,7 +22,6 @@
 #include "game/player/SoundPlay.h"
 #include "game/player/Starfield.h"
 #include "game/player/StatusBar.h"
-#include "game/screens/Pending.h"
 #include "game/screens/ScreenUtilities.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Damage.h"

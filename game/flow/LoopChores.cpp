@@ -119,7 +119,7 @@ void AdvanceFrameCounter(const DateTimeRec& today)
     ++FrameCounter;
     if (FrameCounter <= kLastCounterValue) return;
     FrameCounter = 0;
-    if (today.month == 6 && today.day == 30 && StatusMessageLine.frames <= 0) {
+    if (today.month == 6 && today.day == 30 && StatusMessageLine.remainingFrames <= 0) {
         ShowStatusMessage(kGreeting, kGreetingFrames, kGreetingFont, kGreetingSize, kGreetingGrey, false, false);
     }
 }

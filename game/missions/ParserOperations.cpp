@@ -18,7 +18,7 @@
 #include "game/player/OutfitEffects.h"
 #include "game/player/Ranks.h"
 #include "game/player/StellarStatus.h"
-#include "game/screens/Pending.h"
+#include "game/screens/StatusMessage.h"
 #include "game/ships/Effects.h"
 #include "game/ships/PlayerWeapons.h"
 #include "game/ships/ShipEquipment.h"

@@ -182,7 +182,7 @@ void HandleFrameRateKey()
         ResetFrameRateReport(TickCount());
         WipeMessageLine();
     } else {
-        StatusMessageLine.frames = 1;
+        StatusMessageLine.remainingFrames = 1;
     }
 }
 

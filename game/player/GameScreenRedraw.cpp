@@ -6,7 +6,6 @@
 #include "game/player/Pending.h"
 #include "game/player/StatusBar.h"
 #include "game/player/StatusPanels.h"
-#include "game/screens/Pending.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Overlays.h"
 #include "sprites/SpriteWorld.h"
@@ -42,7 +41,7 @@ void RedrawGameScreen()
     PaintWorldBackground();
     if (!PlayerLanded) RefreshWorld(GameWorld, false);
     // A line still on show is drawn again and laid over the world.
-    if (StatusMessageLine.frames > 0) RedrawStatusMessage(false);
+    if (StatusMessageLine.remainingFrames > 0) RedrawStatusMessage(false);
     DrawIntoScreenFrame(GameWorld);
     CopyFrameRect(GameWorld->workFrame, GameWorld->screenFrame, &GameWorld->originRect, &GameWorld->screenRect);
     DrawStatusBar(false);

@@ -26,6 +26,7 @@
 #include "game/player/Util.h"
 #include "game/screens/Pending.h"
 #include "game/screens/StarMapCenter.h"
+#include "game/screens/StatusMessage.h"
 #include "game/ships/Geometry.h"
 #include "game/ships/Population.h"
 #include "game/ships/ShipAttributes.h"

@@ -125,7 +125,7 @@ void TouchDown(int16_t s)
         PrepareMissionOffers();
     }
     LastLandedStellar = s;
-    StatusMessageLine.frames = 0;
+    StatusMessageLine.remainingFrames = 0;
     HideAlarmSign();
     DrawStatus();
     StopVoiceCue();

@@ -2,8 +2,8 @@
 
 #include "platform/Forbidden.h"
 
-void ModalDialogStep(DialogRecord*, DialogFilterProc, int16_t* itemHit, uint16_t* modifiers)
+void ModalDialogStep(DialogRecord*, DialogFilterProc filter, int16_t* itemHit, uint16_t* modifiers)
 {
-    ModalDialog(nullptr, itemHit);
+    ModalDialog(filter, itemHit);
     if (modifiers != nullptr) *modifiers = GetModifierKeys();
 }

@@ -14,9 +14,7 @@ void DisposeButtonArt() {}
 // LoadButtonArt
 void LoadButtonArt() {}
 
-// RedrawStatusMessage, PendingDepartureText, DrawNavMapPanel
-void RedrawStatusMessage(bool) {}
-uint8_t PendingDepartureText[256] = {};
+// DrawNavMapPanel
 void DrawNavMapPanel() {}
 
 // MessageDialogText, ShowMessageDialog

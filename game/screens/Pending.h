@@ -14,11 +14,6 @@ void DisposeButtonArt();
 
 // Composes the screen buttons' artwork and loads their labels.
 void LoadButtonArt();
-// The message line at the bottom of the flight screen, redrawn.
-void RedrawStatusMessage(bool whole);
-// A departure message (length-prefixed) queued for the next pass in flight;
-// empty for the standard one.
-extern uint8_t PendingDepartureText[256];
 // The navigation map panel, redrawn around the current system.
 void DrawNavMapPanel();
 // The long-text dialog over MessageDialogText, with its picture and movie when

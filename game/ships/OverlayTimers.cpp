@@ -38,7 +38,7 @@ void WipeMessageLine()
 
 void UpdateOverlayTimers()
 {
-    int16_t& frames = StatusMessageLine.frames;
+    int16_t& frames = StatusMessageLine.remainingFrames;
     if (frames >= 0) {
         --frames;
         if (frames <= 0) WipeMessageLine();

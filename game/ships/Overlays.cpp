@@ -34,7 +34,7 @@ namespace {
 constexpr int32_t kNavMapPanelTicks = 150;
 constexpr int32_t kPanelFadeTicks = 32;
 
-bool MessageLineActive() { return StatusMessageLine.frames >= 0; }
+bool MessageLineActive() { return StatusMessageLine.remainingFrames >= 0; }
 
 bool FastCopies(const SpriteWorld* world) { return !GameInBackground && world->screenCopyEnabled != 0; }
 

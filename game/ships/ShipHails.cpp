@@ -81,7 +81,7 @@ void ConsiderHail(ShipFrame& f, const Person& person)
     if (!d.allowed) return;
     if (!d.forced) {
         if (RandomInt(kHailChance) != 0) return;
-        if (StatusMessageLine.frames >= 1 || TickCount() - f.ship.lastHailTick <= kHailPauseTicks) return;
+        if (StatusMessageLine.remainingFrames >= 1 || TickCount() - f.ship.lastHailTick <= kHailPauseTicks) return;
     }
     MissionContextShip = f.slot;
     ShowPersonHail(person.hailText);

@@ -143,7 +143,7 @@ TEST_F(Errands, RepairingThePlayerTellsThePlayer)
     const std::string line(reinterpret_cast<const char*>(StatusMessageLine.text + 1), StatusMessageLine.text[0]);
     EXPECT_EQ(line.rfind("Medic:  ", 0), 0u) << line;
     EXPECT_EQ(line.substr(line.size() - 7), ", Wren.") << line;
-    EXPECT_EQ(StatusMessageLine.frames, 240);
+    EXPECT_EQ(StatusMessageLine.remainingFrames, 240);
     EXPECT_FALSE(IsShipDisabled(0));
     std::memcpy(ShipName, savedShipName, sizeof savedShipName);
 }

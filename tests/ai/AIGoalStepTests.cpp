@@ -288,7 +288,7 @@ TEST_F(GoalStep, RefuellingThePlayerStopsAsSoonAsTheTankHoldsMoreThan100)
         EXPECT_EQ(Ships[kShip].target, c.done ? -1 : 0);
         const std::string line(reinterpret_cast<const char*>(StatusMessageLine.text + 1), StatusMessageLine.text[0]);
         EXPECT_EQ(line, c.done ? "Tanker:  " + GameTextString(3) + ", Dawn." : "") << c.fuel;
-        EXPECT_EQ(StatusMessageLine.frames, c.done ? 240 : 0);
+        EXPECT_EQ(StatusMessageLine.remainingFrames, c.done ? 240 : 0);
     }
 }
 

@@ -47,8 +47,8 @@ TEST_F(DistressCallTest, NoCallWhenTheShipMayNotOrTheLineIsBusy)
         {"a trader", [](ShipObject&) {}, true},
         {"no government, no comm government", [](ShipObject& s) { s.government = -1; }, true},
         {"a government outside the table", [](ShipObject& s) { s.government = 900; }, true},
-        {"the line just free", [](ShipObject&) { StatusMessageLine.frames = 0; }, true},
-        {"the line busy", [](ShipObject&) { StatusMessageLine.frames = 1; }, false},
+        {"the line just free", [](ShipObject&) { StatusMessageLine.remainingFrames = 0; }, true},
+        {"the line busy", [](ShipObject&) { StatusMessageLine.remainingFrames = 1; }, false},
         {"a person aboard", [](ShipObject& s) { s.person = 3; }, false},
         {"its government never calls", [](ShipObject&) { Governments[kMerchants].flags2 = kNeverCalls; }, false},
         {"its class's comm government never calls",
@@ -70,7 +70,7 @@ TEST_F(DistressCallTest, NoCallWhenTheShipMayNotOrTheLineIsBusy)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        StatusMessageLine.frames = -1;
+        StatusMessageLine.remainingFrames = -1;
         c.arrange(Ships[kCaller]);
         const uint32_t seed = RandomSeed;
         AIDistressCall(kCaller);
@@ -85,7 +85,7 @@ TEST_F(DistressCallTest, TheCallNamesTheClassOrTheMissionShip)
     RandomSeed = SeedDrawing({{20, Is(7)}});
     AIDistressCall(kCaller);
     EXPECT_EQ(MessageLine(), "Caravel:  help 7");
-    EXPECT_EQ(StatusMessageLine.frames, 240);
+    EXPECT_EQ(StatusMessageLine.remainingFrames, 240);
 
     // A mission ship friendly to the player calls under the mission's name.
     constexpr int16_t kMission = 4;

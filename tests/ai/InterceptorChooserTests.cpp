@@ -135,12 +135,12 @@ TEST_F(InterceptorTest, WarnsAPlayerCarryingContrabandWhileTheLineIsFree)
         for (const int16_t slot : {kEscort, kTrader, kLoner}) Ships[slot].aiType = kAIInterceptor;
         Ships[kInterceptor].government = c.government;
         if (c.missionBits != 0) SmugglingMission(c.missionBits);
-        StatusMessageLine.frames = c.lineFrames;
+        StatusMessageLine.remainingFrames = c.lineFrames;
         RandomSeed = SeedDrawing({{64, Is(kPlayer)}, {3, Is(2)}});
         EXPECT_EQ(Inspection(), kPlayer);
         if (c.warns) {
             EXPECT_EQ(MessageLine(), "Patrol:  Kestrel, [383].");
-            EXPECT_EQ(StatusMessageLine.frames, 400);
+            EXPECT_EQ(StatusMessageLine.remainingFrames, 400);
         } else {
             EXPECT_EQ(MessageLine(), "");
             // The warning's text was not drawn.

@@ -30,7 +30,7 @@ protected:
         Systems[kHomeSystem].government = -1;
         for (int16_t g = 0; g < 2; ++g) Governments[g].crimePenalty[4] = 5;
         ResetPlayerShipCaches();
-        StatusMessageLine.frames = 0;
+        StatusMessageLine.remainingFrames = 0;
     }
     // A plain hit of a ship's weapon.
     static void Hit(int16_t victim, int16_t armour, int16_t shield, int16_t attacker, bool aimed = true,
@@ -133,13 +133,13 @@ TEST_F(Damage, PlayerDisabledOnceByTwoHits)
     ResetPlayerShipCaches();
     Ships[0].armour = 120.0f;
     Hit(0, 30, 0, 2);
-    EXPECT_EQ(StatusMessageLine.frames, 240);
+    EXPECT_EQ(StatusMessageLine.remainingFrames, 240);
     EXPECT_FLOAT_EQ(RepairLockout, 300.0f);
     EXPECT_FLOAT_EQ(Ships[0].armour, 90.0f);
-    StatusMessageLine.frames = 0;
+    StatusMessageLine.remainingFrames = 0;
     RepairLockout = 0.0f;
     Hit(0, 10, 0, 2);
-    EXPECT_EQ(StatusMessageLine.frames, 0) << "the second hit shows nothing";
+    EXPECT_EQ(StatusMessageLine.remainingFrames, 0) << "the second hit shows nothing";
     EXPECT_FLOAT_EQ(RepairLockout, 0.0f);
     EXPECT_TRUE(StatusBarDirty);
 }
@@ -208,9 +208,10 @@ TEST_F(Damage, SpecialShipCountsEachDisabling)
     for (int16_t slot : {kVictim, int16_t{2}}) {
         ShipObject& ship = Place(slot);
         ship.missionSlot = 2;
-        StatusMessageLine.frames = 0;
+        StatusMessageLine.remainingFrames = 0;
         Hit(slot, 95, 0, -1);
-        EXPECT_EQ(StatusMessageLine.frames, slot == kVictim ? 240 : 0) << "only the first one fails the mission";
+        EXPECT_EQ(StatusMessageLine.remainingFrames, slot == kVictim ? 240 : 0)
+            << "only the first one fails the mission";
     }
     EXPECT_EQ(ActiveMissions[2].get(Mission::shipsDisabled), 2);
 }

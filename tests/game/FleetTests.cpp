@@ -286,7 +286,7 @@ TEST_F(FleetQuote, OnTheMessageLineWhenAsked)
     EXPECT_EQ(line.substr(0, 7), "Convoy ");
     EXPECT_GE(std::stoi(line.substr(7, 2)), 10);
     EXPECT_EQ(line.substr(9), " under escort");
-    EXPECT_EQ(StatusMessageLine.frames, 360);
+    EXPECT_EQ(StatusMessageLine.remainingFrames, 360);
 
     // A list that is not there shows nothing.
     StatusMessageLine = {};

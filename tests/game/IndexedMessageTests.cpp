@@ -33,7 +33,7 @@ TEST_F(IndexedMessage, OwnStringFirstThenTheList)
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(StatusMessageLine.text + 1), StatusMessageLine.text[0]),
                   c.text)
             << c.n;
-        EXPECT_EQ(StatusMessageLine.frames, 480);
+        EXPECT_EQ(StatusMessageLine.remainingFrames, 480);
     }
 }
 

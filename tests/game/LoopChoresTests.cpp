@@ -44,7 +44,7 @@ std::string MessageLine()
 void ClearMessageLine()
 {
     StatusMessageLine.text[0] = 0;
-    StatusMessageLine.frames = -1;
+    StatusMessageLine.remainingFrames = -1;
 }
 
 // Key codes below 96 are their set-1 scan codes.
@@ -251,7 +251,7 @@ TEST_F(LoopChoresTest, TheCounterWrapsPast1024WithTheGreetingOnItsDay)
         SCOPED_TRACE(c.what);
         ClearMessageLine();
         FrameCounter = c.counter;
-        StatusMessageLine.frames = c.hail;  // a hail on the message line
+        StatusMessageLine.remainingFrames = c.hail;  // a hail on the message line
         DateTimeRec today{};
         today.year = 2006;
         today.month = c.month;
@@ -259,7 +259,7 @@ TEST_F(LoopChoresTest, TheCounterWrapsPast1024WithTheGreetingOnItsDay)
         AdvanceFrameCounter(today);
         EXPECT_EQ(FrameCounter, c.after);
         EXPECT_EQ(MessageLine(), c.greeting ? "Happy birthday Dorrin" : "");
-        if (c.greeting) EXPECT_EQ(StatusMessageLine.frames, 5);
+        if (c.greeting) EXPECT_EQ(StatusMessageLine.remainingFrames, 5);
     }
 }
 
@@ -281,7 +281,7 @@ TEST_F(LoopChoresTest, TheFrameRateIsMeasuredFirstThenReportedInPassesPerSecond)
     WaitTicks(30);
     ReportFrameRate();
     EXPECT_EQ(MessageLine(), "Measuring...");
-    EXPECT_EQ(StatusMessageLine.frames, 100);
+    EXPECT_EQ(StatusMessageLine.remainingFrames, 100);
     const uint32_t start = TickCount();
 
     for (int i = 0; i < 90; ++i) CountFramePass();
@@ -289,7 +289,7 @@ TEST_F(LoopChoresTest, TheFrameRateIsMeasuredFirstThenReportedInPassesPerSecond)
     ReportFrameRate();
     const uint32_t ticks = TickCount() - start;
     EXPECT_EQ(MessageLine(), std::to_string(90 * 60 / ticks) + " fps");
-    EXPECT_EQ(StatusMessageLine.frames, 999);
+    EXPECT_EQ(StatusMessageLine.remainingFrames, 999);
 
     FrameRateDisplay = false;
     ClearMessageLine();

@@ -236,7 +236,7 @@ TEST_F(DominationPerson, ItComesAboutOnceInTenArrivalsAttackingAndHailing)
         if (NavMapPanelCounter != -1) continue;
         ++spawned;
         EXPECT_EQ(MessageLine(), "You will answer for this.");
-        EXPECT_EQ(StatusMessageLine.frames, 420);
+        EXPECT_EQ(StatusMessageLine.remainingFrames, 420);
         for (int16_t slot = 1; slot < kShipSlots; ++slot) Ships[slot].active = 0;
     }
     EXPECT_GT(spawned, 60);
@@ -258,7 +258,7 @@ TEST_F(Persons_, AHailIsTheQuotesOwnStringElseTheSharedList)
         StatusMessageLine = {};
         ShowPersonHail(c.quote);
         EXPECT_EQ(MessageLine(), c.text);
-        EXPECT_EQ(StatusMessageLine.frames, 420);
+        EXPECT_EQ(StatusMessageLine.remainingFrames, 420);
     }
 }
 
@@ -347,7 +347,7 @@ TEST_F(Capture_, WithoutARoomForTheOldShipNothingChanges)
     }
     CaptureOrRetireShip(5, false);
     EXPECT_EQ(MessageLine(), "There is no room.");
-    EXPECT_EQ(StatusMessageLine.frames, 360);
+    EXPECT_EQ(StatusMessageLine.remainingFrames, 360);
     EXPECT_EQ(Ships[0].shipClass, 1);
     EXPECT_EQ(Ships[5].active, 1);
     EXPECT_EQ(Persons[8].available, 1);

@@ -41,6 +41,8 @@ TEST_F(ProgramDialogs, EveryItemTheScreensUseHasItsKind)
         int16_t item;
         int32_t kind;
     } cases[] = {
+        {1003, 1, kButtonItem},     {1003, 2, kStaticTextItem}, {1003, 3, kEditTextItem},     // quantity
+        {1003, 4, kButtonItem},                                                               //
         {3000, 1, kButtonItem},     {3000, 3, kStaticTextItem},                               // note
         {3001, 1, kButtonItem},     {3001, 3, kStaticTextItem}, {3001, 5, kEditTextItem},     // text entry
         {3001, 6, kButtonItem},                                                               //

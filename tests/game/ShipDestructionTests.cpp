@@ -21,7 +21,7 @@ protected:
         ShipClasses[2].deathDelay = 30;
         ShipClasses[2].mass = 100;
         ResetPlayerShipCaches();
-        StatusMessageLine.frames = 0;
+        StatusMessageLine.remainingFrames = 0;
     }
     static bool FirstDrawIsZero(int16_t n)
     {
@@ -169,11 +169,11 @@ TEST_F(ShipDestruction, OnlyTheFirstSpecialShipFailsTheMission)
     ActiveMissions[3].set(Mission::shipCount, 1);
     for (const int16_t slot : {int16_t{4}, int16_t{5}}) {
         SCOPED_TRACE(slot);
-        StatusMessageLine.frames = 0;
+        StatusMessageLine.remainingFrames = 0;
         AtFinalBlast(slot).missionSlot = 3;
         Ships[slot].x = 1000.0f * slot;
         HandleShipDestruction(slot);
-        EXPECT_EQ(StatusMessageLine.frames, slot == 4 ? 240 : 0);
+        EXPECT_EQ(StatusMessageLine.remainingFrames, slot == 4 ? 240 : 0);
     }
     EXPECT_EQ(ActiveMissions[3].get(Mission::shipsDestroyed), 2);
     EXPECT_EQ(ActiveMissions[3].get(Mission::shipCount), 0);

@@ -449,7 +449,7 @@ TEST_F(ShipSimulation, APersonsFlagsAllowOrForbidItsHail)
         ship.person = 2;
         ship.hailedOnce = c.hailedOnce;
         ship.lastHailTick = c.ticksAgo == 0 ? 0 : now - c.ticksAgo;
-        StatusMessageLine.frames = c.messageFrames;
+        StatusMessageLine.remainingFrames = c.messageFrames;
         RandomSeed = seed;
         HandleShip(kSlot);
         EXPECT_EQ(ship.lastHailTick == now, c.hails) << c.name;

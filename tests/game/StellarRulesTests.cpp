@@ -34,7 +34,7 @@ protected:
         DisplayOnlyPass = false;
         GravityApplied = false;
         StatusMessageLine = {};
-        StatusMessageLine.frames = -1;
+        StatusMessageLine.remainingFrames = -1;
         savedFog_ = PlayerAttributes.cachedFogLevel;
         Stellar& s = Stellars[kStellar];
         s.exists = s.active = 1;
@@ -69,8 +69,8 @@ protected:
         int warnings = 0;
         for (int i = 0; i < frames; ++i) {
             CallSystemReinforcements();
-            if (StatusMessageLine.frames == 240) ++warnings;
-            StatusMessageLine.frames = -1;
+            if (StatusMessageLine.remainingFrames == 240) ++warnings;
+            StatusMessageLine.remainingFrames = -1;
         }
         return warnings;
     }

@@ -9,7 +9,7 @@
 #include "game/flow/GameLoop.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionText.h"
-#include "game/screens/Pending.h"
+#include "game/screens/StatusMessage.h"
 #include "tests/missions/ParserFixture.h"
 
 #include "platform/Forbidden.h"

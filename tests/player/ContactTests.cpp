@@ -90,7 +90,7 @@ protected:
             return;
         }
         EXPECT_EQ(MessageLineText(), GameTextString(n));
-        EXPECT_EQ(StatusMessageLine.frames, frames);
+        EXPECT_EQ(StatusMessageLine.remainingFrames, frames);
     }
 
     // The player's first bay carries fighters of the class, with room left.
@@ -328,7 +328,7 @@ TEST_F(ContactTest, BoardingTheMissionShipCountsOnceAndNamesThePlayersShip)
                            {SlotWord{Mission::flags.offset}, static_cast<int16_t>(c.flags)}});
         Board();
         EXPECT_EQ(MessageLineText(), c.message);
-        EXPECT_EQ(StatusMessageLine.frames, 250);
+        EXPECT_EQ(StatusMessageLine.remainingFrames, 250);
         EXPECT_TRUE(Heard(kNoticeSound));
         EXPECT_EQ(ActiveMissions[0].get(Mission::shipsBoarded), 1);
         EXPECT_EQ(t.waitTimer, 100.0f);

@@ -197,7 +197,7 @@ TEST_F(EscortOrders, EnterWipesTheLineAndShrinksTheMap)
     NavMapPanelCounter = 12;
     Press(GameKeys[kEnterKeySlot]);
     EXPECT_EQ(StatusMessageLine.text[0], 0);
-    EXPECT_EQ(StatusMessageLine.frames, 1);
+    EXPECT_EQ(StatusMessageLine.remainingFrames, 1);
     EXPECT_EQ(NavMapPanelCounter, 0);
 }
 

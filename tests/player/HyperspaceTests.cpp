@@ -253,7 +253,7 @@ TEST_F(Hyperspace, TheArrivalTextNamesTheSystemAndWhetherItHasStellars)
         EXPECT_EQ(text.size() >= note.size() && text.compare(text.size() - note.size(), note.size(), note) == 0,
                   row.noStellarNote)
             << row.what << ": " << text;
-        EXPECT_EQ(StatusMessageLine.frames, row.frames) << row.what;
+        EXPECT_EQ(StatusMessageLine.remainingFrames, row.frames) << row.what;
     }
 }
 

@@ -42,7 +42,7 @@ protected:
     void TearDown() override
     {
         PlayerLanded = false;
-        StatusMessageLine.frames = -1;
+        StatusMessageLine.remainingFrames = -1;
         FlightTest::TearDown();
     }
 
@@ -98,7 +98,7 @@ TEST_F(CargoBoxTest, JettisonThrowsABoxForEveryFiveTonsUpToTwelve)
         EXPECT_EQ(Ships[0].cargo[1], 0);
         EXPECT_EQ(JunkTypes[7].held, 0);
         EXPECT_EQ(MessageLine(), GameText(kDumpedText));
-        EXPECT_EQ(StatusMessageLine.frames, 240);
+        EXPECT_EQ(StatusMessageLine.remainingFrames, 240);
     }
 }
 
@@ -106,7 +106,7 @@ TEST_F(CargoBoxTest, JettisonOfAnEmptyHoldThrowsAndSaysNothing)
 {
     JettisonCargo(true);
     EXPECT_TRUE(LiveBoxes().empty());
-    EXPECT_EQ(StatusMessageLine.frames, 0);
+    EXPECT_EQ(StatusMessageLine.remainingFrames, 0);
 }
 
 TEST_F(CargoBoxTest, JettisonWhileLandedOnlyEmptiesTheHold)
@@ -117,7 +117,7 @@ TEST_F(CargoBoxTest, JettisonWhileLandedOnlyEmptiesTheHold)
     ActiveMission& mission = MissionWithCargo(5, 6, 0);
     JettisonCargo(true);
     EXPECT_TRUE(LiveBoxes().empty());
-    EXPECT_EQ(StatusMessageLine.frames, 0) << "no message, not even the mission's";
+    EXPECT_EQ(StatusMessageLine.remainingFrames, 0) << "no message, not even the mission's";
     EXPECT_EQ(Ships[0].cargo[0], 0);
     EXPECT_EQ(JunkTypes[2].held, 0);
     EXPECT_EQ(mission.get(Mission::cargoAboard), 0);
@@ -157,7 +157,7 @@ TEST_F(CargoBoxTest, MissionCargoGoesOnlyWhenAskedForAndAboard)
         EXPECT_EQ(mission.get(Mission::cargoAboard), c.aboardAfter);
         EXPECT_EQ(LiveBoxes().size(), c.boxes);
         EXPECT_EQ(MessageLine(), GameText(c.text));
-        EXPECT_EQ(StatusMessageLine.frames, 240);
+        EXPECT_EQ(StatusMessageLine.remainingFrames, 240);
     }
 }
 

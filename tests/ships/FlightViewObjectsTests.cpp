@@ -46,7 +46,7 @@ protected:
         DisplayOnlyPass = DoubleSpeed = AsteroidSlotZeroRequest = false;
         AttackWarningCounter = -1;
         NavMapPanelCounter = -1;
-        StatusMessageLine.frames = -1;
+        StatusMessageLine.remainingFrames = -1;
         FlightTest::TearDown();
     }
 
@@ -532,24 +532,24 @@ TEST_F(FlightViewTest, MessageLineIsWipedOnceItsTimeRunsOut)
         std::memcpy(GameWorld->workFrame->pixMap->baseAddr + v * GameWorld->workFrame->pixMap->rowBytes + h * 2, &mark,
                     2);
     };
-    StatusMessageLine.frames = 2;
+    StatusMessageLine.remainingFrames = 2;
     markFrames();
     UpdateOverlayTimers();
-    EXPECT_EQ(StatusMessageLine.frames, 1);
+    EXPECT_EQ(StatusMessageLine.remainingFrames, 1);
     EXPECT_EQ(PixelOf(GameWorld->workFrame, h, v), mark);
 
     UpdateOverlayTimers();
-    EXPECT_EQ(StatusMessageLine.frames, 0);
+    EXPECT_EQ(StatusMessageLine.remainingFrames, 0);
     const auto back = static_cast<uint16_t>(GameWorld->backPixel);
     EXPECT_NE(back, mark);
     EXPECT_EQ(PixelOf(GameWorld->backFrame, h, v), back);
     EXPECT_EQ(PixelOf(GameWorld->workFrame, h, v), back);
 
     UpdateOverlayTimers();
-    EXPECT_EQ(StatusMessageLine.frames, -1);
+    EXPECT_EQ(StatusMessageLine.remainingFrames, -1);
     markFrames();
     UpdateOverlayTimers();
-    EXPECT_EQ(StatusMessageLine.frames, -1);
+    EXPECT_EQ(StatusMessageLine.remainingFrames, -1);
     EXPECT_EQ(PixelOf(GameWorld->workFrame, h, v), mark);
 }
 

@@ -36,7 +36,6 @@ void Fill(SpriteFrame* frame, const Rect& rect, uint16_t pixel)
         for (int32_t h = rect.left; h < rect.right; ++h) *PixelAddress(frame, h, v) = pixel;
 }
 
-
 uint16_t Red(uint16_t pixel) { return static_cast<uint16_t>((pixel >> 10) & 31); }
 
 class OverlaysTest : public FlightTest {
@@ -49,7 +48,7 @@ protected:
         ASSERT_NE(MapPanelFrame, nullptr);
         ASSERT_NE(EscortPanelFrame, nullptr);
         ASSERT_FALSE(EmptyRect(&MapPanelRect));
-        StatusMessageLine.frames = -1;
+        StatusMessageLine.remainingFrames = -1;
         NavMapPanelCounter = -1;
         EscortPanelTime = -1;
     }
@@ -167,7 +166,7 @@ TEST_F(OverlaysTest, MessageLineErasedAndLaidOverWhileActive)
     const int16_t h = CentreH(OverlayRect), v = CentreV(OverlayRect);
     for (const int16_t frames : {int16_t{-1}, int16_t{0}, int16_t{40}}) {
         SCOPED_TRACE(frames);
-        StatusMessageLine.frames = frames;
+        StatusMessageLine.remainingFrames = frames;
         Fill(world_->backFrame, OverlayRect, 0x001F);
         Fill(world_->workFrame, OverlayRect, 0x7C00);
         EraseOverlays(world_);

@@ -268,11 +268,14 @@ TEST_F(DialogEvents, FilterSeesEventsFirst)
 {
     dialog_->filter = SwallowKeys;
     dialog_->focusItem = kName;
+    HoldClock();                    // no caret blink asks for drawing
+    ModalDialog(nullptr, nullptr);  // the new dialog's activate and update
     gNullEvents = 0;
     int16_t hit = -1;
     ModalDialog(nullptr, &hit);
     EXPECT_EQ(hit, 0);
     EXPECT_EQ(gNullEvents, 1);
+    clockRuns_ = std::make_unique<ClockDriver>();  // tracking a click waits for ticks
     EXPECT_EQ(Key(TypedKey('x')), kMusic) << "the filter's item";
     EXPECT_EQ(TextOf(kName), "Hello world") << "the key never reached the field";
     EXPECT_EQ(ClickItem(kOK), kOK) << "clicks pass through";

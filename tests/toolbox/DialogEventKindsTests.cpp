@@ -1,0 +1,168 @@
+// What a dialog's filter is told: the dialog coming to the front, keys
+// pressed and keys repeating, the dialog about to be drawn, and a filter
+// that turns a key into something else.
+#include "toolbox/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/toolbox/DialogFixture.h"
+
+namespace {
+
+constexpr int16_t kFrontID = 610;
+constexpr int16_t kOverID = 611;
+constexpr int16_t kOK = 1;
+constexpr int16_t kName = 2;
+
+struct Seen {
+    uint16_t what;
+    uint16_t modifiers;
+};
+std::vector<Seen> gSeen;
+uint16_t gTurnKeysInto = 0;  // a kind the filter gives key events, 0 none
+int16_t gActivateHit = 0;    // the item an activate event ends the pass with
+
+bool RecordKinds(DialogRecord*, EventRecord* event, int16_t* itemHit)
+{
+    gSeen.push_back({event->what, event->modifiers});
+    if (event->what == kActivateEvent && gActivateHit != 0) {
+        *itemHit = gActivateHit;
+        return true;
+    }
+    if ((event->what == kKeyDownEvent || event->what == kAutoKeyEvent) && gTurnKeysInto != 0) {
+        event->what = gTurnKeysInto;
+    }
+    return false;
+}
+
+class DialogEventKinds : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        gSeen.clear();
+        gTurnKeysInto = 0;
+        gActivateHit = 0;
+        ResourceWriter writer;
+        const std::vector<DitlEntry> items{
+            {kButtonItem, {160, 220, 185, 300}, "OK"},
+            {kEditTextItem, {10, 110, 30, 300}, ""},
+        };
+        AddDialog(&writer, kFrontID, {0, 0, 200, 320}, items);
+        AddDialog(&writer, kOverID, {0, 0, 100, 200}, items);
+        OpenResources(writer);
+        dialog_ = GetNewDialog(kFrontID, nullptr, RecordKinds);
+        ASSERT_NE(dialog_, nullptr);
+        dialog_->focusItem = kName;
+    }
+
+    std::vector<uint16_t> Pass()
+    {
+        gSeen.clear();
+        ModalDialog(nullptr, nullptr);
+        std::vector<uint16_t> kinds;
+        for (const Seen& seen : gSeen) kinds.push_back(seen.what);
+        return kinds;
+    }
+    // The key 'x' as the window gives it: held, then its typed character.
+    static void PressX()
+    {
+        HostEvent down;
+        down.message = HostMessage::KeyDown;
+        down.scanCode = 0x2D;
+        down.virtualKey = 'X';
+        HandleInputMessage(down);
+        HostEvent typed = down;
+        typed.message = HostMessage::Char;
+        typed.character = 'x';
+        HandleInputMessage(typed);
+    }
+    static void ReleaseX()
+    {
+        HostEvent up;
+        up.message = HostMessage::KeyUp;
+        up.scanCode = 0x2D;
+        up.virtualKey = 'X';
+        HandleInputMessage(up);
+    }
+    std::string Name() const { return dialog_->items[kName - 1].text != nullptr ? dialog_->items[kName - 1].text : ""; }
+
+    DialogRecord* dialog_ = nullptr;
+};
+
+using Kinds = std::vector<uint16_t>;
+
+TEST_F(DialogEventKinds, ComingToTheFrontThenDrawingThenIdle)
+{
+    HoldClock();  // no caret blink asks for drawing
+    EXPECT_EQ(Pass(), (Kinds{kActivateEvent, kUpdateEvent}));
+    ASSERT_FALSE(gSeen.empty());
+    EXPECT_TRUE(gSeen[0].modifiers & kActiveFlag);
+    EXPECT_EQ(Pass(), Kinds{kNullEvent});
+
+    // A dialog over it, and gone again: the one below comes back to the front.
+    DialogRecord* over = GetNewDialog(kOverID, nullptr, nullptr);
+    ASSERT_NE(over, nullptr);
+    DisposeDialog(over);
+    EXPECT_EQ(Pass().front(), kActivateEvent);
+    EXPECT_NE(Pass().front(), kActivateEvent);
+}
+
+TEST_F(DialogEventKinds, HeldKeyRepeatsUntilReleased)
+{
+    Pass();
+    PressX();
+    PressX();  // the window's repeat: no key-up between
+    ReleaseX();
+    PressX();
+    EXPECT_EQ(Pass(), Kinds{kKeyDownEvent});
+    EXPECT_EQ(Pass(), Kinds{kAutoKeyEvent});
+    EXPECT_EQ(Pass(), Kinds{kKeyDownEvent}) << "pressed again after the release";
+    EXPECT_EQ(Name(), "xxx") << "repeats type as keys do";
+}
+
+TEST_F(DialogEventKinds, FilterCanTakeAKeyAwayFromTheDialog)
+{
+    Pass();
+    gTurnKeysInto = kMouseDownEvent;
+    PressX();
+    Pass();
+    EXPECT_EQ(Name(), "");
+    gTurnKeysInto = 0;
+    ReleaseX();
+    PressX();
+    Pass();
+    EXPECT_EQ(Name(), "x") << "left a key, the key is typed";
+}
+
+TEST_F(DialogEventKinds, ActivateAnsweredByTheFilterLeavesTheInputWaiting)
+{
+    gActivateHit = kOK;
+    QueueKeyEvent(TypedKey('y'));
+    int16_t hit = 0;
+    ModalDialog(nullptr, &hit);
+    EXPECT_EQ(hit, kOK);
+    EXPECT_EQ(Name(), "");
+    ModalDialog(nullptr, &hit);
+    EXPECT_EQ(hit, kName);
+    EXPECT_EQ(Name(), "y");
+}
+
+bool OtherFilter(DialogRecord*, EventRecord*, int16_t* itemHit)
+{
+    *itemHit = kOK;
+    return true;
+}
+
+TEST_F(DialogEventKinds, FilterGivenToThePassReplacesTheDialogs)
+{
+    int16_t hit = 0;
+    ModalDialog(OtherFilter, &hit);
+    EXPECT_EQ(hit, kOK);
+    EXPECT_TRUE(gSeen.empty()) << "the dialog's own filter is not asked";
+}
+
+}  // namespace

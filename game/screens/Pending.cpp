@@ -8,12 +8,6 @@
 // ClearScreenSelections
 void ClearScreenSelections() {}
 
-// DisposeButtonArt
-void DisposeButtonArt() {}
-
-// LoadButtonArt
-void LoadButtonArt() {}
-
 // RedrawStatusMessage, PendingDepartureText, DrawNavMapPanel
 void RedrawStatusMessage(bool) {}
 uint8_t PendingDepartureText[256] = {};

@@ -53,6 +53,12 @@ void MainScreen(Canvas* c, ArtRandom* random, uint32_t frame, uint32_t glow);
 void Logo(Canvas* c, ArtRandom* random, uint32_t letters, uint32_t glint, int32_t frameHeight);
 void Slide(Canvas* c, uint32_t shutter, uint32_t edge, int32_t frameHeight);
 
+// The screen buttons' pictures (ButtonSliceArt.cpp): a slice shaded from top
+// to bottom, and its mask (black where the slice shows, white elsewhere).
+enum class ButtonPart { Left, Middle, Right };
+void ButtonSlice(Canvas* c, ButtonPart part, uint32_t top, uint32_t bottom);
+void ButtonMask(Canvas* c, ButtonPart part);
+
 // The start-up pictures (TitleArt.cpp). Title: colors planet, name. Splash:
 // colors nebula, name.
 void Title(Canvas* c, ArtRandom* random, uint32_t planet, uint32_t name);

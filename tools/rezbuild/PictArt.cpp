@@ -151,6 +151,26 @@ void Panel(Canvas* c, ArtRandom* random, uint32_t plate, uint32_t trim)
     }
 }
 
+// "button-left", "button-middle", "button-right" and the same after "buttonmask-".
+bool DrawButtonArt(Canvas* c, std::string_view kind, uint32_t top, uint32_t bottom)
+{
+    const bool mask = kind.starts_with("buttonmask-");
+    if (!mask && !kind.starts_with("button-")) return false;
+    const std::string_view end = kind.substr(kind.find('-') + 1);
+    rezart::ButtonPart part = rezart::ButtonPart::Middle;
+    if (end == "left")
+        part = rezart::ButtonPart::Left;
+    else if (end == "right")
+        part = rezart::ButtonPart::Right;
+    else if (end != "middle")
+        return false;
+    if (mask)
+        rezart::ButtonMask(c, part);
+    else
+        rezart::ButtonSlice(c, part, top, bottom);
+    return true;
+}
+
 }  // namespace
 
 std::vector<uint8_t> DrawArtPicture(std::string_view kind, int32_t width, int32_t height,
@@ -183,7 +203,7 @@ std::vector<uint8_t> DrawArtPicture(std::string_view kind, int32_t width, int32_
         rezart::Logo(&canvas, &random, first, second, height / std::max(framesDown, 1));
     else if (kind == "slide")
         rezart::Slide(&canvas, first, second, height / std::max(framesDown, 1));
-    else
+    else if (!DrawButtonArt(&canvas, kind, first, second))
         return {};
     return EncodePict(canvas.image);
 }

@@ -23,6 +23,7 @@
 #include "game/player/Starfield.h"
 #include "game/player/StatusBar.h"
 #include "game/player/Util.h"
+#include "game/screens/MessageDialog.h"
 #include "game/screens/Pending.h"
 #include "game/screens/StarMapCenter.h"
 #include "game/ships/Geometry.h"
@@ -53,7 +54,7 @@ void TellRescue()
     FadeIn();
     ShowGameCursor();
     LoadDescription(MessageDialogText, kMessageDialogTextSize, kRescueText);
-    ShowMessageDialog(true);
+    ShowMessageDialog(false, false, true);
     PaintGameScreen();
     FadeOut();
 }

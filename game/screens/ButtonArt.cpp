@@ -61,33 +61,33 @@ void DrawGlyphOrText(const uint8_t* label, int16_t width, int16_t height)
     const int w = height / 10;
     PenSize(2, 2);
     switch (first) {
-    case '^':
-        line(centerH, centerV - w, -2 * w, 2 * w);
-        line(centerH, centerV - w, 2 * w, 2 * w);
-        break;
-    case '&':
-        line(centerH, centerV + w, -2 * w, -2 * w);
-        line(centerH, centerV + w, 2 * w, -2 * w);
-        break;
-    case '+': {
-        const int f = height / 8;
-        line(centerH - f, centerV, 2 * f, 0);
-        line(centerH, centerV - f, 0, 2 * f);
-        break;
-    }
-    case '-': {
-        const int f = height / 9;
-        line(centerH - f, centerV, 2 * f, 0);
-        break;
-    }
-    default:
-        PenSize(1, 1);
-        if (label == nullptr) return;
-        TextFont(InterfaceColors.fontA);
-        TextSize(InterfaceColors.fontSizeA);
-        MoveTo(static_cast<int16_t>(centerH - StringWidth(label) / 2), static_cast<int16_t>(centerV + 5));
-        DrawString(label);
-        return;
+        case '^':
+            line(centerH, centerV - w, -2 * w, 2 * w);
+            line(centerH, centerV - w, 2 * w, 2 * w);
+            break;
+        case '&':
+            line(centerH, centerV + w, -2 * w, -2 * w);
+            line(centerH, centerV + w, 2 * w, -2 * w);
+            break;
+        case '+': {
+            const int f = height / 8;
+            line(centerH - f, centerV, 2 * f, 0);
+            line(centerH, centerV - f, 0, 2 * f);
+            break;
+        }
+        case '-': {
+            const int f = height / 9;
+            line(centerH - f, centerV, 2 * f, 0);
+            break;
+        }
+        default:
+            PenSize(1, 1);
+            if (label == nullptr) return;
+            TextFont(InterfaceColors.fontA);
+            TextSize(InterfaceColors.fontSizeA);
+            MoveTo(static_cast<int16_t>(centerH - StringWidth(label) / 2), static_cast<int16_t>(centerV + 5));
+            DrawString(label);
+            return;
     }
     PenSize(1, 1);
 }
@@ -191,9 +191,7 @@ void DrawButton(GrafPort* destination, const Rect* rect, const uint8_t* label, i
         CopyBits(GetOffscreenPixMap(&FlightBuffer), GetOffscreenPixMap(&ButtonArt.work), &onDestination, &sourceRect,
                  kModeCopy);
         if (state == kButtonEnabled || state == kButtonDisabled) {
-            const int look = state == kButtonDisabled ? kDisabledLook
-                             : highlighted          ? kHighlightedLook
-                                                    : kNormalLook;
+            const int look = state == kButtonDisabled ? kDisabledLook : highlighted ? kHighlightedLook : kNormalLook;
             ComposeButton(label, look, width, height);
         }
         source = GetOffscreenPixMap(&ButtonArt.work);

@@ -32,7 +32,7 @@ struct ButtonArtSet {
     OffscreenBuffer mask;    // 0 where the slice's pixel shows
     OffscreenBuffer work;    // one button composed here
     std::array<Rect, kButtonSlices> slices;
-    std::array<RGBColor, 3> labelColors;                   // by look
+    std::array<RGBColor, 3> labelColors;                         // by look
     std::array<std::array<uint8_t, 256>, kButtonLabels> labels;  // label n = STR# 150 #(n + 1)
 };
 extern ButtonArtSet ButtonArt;

@@ -13,9 +13,9 @@ void RedrawStatusMessage(bool) {}
 uint8_t PendingDepartureText[256] = {};
 void DrawNavMapPanel() {}
 
-// MessageDialogText, ShowMessageDialog
-char MessageDialogText[kMessageDialogTextSize];
-void ShowMessageDialog(bool) {}
+// PlayMovieFullScreen, RedrawPlanetDialogs
+void PlayMovieFullScreen(const uint8_t*, bool, bool) {}
+void RedrawPlanetDialogs() {}
 
 // DrawEscortOrdersPanel
 void DrawEscortOrdersPanel() {}

@@ -19,8 +19,6 @@ constexpr RGBColor kWhite{65535, 65535, 65535};
 constexpr RGBColor kGrey{32768, 32768, 32768};
 constexpr uint16_t kUnpainted = 0x7C00;
 
-uint16_t Slice(int look, int column) { return static_cast<uint16_t>(kSliceColour + look * 3 + column); }
-
 class DrawButtonTest : public ScreenTest {
 protected:
     void SetUp() override
@@ -238,8 +236,7 @@ TEST_F(TrackBarTest, MousePathsGiveTheButtonReleasedOver)
         {"a disabled arrow still tracks", &kMessageButtonBar, 0b001, onDown, {}, 2, {0, 2, 2}},
         {"a disabled button is not pressed", &respecting, 0b001, onDown, {}, -1, {kUntouched, kUntouched, kUntouched}},
         {"an enabled one is", &respecting, 0b101, onDown, {}, 2, {0, 2, 1}},
-        {"an item the dialog lacks is never hit", &lacking, 0b11, origin, {}, -1,
-         {kUntouched, kUntouched, kUntouched}},
+        {"an item the dialog lacks is never hit", &lacking, 0b11, origin, {}, -1, {kUntouched, kUntouched, kUntouched}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,6 +25,9 @@ constexpr int32_t kCapWidth = 6;
 constexpr int32_t kMiddleWidth = 4;
 constexpr int32_t kSliceHeight = 10;
 
+// The colour of a look's (0 normal, 1 highlighted, 2 disabled) slice.
+inline uint16_t Slice(int look, int column) { return static_cast<uint16_t>(kSliceColour + look * 3 + column); }
+
 inline std::string PictOf(int32_t width, int32_t height, const std::vector<uint16_t>& pixels)
 {
     PictImage image;

@@ -1,6 +1,8 @@
-// The screen buttons' slices: a rounded left end, a middle that is stretched
-// and a rounded right end, shaded from the top colour to the bottom one, and
-// their masks, black wherever the slice shows.
+// The screen kit's pictures. The buttons' slices: a rounded left end, a
+// middle that is stretched and a rounded right end, shaded from the top colour
+// to the bottom one, and their masks, black wherever the slice shows. The
+// text dialogs' frames: black inside a bevelled rim.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/rezbuild/ArtCanvas.h"
@@ -42,6 +44,25 @@ void ButtonMask(Canvas* c, ButtonPart part)
 {
     for (int32_t y = 0; y < c->image.height; ++y) {
         for (int32_t x = 0; x < c->image.width; ++x) c->At(x, y) = OnButton(*c, part, x, y) ? 0 : 0x7FFF;
+    }
+}
+
+void TextFrame(Canvas* c, FramePart part, uint32_t rim, uint32_t glow)
+{
+    constexpr int32_t kRim = 4;
+    const int32_t w = c->image.width;
+    const int32_t h = c->image.height;
+    const bool top = part == FramePart::Top || part == FramePart::Whole;
+    const bool bottom = part == FramePart::Bottom || part == FramePart::Whole;
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            // Distance into the rim from the nearest framed edge.
+            int32_t depth = std::min(x, w - 1 - x);
+            if (top) depth = std::min(depth, y);
+            if (bottom) depth = std::min(depth, h - 1 - y);
+            if (depth >= kRim) continue;
+            c->At(x, y) = Shade(Mix(glow, rim, depth / static_cast<double>(kRim - 1)), 1.0);
+        }
     }
 }
 

@@ -162,9 +162,10 @@ void ShowMessageDialog(bool mapAllowed, bool redrawMissionDialog, bool withMedia
     RedrawPlanetDialogs();
     MessageText.lastScrollTick = TickCount();
     FlushEvents(0, 0);
+    // The main screen is painted whole: the dialog goes over it afterwards.
+    if (FlightEnded) RepaintMainScreen();
     RedrawDialogs(false);
     ShowGameCursor();
-    if (FlightEnded) RepaintMainScreen();
     if (ScreenFaded) {
         RedrawBehindForFade();
         RedrawDialogs(true);

@@ -8,6 +8,7 @@
 #include "game/flow/DebugLog.h"
 #include "game/flow/FlowHooks.h"
 #include "game/flow/TitleMusic.h"
+#include "game/screens/ButtonArt.h"
 #include "game/screens/PictureCache.h"
 #include "game/screens/Pending.h"
 #include "game/screens/ScreenHooks.h"

@@ -37,7 +37,7 @@
 #include "game/missions/MissionText.h"
 #include "game/player/Util.h"
 #include "game/screens/AlertDialogs.h"
-#include "game/screens/Pending.h"
+#include "game/screens/MessageDialog.h"
 #include "game/screens/ScreenUtilities.h"
 #include "game/ships/AsteroidField.h"
 #include "game/ships/Population.h"
@@ -298,7 +298,7 @@ void ShowLongText(int16_t descID)
     ExpandMissionText(false, -1);
     std::strncpy(MessageDialogText, TextWorkBuffer, kMessageDialogTextSize - 1);
     MessageDialogText[kMessageDialogTextSize - 1] = '\0';
-    ShowMessageDialog(true);
+    ShowMessageDialog(false, false, true);
 }
 
 void ResetMainScreenState()

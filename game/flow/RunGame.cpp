@@ -36,6 +36,7 @@
 #include "game/player/Pending.h"
 #include "game/player/SoundPlay.h"
 #include "game/player/StatusBar.h"
+#include "game/screens/ButtonArt.h"
 #include "game/screens/Pending.h"
 #include "game/screens/ScreenHooks.h"
 #include "game/screens/ScreenUtilities.h"

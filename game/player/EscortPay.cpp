@@ -12,7 +12,7 @@
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
 #include "game/player/Util.h"
-#include "game/screens/Pending.h"
+#include "game/screens/MessageDialog.h"
 #include "platform/Text.h"
 #include "toolbox/Strings.h"
 #include "platform/Forbidden.h"
@@ -144,7 +144,7 @@ void ReportTrades(const Trade& sales, const Trade& upgrades)
     if (sales.count > 0) AppendTrade(sales, kEscortSoldText, kEscortsSoldText, kSaleText);
     if (sales.count > 0 && upgrades.count > 0) Platform_StrNCat(MessageDialogText, "\r\r", kMessageDialogTextSize);
     if (upgrades.count > 0) AppendTrade(upgrades, kEscortSoldText, kEscortsSoldText, kUpgradeText);
-    ShowMessageDialog(false);
+    ShowMessageDialog(false, false, false);
 }
 
 void SpendTradingDays(int32_t traded)
@@ -184,7 +184,7 @@ void PayEscorts(int16_t days)
     MessageDialogText[0] = 0;
     AppendIndString(MessageDialogText, kMessageDialogTextSize, kGameTexts,
                     departed == 1 ? kEscortLeftText : kEscortsLeftText);
-    ShowMessageDialog(false);
+    ShowMessageDialog(false, false, false);
     DrawStatus();
 }
 

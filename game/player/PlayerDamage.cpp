@@ -17,6 +17,7 @@
 #include "game/player/OutfitEffects.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
+#include "game/screens/MessageDialog.h"
 #include "game/screens/Pending.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/ShipAttributes.h"
@@ -58,7 +59,7 @@ void ShowBombDescriptions()
         RedrawGameScreen();
         ShowGameCursor();
         LoadDescription(MessageDialogText, kMessageDialogTextSize, desc);
-        ShowMessageDialog(false);
+        ShowMessageDialog(false, false, false);
         LatchAllKeys();
     }
 }

@@ -24,6 +24,7 @@
 #include "game/player/Starfield.h"
 #include "game/player/StatusBar.h"
 #include "game/player/Util.h"
+#include "game/screens/MessageDialog.h"
 #include "game/screens/Pending.h"
 #include "game/screens/StarMapCenter.h"
 #include "game/screens/StatusMessage.h"
@@ -55,7 +56,7 @@ void TellRescue()
     FadeIn();
     ShowGameCursor();
     LoadDescription(MessageDialogText, kMessageDialogTextSize, kRescueText);
-    ShowMessageDialog(true);
+    ShowMessageDialog(false, false, true);
     PaintGameScreen();
     FadeOut();
 }

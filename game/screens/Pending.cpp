@@ -8,18 +8,12 @@
 // ClearScreenSelections
 void ClearScreenSelections() {}
 
-// DisposeButtonArt
-void DisposeButtonArt() {}
-
-// LoadButtonArt
-void LoadButtonArt() {}
-
 // DrawNavMapPanel
 void DrawNavMapPanel() {}
 
-// MessageDialogText, ShowMessageDialog
-char MessageDialogText[kMessageDialogTextSize];
-void ShowMessageDialog(bool) {}
+// PlayMovieFullScreen, RedrawPlanetDialogs
+void PlayMovieFullScreen(const uint8_t*, bool, bool) {}
+void RedrawPlanetDialogs() {}
 
 // DrawEscortOrdersPanel
 void DrawEscortOrdersPanel() {}

@@ -9,18 +9,12 @@
 // Every screen's current selection becomes none and its flags off.
 void ClearScreenSelections();
 
-// Frees the offscreen buffers of the screen buttons that exist.
-void DisposeButtonArt();
-
-// Composes the screen buttons' artwork and loads their labels.
-void LoadButtonArt();
 // The navigation map panel, redrawn around the current system.
 void DrawNavMapPanel();
-// The long-text dialog over MessageDialogText, with its picture and movie when
-// withMedia is on.
-constexpr int kMessageDialogTextSize = 8192;
-extern char MessageDialogText[kMessageDialogTextSize];
-void ShowMessageDialog(bool withMedia);
+// The movie of the given name (length-prefixed) played full screen; the
+// landed screens' dialogs drawn again.
+void PlayMovieFullScreen(const uint8_t* name, bool doubleSize, bool fade);
+void RedrawPlanetDialogs();
 // The escort-orders panel redrawn into its frame.
 void DrawEscortOrdersPanel();
 

@@ -18,12 +18,12 @@ namespace {
 using gamerun::ProgramFolder;
 using gamerun::Result;
 
-// A new pilot enters the game (its introduction skipped at 10 s) over
+// A new pilot enters the game (its introduction closed at 11.5 s) over
 // Aurelis, then somewhat over 3,000 dumped frames in flight (about 40 a
 // second of the test clock) and the fades around them; back and out.
 constexpr char kNewPilotWaits[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
-    "8000 text e\n10000 down Space\n10050 up Space\n"
+    "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
     "88000 down Escape\n88050 up Escape\n91000 text q\n";
 constexpr size_t kFlightFrames = 3000;
 

@@ -385,14 +385,14 @@ TEST(GameRun, APilotMadeOnTheMainScreenIsSavedReloadedAndReopened)
 }
 
 // A new pilot enters the game with "e": the introduction's picture (ended by
-// Space), the flight view in the start system's colour, Esc, and the main
-// screen again until "q".
+// Space) and text (closed by Return), the flight view in the start system's
+// colour, Esc, and the main screen again until "q".
 TEST(GameRun, ANewPilotEntersTheGameAndComesBackToTheMainScreen)
 {
     Options options;
     options.inputScript =
         "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
-        "8000 text e\n10000 down Space\n10050 up Space\n13000 down Escape\n13050 up Escape\n16000 text q\n";
+        "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n13000 down Escape\n13050 up Escape\n16000 text q\n";
     const ProgramFolder folder(options);
     std::ofstream(folder.Root() / "profile.txt");
     const Result run = folder.Run();

@@ -26,10 +26,10 @@ using gamerun::ProgramFolder;
 using gamerun::Result;
 using namespace guardpost;
 
-// A new pilot enters the game; the intro ends at 10 s and the flight follows.
+// A new pilot enters the game; the intro ends at 11.5 s and the flight follows.
 constexpr char kNewPilotEnters[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
-    "8000 text e\n10000 down Space\n10050 up Space\n";
+    "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n";
 
 // Thrust, a turn each way (ending turned right, away from the guards, so
 // that the bolts fly into open space), a burst of fire, the next target

@@ -60,13 +60,13 @@ constexpr int kCustomsDude = 202;
 constexpr int kGhostHold = 159;  // the sample's contraband outfit
 constexpr int kLandingFee = 300;
 
-// A new pilot enters the game (its introduction skipped at 10 s) over
+// A new pilot enters the game (its introduction closed at 11.5 s) over
 // Aurelis and waits half a minute for the customs ship; then it asks the
 // nearest world for clearance (F5, L) and lands (L), and goes back to the
 // main screen and out.
 constexpr char kNewPilotWaitsAndLands[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
-    "8000 text e\n10000 down Space\n10050 up Space\n"
+    "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
     "40000 down F5\n40050 up F5\n40500 down L\n40550 up L\n42000 down L\n42050 up L\n"
     "45000 down Escape\n45050 up Escape\n48000 text q\n";
 

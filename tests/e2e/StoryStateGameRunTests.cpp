@@ -28,12 +28,12 @@ const std::string kGarrisonCharacter =
     std::string(guardpost::kStartCharacter)
         .insert(std::string(guardpost::kStartCharacter).find("    startDay"), "    startExpression = \"b200\"\n");
 
-// A new pilot enters the game (its introduction skipped at 10 s) at the
+// A new pilot enters the game (its introduction closed at 11.5 s) at the
 // first world of the system, asks it for clearance (F5, L) and lands (L);
 // the spaceport lets it go at once. Then back to the main screen and out.
 constexpr char kNewPilotLands[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
-    "8000 text e\n10000 down Space\n10050 up Space\n"
+    "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
     "12000 down F5\n12050 up F5\n12500 down L\n12550 up L\n14000 down L\n14050 up L\n"
     "17000 down Escape\n17050 up Escape\n20000 text q\n";
 

@@ -32,14 +32,14 @@ using gamerun::LinesInOrder;
 using gamerun::ProgramFolder;
 using gamerun::Result;
 
-// A new pilot enters the game (its introduction skipped at 10 s) at Aurelis,
+// A new pilot enters the game (its introduction closed at 11.5 s) at Aurelis,
 // asks the nearest world for clearance (F5, L) and lands (L): the spaceport
 // lets it go at once, a day later. Back over Aurelis it chooses the rift
 // beside it (F3, Halcyon's third stellar), asks (L) and goes through (L) to
 // Tessaly. Then back to the main screen and out.
 constexpr char kNewPilotLands[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
-    "8000 text e\n10000 down Space\n10050 up Space\n"
+    "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
     "12000 down F5\n12050 up F5\n12500 down L\n12550 up L\n14000 down L\n14050 up L\n"
     "16000 down F3\n16050 up F3\n16500 down L\n16550 up L\n18000 down L\n18050 up L\n"
     "21000 down Escape\n21050 up Escape\n24000 text q\n";

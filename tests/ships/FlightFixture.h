@@ -39,6 +39,7 @@
 #include "game/player/Util.h"
 #include "game/ships/Geometry.h"
 #include "host/HostWindow.h"
+#include "toolbox/Dialogs.h"
 #include "platform/Display.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
@@ -92,9 +93,15 @@ protected:
             KeyLatchState(static_cast<FlightLatch>(i)) = false;
         ResetFrameTiming();
         FrameStep = 1.0;
+        // A message the flight brings up (the rescue's text, say) is closed
+        // at once: its dialog would otherwise wait for a player.
+        DialogHooks hooks{};
+        hooks.idleMusic = [] { QueueKeyEvent(0x1C0D); };
+        SetDialogHooks(&hooks);
     }
     void TearDown() override
     {
+        SetDialogHooks(nullptr);
         ReleaseInput();
         DoCleanup();
         CloseDisplay();

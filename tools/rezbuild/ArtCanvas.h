@@ -53,6 +53,16 @@ void MainScreen(Canvas* c, ArtRandom* random, uint32_t frame, uint32_t glow);
 void Logo(Canvas* c, ArtRandom* random, uint32_t letters, uint32_t glint, int32_t frameHeight);
 void Slide(Canvas* c, uint32_t shutter, uint32_t edge, int32_t frameHeight);
 
+// The screen kit's pictures (ScreenKitArt.cpp): a slice shaded from top
+// to bottom, and its mask (black where the slice shows, white elsewhere).
+enum class ButtonPart { Left, Middle, Right };
+void ButtonSlice(Canvas* c, ButtonPart part, uint32_t top, uint32_t bottom);
+void ButtonMask(Canvas* c, ButtonPart part);
+// A text dialog's frame, black inside a rim shaded from glow at the edge to
+// rim: a top, middle or bottom piece, or the whole frame.
+enum class FramePart { Top, Middle, Bottom, Whole };
+void TextFrame(Canvas* c, FramePart part, uint32_t rim, uint32_t glow);
+
 // The start-up pictures (TitleArt.cpp). Title: colors planet, name. Splash:
 // colors nebula, name.
 void Title(Canvas* c, ArtRandom* random, uint32_t planet, uint32_t name);

@@ -1,8 +1,10 @@
 // Simple pictures drawn by the builder, 16 bits per pixel: a landscape seen
 // from a spaceport, a ship seen from above, an outfit's crate, the status
-// panel, and the start-up pictures (TitleArt.cpp).
+// panel, the start-up pictures (TitleArt.cpp), and the screen buttons and
+// text-dialog frames (ScreenKitArt.cpp).
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "tools/rezbuild/ArtCanvas.h"
 #include "tools/rezbuild/RezBuild.h"
@@ -151,6 +153,42 @@ void Panel(Canvas* c, ArtRandom* random, uint32_t plate, uint32_t trim)
     }
 }
 
+// "button-left", "button-middle", "button-right" and the same after "buttonmask-".
+bool DrawButtonArt(Canvas* c, std::string_view kind, uint32_t top, uint32_t bottom)
+{
+    const bool mask = kind.starts_with("buttonmask-");
+    if (!mask && !kind.starts_with("button-")) return false;
+    const std::string_view end = kind.substr(kind.find('-') + 1);
+    rezart::ButtonPart part = rezart::ButtonPart::Middle;
+    if (end == "left")
+        part = rezart::ButtonPart::Left;
+    else if (end == "right")
+        part = rezart::ButtonPart::Right;
+    else if (end != "middle")
+        return false;
+    if (mask)
+        rezart::ButtonMask(c, part);
+    else
+        rezart::ButtonSlice(c, part, top, bottom);
+    return true;
+}
+
+// "textframe-top", "-middle", "-bottom" and "-whole".
+bool DrawFrameArt(Canvas* c, std::string_view kind, uint32_t rim, uint32_t glow)
+{
+    using rezart::FramePart;
+    constexpr std::pair<std::string_view, FramePart> kParts[] = {{"textframe-top", FramePart::Top},
+                                                                 {"textframe-middle", FramePart::Middle},
+                                                                 {"textframe-bottom", FramePart::Bottom},
+                                                                 {"textframe-whole", FramePart::Whole}};
+    for (const auto& [name, part] : kParts) {
+        if (kind != name) continue;
+        rezart::TextFrame(c, part, rim, glow);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<uint8_t> DrawArtPicture(std::string_view kind, int32_t width, int32_t height,
@@ -183,7 +221,7 @@ std::vector<uint8_t> DrawArtPicture(std::string_view kind, int32_t width, int32_
         rezart::Logo(&canvas, &random, first, second, height / std::max(framesDown, 1));
     else if (kind == "slide")
         rezart::Slide(&canvas, first, second, height / std::max(framesDown, 1));
-    else
+    else if (!DrawButtonArt(&canvas, kind, first, second) && !DrawFrameArt(&canvas, kind, first, second))
         return {};
     return EncodePict(canvas.image);
 }

@@ -1,0 +1,73 @@
+#include "game/screens/ButtonBars.h"
+
+#include "game/screens/ButtonArt.h"
+#include "toolbox/EventServices.h"
+#include "toolbox/PixelCopy.h"
+#include "toolbox/Ports.h"
+#include "toolbox/Present.h"
+
+#include "platform/Forbidden.h"
+
+const ButtonBarRow kMessageButtonBar{
+    3, {1, 5, 6}, {27, 19, 20}, DisabledLook::Greyed, PressTest::IgnoresEnabled,
+};
+
+namespace {
+
+bool Bit(uint16_t bits, int i) { return (bits & (1U << i)) != 0; }
+
+// An item the dialog lacks has an empty rectangle and is never hit.
+int16_t HitButton(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState state, Point where)
+{
+    for (int i = 0; i < row.count; ++i) {
+        if (row.pressTest == PressTest::RespectsEnabled && !Bit(state.enabled, i)) continue;
+        Rect rect{};
+        GetDialogItem(dialog, row.items[i], nullptr, nullptr, &rect);
+        if (PtInRect(where.h, where.v, &rect)) return static_cast<int16_t>(i);
+    }
+    return -1;
+}
+
+// Redrawing the dialogs would compose the dialog afresh through its screen's
+// draw routine, which knows nothing of the press: the bar drawn here is shown
+// as it is instead.
+void ShowHighlighted(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState state, int16_t highlighted)
+{
+    DrawButtonBar(dialog, row, state, highlighted);
+    if (dialog == nullptr || dialog->buffer.port == nullptr) return;
+    CopyBits(GetPortBitMapForCopyBits(dialog->buffer.port), GetPortBitMapForCopyBits(&GameWindowPort),
+             &dialog->localRect, &dialog->windowRect, kModeCopy);
+    PresentScreen();
+}
+
+}  // namespace
+
+int16_t TrackButtonBar(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState state, Point where)
+{
+    const int16_t pressed = HitButton(dialog, row, state, where);
+    if (pressed < 0) return -1;
+    int16_t current = pressed;
+    ShowHighlighted(dialog, row, state, current);
+    while (StillDown() != 0) {
+        Point mouse{};
+        GetDialogMouse(&mouse);
+        const int16_t over = HitButton(dialog, row, state, mouse) == pressed ? pressed : -1;
+        if (over == current) continue;
+        current = over;
+        ShowHighlighted(dialog, row, state, current);
+    }
+    return current;
+}
+
+void DrawButtonBar(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState state, int16_t highlighted)
+{
+    GrafPort* port = GetDialogPort(dialog);
+    for (int i = 0; i < row.count; ++i) {
+        Rect rect{};
+        GetDialogItem(dialog, row.items[i], nullptr, nullptr, &rect);
+        const bool enabled = Bit(state.enabled, i);
+        int16_t look = enabled ? kButtonEnabled : kButtonDisabled;
+        if (Bit(state.hidden, i) || (!enabled && row.disabledLook == DisabledLook::Hidden)) look = kButtonHidden;
+        DrawButton(port, &rect, ButtonLabel(row.labels[i] - 1), look, enabled && i == highlighted, nullptr);
+    }
+}

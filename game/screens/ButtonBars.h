@@ -1,0 +1,50 @@
+// The push-button bars of the game screens: one routine tracks a press and one
+// draws the bar, both driven by the screen's row of the table below. A screen
+// passes which of its buttons are enabled (and which are hidden) at each call;
+// the bars keep no state between calls. Game thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "toolbox/Dialogs.h"
+#include "toolbox/QuickDraw.h"
+
+constexpr int kMaxBarButtons = 7;
+
+enum class DisabledLook : uint8_t {
+    Greyed,  // drawn in the disabled look
+    Hidden,  // only the background shows
+};
+
+enum class PressTest : uint8_t {
+    RespectsEnabled,  // a disabled button is never pressed
+    IgnoresEnabled,   // any button of the bar can be pressed and tracked
+};
+
+struct ButtonBarRow {
+    int count;
+    std::array<int16_t, kMaxBarButtons> items;   // dialog item numbers, in button order
+    std::array<int16_t, kMaxBarButtons> labels;  // STR# 150 entry numbers (1-based)
+    DisabledLook disabledLook;
+    PressTest pressTest;
+};
+
+// What the screen decides at each call: bit i for button i.
+struct ButtonBarState {
+    uint16_t enabled;
+    uint16_t hidden;  // drawn as hidden whatever the enabled bit says
+};
+
+// Long-text message dialog: OK and the two scroll arrows.
+extern const ButtonBarRow kMessageButtonBar;
+
+// The button under the point (dialog coordinates) highlighted while the mouse
+// stays down; the button's index when released over it, else -1. A press
+// outside every button that counts returns -1 without drawing.
+int16_t TrackButtonBar(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState state, Point where);
+
+// Every button of the bar into the dialog's port; highlighted is a button
+// index, or -1 (or any other non-button) for none. Only an enabled button
+// shows highlighted.
+void DrawButtonBar(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState state, int16_t highlighted);

@@ -1,0 +1,188 @@
+#include "game/screens/MessageDialog.h"
+
+#include "game/data/RecordTables.h"
+#include "game/data/Setup.h"
+#include "game/flow/GameFlags.h"
+#include "game/flow/MainScreenPicture.h"
+#include "game/flow/Preferences.h"
+#include "game/player/Fades.h"
+#include "game/player/GameCursor.h"
+#include "game/player/GateTravel.h"
+#include "game/player/StatusBar.h"
+#include "game/screens/Pending.h"
+#include "platform/Ticks.h"
+#include "toolbox/Description.h"
+#include "toolbox/EventServices.h"
+#include "toolbox/Pictures.h"
+#include "toolbox/Present.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+constexpr int16_t kFrameTopPicture = 8524;
+constexpr int16_t kFramePictureCount = 3;
+constexpr int16_t kPictureFramePicture = 8527;
+constexpr int16_t kFirstDescriptionPicture = 128;
+constexpr uint16_t kMovieAfterText = 0x1;
+constexpr uint16_t kMovieDoubleSize = 0x2;
+constexpr uint16_t kMovieFade = 0x4;
+
+// At the main screen the intro paints black behind its text; anything else
+// has the main screen drawn afresh.
+void RepaintMainScreen()
+{
+    if (MainTextDialogShown) {
+        const RGBColor black{0, 0, 0};
+        if (FlightBuffer.port != nullptr) {
+            SetPort(FlightBuffer.port);
+            FillRectRGB(&FlightBuffer.rect, &black);
+        }
+        SetPort(&GameWindowPort);
+        const Rect window = GetPortBounds(&GameWindowPort);
+        FillRectRGB(&window, &black);
+        PresentScreen();
+        return;
+    }
+    FullRedrawPending = true;
+    DrawMainScreen(1);
+    FullRedrawPending = false;
+}
+
+// What lies behind the dialog, drawn again while the screen is faded so that
+// the fade in shows it.
+void RedrawBehindForFade()
+{
+    if (FlightEnded) {
+        RepaintMainScreen();
+    } else {
+        RedrawPlanetDialogs();
+        DrawStatusBar(true);
+    }
+}
+
+void FadeInUnlessIntro()
+{
+    if (!MainTextDialogShown) FadeIn();
+}
+
+bool MovieWanted(bool withMedia, bool afterText)
+{
+    return withMedia && Prefs.moviesOff == 0 && DescMovieName[0] > 0 &&
+           ((DescFlags & kMovieAfterText) != 0) == afterText;
+}
+
+void PlayDescriptionMovie()
+{
+    PlayMovieFullScreen(DescMovieName, (DescFlags & kMovieDoubleSize) != 0, (DescFlags & kMovieFade) != 0);
+}
+
+void LoadFrames(bool withPicture)
+{
+    for (DecodedImage*& frame : MessageText.frames) frame = nullptr;
+    if (withPicture) {
+        MessageText.frames[0] = GetPicture(kPictureFramePicture);
+        MessageText.picture = GetPicture(DescGraphicID);
+        return;
+    }
+    for (int16_t k = 0; k < kFramePictureCount; ++k) {
+        MessageText.frames[k] = GetPicture(static_cast<int16_t>(kFrameTopPicture + k));
+    }
+}
+
+void ReleaseDialog()
+{
+    for (DecodedImage*& frame : MessageText.frames) {
+        KillPicture(frame);
+        frame = nullptr;
+    }
+    KillPicture(MessageText.picture);
+    MessageText.picture = nullptr;
+    TEDispose(MessageText.textBox);
+    MessageText.textBox = nullptr;
+    DisposeDialog(MessageText.dialog);
+    MessageText.dialog = nullptr;
+}
+
+void RunStarMap(bool redrawMissionDialog)
+{
+    ShipObject& player = Ships[0];
+    const int16_t target = player.navTarget;
+    const int16_t mode = player.navMode;
+    GateMode = false;
+    DoStarMap();
+    player.navTarget = target;
+    player.navMode = mode;
+    // Every open dialog, the spaceport's and the mission dialog among them.
+    RedrawDialogs(redrawMissionDialog || PlayerLanded);
+}
+
+void RunDialog(bool mapAllowed, bool redrawMissionDialog)
+{
+    DialogRecord* dialog = MessageText.dialog;
+    int16_t item = 0;
+    while (item != kMessageOKItem && !QuitConfirmed) {
+        ModalDialog(nullptr, &item);
+        const bool wasUp = MessageText.canScrollUp;
+        const bool wasDown = MessageText.canScrollDown;
+        TextBox* box = MessageText.textBox;
+        if (box != nullptr) MessageText.canScrollUp = box->destRect.top < box->viewRect.top;
+        if (item == kMessageUpItem && MessageText.canScrollUp) {
+            ScrollMessageText(dialog, kMessageTextItem, box, 10);
+        } else if (item == kMessageDownItem && MessageText.canScrollDown) {
+            ScrollMessageText(dialog, kMessageTextItem, box, -10);
+        } else if (item == kMessageMapItem && mapAllowed && Ships != nullptr) {
+            RunStarMap(redrawMissionDialog);
+        }
+        if (wasUp != MessageText.canScrollUp) InvalDialogItem(dialog, kMessageUpItem);
+        if (wasDown != MessageText.canScrollDown) InvalDialogItem(dialog, kMessageDownItem);
+    }
+}
+
+}  // namespace
+
+void ShowMessageDialog(bool mapAllowed, bool redrawMissionDialog, bool withMedia)
+{
+    if (MovieWanted(withMedia, false)) PlayDescriptionMovie();
+    if (MessageDialogText[0] == '\0') {
+        if (ScreenFaded) {
+            RedrawBehindForFade();
+            FadeInUnlessIntro();
+        }
+        return;
+    }
+
+    const bool withPicture = withMedia && DescGraphicID >= kFirstDescriptionPicture;
+    MessageText.dialog =
+        GetNewDialog(withPicture ? kMessagePictureDialog : kMessageDialog, DrawMessageDialog, MessageDialogFilter);
+    if (MessageText.dialog == nullptr) return;
+    LoadFrames(withPicture);
+    PrepareMessageText(MessageText.dialog, withPicture);
+
+    RedrawPlanetDialogs();
+    MessageText.lastScrollTick = TickCount();
+    FlushEvents(0, 0);
+    // The main screen is painted whole: the dialog goes over it afterwards.
+    if (FlightEnded) RepaintMainScreen();
+    RedrawDialogs(false);
+    ShowGameCursor();
+    if (ScreenFaded) {
+        RedrawBehindForFade();
+        RedrawDialogs(true);
+        FadeIn();
+    }
+    RunDialog(mapAllowed, redrawMissionDialog);
+
+    ReleaseDialog();
+    if (FlightEnded) {
+        RepaintMainScreen();
+    } else {
+        RedrawPlanetDialogs();
+    }
+    if (!MovieWanted(withMedia, true)) return;
+    PlayDescriptionMovie();
+    if (ScreenFaded) {
+        RedrawBehindForFade();
+        FadeIn();
+    }
+}

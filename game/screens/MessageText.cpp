@@ -162,9 +162,6 @@ void DrawMessageDialog()
 
 namespace {
 
-constexpr uint16_t kAutoKeyEvent = 5;
-constexpr uint16_t kUpdateEvent = 6;
-
 // Held on an arrow: the text moves a pixel a tick, the arrow shown pressed.
 void ScrollWhileHeld(DialogRecord* dialog, int16_t button, int16_t step)
 {

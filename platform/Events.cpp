@@ -16,6 +16,12 @@ uint8_t MouseClickBits = 0;
 namespace {
 
 uint16_t gRing[kEventRingSize];
+// Whether each word came from a key already held: the keyboard repeating.
+bool gRingRepeats[kEventRingSize];
+bool gLastTakenRepeats = false;
+// Per key code: whether its latest down came while it was held, for the
+// character the down is translated into.
+bool gDownRepeats[128];
 int32_t gRead = 0;
 int32_t gWrite = 0;
 
@@ -50,6 +56,7 @@ uint16_t TakeKeyEvent()
 {
     if (gRead == gWrite) return 0;
     const uint16_t word = gRing[gRead];
+    gLastTakenRepeats = gRingRepeats[gRead];
     gRead = (gRead + 1) % kEventRingSize;
     return word;
 }
@@ -83,22 +90,28 @@ void RunPumpCallbacks()
 
 }  // namespace
 
-void QueueKeyEvent(uint16_t word)
+void QueueKeyEvent(uint16_t word, bool repeats)
 {
     const int32_t next = (gWrite + 1) % kEventRingSize;
     if (next == gRead) return;  // 127 waiting: the newest is lost
     gRing[gWrite] = word;
+    gRingRepeats[gWrite] = repeats;
     gWrite = next;
 }
+
+bool KeyEventRepeats() { return gLastTakenRepeats; }
 
 bool HandleInputMessage(const HostEvent& event)
 {
     switch (event.message) {
         case HostMessage::KeyDown:
         case HostMessage::SysKeyDown: {
+            const uint8_t code = KeyCodeFromScanCode(event.scanCode, event.extended);
+            // A down while the key is already held is the keyboard repeating.
+            if (code < 128) gDownRepeats[code] = TestKeyMap(code);
             const uint16_t special = SpecialKeyWord(event.virtualKey, event.scanCode, event.extended);
-            if (special != 0) QueueKeyEvent(special);
-            SetKeyHeld(KeyCodeFromScanCode(event.scanCode, event.extended));
+            if (special != 0) QueueKeyEvent(special, TestKeyMap(code));
+            SetKeyHeld(code);
             // Alt and F10 would open the window menu.
             return event.message == HostMessage::SysKeyDown && (event.virtualKey == 0x12 || event.virtualKey == 0x79);
         }
@@ -112,9 +125,9 @@ bool HandleInputMessage(const HostEvent& event)
             return false;
         }
         case HostMessage::Char: {
-            const uint16_t word =
-                static_cast<uint16_t>((KeyCodeFromScanCode(event.scanCode, event.extended) << 8) | event.character);
-            if (word != 0) QueueKeyEvent(word);
+            const uint8_t code = KeyCodeFromScanCode(event.scanCode, event.extended);
+            const uint16_t word = static_cast<uint16_t>((code << 8) | event.character);
+            if (word != 0) QueueKeyEvent(word, code < 128 && gDownRepeats[code]);
             return false;
         }
         case HostMessage::MouseMove:

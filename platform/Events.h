@@ -34,11 +34,15 @@ bool HandleInputMessage(const HostEvent& event);
 // pump is already running.
 void PumpMessages();
 // Adds a word to the ring; with 127 words waiting the new one is lost.
-void QueueKeyEvent(uint16_t word);
+// repeats marks a down word of a key that was already held.
+void QueueKeyEvent(uint16_t word, bool repeats = false);
 
 void InitEvents();
 uint8_t PeekKeyDown();
 uint16_t GetKeyEvent();
+// Whether the down word GetKeyEvent gave last came from a key held down since
+// an earlier down: the keyboard repeating it.
+bool KeyEventRepeats();
 uint8_t WaitKeyChar();
 uint8_t GetKeyIfPending();
 void FlushKeyQueue();

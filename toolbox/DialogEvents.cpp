@@ -14,28 +14,13 @@ constexpr uint32_t kCaretBlinkTicks = 15;
 
 uint32_t gNextCaretToggle = 0;
 
-// Keys whose down word a pass has taken and whose up word has not come since.
-bool gKeyDownSeen[128] = {};
-
 // The next key-down word, dropping key-up words; 0 when none is waiting.
 uint16_t TakeKeyDown()
 {
     for (;;) {
         const uint16_t word = GetKeyEvent();
         if (word == 0 || (word & kKeyUpFlag) == 0) return word;
-        gKeyDownSeen[(word >> 8) & 0x7F] = false;
     }
-}
-
-// A second down word of a key still held, with no up word between, is the
-// key repeating. Held is asked too, since an up word taken by another reader
-// never reaches us.
-bool IsRepeat(uint16_t word)
-{
-    const uint8_t code = static_cast<uint8_t>((word >> 8) & 0x7F);
-    const bool repeat = gKeyDownSeen[code] && TestKeyMap(code);
-    gKeyDownSeen[code] = true;
-    return repeat;
 }
 
 void BlinkCaret(DialogRecord* dialog)
@@ -109,7 +94,7 @@ int16_t HandleNextEvent(DialogRecord* dialog, DialogFilterProc filter, uint16_t 
         return HandleClick(dialog, filter, modifiers);
     }
     if (const uint16_t word = TakeKeyDown(); word != 0) {
-        const uint16_t what = IsRepeat(word) ? kAutoKeyEvent : kKeyDownEvent;
+        const uint16_t what = KeyEventRepeats() ? kAutoKeyEvent : kKeyDownEvent;
         EventRecord event{what, word, 0, where, modifiers};
         if (Filter(filter, dialog, &event, &itemHit)) return itemHit;
         const uint8_t key = static_cast<uint8_t>(word & 0xFF);

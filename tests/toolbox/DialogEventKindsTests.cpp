@@ -122,6 +122,13 @@ TEST_F(DialogEventKinds, HeldKeyRepeatsUntilReleased)
     EXPECT_EQ(Pass(), Kinds{kAutoKeyEvent});
     EXPECT_EQ(Pass(), Kinds{kKeyDownEvent}) << "pressed again after the release";
     EXPECT_EQ(Name(), "xxx") << "repeats type as keys do";
+
+    // The release went where no dialog saw it (a flush): the next press is
+    // still a press, or Return could never close the next dialog.
+    ReleaseX();
+    FlushKeyQueue();
+    PressX();
+    EXPECT_EQ(Pass(), Kinds{kKeyDownEvent});
 }
 
 TEST_F(DialogEventKinds, FilterCanTakeAKeyAwayFromTheDialog)

@@ -4,18 +4,17 @@
 // already cached. Goal: each under 1 x.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 
 #include "bench/BenchFlightWorld.h"
+#include "bench/FastestBatch.h"
 #include "game/data/DataFiles.h"
 #include "game/data/Setup.h"
 #include "game/screens/ButtonArt.h"
 #include "game/screens/PictureCache.h"
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
-#include "platform/PlatformCore.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/Ports.h"
 #include "toolbox/Resources.h"
@@ -56,23 +55,6 @@ Screens& Kit()
 {
     static Screens* screens = new Screens;  // lives for the program
     return *screens;
-}
-
-// Microseconds per call of the fastest of 20 batches: the machine is shared,
-// and the least disturbed batch is the one to compare.
-template <typename Call>
-double FastestBatch(int32_t calls, Call call)
-{
-    double best = 1e300;
-    for (int batch = 0; batch < 20; ++batch) {
-        const uint64_t start = Platform_Microseconds();
-        for (int32_t i = 0; i < calls; ++i) {
-            call();
-            benchmark::ClobberMemory();
-        }
-        best = std::min(best, static_cast<double>(Platform_Microseconds() - start) / calls);
-    }
-    return best;
 }
 
 template <typename Call>

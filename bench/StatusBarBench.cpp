@@ -5,13 +5,13 @@
 // ("x_copybits"). Goals: DrawStatus under 0.5 x, DrawStatusBar under 2 x.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
+#include "bench/FastestBatch.h"
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
@@ -21,7 +21,6 @@
 #include "game/ships/Geometry.h"
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
-#include "platform/PlatformCore.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/PixelCopy.h"
 #include "toolbox/Ports.h"
@@ -105,23 +104,6 @@ CrowdedBar& Crowd()
 {
     static CrowdedBar* crowd = new CrowdedBar;  // lives for the program
     return *crowd;
-}
-
-// Microseconds per call of the fastest of 20 batches of calls: the machine is
-// shared, and the least disturbed batch is the one to compare.
-template <typename Call>
-double FastestBatch(int32_t calls, Call call)
-{
-    double best = 1e300;
-    for (int batch = 0; batch < 20; ++batch) {
-        const uint64_t start = Platform_Microseconds();
-        for (int32_t i = 0; i < calls; ++i) {
-            call();
-            benchmark::ClobberMemory();
-        }
-        best = std::min(best, static_cast<double>(Platform_Microseconds() - start) / calls);
-    }
-    return best;
 }
 
 // Microseconds of one full-screen 16-bit CopyBits, the yardstick.

@@ -40,6 +40,7 @@
 #include "game/screens/Pending.h"
 #include "game/screens/ScreenHooks.h"
 #include "game/screens/ScreenUtilities.h"
+#include "game/screens/StarMapDrawing.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/StellarAnimation.h"
 #include "game/ships/StellarSprites.h"

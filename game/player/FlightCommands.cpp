@@ -19,6 +19,7 @@
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
 #include "game/screens/Pending.h"
+#include "game/screens/StarMapDrawing.h"
 #include "game/screens/StatusMessage.h"
 #include "game/data/Setup.h"
 #include "game/ships/CargoBoxes.h"

@@ -32,6 +32,7 @@
 #include "game/player/Util.h"
 #include "game/screens/Pending.h"
 #include "game/screens/StarMapCenter.h"
+#include "game/screens/StarMapDrawing.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/AsteroidField.h"
 #include "game/ships/FlightIndicators.h"

@@ -22,9 +22,6 @@ constexpr int kNormalLook = 0;
 constexpr int kHighlightedLook = 1;
 constexpr int kDisabledLook = 2;
 
-int16_t Width(const Rect& r) { return static_cast<int16_t>(r.right - r.left); }
-int16_t Height(const Rect& r) { return static_cast<int16_t>(r.bottom - r.top); }
-
 // Rows start below the first slice of the row above; each column starts at the
 // right edge of the one before it.
 void LayOutSlices(std::array<Rect, kButtonSlices>& slices)
@@ -102,8 +99,8 @@ void ComposeButton(const uint8_t* label, int look, int16_t width, int16_t height
     const PixMap* art = GetOffscreenPixMap(&ButtonArt.normal);
     const PixMap* mask = GetOffscreenPixMap(&ButtonArt.mask);
     PixMap* work = GetOffscreenPixMap(&ButtonArt.work);
-    const Rect leftCap{0, 0, height, Width(left)};
-    const Rect rightCap{0, static_cast<int16_t>(width - Width(right)), height, width};
+    const Rect leftCap{0, 0, height, static_cast<int16_t>(RectWidth(left))};
+    const Rect rightCap{0, static_cast<int16_t>(width - RectWidth(right)), height, width};
     const Rect stretch{0, leftCap.right, height, rightCap.left};
     CopyMask(art, mask, work, &left, &left, &leftCap);
     CopyMask(art, mask, work, &right, &right, &rightCap);

@@ -9,8 +9,6 @@
 // Every screen's current selection becomes none and its flags off.
 void ClearScreenSelections();
 
-// The navigation map panel, redrawn around the current system.
-void DrawNavMapPanel();
 // The movie of the given name (length-prefixed) played full screen; the
 // landed screens' dialogs drawn again.
 void PlayMovieFullScreen(const uint8_t* name, bool doubleSize, bool fade);

@@ -24,7 +24,7 @@ using gamerun::Result;
 constexpr char kNewPilotWaits[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
-    "88000 down Escape\n88050 up Escape\n91000 text q\n";
+    "89500 down Escape\n89550 up Escape\n92500 text q\n";
 constexpr size_t kFlightFrames = 3000;
 
 // The flight view and Halcyon's background, the start system's.

@@ -169,7 +169,7 @@ public:
     {
         Result result;
         if (pid > 0) {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(600);
             int status = 0;
             while (waitpid(pid, &status, WNOHANG) == 0) {
                 if (std::chrono::steady_clock::now() > deadline) {

@@ -458,7 +458,7 @@ inline void WritePlugIn(const gamerun::ProgramFolder& folder, const GuardPost& p
 // A new pilot, then twelve seconds in flight, then back and out.
 constexpr char kNewPilotFliesLong[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
-    "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n22000 down Escape\n22050 up Escape\n25000 text q\n";
+    "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n23500 down Escape\n23550 up Escape\n26500 text q\n";
 
 // The flight view's width: the status bar takes the window's right.
 constexpr int32_t kViewWidth = 1024 - 194;

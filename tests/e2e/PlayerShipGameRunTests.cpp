@@ -39,21 +39,21 @@ constexpr char kNewPilotEnters[] =
 // the main screen. No Escape: only the ship's end can take the pilot back to
 // the main screen.
 constexpr char kFlyThenSelfDestruct[] =
-    "11000 down Up\n12500 up Up\n"
-    "12600 down Right\n13400 up Right\n13500 down Left\n14000 up Left\n"
-    "14100 down Space\n15300 up Space\n"
-    "15500 down `\n15550 up `\n"
-    "16000 down Left Alt\n16050 down R\n16150 up R\n16200 up Left Alt\n"
-    "16500 down 1\n16550 up 1\n"
-    "17000 down Left Alt\n17050 down -\n24000 up -\n24050 up Left Alt\n"
-    "40000 text q\n";
+    "12500 down Up\n14000 up Up\n"
+    "14100 down Right\n14900 up Right\n15000 down Left\n15500 up Left\n"
+    "15600 down Space\n16800 up Space\n"
+    "17000 down `\n17050 up `\n"
+    "17500 down Left Alt\n17550 down R\n17650 up R\n17700 up Left Alt\n"
+    "18000 down 1\n18050 up 1\n"
+    "18500 down Left Alt\n18550 down -\n25500 up -\n25550 up Left Alt\n"
+    "41500 text q\n";
 
 // Fire held through eight seconds of turning left (more than a full turn),
 // then a short thrust; then back and out.
 constexpr char kTurnWithFireHeld[] =
-    "13000 down Space\n13000 down Left\n21000 up Left\n21000 up Space\n"
-    "22000 down Up\n23000 up Up\n"
-    "25000 down Escape\n25050 up Escape\n28000 text q\n";
+    "14500 down Space\n14500 down Left\n22500 up Left\n22500 up Space\n"
+    "23500 down Up\n24500 up Up\n"
+    "26500 down Escape\n26550 up Escape\n29500 text q\n";
 
 // The view's size; the player's ship stands at its centre.
 constexpr int32_t kViewHeight = 768;

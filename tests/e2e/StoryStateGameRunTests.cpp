@@ -34,8 +34,8 @@ const std::string kGarrisonCharacter =
 constexpr char kNewPilotLands[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
-    "12000 down F5\n12050 up F5\n12500 down L\n12550 up L\n14000 down L\n14050 up L\n"
-    "17000 down Escape\n17050 up Escape\n20000 text q\n";
+    "13500 down F5\n13550 up F5\n14000 down L\n14050 up L\n15500 down L\n15550 up L\n"
+    "18500 down Escape\n18550 up Escape\n21500 text q\n";
 
 // The pilot reopened lands on the same world.
 constexpr char kReopenedPilotLands[] =

@@ -40,9 +40,9 @@ using gamerun::Result;
 constexpr char kNewPilotLands[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
-    "12000 down F5\n12050 up F5\n12500 down L\n12550 up L\n14000 down L\n14050 up L\n"
-    "16000 down F3\n16050 up F3\n16500 down L\n16550 up L\n18000 down L\n18050 up L\n"
-    "21000 down Escape\n21050 up Escape\n24000 text q\n";
+    "13500 down F5\n13550 up F5\n14000 down L\n14050 up L\n15500 down L\n15550 up L\n"
+    "17500 down F3\n17550 up F3\n18000 down L\n18050 up L\n19500 down L\n19550 up L\n"
+    "22500 down Escape\n22550 up Escape\n25500 text q\n";
 
 // The pilot reopened at Aurelis: Meridian chosen (\, Halcyon's first link),
 // thrust out past the jump distance, J; a few seconds in Meridian, then back

@@ -23,6 +23,8 @@
 #include "game/player/TravelEffects.h"
 #include "game/player/Util.h"
 #include "game/screens/Pending.h"
+#include "game/screens/StarMapRoute.h"
+#include "game/screens/StarMap.h"
 #include "game/screens/StarMapCenter.h"
 #include "game/ships/Geometry.h"
 #include "game/ships/ShipAttributes.h"

@@ -10,7 +10,3 @@ uint8_t DebugModeFlag = 0;
 
 // StatusBarSuppressed
 bool StatusBarSuppressed() { return false; }
-
-// PlottedRoute
-int16_t PlottedRoute[kPlottedRouteLength] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};

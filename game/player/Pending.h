@@ -10,7 +10,3 @@ extern uint8_t DebugModeFlag;
 
 // The status bar draws nothing while it is suppressed.
 bool StatusBarSuppressed();
-
-// The systems of the route the player has plotted, -1 empty.
-constexpr int kPlottedRouteLength = 32;
-extern int16_t PlottedRoute[kPlottedRouteLength];

@@ -14,7 +14,8 @@
 #include "game/player/StatusBar.h"
 #include "game/player/Systems.h"
 #include "game/player/TargetSelection.h"
-#include "game/screens/Pending.h"
+#include "game/screens/StarMap.h"
+#include "game/screens/StarMapRoute.h"
 #include "game/ships/Overlays.h"
 #include "platform/Events.h"
 #include "platform/Ticks.h"
@@ -36,7 +37,6 @@ constexpr int16_t kLinkReachFar = 12;
 constexpr double kFarZoom = 0.5;
 constexpr int16_t kSmallSprite = 48;
 constexpr int16_t kSmallSpriteGrowth = 16;
-constexpr int16_t kNavModeLink = 3;
 constexpr int16_t kNavModeStellar = 2;
 constexpr int kLinkCount = 16;
 

@@ -15,7 +15,8 @@
 #include "game/player/StatusBar.h"
 #include "game/player/Systems.h"
 #include "game/player/TargetSelection.h"
-#include "game/screens/Pending.h"
+#include "game/screens/StarMapRoute.h"
+#include "game/screens/StarMap.h"
 #include "platform/Events.h"
 
 #include "platform/Forbidden.h"
@@ -34,8 +35,6 @@ constexpr int16_t kFunctionFive = 63;
 constexpr int kStellarKeyCount = 4;
 constexpr int kNearestLandableChoice = kStellarKeyCount;
 constexpr int kNoChoice = -1;
-constexpr int16_t kNavModeNone = -1;
-constexpr int16_t kNavModeLink = 3;
 constexpr int kLinkCount = 16;
 
 bool Jumping(const ShipObject& ship) { return ship.jumpTimer > 0.0f; }

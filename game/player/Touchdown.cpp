@@ -27,7 +27,7 @@
 #include "game/player/Systems.h"
 #include "game/player/TravelEffects.h"
 #include "game/player/Util.h"
-#include "game/screens/Pending.h"
+#include "game/screens/StarMapRoute.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/FlightIndicators.h"
 #include "game/ships/Persons.h"

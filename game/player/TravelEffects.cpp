@@ -7,7 +7,7 @@
 #include "game/flow/GameLoop.h"
 #include "game/player/FlightText.h"
 #include "game/player/GameScreenRedraw.h"
-#include "game/player/Pending.h"
+#include "game/screens/StarMapRoute.h"
 #include "game/player/ShipState.h"
 #include "game/player/Starfield.h"
 #include "game/player/Util.h"

@@ -12,6 +12,14 @@ const ButtonBarRow kMessageButtonBar{
     3, {1, 5, 6}, {27, 19, 20}, DisabledLook::Greyed, PressTest::IgnoresEnabled,
 };
 
+ButtonBarRow StarMapButtonBar(bool overlayOn)
+{
+    const int16_t overlayLabel = overlayOn ? 57 : 56;
+    return ButtonBarRow{
+        6, {1, 4, 5, 8, 9, 10}, {5, 17, 18, 49, overlayLabel, 60}, DisabledLook::Greyed, PressTest::RespectsEnabled,
+    };
+}
+
 namespace {
 
 bool Bit(uint16_t bits, int i) { return (bits & (1U << i)) != 0; }

@@ -38,6 +38,9 @@ struct ButtonBarState {
 
 // Long-text message dialog: OK and the two scroll arrows.
 extern const ButtonBarRow kMessageButtonBar;
+// Star map: close, zoom out, zoom in, clear route, the overlay switch (its
+// label tells whether the overlay is on) and find.
+ButtonBarRow StarMapButtonBar(bool overlayOn);
 
 // The button under the point (dialog coordinates) highlighted while the mouse
 // stays down; the button's index when released over it, else -1. A press

@@ -34,14 +34,9 @@ void RedrawPlanetDialogs() {}
 // DrawEscortOrdersPanel
 void DrawEscortOrdersPanel() {}
 
-// DoStarMap, DoPlayerInfo, DoMissionInfoDialog
-void DoStarMap() {}
+// DoPlayerInfo, DoMissionInfoDialog
 void DoPlayerInfo() {}
 void DoMissionInfoDialog() {}
-
-// ResetNavMapPanel, TargetNextRouteHop
-void ResetNavMapPanel() {}
-void TargetNextRouteHop() {}
 
 // DoSpaceport, LoadSpaceportPicture, PlayDescMovie
 void DoSpaceport(int16_t) {}
@@ -52,6 +47,3 @@ void PlayDescMovie(int16_t) {}
 void DoHailShip(int16_t) {}
 void HailPlanet(int16_t) {}
 void DoBoarding() {}
-
-// AdvanceRoute
-void AdvanceRoute() {}

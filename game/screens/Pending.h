@@ -16,16 +16,9 @@ void RedrawPlanetDialogs();
 // The escort-orders panel redrawn into its frame.
 void DrawEscortOrdersPanel();
 
-// The star map from flight; the player information and mission information
-// screens.
-void DoStarMap();
+// The player information and mission information screens.
 void DoPlayerInfo();
 void DoMissionInfoDialog();
-
-// The navigation map panel shows the jump target; the hyperspace destination
-// becomes the link towards the plotted route's next hop.
-void ResetNavMapPanel();
-void TargetNextRouteHop();
 
 // The spaceport screens of the stellar the player has landed on.
 void DoSpaceport(int16_t stellar);
@@ -38,5 +31,3 @@ void PlayDescMovie(int16_t descId);
 void DoHailShip(int16_t slot);
 void HailPlanet(int16_t stellar);
 void DoBoarding();
-// The plotted route's first hop is dropped and the rest move up.
-void AdvanceRoute();

@@ -10,7 +10,7 @@
 #include "game/data/SpriteLoading.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/DebugLog.h"
-#include "game/player/Pending.h"
+#include "game/screens/StarMapRoute.h"
 #include "game/player/ShipState.h"
 #include "game/player/SpriteSizes.h"
 #include "game/player/StellarStatus.h"

@@ -18,7 +18,7 @@
 #include "game/player/GameDate.h"
 #include "game/player/GateExits.h"
 #include "game/player/GateTravel.h"
-#include "game/player/Pending.h"
+#include "game/screens/StarMapRoute.h"
 #include "game/player/Systems.h"
 #include "game/player/TravelEffects.h"
 #include "game/screens/StarMapCenter.h"

@@ -17,7 +17,7 @@
 #include "game/player/FlightText.h"
 #include "game/player/Hyperspace.h"
 #include "game/player/OutfitEffects.h"
-#include "game/player/Pending.h"
+#include "game/screens/StarMapRoute.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/ShipState.h"
 #include "game/screens/StatusMessage.h"
@@ -259,13 +259,16 @@ TEST_F(Hyperspace, TheArrivalTextNamesTheSystemAndWhetherItHasStellars)
 
 TEST_F(Hyperspace, ExtraJumpsFollowTheRouteAndARouteLeadingElsewhereIsCleared)
 {
-    // The route starts at Halcyon; its first hop is entry 1.
+    // The route starts at Halcyon; its first hop is entry 1, Iridune the
+    // second. Two extra jumps use the route up: it restarts where the ship is.
     const struct {
         int16_t extraJumps;
         int16_t hop;
+        int16_t arrives;
         bool cleared;
     } rows[] = {
-        {0, kMeridian, false}, {1, kMeridian, false}, {2, kMeridian, false}, {0, kTessaly, true}, {2, kTessaly, true},
+        {0, kMeridian, kMeridian, false}, {1, kMeridian, kMeridian, false}, {2, kMeridian, kIridune, true},
+        {0, kTessaly, kMeridian, true},   {2, kTessaly, kMeridian, true},
     };
     for (const auto& row : rows) {
         Fresh();
@@ -274,10 +277,10 @@ TEST_F(Hyperspace, ExtraJumpsFollowTheRouteAndARouteLeadingElsewhereIsCleared)
         PlottedRoute[1] = row.hop;
         PlottedRoute[2] = kIridune;
         JumpHeld();
-        EXPECT_EQ(Ships[0].systemIndex, kMeridian) << row.extraJumps << " " << row.hop;
+        EXPECT_EQ(Ships[0].systemIndex, row.arrives) << row.extraJumps << " " << row.hop;
         EXPECT_EQ(Ships[0].previousSystem, kHalcyon);
         EXPECT_FLOAT_EQ(Ships[0].fuel, 0.0f);
-        EXPECT_EQ(PlottedRoute[1] == -1 && PlottedRoute[0] == kMeridian, row.cleared)
+        EXPECT_EQ(PlottedRoute[1] == -1 && PlottedRoute[0] == row.arrives, row.cleared)
             << row.extraJumps << " " << row.hop;
         std::fill(std::begin(PlottedRoute), std::end(PlottedRoute), int16_t{-1});
     }

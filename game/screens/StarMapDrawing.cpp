@@ -1,5 +1,7 @@
 #include "game/screens/StarMapDrawing.h"
 
+#include <algorithm>
+
 #include "game/data/RecordTables.h"
 #include "game/flow/Preferences.h"
 #include "game/screens/GovernmentOverlay.h"
@@ -14,29 +16,32 @@
 
 namespace {
 
-constexpr int16_t kUpperPaneItem = 2;
 constexpr int16_t kMapAreaItem = 3;
 constexpr RGBColor kBlack{0, 0, 0};
 constexpr RGBColor kBracketGreen{0, 0xFFFF, 0};
 constexpr double kWideBracketsUpToScale = 0.5;
 
 // The map area is composed off screen, in a buffer whose bounds are the area
-// itself, so that nothing drawn for the map spills over the panes. Nebulae
-// are drawn first into the second buffer and added onto the first. Both live
-// for the whole run and follow the area's size.
-OffscreenBuffer Composed{};
-OffscreenBuffer NebulaScratch{};
+// itself, so that nothing drawn for the map spills over the panes; nebulae
+// are drawn first into a second one and added onto the first. Both are made
+// for one drawing only: the map keeps no memory while it is closed.
+struct MapBuffers {
+    OffscreenBuffer composed{};
+    OffscreenBuffer nebula{};
+    bool ready = false;
 
-bool Fit(OffscreenBuffer& buffer, const Rect& area)
-{
-    const Rect& now = buffer.rect;
-    if (buffer.port != nullptr && now.top == area.top && now.left == area.left && now.bottom == area.bottom &&
-        now.right == area.right)
-        return true;
-    if (buffer.port != nullptr) DisposeOffscreen(&buffer);
-    buffer = OffscreenBuffer{};
-    return NewOffscreen(&buffer, 0, 16, &area) == 0;
-}
+    MapBuffers(const Rect& area, bool quick)
+    {
+        ready = NewOffscreen(&composed, 0, 16, &area) == 0 && (quick || NewOffscreen(&nebula, 0, 16, &area) == 0);
+    }
+    ~MapBuffers()
+    {
+        if (nebula.port != nullptr) DisposeOffscreen(&nebula);
+        if (composed.port != nullptr) DisposeOffscreen(&composed);
+    }
+    MapBuffers(const MapBuffers&) = delete;
+    MapBuffers& operator=(const MapBuffers&) = delete;
+};
 
 Rect ItemRect(DialogRecord* dialog, int16_t item)
 {
@@ -79,7 +84,7 @@ bool HasPictures(int n)
     return false;
 }
 
-void DrawNebulae(const Rect& area, bool quick)
+void DrawNebulae(const MapBuffers& buffers, const Rect& area, bool quick)
 {
     if (Nebulae == nullptr) return;
     for (int n = 0; n < kNebulaCount; ++n) {
@@ -93,15 +98,23 @@ void DrawNebulae(const Rect& area, bool quick)
         DecodedImage* picture = NebulaPicture(n, onScreen);
         if (picture == nullptr) continue;
         if (quick) {
-            SetPort(Composed.port);
+            SetPort(buffers.composed.port);
             DrawPicture(picture, &onScreen);
             continue;
         }
-        SetPort(NebulaScratch.port);
+        SetPort(buffers.nebula.port);
         DrawPicture(picture, &onScreen);
-        CopyBits(Pixels(NebulaScratch.port), Pixels(Composed.port), &shown, &shown, kModeAddMax);
+        CopyBits(Pixels(buffers.nebula.port), Pixels(buffers.composed.port), &shown, &shown, kModeAddMax);
     }
-    SetPort(Composed.port);
+    SetPort(buffers.composed.port);
+}
+
+// The pixels from a to b inclusive along a row (or, swapped, a column).
+void Stroke(int32_t h1, int32_t v1, int32_t h2, int32_t v2)
+{
+    const Rect stroke{Wrap16(std::min(v1, v2)), Wrap16(std::min(h1, h2)), Wrap16(std::max(v1, v2) + 1),
+                      Wrap16(std::max(h1, h2) + 1)};
+    PaintRect(&stroke);
 }
 
 // Two strokes at each corner, from 1 to 4 pixels away along each side.
@@ -110,16 +123,13 @@ void DrawBrackets(const Rect& area)
     if (!SystemInTable(MapSelectedSystem)) return;
     const Point p = MapPoint(area, Systems[MapSelectedSystem].x, Systems[MapSelectedSystem].y);
     const int32_t half = MapScale > kWideBracketsUpToScale ? 6 : 8;
-    PenSize(1, 1);
     RGBForeColor(&kBracketGreen);
     for (const int32_t dh : {-1, 1}) {
         for (const int32_t dv : {-1, 1}) {
             const int32_t h = p.h + dh * half;
             const int32_t v = p.v + dv * half;
-            MoveTo(Wrap16(h - dh), Wrap16(v));
-            LineTo(Wrap16(h - dh * 4), Wrap16(v));
-            MoveTo(Wrap16(h), Wrap16(v - dv));
-            LineTo(Wrap16(h), Wrap16(v - dv * 4));
+            Stroke(h - dh, v, h - dh * 4, v);
+            Stroke(h, v - dv, h, v - dv * 4);
         }
     }
 }
@@ -130,14 +140,14 @@ Rect OnWindow(const DialogRecord* dialog, Rect rect)
     return rect;
 }
 
-void ComposeMapArea(const Rect& area, bool quick)
+void ComposeMapArea(const MapBuffers& buffers, const Rect& area, bool quick)
 {
-    SetPort(Composed.port);
+    SetPort(buffers.composed.port);
     PenSize(1, 1);
     RGBForeColor(&kBlack);
     PaintRect(&area);
     if (!quick && Prefs.starMapSwitch != 0) DrawGovernmentOverlay(area);
-    DrawNebulae(area, quick);
+    DrawNebulae(buffers, area, quick);
     DrawMapContent(area);
     DrawBrackets(area);
     DrawMapNames(area);
@@ -159,13 +169,16 @@ void DrawStarMap(bool quick)
     const Rect area = ItemRect(dialog, kMapAreaItem);
     const Rect areaOnWindow = OnWindow(dialog, area);
     const bool visible = quick || RectInRgn(&areaOnWindow, GetWindowVisRgn(GetDialogWindow(dialog)));
-    if (visible && !EmptyRect(&area) && Fit(Composed, area) && (quick || Fit(NebulaScratch, area))) {
-        ComposeMapArea(area, quick);
-        CopyBits(Pixels(Composed.port), Pixels(dialog->buffer.port), &area, &area, kModeCopy);
-        CopyBits(Pixels(dialog->buffer.port), Pixels(&GameWindowPort), &area, &areaOnWindow, kModeCopy);
+    if (visible && !EmptyRect(&area)) {
+        const MapBuffers buffers(area, quick);
+        if (buffers.ready) {
+            ComposeMapArea(buffers, area, quick);
+            CopyBits(Pixels(buffers.composed.port), Pixels(dialog->buffer.port), &area, &area, kModeCopy);
+            CopyBits(Pixels(dialog->buffer.port), Pixels(&GameWindowPort), &area, &areaOnWindow, kModeCopy);
+        }
+        SetPort(dialog->buffer.port);
     }
     if (!quick) {
-        SetPort(dialog->buffer.port);
         DrawUpperPane(dialog);
         DrawLowerPane(dialog);
         CopyBits(Pixels(dialog->buffer.port), Pixels(&GameWindowPort), &dialog->localRect, &dialog->windowRect,

@@ -3,116 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <string>
-
 #include "game/data/InterfaceColors.h"
-#include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
-#include "game/player/GateTravel.h"
-#include "game/player/Pending.h"
 #include "game/player/RadarColors.h"
-#include "game/screens/StarMapCenter.h"
-#include "game/screens/StarMapDrawing.h"
-#include "game/screens/StarMapState.h"
 #include "game/ships/Overlays.h"
 #include "sprites/SpriteFrame.h"
-#include "tests/screens/ScreenFixture.h"
-#include "toolbox/Ports.h"
+#include "tests/screens/StarMapFixture.h"
 
 namespace {
 
-// 240 x 200 at (20, 10); the centre (130, 110) shows the universe's origin.
-constexpr Rect kArea{10, 20, 210, 240};
-constexpr int16_t kCentreH = 130;
-constexpr int16_t kCentreV = 110;
-constexpr uint16_t kBlackPixel = 0;
-
-uint16_t PixelOf(const RGBColor& colour) { return RGBTo555(&colour); }
-
-class StarMapDrawingTest : public ScreenTest {
-protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        InitArrays();
-        InitFonts();
-        for (int16_t s = 0; s < kSystemCount; ++s) Blank(s);
-        for (int16_t st = 0; st < kStellarCount; ++st) Stellars[st].systemIndex = -1;
-        // 0, the player's, at the origin; 1 to its right; 2 below, shown
-        // on the map but never visited.
-        Place(0, 0, 0, "Home", 1, {1});
-        Place(1, 80, 0, "Far", 1, {0});
-        Place(2, 80, 60, "Dim", 0, {1});
-        Ships[0].systemIndex = 0;
-        Ships[0].navMode = -1;
-        Ships[0].navTarget = -1;
-        for (int16_t& hop : PlottedRoute) hop = -1;
-        for (int16_t& mission : MapMissionSystems) mission = -1;
-        MapPreviewSystem = -1;
-        MapSelectedSystem = -1;
-        GateMode = false;
-        MapScale = 1.0;
-        StarMapCenter = Point{0, 0};
-        ASSERT_EQ(NewOffscreen(&map_, 0, 16, &kArea), 0);
-    }
-    void TearDown() override
-    {
-        DisposeOffscreen(&map_);
-        DisposeArrays();
-        ScreenTest::TearDown();
-    }
-
-    static void Blank(int16_t s)
-    {
-        StarSystem& sys = Systems[s];
-        std::memset(&sys, 0, sizeof sys);
-        for (int16_t& link : sys.links) link = -1;
-        for (int16_t& st : sys.stellars) st = -1;
-        sys.government = -1;
-        sys.baseSystem = -1;
-        sys.nextEquivalent = -1;
-    }
-
-    static void Place(int16_t s, int16_t x, int16_t y, const std::string& name, int16_t explored,
-                      std::initializer_list<int16_t> links)
-    {
-        StarSystem& sys = Systems[s];
-        sys.defined = sys.active = sys.mapShown = 1;
-        sys.x = x;
-        sys.y = y;
-        sys.explored = explored;
-        sys.name[0] = static_cast<uint8_t>(name.size());
-        std::memcpy(sys.name + 1, name.data(), name.size());
-        int k = 0;
-        for (int16_t link : links) sys.links[k++] = link;
-    }
-
-    void Draw()
-    {
-        SetPort(map_.port);
-        const RGBColor black{0, 0, 0};
-        FillRectRGB(&kArea, &black);
-        DrawMapContent(kArea);
-    }
-
-    uint16_t At(int32_t h, int32_t v) const { return PortPixel(map_.port, h, v); }
-
-    // Whether anything but black lies in the box where a name at the point
-    // would be written.
-    bool NameShown(Point p) const
-    {
-        for (int32_t v = p.v - 6; v <= p.v + 4; ++v) {
-            for (int32_t h = p.h + 7; h < p.h + 30; ++h) {
-                if (h >= kArea.left && h < kArea.right && v >= kArea.top && v < kArea.bottom && At(h, v) != 0)
-                    return true;
-            }
-        }
-        return false;
-    }
-
-    OffscreenBuffer map_{};
-};
+using StarMapDrawingTest = StarMapTest;
 
 TEST_F(StarMapDrawingTest, TransformKeepsFarPointsOffTheMap)
 {
@@ -251,6 +151,9 @@ TEST_F(StarMapDrawingTest, NavPanelCentresOnThePlayerAndKeepsTheMapScale)
     MapScale = 1.777;
     NavMapZoom = 0.5625;
     InterfaceColors.colors[10] = RecordColor{0xFF00, 0x0000, 0xFF00};
+    Systems[1].links[1] = 2;
+    Systems[2].explored = 1;
+    Systems[2].links[0] = -1;
     const Rect panel{0, 0, 200, 200};
     ASSERT_EQ(CreateSpriteFrame(nullptr, &MapPanelFrame, &panel, 16, true), 0);
     DrawNavMapPanel();
@@ -262,9 +165,6 @@ TEST_F(StarMapDrawingTest, NavPanelCentresOnThePlayerAndKeepsTheMapScale)
     EXPECT_EQ(PortPixel(MapPanelFrame->port, 100, 100), PixelOf(RGBColor{0, 0xFFFF, 0xFFFF}));
     // Drawn again, the panel still shows the link between two explored
     // neighbours, not only the player's own.
-    Systems[1].links[1] = 2;
-    Systems[2].explored = 1;
-    Systems[2].links[0] = -1;
     DrawNavMapPanel();
     MapScale = NavMapZoom;
     const Point far = MapPoint(panel, 80, 0);

@@ -93,7 +93,7 @@ struct MapDialog {
         const Rect whole{0, 0, kHeight, kWidth};
         NewOffscreen(&record.buffer, 0, 16, &whole);
         record.windowRect = record.localRect = whole;
-        const Rect rects[6] = {{440, 470, 470, 630}, {10, 10, 60, 630},  {70, 10, 470, 460},
+        const Rect rects[6] = {{440, 470, 470, 630}, {10, 10, 60, 630},    {70, 10, 470, 460},
                                {440, 10, 470, 200},  {440, 250, 470, 400}, {70, 470, 430, 630}};
         for (int n = 0; n < 6; ++n) {
             items[n].number = n + 1;

@@ -12,7 +12,6 @@
 #include "game/screens/StarMapPanes.h"
 #include "game/screens/StarMapState.h"
 #include "game/ships/Geometry.h"
-#include "toolbox/Fonts.h"
 #include "toolbox/Pictures.h"
 #include "toolbox/Ports.h"
 
@@ -23,8 +22,6 @@ namespace {
 constexpr int16_t kHyperspaceNavMode = 3;
 constexpr int kLinksEach = 16;
 constexpr int kGateLinks = 8;
-constexpr int16_t kMapFontSize = 9;
-constexpr double kNamesUpToScale = 1.1;
 constexpr double kFineDotsAboveScale = 0.5;
 constexpr float kArrowStroke = 8.0f;
 
@@ -48,10 +45,7 @@ void LineBetween(Point from, Point to)
     LineTo(to.h, to.v);
 }
 
-Point SystemPoint(const Rect& area, int16_t sys)
-{
-    return MapPoint(area, Systems[sys].x, Systems[sys].y);
-}
+Point SystemPoint(const Rect& area, int16_t sys) { return MapPoint(area, Systems[sys].x, Systems[sys].y); }
 
 // The active equivalent of link k of the system, -1 none.
 int16_t ActiveLink(int16_t sys, int k) { return GetActiveEquivalentSystem(Systems[sys].links[k]); }
@@ -147,8 +141,7 @@ void DrawDots(const Rect& area, int16_t here)
         const uint8_t icons = SystemInTable(base) ? bases[base] : uint8_t{0};
         const bool preview = (icons & 2) != 0;
         const bool mission = (icons & 1) != 0 && (!preview || MapPreviewKeepsIcon != 0);
-        const bool seen = s == here || (GetActiveEquivalentSystem(s) >= 0 && sys.explored > 0) ||
-                          sys.mapShown != 0;
+        const bool seen = s == here || (GetActiveEquivalentSystem(s) >= 0 && sys.explored > 0) || sys.mapShown != 0;
         if (!seen && !mission && !preview) continue;
         const Point p = SystemPoint(area, s);
         Rect dot{p.v, p.h, p.v, p.h};
@@ -204,17 +197,6 @@ void DrawGateArrows(const Rect& area, int16_t here)
 
 }  // namespace
 
-void UseMapText()
-{
-    static const uint8_t kFontName[] = "\x06Geneva";
-    int16_t font = 0;
-    GetFNum(kFontName, &font);
-    TextFont(font);
-    TextSize(kMapFontSize);
-    TextFace(0);
-    Colour(kWhite);
-}
-
 int16_t GateDestination(int k)
 {
     if (!GateMode || !StellarInTable(GateStellar) || k < 0 || k >= kGateLinks) return -1;
@@ -223,19 +205,6 @@ int16_t GateDestination(int k)
     int16_t sys = Stellars[gateExit].systemIndex;
     if (!SystemInTable(sys)) sys = FindSystemOfStellar(gateExit);
     return GetActiveEquivalentSystem(sys);
-}
-
-void DrawMapNames(const Rect& area)
-{
-    UseMapText();
-    for (int16_t s = 0; s < kSystemCount; ++s) {
-        const StarSystem& sys = Systems[s];
-        if (sys.active == 0 || sys.explored <= 0) continue;
-        if (MapScale > kNamesUpToScale && s != MapSelectedSystem) continue;
-        const Point p = SystemPoint(area, s);
-        MoveTo(Wrap16(p.h + 7), Wrap16(p.v + 4));
-        DrawString(sys.name);
-    }
 }
 
 void DrawMapContent(const Rect& area)

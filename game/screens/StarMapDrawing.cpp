@@ -43,15 +43,6 @@ struct MapBuffers {
     MapBuffers& operator=(const MapBuffers&) = delete;
 };
 
-Rect ItemRect(DialogRecord* dialog, int16_t item)
-{
-    int16_t kind = 0;
-    DialogItem* handle = nullptr;
-    Rect rect{};
-    GetDialogItem(dialog, item, &kind, &handle, &rect);
-    return rect;
-}
-
 PixMap* Pixels(GrafPort* port) { return GetPortBitMapForCopyBits(port); }
 
 // Universe units to screen pixels, truncated and kept in 16 bits.
@@ -91,8 +82,7 @@ void DrawNebulae(const MapBuffers& buffers, const Rect& area, bool quick)
         if (!HasPictures(n)) continue;
         const Nebula& nebula = Nebulae[n];
         const Point corner = MapPoint(area, nebula.mapX, nebula.mapY);
-        const Rect onScreen{corner.v, corner.h, Extent(corner.v, nebula.mapHeight),
-                            Extent(corner.h, nebula.mapWidth)};
+        const Rect onScreen{corner.v, corner.h, Extent(corner.v, nebula.mapHeight), Extent(corner.h, nebula.mapWidth)};
         Rect shown{};
         if (!SectRect(&onScreen, &area, &shown)) continue;
         DecodedImage* picture = NebulaPicture(n, onScreen);
@@ -166,7 +156,7 @@ void DrawStarMap(bool quick)
     RGBForeColor(&kBlack);
     PaintRect(&dialog->localRect);
     if (!quick && StarMapBackground != nullptr) DrawPicture(StarMapBackground, &dialog->localRect);
-    const Rect area = ItemRect(dialog, kMapAreaItem);
+    const Rect area = MapItemRect(dialog, kMapAreaItem);
     const Rect areaOnWindow = OnWindow(dialog, area);
     const bool visible = quick || RectInRgn(&areaOnWindow, GetWindowVisRgn(GetDialogWindow(dialog)));
     if (visible && !EmptyRect(&area)) {

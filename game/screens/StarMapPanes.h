@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "toolbox/Dialogs.h"
 #include "toolbox/QuickDraw.h"
@@ -10,6 +11,18 @@
 // The game texts that the panes and the map read.
 constexpr int16_t kMapTexts = 2002;
 
+inline constexpr RGBColor kMapLabelGrey{0xC000, 0xC000, 0xC000};
+inline constexpr RGBColor kMapWhite{0xFFFF, 0xFFFF, 0xFFFF};
+
+// Entry of the game texts, a system's or stellar's name (length-prefixed),
+// as bytes.
+std::string MapText(int16_t entry);
+std::string MapName(const uint8_t* name);
+// At (h, v) in the colour, in the current font; the width in it.
+void DrawMapText(const std::string& text, const RGBColor& colour, int32_t h, int32_t v);
+int16_t MapTextWidth(const std::string& text);
+Rect MapItemRect(DialogRecord* dialog, int16_t item);
+bool MapSystemExplored(int16_t sys);
 // The small interface font, white.
 void UseMapText();
 // The names of the explored systems (only the selected one's above scale

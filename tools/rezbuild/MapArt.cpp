@@ -16,8 +16,8 @@ void NebulaCloud(Canvas* c, ArtRandom* random, uint32_t core, uint32_t edge)
         for (int32_t x = 0; x < w; ++x) {
             const double u = (x + 0.5) / w * 2.0 - 1.0, v = (y + 0.5) / h * 2.0 - 1.0;
             const double falloff = std::max(0.0, 1.0 - std::hypot(u, v));
-            const double cloud = 0.6 + 0.25 * std::sin(u * 4.0 + p1) * std::sin(v * 3.0 + p2) +
-                                 0.15 * std::sin((u - v) * 7.0 + p3);
+            const double cloud =
+                0.6 + 0.25 * std::sin(u * 4.0 + p1) * std::sin(v * 3.0 + p2) + 0.15 * std::sin((u - v) * 7.0 + p3);
             const double amount = std::clamp(falloff * cloud * 1.6, 0.0, 1.0);
             c->At(x, y) = Shade(Mix(edge, core, amount), amount);
         }

@@ -174,4 +174,58 @@ TEST_F(StarMapDrawingTest, NavPanelCentresOnThePlayerAndKeepsTheMapScale)
     DisposeSpriteFrame(&MapPanelFrame);
 }
 
+TEST_F(StarMapDrawingTest, GateDestinationsGetArrowsAndAreShown)
+{
+    Systems[2].x = 0;
+    Systems[2].mapShown = 0;
+    GateMode = true;
+    GateStellar = 10;
+    Stellars[10].gateLinks[0] = 11;
+    for (int k = 1; k < 8; ++k) Stellars[10].gateLinks[k] = -1;
+    Stellars[11].systemIndex = 2;
+    struct Case {
+        int16_t selected;
+        RGBColor colour;
+        int width;
+    };
+    for (const Case c : {Case{-1, {0, 0xFFFF, 0xFFFF}, 2}, Case{2, {0xFFFF, 0xFFFF, 0xFFFF}, 3}}) {
+        MapSelectedSystem = c.selected;
+        Draw();
+        EXPECT_NE(Systems[2].mapShown, 0);
+        const Point d = MapPoint(kArea, 0, 60);
+        const int32_t v = (d.v + kCentreV) / 2;
+        for (int k = 0; k < c.width; ++k) EXPECT_EQ(At(d.h + k, v), PixelOf(c.colour)) << c.selected << " " << k;
+        EXPECT_EQ(At(d.h + c.width, v), kBlackPixel) << c.selected;
+    }
+}
+
+TEST_F(StarMapDrawingTest, ReferencesOutsideTheTablesReadAsNone)
+{
+    Systems[0].links[1] = 5000;
+    Systems[0].links[2] = -9;
+    Systems[1].links[1] = kSystemCount;
+    Systems[1].baseSystem = 4000;
+    PlottedRoute[0] = 0;
+    PlottedRoute[1] = 3000;
+    PlottedRoute[2] = -2;
+    MapMissionSystems[0] = 9999;
+    MapPreviewSystem = -7;
+    MapSelectedSystem = 5000;
+    GateStellar = 7000;
+    Ships[0].navMode = 3;
+    Ships[0].navTarget = 40;
+    for (const bool gate : {false, true}) {
+        GateMode = gate;
+        Draw();
+        EXPECT_EQ(At(kCentreH, kCentreV), PixelOf(RGBColor{0, 0xFFFF, 0xFFFF})) << gate;
+        EXPECT_EQ(At(kCentreH + 40, kCentreV),
+                  PixelOf(gate ? RGBColor{0x0FA0, 0x0FA0, 0x0FA0} : RGBColor{0x4E20, 0x4E20, 0x4E20}))
+            << gate;
+    }
+    Stellars[10].gateLinks[0] = 9000;
+    GateStellar = 10;
+    Draw();
+    EXPECT_EQ(At(kCentreH, kCentreV), PixelOf(RGBColor{0, 0xFFFF, 0xFFFF}));
+}
+
 }  // namespace

@@ -24,6 +24,7 @@ constexpr int kLinksEach = 16;
 constexpr int kGateLinks = 8;
 constexpr double kFineDotsAboveScale = 0.5;
 constexpr float kArrowStroke = 8.0f;
+constexpr int32_t kIconReach = 17;
 
 constexpr RGBColor kBlack{0, 0, 0};
 constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
@@ -45,7 +46,8 @@ void LineBetween(Point from, Point to)
     LineTo(to.h, to.v);
 }
 
-Point SystemPoint(const Rect& area, int16_t sys) { return MapPoint(area, Systems[sys].x, Systems[sys].y); }
+// Every system's point, worked out once per drawing of the content.
+std::array<Point, kSystemCount> Points{};
 
 // The active equivalent of link k of the system, -1 none.
 int16_t ActiveLink(int16_t sys, int k) { return GetActiveEquivalentSystem(Systems[sys].links[k]); }
@@ -56,7 +58,7 @@ bool ChosenLink(int16_t sys, int k)
     return sys == GetCurrentSystem() && player.navMode == kHyperspaceNavMode && player.navTarget == k;
 }
 
-void DrawRoute(const Rect& area)
+void DrawRoute()
 {
     if (GateMode) return;
     PenSize(2, 2);
@@ -64,18 +66,18 @@ void DrawRoute(const Rect& area)
     for (int i = 0; i + 1 < kPlottedRouteLength; ++i) {
         const int16_t from = PlottedRoute[i];
         const int16_t to = PlottedRoute[i + 1];
-        if (SystemInTable(from) && SystemInTable(to)) LineBetween(SystemPoint(area, from), SystemPoint(area, to));
+        if (SystemInTable(from) && SystemInTable(to)) LineBetween(ContentPoint(from), ContentPoint(to));
     }
 }
 
-void DrawLinks(const Rect& area, int16_t here, const RGBColor& linkColour)
+void DrawLinks(int16_t here, const RGBColor& linkColour)
 {
     PenSize(1, 1);
     if (SystemInTable(here)) {
         Colour(linkColour);
         for (int k = 0; k < kLinksEach; ++k) {
             const int16_t link = ActiveLink(here, k);
-            if (link >= 0) LineBetween(SystemPoint(area, here), SystemPoint(area, link));
+            if (link >= 0) LineBetween(ContentPoint(here), ContentPoint(link));
         }
         LinksDrawn[here] = 1;
     }
@@ -86,7 +88,7 @@ void DrawLinks(const Rect& area, int16_t here, const RGBColor& linkColour)
             const int16_t link = ActiveLink(s, k);
             if (link < 0 || LinksDrawn[link] != 0) continue;
             Colour(ChosenLink(s, k) ? kChosenLinkGreen : linkColour);
-            LineBetween(SystemPoint(area, s), SystemPoint(area, link));
+            LineBetween(ContentPoint(s), ContentPoint(link));
         }
         LinksDrawn[s] = 1;
     }
@@ -95,7 +97,7 @@ void DrawLinks(const Rect& area, int16_t here, const RGBColor& linkColour)
         const int16_t link = ActiveLink(here, chosen);
         if (link >= 0) {
             Colour(kChosenLinkGreen);
-            LineBetween(SystemPoint(area, here), SystemPoint(area, link));
+            LineBetween(ContentPoint(here), ContentPoint(link));
         }
     }
 }
@@ -120,6 +122,13 @@ void DrawIcon(DecodedImage* icon, int16_t left, int16_t top)
     PlotCIcon(&square, icon);
 }
 
+// Whether a dot or an icon at the point can reach into the area.
+bool NearArea(const Rect& area, Point p)
+{
+    return p.h > area.left - kIconReach && p.h < area.right + kIconReach && p.v > area.top - kIconReach &&
+           p.v < area.bottom + kIconReach;
+}
+
 // A frame drawn with a pen of this size lies inside the rectangle.
 void FrameInside(Rect rect, int16_t pen)
 {
@@ -137,13 +146,14 @@ void DrawDots(const Rect& area, int16_t here)
     for (int16_t s = 0; s < kSystemCount; ++s) {
         const StarSystem& sys = Systems[s];
         if (sys.active == 0 || sys.defined == 0) continue;
+        const Point p = ContentPoint(s);
+        if (!NearArea(area, p)) continue;
         const int16_t base = GetBaseSystem(s);
         const uint8_t icons = SystemInTable(base) ? bases[base] : uint8_t{0};
         const bool preview = (icons & 2) != 0;
         const bool mission = (icons & 1) != 0 && (!preview || MapPreviewKeepsIcon != 0);
         const bool seen = s == here || (GetActiveEquivalentSystem(s) >= 0 && sys.explored > 0) || sys.mapShown != 0;
         if (!seen && !mission && !preview) continue;
-        const Point p = SystemPoint(area, s);
         Rect dot{p.v, p.h, p.v, p.h};
         InsetRect(&dot, outset, outset);
         Colour(kBlack);
@@ -157,7 +167,7 @@ void DrawDots(const Rect& area, int16_t here)
     }
     PenSize(1, 1);
     if (!SystemInTable(here)) return;
-    const Point p = SystemPoint(area, here);
+    const Point p = ContentPoint(here);
     Rect dot{p.v, p.h, p.v, p.h};
     const int16_t inner = fine ? int16_t{-2} : int16_t{-3};
     InsetRect(&dot, inner, inner);
@@ -173,17 +183,17 @@ void Stroke(FloatPoint from, int16_t angle)
     LineTo(static_cast<int16_t>(to.x), static_cast<int16_t>(to.y));
 }
 
-void DrawGateArrows(const Rect& area, int16_t here)
+void DrawGateArrows(int16_t here)
 {
     if (!GateMode || !StellarInTable(GateStellar) || !SystemInTable(here)) return;
-    const Point home = SystemPoint(area, here);
+    const Point home = ContentPoint(here);
     for (int k = 0; k < kGateLinks; ++k) {
         const int16_t d = GateDestination(k);
         if (d < 0) continue;
         const bool selected = d == MapSelectedSystem;
         PenSize(selected ? 3 : 2, selected ? 3 : 2);
         Colour(selected ? kWhite : kCyan);
-        const Point p = SystemPoint(area, d);
+        const Point p = ContentPoint(d);
         LineBetween(p, home);
         const FloatPoint tip{static_cast<float>(p.h), static_cast<float>(p.v)};
         const int16_t towards = AngleBetween(tip, FloatPoint{static_cast<float>(home.h), static_cast<float>(home.v)});
@@ -213,10 +223,13 @@ void DrawMapContent(const Rect& area)
     // Every drawing starts with no link drawn: the flight view's panel draws
     // without the map clearing the flags before it.
     LinksDrawn.fill(0);
+    SystemMapPoints(area, Points.data());
     const int16_t here = GetCurrentSystem();
-    DrawRoute(area);
-    DrawLinks(area, here, GateMode ? kGateModeLinkGrey : kLinkGrey);
+    DrawRoute();
+    DrawLinks(here, GateMode ? kGateModeLinkGrey : kLinkGrey);
     DrawDots(area, here);
-    DrawGateArrows(area, here);
+    DrawGateArrows(here);
     DrawMapNames(area);
 }
+
+Point ContentPoint(int16_t sys) { return Points[sys]; }

@@ -38,7 +38,7 @@ void DrawMapNames(const Rect& area)
         const StarSystem& sys = Systems[s];
         if (sys.active == 0 || sys.explored <= 0) continue;
         if (MapScale > kNamesUpToScale && s != MapSelectedSystem) continue;
-        const Point p = MapPoint(area, sys.x, sys.y);
+        const Point p = ContentPoint(s);
         if (p.h >= area.right || p.h < area.left - kLongestNameWidth || p.v < area.top - kNameHeight ||
             p.v >= area.bottom + kNameHeight)
             continue;

@@ -1,8 +1,10 @@
+#include <cmath>
+
+#include "game/data/RecordTables.h"
 #include "game/screens/StarMapCenter.h"
 #include "game/screens/StarMapDrawing.h"
+#include "game/screens/StarMapPanes.h"
 #include "game/screens/StarMapState.h"
-
-#include <cmath>
 
 #include "platform/Forbidden.h"
 
@@ -18,13 +20,32 @@ int16_t SaturateTo16(double value)
     return static_cast<int16_t>(value);
 }
 
+// The middle of the area, and the scroll in pixels.
+struct Transform {
+    int32_t middleH;
+    int32_t middleV;
+    double scrollH;
+    double scrollV;
+
+    explicit Transform(const Rect& area)
+        : middleH(area.left + (area.right - area.left) / 2),
+          middleV(area.top + (area.bottom - area.top) / 2),
+          scrollH(StarMapCenter.h / MapScale),
+          scrollV(StarMapCenter.v / MapScale)
+    {}
+    Point Of(int32_t x, int32_t y) const
+    {
+        return Point{SaturateTo16(middleV + y / MapScale - scrollV), SaturateTo16(middleH + x / MapScale - scrollH)};
+    }
+};
+
 }  // namespace
 
-Point MapPoint(const Rect& area, int32_t x, int32_t y)
+Point MapPoint(const Rect& area, int32_t x, int32_t y) { return Transform(area).Of(x, y); }
+
+void SystemMapPoints(const Rect& area, Point* points)
 {
-    const int32_t halfWidth = (area.right - area.left) / 2;
-    const int32_t halfHeight = (area.bottom - area.top) / 2;
-    const double h = area.left + halfWidth + x / MapScale - StarMapCenter.h / MapScale;
-    const double v = area.top + halfHeight + y / MapScale - StarMapCenter.v / MapScale;
-    return Point{SaturateTo16(v), SaturateTo16(h)};
+    if (Systems == nullptr) return;
+    const Transform transform(area);
+    for (int s = 0; s < kSystemCount; ++s) points[s] = transform.Of(Systems[s].x, Systems[s].y);
 }

@@ -23,11 +23,15 @@ void DrawMapText(const std::string& text, const RGBColor& colour, int32_t h, int
 int16_t MapTextWidth(const std::string& text);
 Rect MapItemRect(DialogRecord* dialog, int16_t item);
 bool MapSystemExplored(int16_t sys);
+// Every system's MapPoint, kSystemCount of them.
+void SystemMapPoints(const Rect& area, Point* points);
 // The small interface font, white.
 void UseMapText();
 // The names of the explored systems (only the selected one's above scale
-// 1.1), baseline start 7 right of and 4 below each point.
+// 1.1), baseline start 7 right of and 4 below each point, at the points of
+// the last DrawMapContent (on the same area, at the same scale and scroll).
 void DrawMapNames(const Rect& area);
+Point ContentPoint(int16_t sys);
 // The system reached through link k (0..7) of the gate in use, -1 none or
 // outside hypergate mode.
 int16_t GateDestination(int k);

@@ -50,7 +50,13 @@ void LineBetween(Point from, Point to)
 std::array<Point, kSystemCount> Points{};
 
 // The active equivalent of link k of the system, -1 none.
-int16_t ActiveLink(int16_t sys, int k) { return GetActiveEquivalentSystem(Systems[sys].links[k]); }
+// Every system's active equivalent (-1 none), also worked out once per drawing:
+// the links ask for it many times over.
+std::array<int16_t, kSystemCount> Actives{};
+
+int16_t ActiveOf(int16_t sys) { return SystemInTable(sys) ? Actives[sys] : int16_t{-1}; }
+
+int16_t ActiveLink(int16_t sys, int k) { return ActiveOf(Systems[sys].links[k]); }
 
 bool ChosenLink(int16_t sys, int k)
 {
@@ -152,7 +158,7 @@ void DrawDots(const Rect& area, int16_t here)
         const uint8_t icons = SystemInTable(base) ? bases[base] : uint8_t{0};
         const bool preview = (icons & 2) != 0;
         const bool mission = (icons & 1) != 0 && (!preview || MapPreviewKeepsIcon != 0);
-        const bool seen = s == here || (GetActiveEquivalentSystem(s) >= 0 && sys.explored > 0) || sys.mapShown != 0;
+        const bool seen = s == here || (Actives[s] >= 0 && sys.explored > 0) || sys.mapShown != 0;
         if (!seen && !mission && !preview) continue;
         Rect dot{p.v, p.h, p.v, p.h};
         InsetRect(&dot, outset, outset);
@@ -224,6 +230,7 @@ void DrawMapContent(const Rect& area)
     // without the map clearing the flags before it.
     LinksDrawn.fill(0);
     SystemMapPoints(area, Points.data());
+    for (int16_t s = 0; s < kSystemCount; ++s) Actives[s] = GetActiveEquivalentSystem(s);
     const int16_t here = GetCurrentSystem();
     DrawRoute();
     DrawLinks(here, GateMode ? kGateModeLinkGrey : kLinkGrey);

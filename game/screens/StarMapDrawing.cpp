@@ -154,7 +154,8 @@ void DrawStarMap(bool quick)
     SetPort(dialog->buffer.port);
     PenSize(1, 1);
     RGBForeColor(&kBlack);
-    PaintRect(&dialog->localRect);
+    // A quick drawing shows only the map area, which it paints itself.
+    if (!quick) PaintRect(&dialog->localRect);
     if (!quick && StarMapBackground != nullptr) DrawPicture(StarMapBackground, &dialog->localRect);
     const Rect area = MapItemRect(dialog, kMapAreaItem);
     const Rect areaOnWindow = OnWindow(dialog, area);

@@ -49,13 +49,13 @@ void LineBetween(Point from, Point to)
 // Every system's point, worked out once per drawing of the content.
 std::array<Point, kSystemCount> Points{};
 
-// The active equivalent of link k of the system, -1 none.
 // Every system's active equivalent (-1 none), also worked out once per drawing:
 // the links ask for it many times over.
 std::array<int16_t, kSystemCount> Actives{};
 
 int16_t ActiveOf(int16_t sys) { return SystemInTable(sys) ? Actives[sys] : int16_t{-1}; }
 
+// The active equivalent of link k of the system, -1 none.
 int16_t ActiveLink(int16_t sys, int k) { return ActiveOf(Systems[sys].links[k]); }
 
 bool ChosenLink(int16_t sys, int k)

@@ -4,19 +4,11 @@
 #include "game/screens/Pending.h"
 
 #include "game/screens/GovernmentOverlay.h"
-#include "game/screens/StarMapDrawing.h"
 
 #include "platform/Forbidden.h"
 
 // ClearScreenSelections
 void ClearScreenSelections() {}
-
-// DrawStarMap, DrawStarMapQuick, DrawMapContent, MapPoint, DrawNavMapPanel
-void DrawStarMap(bool) {}
-void DrawStarMapQuick(int16_t, int16_t) {}
-void DrawMapContent(const Rect&) {}
-Point MapPoint(const Rect&, int32_t, int32_t) { return Point{}; }
-void DrawNavMapPanel() {}
 
 // StartGovernmentOverlay, BuildGovernmentOverlay, AddSystemInfluence,
 // GetOverlayCell, DrawGovernmentOverlay, RefineGovernmentOverlay

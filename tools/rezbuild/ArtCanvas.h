@@ -67,5 +67,7 @@ void TextFrame(Canvas* c, FramePart part, uint32_t rim, uint32_t glow);
 // colors nebula, name.
 void Title(Canvas* c, ArtRandom* random, uint32_t planet, uint32_t name);
 void Splash(Canvas* c, ArtRandom* random, uint32_t nebula, uint32_t name);
+// A nebula of the star map, brightest in the middle and black at its rim.
+void NebulaCloud(Canvas* c, ArtRandom* random, uint32_t core, uint32_t edge);
 
 }  // namespace rezart

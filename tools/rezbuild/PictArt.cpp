@@ -219,6 +219,8 @@ std::vector<uint8_t> DrawArtPicture(std::string_view kind, int32_t width, int32_
         rezart::MainScreen(&canvas, &random, first, second);
     else if (kind == "logo")
         rezart::Logo(&canvas, &random, first, second, height / std::max(framesDown, 1));
+    else if (kind == "nebula")
+        rezart::NebulaCloud(&canvas, &random, first, second);
     else if (kind == "slide")
         rezart::Slide(&canvas, first, second, height / std::max(framesDown, 1));
     else if (!DrawButtonArt(&canvas, kind, first, second) && !DrawFrameArt(&canvas, kind, first, second))

@@ -18,7 +18,7 @@
 //   STR    one quoted string
 //   dësc   quoted lines of text, joined by a line break (\r)
 //   PICT   Art = landscape | ship | outfit | title | splash | panel |
-//          mainscreen | logo | slide, Size = width height,
+//          mainscreen | logo | slide | nebula, Size = width height,
 //          Colors = 0xRRGGBB 0xRRGGBB, Seed = n (default: the ID), Tiles =
 //          1 down (logo and slide: a column of down frames): a picture drawn
 //          by the builder, 16 bits per pixel. Art = labels takes Columns = n

@@ -1,0 +1,42 @@
+#include <algorithm>
+
+#include "game/data/RecordTables.h"
+#include "game/screens/StarMapPanes.h"
+#include "toolbox/Description.h"
+#include "toolbox/Fonts.h"
+#include "toolbox/Ports.h"
+#include "toolbox/Strings.h"
+
+#include "platform/Forbidden.h"
+
+std::string MapText(int16_t entry)
+{
+    uint8_t text[kStringSize] = {};
+    GetIndString(text, kMapTexts, entry);
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+std::string MapName(const uint8_t* text) { return std::string(reinterpret_cast<const char*>(text + 1), text[0]); }
+
+void DrawMapText(const std::string& text, const RGBColor& colour, int32_t h, int32_t v)
+{
+    RGBForeColor(&colour);
+    MoveTo(Wrap16(h), Wrap16(v));
+    DrawText(text.data(), 0, static_cast<int16_t>(std::min<size_t>(text.size(), 255)));
+}
+
+int16_t MapTextWidth(const std::string& text)
+{
+    return MeasureText(text.data(), static_cast<int16_t>(std::min<size_t>(text.size(), 255)));
+}
+
+Rect MapItemRect(DialogRecord* dialog, int16_t item)
+{
+    int16_t kind = 0;
+    DialogItem* handle = nullptr;
+    Rect rect{};
+    GetDialogItem(dialog, item, &kind, &handle, &rect);
+    return rect;
+}
+
+bool MapSystemExplored(int16_t sys) { return SystemInTable(sys) && Systems[sys].explored > 0; }

@@ -4,7 +4,9 @@
 
 #include "game/data/RecordTables.h"
 #include "game/flow/Preferences.h"
+#include "game/screens/ButtonBars.h"
 #include "game/screens/GovernmentOverlay.h"
+#include "game/screens/StarMap.h"
 #include "game/screens/StarMapPanes.h"
 #include "game/screens/StarMapState.h"
 #include "toolbox/Pictures.h"
@@ -172,6 +174,7 @@ void DrawStarMap(bool quick)
     if (!quick) {
         DrawUpperPane(dialog);
         DrawLowerPane(dialog);
+        DrawButtonBar(dialog, StarMapButtonBar(Prefs.starMapSwitch != 0), StarMapBarState(), -1);
         CopyBits(Pixels(dialog->buffer.port), Pixels(&GameWindowPort), &dialog->localRect, &dialog->windowRect,
                  kModeCopy);
     }

@@ -25,7 +25,7 @@ inline constexpr uint16_t kBlackPixel = 0;
 
 inline uint16_t PixelOf(const RGBColor& colour) { return RGBTo555(&colour); }
 
-class StarMapTest : public ScreenTest {
+class MapDrawingTest : public ScreenTest {
 protected:
     void SetUp() override
     {

@@ -23,11 +23,11 @@ constexpr Rect kNowhere{0, 0, 0, 0};
 // Nebula 0's picture k is 10 (k + 1) pixels square, all of colour 0x0100 + k.
 uint16_t NebulaColour(int k) { return static_cast<uint16_t>(0x0100 + k); }
 
-class StarMapDialogTest : public StarMapTest {
+class StarMapDialogTest : public MapDrawingTest {
 protected:
     void SetUp() override
     {
-        StarMapTest::SetUp();
+        MapDrawingTest::SetUp();
         ResourceWriter writer;
         AddDialog(&writer, kMapDialog, Rect{0, 0, 420, 640},
                   {{kUserItem, kNowhere, ""},
@@ -60,7 +60,7 @@ protected:
         }
         DisposeDialog(StarMapDialog);
         StarMapDialog = nullptr;
-        StarMapTest::TearDown();
+        MapDrawingTest::TearDown();
     }
 
     uint16_t OnWindow(int32_t h, int32_t v) const

@@ -12,7 +12,7 @@
 
 namespace {
 
-using StarMapDrawingTest = StarMapTest;
+using StarMapDrawingTest = MapDrawingTest;
 
 TEST_F(StarMapDrawingTest, TransformKeepsFarPointsOffTheMap)
 {

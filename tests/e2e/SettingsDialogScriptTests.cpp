@@ -19,6 +19,7 @@
 #include "game/player/SoundPlay.h"
 #include "host/HostWindow.h"
 #include "platform/Display.h"
+#include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/GameWindow.h"
 #include "sound/SoundMixer.h"
@@ -98,6 +99,9 @@ protected:
     void SetUp() override
     {
         ResourceTest::SetUp();
+        // A key an earlier test of this program left held would be taken
+        // for a key pressed into the selected slot.
+        InitEvents();
         char* mac = WindowsPathToMac(folder_.c_str());
         ASSERT_NE(mac, nullptr);
         ASSERT_EQ(SetPathPrefix(kPrefixApplicationData, (std::string(mac) + "data:").c_str()), 0);

@@ -33,18 +33,6 @@ namespace {
 
 void DrawWholeStarMap() { DrawStarMap(false); }
 
-Rect MapArea(DialogRecord* dialog)
-{
-    Rect area{};
-    GetDialogItem(dialog, kStarMapAreaItem, nullptr, nullptr, &area);
-    return area;
-}
-
-void RestartOverlay(DialogRecord* dialog)
-{
-    if (Prefs.starMapSwitch != 0) StartGovernmentOverlay(MapArea(dialog));
-}
-
 void InvalItems(DialogRecord* dialog, std::initializer_list<int16_t> items)
 {
     for (int16_t n : items) InvalDialogItem(dialog, n);
@@ -200,6 +188,18 @@ void CloseStarMap(DialogRecord* dialog, uint8_t overlayAtOpen, int16_t targetAtO
 }
 
 }  // namespace
+
+Rect MapArea(DialogRecord* dialog)
+{
+    Rect area{};
+    GetDialogItem(dialog, kStarMapAreaItem, nullptr, nullptr, &area);
+    return area;
+}
+
+void RestartOverlay(DialogRecord* dialog)
+{
+    if (Prefs.starMapSwitch != 0) StartGovernmentOverlay(MapArea(dialog));
+}
 
 void RestoreJumpTarget(int16_t targetAtOpen)
 {

@@ -33,6 +33,12 @@ double ZoomedMapScale(bool in);
 // The bar's buttons as the map's state enables them.
 ButtonBarState StarMapBarState();
 
+// The map area's rectangle in the dialog.
+Rect MapArea(DialogRecord* dialog);
+// The government overlay built again for the map's new scale or scroll,
+// when it is shown.
+void RestartOverlay(DialogRecord* dialog);
+
 // Nothing while the screen is faded out.
 void DoStarMap();
 // On closing: opened from the spaceport, the target set before opening comes

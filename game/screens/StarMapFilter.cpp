@@ -34,18 +34,6 @@ constexpr uint8_t kMapRightChar = 0x15;
 constexpr uint8_t kMapUpChar = 0x0B;
 constexpr uint8_t kMapDownChar = 0x0A;
 
-Rect MapArea(DialogRecord* dialog)
-{
-    Rect area{};
-    GetDialogItem(dialog, kStarMapAreaItem, nullptr, nullptr, &area);
-    return area;
-}
-
-void RestartOverlay(DialogRecord* dialog)
-{
-    if (Prefs.starMapSwitch != 0) StartGovernmentOverlay(MapArea(dialog));
-}
-
 void InvalPanesAndMap(DialogRecord* dialog)
 {
     InvalDialogItem(dialog, kStarMapUpperPaneItem);

@@ -58,8 +58,7 @@ int16_t NeighbourReference(bool shift)
 
 bool InMissionSystems(int16_t place)
 {
-    return std::find(std::begin(MapMissionSystems), std::end(MapMissionSystems), place) !=
-           std::end(MapMissionSystems);
+    return std::find(std::begin(MapMissionSystems), std::end(MapMissionSystems), place) != std::end(MapMissionSystems);
 }
 
 Rect HitBox(Point p)
@@ -75,7 +74,8 @@ bool CycleLink(ShipObject& player)
     const int16_t here = GetCurrentSystem();
     if (!SystemInTable(here)) return false;
     const int16_t* links = Systems[here].links;
-    const bool any = std::any_of(links, links + kLinkCount, [](int16_t l) { return GetActiveEquivalentSystem(l) != -1; });
+    const bool any =
+        std::any_of(links, links + kLinkCount, [](int16_t l) { return GetActiveEquivalentSystem(l) != -1; });
     player.navMode = kNavModeLink;
     if (!any) {
         player.navTarget = -1;
@@ -166,8 +166,8 @@ void ChooseMapSystem(int16_t e)
     int16_t link = -1;
     if (SystemInTable(here)) {
         const int16_t* links = Systems[here].links;
-        const int16_t* hit = std::find_if(links, links + kLinkCount,
-                                          [e](int16_t l) { return GetActiveEquivalentSystem(l) == e; });
+        const int16_t* hit =
+            std::find_if(links, links + kLinkCount, [e](int16_t l) { return GetActiveEquivalentSystem(l) == e; });
         if (hit != links + kLinkCount) link = static_cast<int16_t>(hit - links);
     }
     if (link != -1) player.navMode = kNavModeLink;

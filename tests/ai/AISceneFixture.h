@@ -117,8 +117,10 @@ public:
             const uint32_t before = TickCount();
             const bool jumping = ship.aiBehaviour == kBehaviourHypJmp && ship.jumpTimer > 0.0f;
             RunGameFrame();
+            // A jump that began within the frame began after before was read:
+            // its time so far counts as none.
             if (jumping && ship.active != 0) {
-                EXPECT_LT(before - ship.jumpStartTick, jumpTicks) << frame;
+                EXPECT_LT(static_cast<int32_t>(before - ship.jumpStartTick), static_cast<int32_t>(jumpTicks)) << frame;
             }
         }
         ASSERT_EQ(ship.active, 0);

@@ -3,7 +3,6 @@
 
 #include "game/screens/Pending.h"
 
-#include "game/screens/GovernmentOverlay.h"
 #include "game/screens/StarMapDrawing.h"
 
 #include "platform/Forbidden.h"
@@ -17,15 +16,6 @@ void DrawStarMapQuick(int16_t, int16_t) {}
 void DrawMapContent(const Rect&) {}
 Point MapPoint(const Rect&, int32_t, int32_t) { return Point{}; }
 void DrawNavMapPanel() {}
-
-// StartGovernmentOverlay, BuildGovernmentOverlay, AddSystemInfluence,
-// GetOverlayCell, DrawGovernmentOverlay, RefineGovernmentOverlay
-void StartGovernmentOverlay(const Rect&) {}
-void BuildGovernmentOverlay(const Rect&) {}
-bool AddSystemInfluence(int16_t, const Rect&) { return false; }
-Point GetOverlayCell(int32_t, int32_t, const Rect&) { return Point{}; }
-void DrawGovernmentOverlay(const Rect&) {}
-bool RefineGovernmentOverlay(const Rect&) { return false; }
 
 // PlayMovieFullScreen, RedrawPlanetDialogs
 void PlayMovieFullScreen(const uint8_t*, bool, bool) {}

@@ -29,21 +29,28 @@ const OverlaySlot& StrongestSlot(const OverlayCell& cell)
     return *best;
 }
 
-// The cell's paint: the strongest government's colour, dimmed by its
-// strength. The channels are 8-bit, so the product stays below 32768.
-RGBColor CellColour(const OverlayCell& cell)
+// A slot's paint: its government's colour, dimmed by its
+// strength x 0.5. The channels are 8-bit, so the product stays below 32768.
+RGBColor SlotColour(const OverlaySlot& slot)
 {
-    const OverlaySlot& slot = StrongestSlot(cell);
     if (Governments == nullptr) return RGBColor{0, 0, 0};
     const uint8_t* channel = Governments[slot.government].color;
-    const double factor = slot.strength * 0.5;
-    return RGBColor{static_cast<uint16_t>(channel[0] * factor), static_cast<uint16_t>(channel[1] * factor),
-                    static_cast<uint16_t>(channel[2] * factor)};
+    const auto dim = [&](int i) { return static_cast<uint16_t>(channel[i] * slot.strength / 2); };
+    return RGBColor{dim(0), dim(1), dim(2)};
 }
 
-bool SameColour(const RGBColor& a, const RGBColor& b)
+// The pixel of each government and strength met in one drawing, worked out
+// once: a drawing meets thousands of cells of a few dozen governments.
+struct PaintMemo {
+    uint32_t drawing = 0;
+    uint32_t madeIn[kGovernmentCount * 256] = {};
+    uint16_t pixel[kGovernmentCount * 256];
+};
+
+PaintMemo& Memo()
 {
-    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+    static PaintMemo* memo = new PaintMemo;  // lives for the program
+    return *memo;
 }
 
 }  // namespace
@@ -72,45 +79,42 @@ void MergeInfluence(OverlayCell& cell, uint8_t government, uint8_t strength)
     *weakest = OverlaySlot{government, strength};
 }
 
-// Neighbouring cells of one colour along a row are painted as one rectangle:
-// the fine grid holds 65,536 cells, most of them alike.
+// The cells go straight into the port's pixels, as the port's fill would
+// paint them: the fine grid holds 65,536 cells, and a fill of the port for
+// each cost more than drawing the rest of the map. The pen ends black.
 void DrawGovernmentOverlay(const Rect& area)
 {
-    const int step = OverlayCellStep();
-    const int size = kOverlayCellPixels * step;
-    for (int row = 0; row < kOverlayGridSize; row += step) {
-        int runStart = 0;
-        int runEnd = 0;
-        RGBColor runColour{};
-        const auto paintRun = [&] {
-            if (runEnd <= runStart) return;
-            const Rect cells{
-                Wrap16(area.top + kOverlayCellPixels * row), Wrap16(area.left + kOverlayCellPixels * runStart),
-                Wrap16(area.top + kOverlayCellPixels * row + size), Wrap16(area.left + kOverlayCellPixels * runEnd)};
-            Rect clipped;
-            if (!SectRect(&cells, &area, &clipped)) return;
-            RGBForeColor(&runColour);
-            PaintRect(&clipped);
-        };
-        for (int column = 0; column < kOverlayGridSize; column += step) {
-            const OverlayCell& cell = GovernmentOverlayGrid[column][row];
-            if (cell.slots[0].strength == 0) {
-                paintRun();
-                runStart = runEnd = column + step;
-                continue;
-            }
-            const RGBColor colour = CellColour(cell);
-            if (runEnd > runStart && SameColour(colour, runColour)) {
-                runEnd = column + step;
-                continue;
-            }
-            paintRun();
-            runStart = column;
-            runEnd = column + step;
-            runColour = colour;
-        }
-        paintRun();
-    }
     const RGBColor black{0, 0, 0};
     RGBForeColor(&black);
+    GrafPort* port = nullptr;
+    GetPort(&port);
+    PixMap* map = port != nullptr ? GetPortBitMapForCopyBits(port) : nullptr;
+    Rect clip{};
+    if (map == nullptr || map->depth != 16 || map->baseAddr == nullptr || !SectRect(&area, &map->bounds, &clip)) return;
+    const int step = OverlayCellStep();
+    const int size = kOverlayCellPixels * step;
+    PaintMemo& memo = Memo();
+    ++memo.drawing;
+    for (int row = 0; row < kOverlayGridSize; row += step) {
+        const int top = std::max<int>(area.top + kOverlayCellPixels * row, clip.top);
+        const int bottom = std::min<int>(area.top + kOverlayCellPixels * row + size, clip.bottom);
+        if (top >= bottom) continue;
+        for (int column = 0; column < kOverlayGridSize; column += step) {
+            const OverlayCell& cell = GovernmentOverlayGrid[column][row];
+            const int left = std::max<int>(area.left + kOverlayCellPixels * column, clip.left);
+            const int right = std::min<int>(area.left + kOverlayCellPixels * column + size, clip.right);
+            if (cell.slots[0].strength == 0 || left >= right) continue;
+            const OverlaySlot& slot = StrongestSlot(cell);
+            const int key = slot.government * 256 + slot.strength;
+            if (memo.madeIn[key] != memo.drawing) {
+                memo.madeIn[key] = memo.drawing;
+                const RGBColor colour = SlotColour(slot);
+                memo.pixel[key] = RGBToPixel(&colour);
+            }
+            for (int v = top; v < bottom; ++v) {
+                auto* line = reinterpret_cast<uint16_t*>(map->baseAddr + (v - map->bounds.top) * map->rowBytes);
+                std::fill(line + (left - map->bounds.left), line + (right - map->bounds.left), memo.pixel[key]);
+            }
+        }
+    }
 }

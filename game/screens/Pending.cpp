@@ -3,21 +3,11 @@
 
 #include "game/screens/Pending.h"
 
-#include "game/screens/GovernmentOverlay.h"
-
 #include "platform/Forbidden.h"
 
 // ClearScreenSelections
 void ClearScreenSelections() {}
 
-// StartGovernmentOverlay, BuildGovernmentOverlay, AddSystemInfluence,
-// GetOverlayCell, DrawGovernmentOverlay, RefineGovernmentOverlay
-void StartGovernmentOverlay(const Rect&) {}
-void BuildGovernmentOverlay(const Rect&) {}
-bool AddSystemInfluence(int16_t, const Rect&) { return false; }
-Point GetOverlayCell(int32_t, int32_t, const Rect&) { return Point{}; }
-void DrawGovernmentOverlay(const Rect&) {}
-bool RefineGovernmentOverlay(const Rect&) { return false; }
 
 // PlayMovieFullScreen, RedrawPlanetDialogs
 void PlayMovieFullScreen(const uint8_t*, bool, bool) {}

@@ -8,7 +8,6 @@
 // ClearScreenSelections
 void ClearScreenSelections() {}
 
-
 // PlayMovieFullScreen, RedrawPlanetDialogs
 void PlayMovieFullScreen(const uint8_t*, bool, bool) {}
 void RedrawPlanetDialogs() {}

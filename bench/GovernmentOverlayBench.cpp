@@ -79,24 +79,6 @@ OverlayUniverse& Universe()
     return *universe;
 }
 
-// Microseconds of one full-screen 16-bit CopyBits, the yardstick.
-double CopyBitsMicroseconds()
-{
-    std::vector<uint16_t> source(static_cast<size_t>(kWidth) * kHeight, 0x2121);
-    std::vector<uint16_t> destination(source.size());
-    PixMap from{}, to{};
-    for (auto [pixmap, pixels] : {std::pair{&from, source.data()}, std::pair{&to, destination.data()}}) {
-        pixmap->bounds = Rect{0, 0, kHeight, kWidth};
-        pixmap->depth = 16;
-        pixmap->baseAddr = reinterpret_cast<uint8_t*>(pixels);
-        pixmap->width = kWidth;
-        pixmap->height = kHeight;
-        pixmap->rowBytes = kWidth * 2;
-    }
-    const Rect all{0, 0, kHeight, kWidth};
-    return FastestBatch(100, [&] { CopyBits(&from, &to, &all, &all, kModeCopy); });
-}
-
 template <typename Call>
 void Measure(benchmark::State& state, int32_t calls, Call call)
 {

@@ -106,24 +106,6 @@ CrowdedBar& Crowd()
     return *crowd;
 }
 
-// Microseconds of one full-screen 16-bit CopyBits, the yardstick.
-double CopyBitsMicroseconds()
-{
-    std::vector<uint16_t> source(static_cast<size_t>(kWidth) * kHeight, 0x2121);
-    std::vector<uint16_t> destination(source.size());
-    PixMap from{}, to{};
-    for (auto [pixmap, pixels] : {std::pair{&from, source.data()}, std::pair{&to, destination.data()}}) {
-        pixmap->bounds = Rect{0, 0, kHeight, kWidth};
-        pixmap->depth = 16;
-        pixmap->baseAddr = reinterpret_cast<uint8_t*>(pixels);
-        pixmap->width = kWidth;
-        pixmap->height = kHeight;
-        pixmap->rowBytes = kWidth * 2;
-    }
-    const Rect all{0, 0, kHeight, kWidth};
-    return FastestBatch(100, [&] { CopyBits(&from, &to, &all, &all, kModeCopy); });
-}
-
 // The benchmark's own timing, and the ratio of the fastest batch of calls to
 // the fastest batch of copies.
 template <typename Call>

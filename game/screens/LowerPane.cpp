@@ -7,14 +7,14 @@
 #include "game/screens/StarMapState.h"
 #include "toolbox/Ports.h"
 #include "game/player/LegalStatus.h"
+#include "game/screens/StarMap.h"
+#include "game/screens/StarMapRoute.h"
 #include "toolbox/Description.h"
 
 #include "platform/Forbidden.h"
 
 namespace {
 
-constexpr int16_t kLowerPaneItem = 6;
-constexpr int16_t kHyperspaceNavMode = 3;
 constexpr int kGateLinks = 8;
 constexpr int kServices = 3;
 
@@ -49,7 +49,7 @@ int16_t StatusEntry(int16_t selected)
 {
     const ShipObject& player = Ships[0];
     const bool here = selected == GetCurrentSystem();
-    if (player.navMode == kHyperspaceNavMode) {
+    if (player.navMode == kNavModeLink) {
         if (player.navTarget >= 0) return kChosenStatus;
         return here ? kHereStatus : kTravelStatus;
     }
@@ -106,7 +106,7 @@ void DrawPlanetFacts(int16_t sys, const Rect& lower)
 
 void DrawLowerPane(DialogRecord* dialog)
 {
-    const Rect lower = MapItemRect(dialog, kLowerPaneItem);
+    const Rect lower = MapItemRect(dialog, kStarMapLowerPaneItem);
     if (Systems == nullptr || Ships == nullptr) return;
     UseMapText();
     const int16_t selected = MapSelectedSystem;

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int16_t kHyperspaceNavMode = 3;
 constexpr int kLinksEach = 16;
 constexpr int kGateLinks = 8;
 constexpr double kFineDotsAboveScale = 0.5;
@@ -61,7 +60,7 @@ int16_t ActiveLink(int16_t sys, int k) { return ActiveOf(Systems[sys].links[k]);
 bool ChosenLink(int16_t sys, int k)
 {
     const ShipObject& player = Ships[0];
-    return sys == GetCurrentSystem() && player.navMode == kHyperspaceNavMode && player.navTarget == k;
+    return sys == GetCurrentSystem() && player.navMode == kNavModeLink && player.navTarget == k;
 }
 
 void DrawRoute()
@@ -99,7 +98,7 @@ void DrawLinks(int16_t here, const RGBColor& linkColour)
         LinksDrawn[s] = 1;
     }
     const int16_t chosen = Ships[0].navTarget;
-    if (SystemInTable(here) && Ships[0].navMode == kHyperspaceNavMode && chosen >= 0 && chosen < kLinksEach) {
+    if (SystemInTable(here) && Ships[0].navMode == kNavModeLink && chosen >= 0 && chosen < kLinksEach) {
         const int16_t link = ActiveLink(here, chosen);
         if (link >= 0) {
             Colour(kChosenLinkGreen);

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int16_t kMapAreaItem = 3;
 constexpr RGBColor kBlack{0, 0, 0};
 constexpr RGBColor kBracketGreen{0, 0xFFFF, 0};
 constexpr double kWideBracketsUpToScale = 0.5;
@@ -159,7 +158,7 @@ void DrawStarMap(bool quick)
     // A quick drawing shows only the map area, which it paints itself.
     if (!quick) PaintRect(&dialog->localRect);
     if (!quick && StarMapBackground != nullptr) DrawPicture(StarMapBackground, &dialog->localRect);
-    const Rect area = MapItemRect(dialog, kMapAreaItem);
+    const Rect area = MapItemRect(dialog, kStarMapAreaItem);
     const Rect areaOnWindow = OnWindow(dialog, area);
     const bool visible = quick || RectInRgn(&areaOnWindow, GetWindowVisRgn(GetDialogWindow(dialog)));
     if (visible && !EmptyRect(&area)) {

@@ -10,14 +10,13 @@
 #include "game/screens/StarMapState.h"
 #include "toolbox/Ports.h"
 #include "game/player/Util.h"
+#include "game/screens/StarMap.h"
 #include "toolbox/Description.h"
 
 #include "platform/Forbidden.h"
 
 namespace {
 
-constexpr int16_t kLowerPaneItem = 6;
-constexpr int16_t kUpperPaneItem = 2;
 constexpr uint32_t kHiddenOnMap = 0x20;
 constexpr int kStellarsEach = 16;
 
@@ -110,8 +109,8 @@ void DrawStellarList(int16_t sys, const Rect& upper, int32_t edge)
 
 void DrawUpperPane(DialogRecord* dialog)
 {
-    const Rect upper = MapItemRect(dialog, kUpperPaneItem);
-    const Rect lower = MapItemRect(dialog, kLowerPaneItem);
+    const Rect upper = MapItemRect(dialog, kStarMapUpperPaneItem);
+    const Rect lower = MapItemRect(dialog, kStarMapLowerPaneItem);
     UseMapText();
     PenSize(1, 1);
     RGBForeColor(&kBlack);

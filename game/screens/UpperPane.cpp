@@ -71,8 +71,7 @@ std::string Description(int16_t sys)
     for (const auto& b : bands) {
         if (b.band > 0) parts[count++] = MapText(static_cast<int16_t>(b.first + b.band - 1)) + " " + MapText(b.word);
     }
-    if (count == 0) return MapText(kNone);
-    std::string text = parts[0];
+    std::string text = count == 0 ? MapText(kNone) : parts[0];
     for (int i = 1; i < count; ++i) text += ", " + parts[i];
     if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     return text;

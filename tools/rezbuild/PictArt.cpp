@@ -125,10 +125,9 @@ void Outfit(Canvas* c, ArtRandom* random, uint32_t crate, uint32_t mark)
     }
 }
 
-// colors: plate, trim. The status panel: a brushed plate with dark recesses
-// trimmed in light where the sample interface (ïntf 128) puts its radar,
-// bars and text panels, given for a 194 x 768 panel and scaled to the canvas.
-void Panel(Canvas* c, ArtRandom* random, uint32_t plate, uint32_t trim)
+// colors: plate. A brushed plate, lighter towards the top: the background of
+// the screens, whose items draw their own panes on it.
+void Plate(Canvas* c, ArtRandom* random, uint32_t plate)
 {
     const int32_t w = c->image.width, h = c->image.height;
     for (int32_t y = 0; y < h; ++y) {
@@ -137,6 +136,15 @@ void Panel(Canvas* c, ArtRandom* random, uint32_t plate, uint32_t trim)
             c->At(x, y) = Shade(plate, 0.55 + 0.35 * (1.0 - static_cast<double>(y) / h) + grain);
         }
     }
+}
+
+// colors: plate, trim. The status panel: the plate with dark recesses
+// trimmed in light where the sample interface (ïntf 128) puts its radar,
+// bars and text panels, given for a 194 x 768 panel and scaled to the canvas.
+void Panel(Canvas* c, ArtRandom* random, uint32_t plate, uint32_t trim)
+{
+    Plate(c, random, plate);
+    const int32_t w = c->image.width, h = c->image.height;
     // top, left, bottom, right on the 194 x 768 panel
     constexpr int32_t kRecesses[][4] = {{10, 28, 144, 166},  {156, 96, 162, 176}, {170, 96, 176, 176},
                                         {184, 96, 190, 176}, {204, 10, 240, 184}, {252, 10, 270, 184},
@@ -215,6 +223,8 @@ std::vector<uint8_t> DrawArtPicture(std::string_view kind, int32_t width, int32_
         rezart::Splash(&canvas, &random, first, second);
     else if (kind == "panel")
         Panel(&canvas, &random, first, second);
+    else if (kind == "plate")
+        Plate(&canvas, &random, first);
     else if (kind == "mainscreen")
         rezart::MainScreen(&canvas, &random, first, second);
     else if (kind == "logo")

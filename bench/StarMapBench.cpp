@@ -2,9 +2,9 @@
 // generated universe at the system table's capacity: 2,048 explored systems
 // on a grid, each linked to its neighbours, among 16 governments, with eight
 // nebulae of seven pictures each. Goals: a quick redraw while dragging under
-// 20 x; a full redraw with the government overlay under 60 x; the overlay's
-// coarse pass under 40 x; one refinement step under 2 x; the navigation map
-// panel under 10 x. The whole fine pass is reported.
+// 20 x; a full redraw with the government overlay under 60 x; the navigation
+// map panel under 10 x. The overlay's own passes are measured on a denser
+// universe (GovernmentOverlayBench.cpp).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -36,7 +36,6 @@ constexpr int16_t kSpacing = 90;
 constexpr int kGovernments = 16;
 constexpr int kNebulae = 8;
 constexpr int16_t kFirstSamplePicture = 6000;
-constexpr int kRefineLimit = kSystemCount + 1;
 
 void GenerateUniverse()
 {
@@ -156,49 +155,16 @@ void BM_QuickDragRedraw(benchmark::State& state)
 }
 BENCHMARK(BM_QuickDragRedraw)->Unit(benchmark::kMicrosecond);
 
+// The overlay as it stands once its fine pass is over.
 void BM_FullRedrawWithOverlay(benchmark::State& state)
 {
+    Map();
     Prefs.starMapSwitch = 1;
     StartGovernmentOverlay(Map().Area());
-    BuildGovernmentOverlay(Map().Area());
+    while (!RefineGovernmentOverlay(Map().Area())) {}
     Measure(state, 10, [] { DrawStarMap(false); });
 }
 BENCHMARK(BM_FullRedrawWithOverlay)->Unit(benchmark::kMicrosecond);
-
-void BM_CoarseOverlayPass(benchmark::State& state)
-{
-    Measure(state, 10, [] {
-        StartGovernmentOverlay(Map().Area());
-        BuildGovernmentOverlay(Map().Area());
-    });
-}
-BENCHMARK(BM_CoarseOverlayPass)->Unit(benchmark::kMicrosecond);
-
-void BM_OneRefinementStep(benchmark::State& state)
-{
-    Map();
-    StartGovernmentOverlay(Map().Area());
-    BuildGovernmentOverlay(Map().Area());
-    int steps = 0;
-    Measure(state, 200, [&] {
-        if (++steps > kRefineLimit) {
-            steps = 0;
-            StartGovernmentOverlay(Map().Area());
-        }
-        RefineGovernmentOverlay(Map().Area());
-    });
-}
-BENCHMARK(BM_OneRefinementStep)->Unit(benchmark::kMicrosecond);
-
-void BM_WholeFinePass(benchmark::State& state)
-{
-    Measure(state, 2, [] {
-        StartGovernmentOverlay(Map().Area());
-        BuildGovernmentOverlay(Map().Area());
-        for (int step = 0; step < kRefineLimit; ++step) RefineGovernmentOverlay(Map().Area());
-    });
-}
-BENCHMARK(BM_WholeFinePass)->Unit(benchmark::kMicrosecond);
 
 void BM_NavMapPanel(benchmark::State& state)
 {

@@ -171,6 +171,7 @@ void RunStarMap(DialogRecord* dialog)
 void CloseStarMap(DialogRecord* dialog, uint8_t overlayAtOpen, int16_t targetAtOpen)
 {
     ReleaseStarMapPictures();
+    ReleaseMapBuffers();
     // The press that closed the map must not open it again.
     while (FlightKeyDown(kStarMapKey) && !QuitConfirmed) {
         SystemTask();

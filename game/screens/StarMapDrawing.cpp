@@ -25,24 +25,33 @@ constexpr double kWideBracketsUpToScale = 0.5;
 // The map area is composed off screen, in a buffer whose bounds are the area
 // itself, so that nothing drawn for the map spills over the panes; nebulae
 // are drawn first into a second one and added onto the first. Both are made
-// for one drawing only: the map keeps no memory while it is closed.
+// at the map's first drawing and kept until it closes: a drag redraws at
+// every mouse step.
 struct MapBuffers {
     OffscreenBuffer composed{};
     OffscreenBuffer nebula{};
-    bool ready = false;
-
-    MapBuffers(const Rect& area, bool quick)
-    {
-        ready = NewOffscreen(&composed, 0, 16, &area) == 0 && (quick || NewOffscreen(&nebula, 0, 16, &area) == 0);
-    }
-    ~MapBuffers()
-    {
-        if (nebula.port != nullptr) DisposeOffscreen(&nebula);
-        if (composed.port != nullptr) DisposeOffscreen(&composed);
-    }
-    MapBuffers(const MapBuffers&) = delete;
-    MapBuffers& operator=(const MapBuffers&) = delete;
+    Rect area{};
 };
+
+MapBuffers Buffers;
+
+bool BuffersReady() { return Buffers.composed.port != nullptr && Buffers.nebula.port != nullptr; }
+
+bool SameRect(const Rect& a, const Rect& b)
+{
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+bool PrepareMapBuffers(const Rect& area)
+{
+    if (BuffersReady() && SameRect(area, Buffers.area)) return true;
+    ReleaseMapBuffers();
+    Buffers.area = area;
+    if (NewOffscreen(&Buffers.composed, 0, 16, &area) == 0 && NewOffscreen(&Buffers.nebula, 0, 16, &area) == 0)
+        return true;
+    ReleaseMapBuffers();
+    return false;
+}
 
 PixMap* Pixels(GrafPort* port) { return GetPortBitMapForCopyBits(port); }
 
@@ -76,7 +85,7 @@ bool HasPictures(int n)
     return false;
 }
 
-void DrawNebulae(const MapBuffers& buffers, const Rect& area, bool quick)
+void DrawNebulae(const Rect& area, bool quick)
 {
     if (Nebulae == nullptr) return;
     for (int n = 0; n < kNebulaCount; ++n) {
@@ -89,15 +98,15 @@ void DrawNebulae(const MapBuffers& buffers, const Rect& area, bool quick)
         DecodedImage* picture = NebulaPicture(n, onScreen);
         if (picture == nullptr) continue;
         if (quick) {
-            SetPort(buffers.composed.port);
+            SetPort(Buffers.composed.port);
             DrawPicture(picture, &onScreen);
             continue;
         }
-        SetPort(buffers.nebula.port);
+        SetPort(Buffers.nebula.port);
         DrawPicture(picture, &onScreen);
-        CopyBits(Pixels(buffers.nebula.port), Pixels(buffers.composed.port), &shown, &shown, kModeAddMax);
+        CopyBits(Pixels(Buffers.nebula.port), Pixels(Buffers.composed.port), &shown, &shown, kModeAddMax);
     }
-    SetPort(buffers.composed.port);
+    SetPort(Buffers.composed.port);
 }
 
 // The pixels from a to b inclusive along a row (or, swapped, a column).
@@ -131,14 +140,14 @@ Rect OnWindow(const DialogRecord* dialog, Rect rect)
     return rect;
 }
 
-void ComposeMapArea(const MapBuffers& buffers, const Rect& area, bool quick)
+void ComposeMapArea(const Rect& area, bool quick)
 {
-    SetPort(buffers.composed.port);
+    SetPort(Buffers.composed.port);
     PenSize(1, 1);
     RGBForeColor(&kBlack);
     PaintRect(&area);
     if (!quick && Prefs.starMapSwitch != 0) DrawGovernmentOverlay(area);
-    DrawNebulae(buffers, area, quick);
+    DrawNebulae(area, quick);
     DrawMapContent(area);
     DrawBrackets(area);
     DrawMapNames(area);
@@ -162,10 +171,9 @@ void DrawStarMap(bool quick)
     const Rect areaOnWindow = OnWindow(dialog, area);
     const bool visible = quick || RectInRgn(&areaOnWindow, GetWindowVisRgn(GetDialogWindow(dialog)));
     if (visible && !EmptyRect(&area)) {
-        const MapBuffers buffers(area, quick);
-        if (buffers.ready) {
-            ComposeMapArea(buffers, area, quick);
-            CopyBits(Pixels(buffers.composed.port), Pixels(dialog->buffer.port), &area, &area, kModeCopy);
+        if (PrepareMapBuffers(area)) {
+            ComposeMapArea(area, quick);
+            CopyBits(Pixels(Buffers.composed.port), Pixels(dialog->buffer.port), &area, &area, kModeCopy);
             CopyBits(Pixels(dialog->buffer.port), Pixels(&GameWindowPort), &area, &areaOnWindow, kModeCopy);
         }
         SetPort(dialog->buffer.port);
@@ -179,6 +187,13 @@ void DrawStarMap(bool quick)
     }
     SetPort(previous);
     PresentScreen();
+}
+
+void ReleaseMapBuffers()
+{
+    if (Buffers.nebula.port != nullptr) DisposeOffscreen(&Buffers.nebula);
+    if (Buffers.composed.port != nullptr) DisposeOffscreen(&Buffers.composed);
+    Buffers = MapBuffers{};
 }
 
 void DrawStarMapQuick(int16_t dh, int16_t dv)

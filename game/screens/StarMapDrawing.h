@@ -10,6 +10,9 @@
 // The whole map dialog, or in quick mode (while the map is dragged) only
 // its map area.
 void DrawStarMap(bool quick);
+// The buffers the map area is composed in, kept from the map's first drawing,
+// freed.
+void ReleaseMapBuffers();
 // Nothing when both are 0; otherwise the quick drawing.
 void DrawStarMapQuick(int16_t dh, int16_t dv);
 // The content of a map rectangle at MapScale around StarMapCenter.

@@ -58,6 +58,8 @@ protected:
             KillPicture(picture);
             picture = nullptr;
         }
+        // What closing the map frees.
+        ReleaseMapBuffers();
         DisposeDialog(StarMapDialog);
         StarMapDialog = nullptr;
         MapDrawingTest::TearDown();

@@ -1,5 +1,0 @@
-// The commodity exchange of a stellar with a market.
-#pragma once
-
-// Opens, runs and closes the exchange.
-void DoCommodityExchange();

@@ -49,3 +49,15 @@ void ResetMissionShipTimers() {}
 // OfferMission, CheckMissionCargoSpace
 int16_t OfferMission(int16_t) { return 0; }
 bool CheckMissionCargoSpace(int16_t, int16_t) { return false; }
+
+// CheckMissionsOnLanding, OfferMissionsAt, ResetMissionOfferPlace,
+// DoMissionComputer, MissionComputerReopen, MissionOfferPlace, NextOfferTick,
+// BarOfferIndex
+void CheckMissionsOnLanding() {}
+bool OfferMissionsAt(int16_t) { return false; }
+void ResetMissionOfferPlace() {}
+void DoMissionComputer() {}
+bool MissionComputerReopen = false;
+int16_t MissionOfferPlace = 0;
+uint32_t NextOfferTick = 0;
+int16_t BarOfferIndex = -1;

@@ -58,3 +58,21 @@ void ResetMissionShipTimers();
 int16_t OfferMission(int16_t definition);
 // Whether the hold takes the mission cargo; shows its own refusal.
 bool CheckMissionCargoSpace(int16_t cargoType, int16_t quantity);
+
+// The landing checks of the running missions at the stellar landed on.
+void CheckMissionsOnLanding();
+// Offers the next mission waiting at the place (1 bar, 3 spaceport, 4
+// exchange, 5 shipyard, 6 outfitter); false when none was offered.
+bool OfferMissionsAt(int16_t place);
+// The place last offered at is forgotten.
+void ResetMissionOfferPlace();
+// The spaceport's mission computer; it sets MissionComputerReopen after a
+// mission begins, so that the spaceport opens it again on the new list.
+void DoMissionComputer();
+extern bool MissionComputerReopen;
+// Where missions are offered now (the offer places above, 0 none), and the
+// tick before which the screens offer none.
+extern int16_t MissionOfferPlace;
+extern uint32_t NextOfferTick;
+// The bar's first offer: 0 when the bar's list holds one, else -1.
+extern int16_t BarOfferIndex;

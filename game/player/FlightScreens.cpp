@@ -13,6 +13,7 @@
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
 #include "game/screens/Pending.h"
+#include "game/screens/PlayerInfo.h"
 #include "game/screens/StarMap.h"
 #include "game/screens/StatusMessage.h"
 

@@ -26,6 +26,7 @@
 #include "game/player/Systems.h"
 #include "game/player/Util.h"
 #include "game/screens/Pending.h"
+#include "game/screens/Spaceport.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/EffectPlacement.h"
 #include "game/ships/PlayerWeapons.h"

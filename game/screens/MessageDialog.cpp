@@ -10,6 +10,7 @@
 #include "game/player/GateTravel.h"
 #include "game/player/StatusBar.h"
 #include "game/screens/Pending.h"
+#include "game/screens/Spaceport.h"
 #include "game/screens/StarMap.h"
 #include "platform/Ticks.h"
 #include "toolbox/Description.h"

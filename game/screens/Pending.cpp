@@ -3,26 +3,50 @@
 
 #include "game/screens/Pending.h"
 
+#include "game/screens/Bar.h"
+#include "game/screens/CommodityExchange.h"
+#include "game/screens/PlayerInfo.h"
+#include "game/screens/Spaceport.h"
+#include "game/screens/TradePrice.h"
+
 #include "platform/Forbidden.h"
 
 // ClearScreenSelections
 void ClearScreenSelections() {}
 
-// PlayMovieFullScreen, RedrawPlanetDialogs
+// PlayMovieFullScreen
 void PlayMovieFullScreen(const uint8_t*, bool, bool) {}
-void RedrawPlanetDialogs() {}
 
 // DrawEscortOrdersPanel
 void DrawEscortOrdersPanel() {}
 
-// DoPlayerInfo, DoMissionInfoDialog
-void DoPlayerInfo() {}
+// DoMissionInfoDialog
 void DoMissionInfoDialog() {}
 
-// DoSpaceport, LoadSpaceportPicture, PlayDescMovie
+// DoOutfitter, DoShipyard, ShipyardMode
+void DoOutfitter() {}
+void DoShipyard() {}
+int16_t ShipyardMode = 0;
+
+// PlayDescMovie
+void PlayDescMovie(int16_t) {}
+
+// DoSpaceport, LoadSpaceportPicture, RedrawPlanetDialogs
 void DoSpaceport(int16_t) {}
 void LoadSpaceportPicture(int16_t) {}
-void PlayDescMovie(int16_t) {}
+void RedrawPlanetDialogs() {}
+
+// TradePrice
+int32_t TradePrice(int32_t, float, int16_t, int16_t) { return 0; }
+
+// DoCommodityExchange
+void DoCommodityExchange() {}
+
+// DoPlayerInfo
+void DoPlayerInfo() {}
+
+// DoBar
+void DoBar() {}
 
 // DoHailShip, HailPlanet, DoBoarding
 void DoHailShip(int16_t) {}

@@ -9,21 +9,20 @@
 // Every screen's current selection becomes none and its flags off.
 void ClearScreenSelections();
 
-// The movie of the given name (length-prefixed) played full screen; the
-// landed screens' dialogs drawn again.
+// The movie of the given name (length-prefixed) played full screen.
 void PlayMovieFullScreen(const uint8_t* name, bool doubleSize, bool fade);
-void RedrawPlanetDialogs();
 // The escort-orders panel redrawn into its frame.
 void DrawEscortOrdersPanel();
 
-// The player information and mission information screens.
-void DoPlayerInfo();
+// The mission information screen.
 void DoMissionInfoDialog();
 
-// The spaceport screens of the stellar the player has landed on.
-void DoSpaceport(int16_t stellar);
-// The picture of the stellar's spaceport, loaded for its screens.
-void LoadSpaceportPicture(int16_t stellar);
+// The outfitter and the shipyard of the stellar landed on; the shipyard in
+// ShipyardMode 0 buys ships, 1 hires escorts.
+void DoOutfitter();
+void DoShipyard();
+extern int16_t ShipyardMode;
+
 // The movie of a description record, played full screen.
 void PlayDescMovie(int16_t descId);
 // The hail screens of a ship and of a stellar; the boarding screen of the

@@ -83,12 +83,16 @@ inline constexpr SlotDate deadline{6};
 }  // namespace MissionState
 
 constexpr uint16_t kMissionLaterGroupRefills = 0x0010;
+// A running mission with this state flag is left out of the mission screens.
+constexpr uint16_t kHiddenMission = 0x0400;
 constexpr int16_t kMissionSystemOfPlayer = -6;
 
 bool MissionSlotInUse(const ActiveMissionState& s);
 // The index (a ship's mission link, say) names a slot of the table that holds
 // a mission; -1 and anything outside the table do not.
 bool ActiveMissionInUse(int16_t slot);
+// Whether any running mission shows in the mission screens.
+bool AnyMissionShown();
 
 // The mission's extra group of ships starts afresh, as on opening a pilot:
 // its ships left refilled when the mission says so, its countdown

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/data/InterfaceColors.h"
-#include "game/data/Setup.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/PixelCopy.h"
 #include "toolbox/Strings.h"
@@ -171,30 +170,36 @@ void DrawButton(GrafPort* destination, const Rect* rect, const uint8_t* label, i
     GrafPort* saved = nullptr;
     GetPort(&saved);
 
-    const PixMap* source = nullptr;
-    Rect sourceRect{};
-    Rect onDestination = *rect;
+    // A picture button replaces the art with its picture, straight on the
+    // screen the button belongs to.
     if (state == kButtonPicture) {
-        SetPort(FlightBuffer.port);
+        SetPort(destination);
         DrawPicture(picture, rect);
-        source = GetOffscreenPixMap(&FlightBuffer);
-        sourceRect = *rect;
-    } else if (ButtonArt.work.port != nullptr) {
-        const auto width = static_cast<int16_t>(std::min<int32_t>(RectWidth(*rect), kButtonWorkWidth));
-        const auto height = static_cast<int16_t>(std::min<int32_t>(RectHeight(*rect), kButtonWorkHeight));
-        onDestination.right = static_cast<int16_t>(rect->left + width);
-        onDestination.bottom = static_cast<int16_t>(rect->top + height);
-        sourceRect = Rect{0, 0, height, width};
-        CopyBits(GetOffscreenPixMap(&FlightBuffer), GetOffscreenPixMap(&ButtonArt.work), &onDestination, &sourceRect,
-                 kModeCopy);
-        if (state == kButtonEnabled || state == kButtonDisabled) {
-            const int look = state == kButtonDisabled ? kDisabledLook : highlighted ? kHighlightedLook : kNormalLook;
-            ComposeButton(label, look, width, height);
-        }
-        source = GetOffscreenPixMap(&ButtonArt.work);
+        SetPort(saved);
+        RGBForeColor(&kBlack);
+        return;
     }
+    if (ButtonArt.work.port == nullptr) return;
+
+    // The button is composed over what the screen has already drawn behind
+    // it, so that the caps' rounded ends show the screen's own picture.
+    const auto width = static_cast<int16_t>(std::min<int32_t>(RectWidth(*rect), kButtonWorkWidth));
+    const auto height = static_cast<int16_t>(std::min<int32_t>(RectHeight(*rect), kButtonWorkHeight));
+    Rect onDestination = *rect;
+    onDestination.right = static_cast<int16_t>(rect->left + width);
+    onDestination.bottom = static_cast<int16_t>(rect->top + height);
+    const Rect composed{0, 0, height, width};
+    PixMap* screen = GetPortBitMapForCopyBits(destination);
+    PixMap* work = GetOffscreenPixMap(&ButtonArt.work);
+    CopyBits(screen, work, &onDestination, &composed, kModeCopy);
+    if (state != kButtonEnabled && state != kButtonDisabled) {
+        SetPort(saved);
+        return;
+    }
+    const int look = state == kButtonDisabled ? kDisabledLook : highlighted ? kHighlightedLook : kNormalLook;
+    ComposeButton(label, look, width, height);
 
     SetPort(saved);
     RGBForeColor(&kBlack);
-    CopyBits(source, GetPortBitMapForCopyBits(destination), &sourceRect, &onDestination, kModeCopy);
+    CopyBits(work, screen, &composed, &onDestination, kModeCopy);
 }

@@ -44,8 +44,9 @@ void DisposeButtonArt();
 // Label n (0..60) of the shared list, length-prefixed; empty outside.
 const uint8_t* ButtonLabel(int n);
 
-// One button into the destination port at rect, over the main offscreen
-// picture's pixels at the same rectangle. label is length-prefixed (null draws
-// none); picture is drawn in place of the art for kButtonPicture.
+// One button into the destination port at rect, over the pixels the port
+// already holds there (a hidden button leaves them as they are). label is
+// length-prefixed (null draws none); picture is drawn in place of the art for
+// kButtonPicture.
 void DrawButton(GrafPort* destination, const Rect* rect, const uint8_t* label, int16_t state, bool highlighted,
                 const DecodedImage* picture);

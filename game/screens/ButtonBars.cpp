@@ -79,3 +79,7 @@ void DrawButtonBar(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState
         DrawButton(port, &rect, ButtonLabel(row.labels[i] - 1), look, enabled && i == highlighted, nullptr);
     }
 }
+
+const ButtonBarRow kSpaceportButtonBar{
+    7, {12, 4, 7, 8, 9, 10, 11}, {1, 6, 7, 8, 9, 16, 10}, DisabledLook::Hidden, PressTest::RespectsEnabled,
+};

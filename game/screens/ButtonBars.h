@@ -51,3 +51,7 @@ int16_t TrackButtonBar(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarS
 // index, or -1 (or any other non-button) for none. Only an enabled button
 // shows highlighted.
 void DrawButtonBar(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState state, int16_t highlighted);
+
+// Spaceport: leave, refuel, exchange, outfitter, shipyard, mission computer
+// and bar; what the stellar lacks is hidden.
+extern const ButtonBarRow kSpaceportButtonBar;

@@ -6,8 +6,6 @@
 #include "game/screens/Bar.h"
 #include "game/screens/CommodityExchange.h"
 #include "game/screens/PlayerInfo.h"
-#include "game/screens/Spaceport.h"
-#include "game/screens/TradePrice.h"
 
 #include "platform/Forbidden.h"
 
@@ -30,14 +28,6 @@ int16_t ShipyardMode = 0;
 
 // PlayDescMovie
 void PlayDescMovie(int16_t) {}
-
-// DoSpaceport, LoadSpaceportPicture, RedrawPlanetDialogs
-void DoSpaceport(int16_t) {}
-void LoadSpaceportPicture(int16_t) {}
-void RedrawPlanetDialogs() {}
-
-// TradePrice
-int32_t TradePrice(int32_t, float, int16_t, int16_t) { return 0; }
 
 // DoCommodityExchange
 void DoCommodityExchange() {}

@@ -18,12 +18,19 @@ extern float ShipPriceFactor;
 // game days pass on leaving.
 extern bool OutfitTraded;
 extern bool ShipBought;
+// The stellar offers the mission computer; recomputed on entry and on every
+// filter call.
+extern bool MissionComputerAllowed;
 
 // The frame picture and the stellar's landscape, loaded before the spaceport
 // opens.
 void LoadSpaceportPicture(int16_t stellar);
 // Runs the spaceport of the stellar until the player leaves.
 void DoSpaceport(int16_t stellar);
+// The spaceport composed in its dialog buffer and copied to the window.
+void DrawSpaceport();
+// The spaceport's events: keys and presses become the item they stand for.
+bool SpaceportFilter(DialogRecord* dialog, EventRecord* event, int16_t* itemHit);
 // Every open landed screen (spaceport, shipyard, outfitter, mission dialog)
 // drawn again, then the dialogs stacked above them.
 void RedrawPlanetDialogs();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace {
 constexpr RGBColor kWhite{65535, 65535, 65535};
 constexpr RGBColor kGrey{32768, 32768, 32768};
 constexpr uint16_t kUnpainted = 0x7C00;
+constexpr uint16_t kFlightPixel = 0x0111;
 
 class DrawButtonTest : public ScreenTest {
 protected:
@@ -27,6 +29,8 @@ protected:
         const Rect bounds{0, 0, 120, 320};
         ASSERT_EQ(NewOffscreen(&destination_, 0, 0, &bounds), 0);
         PaintPort(destination_.port, kUnpainted);
+        // The flight view must never show through a screen's buttons.
+        PaintPort(FlightBuffer.port, kFlightPixel);
     }
     void TearDown() override
     {
@@ -41,6 +45,16 @@ protected:
         LoadButtonArt();
     }
     uint16_t At(int32_t h, int32_t v) { return PortPixel(destination_.port, h, v); }
+    // What the screen drew behind the button before the button is drawn.
+    void PaintBehind(const Rect& r)
+    {
+        const PixMap& map = destination_.port->pixMap;
+        for (int32_t v = r.top; v < r.bottom; ++v) {
+            for (int32_t h = r.left; h < r.right; ++h) {
+                std::memcpy(map.baseAddr + v * map.rowBytes + h * 2, &kBackground, 2);
+            }
+        }
+    }
 
     OffscreenBuffer destination_{};
 };
@@ -69,6 +83,7 @@ TEST_F(DrawButtonTest, EachLookPlacesItsSlicesOverTheBackground)
         SCOPED_TRACE(c.name);
         Build(c.withoutMask);
         PaintPort(destination_.port, kUnpainted);
+        PaintBehind(rect);
         DrawButton(destination_.port, &rect, nullptr, c.state, c.highlighted, nullptr);
         for (int32_t v : {10, 20, 29}) {
             if (c.look == kNone) {
@@ -101,7 +116,7 @@ TEST_F(DrawButtonTest, PictureButtonsAndOversizedButtons)
     DrawButton(destination_.port, &pictureRect, nullptr, kButtonPicture, false, picture);
     EXPECT_EQ(At(10, 10), 0x0300);
     EXPECT_EQ(At(49, 39), 0x0300);
-    EXPECT_EQ(PortPixel(FlightBuffer.port, 30, 20), 0x0300) << "drawn on the main offscreen picture first";
+    EXPECT_EQ(PortPixel(FlightBuffer.port, 30, 20), kFlightPixel) << "straight on the screen, not the flight view";
     KillPicture(picture);
 
     // 300 x 80: only the top-left 200 x 50 are composed and drawn.
@@ -252,20 +267,21 @@ TEST_F(TrackBarTest, MousePathsGiveTheButtonReleasedOver)
     }
 }
 
-TEST_F(TrackBarTest, HiddenButtonsShowTheBackgroundAndOnlyEnabledOnesHighlight)
+TEST_F(TrackBarTest, HiddenButtonsLeaveTheScreenAndOnlyEnabledOnesHighlight)
 {
     PaintPort(dialog_->buffer.port, kUnpainted);
     DrawButtonBar(dialog_, kMessageButtonBar, ButtonBarState{0b011, 0b100}, 1);
     EXPECT_EQ(LookOf(0), 0);
     EXPECT_EQ(LookOf(1), 1);
-    EXPECT_EQ(PortPixel(dialog_->buffer.port, 40, 75), kBackground);
+    EXPECT_EQ(PortPixel(dialog_->buffer.port, 40, 75), kUnpainted) << "a hidden button leaves the screen as drawn";
 
     DrawButtonBar(dialog_, kMessageButtonBar, ButtonBarState{0b001, 0}, 1);
     EXPECT_EQ(LookOf(1), 2) << "a disabled button never shows highlighted";
     const ButtonBarRow hiding{3, {1, 5, 6}, {27, 19, 20}, DisabledLook::Hidden, PressTest::RespectsEnabled};
+    PaintPort(dialog_->buffer.port, kUnpainted);
     DrawButtonBar(dialog_, hiding, ButtonBarState{0b001, 0}, -1);
-    EXPECT_EQ(PortPixel(dialog_->buffer.port, 40, 45), kBackground);
-    EXPECT_EQ(PortPixel(dialog_->buffer.port, 40, 75), kBackground);
+    EXPECT_EQ(PortPixel(dialog_->buffer.port, 40, 45), kUnpainted);
+    EXPECT_EQ(PortPixel(dialog_->buffer.port, 40, 75), kUnpainted);
 }
 
 }  // namespace

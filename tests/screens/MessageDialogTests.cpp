@@ -97,7 +97,8 @@ TEST_F(MessageDialogTest, AOneLineTextShrinksTheDialogAndHidesTheArrows)
     GrafPort* port = GetDialogPort(MessageText.dialog);
     for (int16_t n : {kMessageUpItem, kMessageDownItem}) {
         const Rect arrow = Item(n);
-        EXPECT_EQ(PortPixel(port, (arrow.left + arrow.right) / 2, arrow.top + 2), kBackground) << "arrow " << n;
+        const uint16_t pixel = PortPixel(port, (arrow.left + arrow.right) / 2, arrow.top + 2);
+        for (int look = 0; look < 3; ++look) EXPECT_NE(pixel, Slice(look, 1)) << "arrow " << n;
     }
     const Rect ok = Item(kMessageOKItem);
     EXPECT_EQ(PortPixel(port, (ok.left + ok.right) / 2, ok.top + 2), Slice(0, 1)) << "OK drawn";

@@ -1,0 +1,103 @@
+#include <cstring>
+
+#include "game/data/RecordTables.h"
+#include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
+#include "game/player/Util.h"
+#include "game/screens/ButtonBars.h"
+#include "game/screens/OpenDialogs.h"
+#include "game/screens/Spaceport.h"
+#include "game/screens/SpaceportVisit.h"
+#include "game/ships/ShipAttributes.h"
+#include "toolbox/Fonts.h"
+#include "toolbox/PixelCopy.h"
+#include "toolbox/Ports.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+constexpr int16_t kNameSize = 18;
+constexpr int16_t kNameBaseline = 18;
+
+Rect ItemRect(DialogRecord* dialog, int16_t item)
+{
+    Rect rect{};
+    GetDialogItem(dialog, item, nullptr, nullptr, &rect);
+    return rect;
+}
+
+void DrawStellarName(DialogRecord* dialog)
+{
+    const Rect area = ItemRect(dialog, kStarMapItem);
+    RGBForeColor(&Black);
+    PaintRect(&area);
+    if (LandedStellar == nullptr) return;
+    RGBForeColor(&White);
+    TextFont(TimesFontNumber);
+    TextSize(kNameSize);
+    DrawCenteredString(LandedStellar->name, area.left, area.right, static_cast<int16_t>(area.top + kNameBaseline));
+}
+
+// Dark text on light, then inverted: light text on the dark frame.
+void DrawDescription(DialogRecord* dialog)
+{
+    const Rect area = ItemRect(dialog, kDescriptionItem);
+    if (EmptyRect(&area)) return;
+    RGBForeColor(&Black);
+    TextFont(DefaultFontNumber);
+    TextSize(DefaultTextSize);
+    TETextBox(SpaceportDescription, static_cast<int32_t>(std::strlen(SpaceportDescription)), &area);
+    InvertRect(&area);
+}
+
+}  // namespace
+
+ButtonBarState SpaceportBarState()
+{
+    const uint32_t flags = SpaceportFlags();
+    uint16_t enabled = 0x1;
+    if ((flags & kNoRefuelStellar) == 0 && ShipSlotInTable(0) && Ships[0].credits > 0 &&
+        Ships[0].fuel < static_cast<float>(GetMaxFuel(0))) {
+        enabled |= 0x2;
+    }
+    if ((flags & kExchangeStellar) != 0) enabled |= 0x4;
+    if ((flags & kOutfitterStellar) != 0) enabled |= 0x8;
+    if ((flags & kShipyardStellar) != 0) enabled |= 0x10;
+    if (MissionComputerAllowed) enabled |= 0x20;
+    if ((flags & kBarStellar) != 0) enabled |= 0x40;
+    return ButtonBarState{enabled, 0};
+}
+
+void DrawSpaceport()
+{
+    DialogRecord* dialog = SpaceportDialog;
+    if (dialog == nullptr || dialog->buffer.port == nullptr) return;
+    GrafPort* saved = nullptr;
+    GetPort(&saved);
+    SetPort(dialog->buffer.port);
+    RGBForeColor(&Black);
+    PaintRect(&dialog->localRect);
+    if (SpaceportFrame != nullptr) DrawPicture(SpaceportFrame, &dialog->localRect);
+    DrawStellarName(dialog);
+    const Rect landscape = ItemRect(dialog, kLandscapeItem);
+    if (LandscapeBuffer.port != nullptr && !EmptyRect(&landscape)) {
+        CopyBits(GetOffscreenPixMap(&LandscapeBuffer), GetPortBitMapForCopyBits(dialog->buffer.port),
+                 &LandscapeBuffer.rect, &landscape, kModeCopy);
+    }
+    DrawDescription(dialog);
+    DrawButtonBar(dialog, kSpaceportButtonBar, SpaceportBarState(), -1);
+    CopyBits(GetPortBitMapForCopyBits(dialog->buffer.port), GetPortBitMapForCopyBits(&GameWindowPort),
+             &dialog->localRect, &dialog->windowRect, kModeCopy);
+    RGBForeColor(&Black);
+    SetPort(saved);
+}
+
+// The mission dialog's own drawing comes with the mission screens.
+void RedrawPlanetDialogs()
+{
+    if (SpaceportDialog != nullptr) DrawSpaceport();
+    const bool anyOpen = SpaceportDialog != nullptr || OpenDialogs.shipyard != nullptr ||
+                         OpenDialogs.outfitter != nullptr || OpenDialogs.mission != nullptr;
+    if (anyOpen) RedrawDialogs(true);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
@@ -214,6 +215,45 @@ TEST_F(SpaceportScreenTest, LeavingAfterOutfitAndShipTradesLetsFiveDaysPass)
     EXPECT_EQ(Ships[0].target, -1);
     EXPECT_FALSE(PlayerLanded);
     EXPECT_EQ(SpaceportDialog, nullptr);
+}
+
+// The keys typed at the visit's first pass, then Return.
+std::string gKeysToType;
+bool gKeysQueued = false;
+void TypeThenLeave()
+{
+    if (gKeysQueued || CurrentDialog() == nullptr) return;
+    gKeysQueued = true;
+    for (const char c : gKeysToType) QueueKeyEvent(TypedKey(c));
+    QueueKeyEvent(kReturnKey);
+}
+
+TEST_F(SpaceportScreenTest, AStellarWithoutFuelIgnoresTheRefuelKeys)
+{
+    const struct {
+        const char* name;
+        uint32_t flags;
+        const char* keys;
+        float fuelAfter;
+    } cases[] = {
+        {"r refuels", 0, "r", 300.0f},
+        {"so does F", 0, "F", 300.0f},
+        {"no fuel sold here", kNoRefuelStellar, "rf", 100.0f},
+    };
+    DialogHooks hooks{};
+    hooks.idleMusic = TypeThenLeave;
+    SetDialogHooks(&hooks);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stellars[0].flags = c.flags;
+        Ships[0].fuel = 100.0f;
+        Ships[0].credits = 1000;
+        gKeysToType = c.keys;
+        gKeysQueued = false;
+        DoSpaceport(0);
+        EXPECT_TRUE(gKeysQueued);
+        EXPECT_EQ(Ships[0].fuel, c.fuelAfter);
+    }
 }
 
 TEST_F(SpaceportScreenTest, AVisitThatCannotOpenFreesItsPictures)

@@ -79,3 +79,7 @@ void DrawButtonBar(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState
         DrawButton(port, &rect, ButtonLabel(row.labels[i] - 1), look, enabled && i == highlighted, nullptr);
     }
 }
+
+const ButtonBarRow kExchangeButtonBar{
+    3, {1, 13, 14}, {5, 2, 3}, DisabledLook::Greyed, PressTest::IgnoresEnabled,
+};

@@ -51,3 +51,6 @@ int16_t TrackButtonBar(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarS
 // index, or -1 (or any other non-button) for none. Only an enabled button
 // shows highlighted.
 void DrawButtonBar(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState state, int16_t highlighted);
+
+// Commodity exchange: done, buy and sell.
+extern const ButtonBarRow kExchangeButtonBar;

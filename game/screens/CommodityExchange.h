@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/screens/ButtonBars.h"
 #include "toolbox/Dialogs.h"
@@ -41,3 +42,8 @@ void DrawCommodityExchange();
 ButtonBarState ExchangeBarState();
 void LoadExchangePicture();
 void ReleaseExchangePicture();
+// The hold summary (free tons, and mission cargo and other special goods
+// aboard) and the report of the first disaster running here (empty when
+// none), with lines parted by returns.
+std::string ExchangeHoldSummary();
+std::string ExchangeDisasterReport();

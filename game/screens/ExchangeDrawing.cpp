@@ -5,7 +5,6 @@
 
 #include "game/data/InterfaceColors.h"
 #include "game/data/RecordTables.h"
-#include "game/missions/ActiveMissions.h"
 #include "game/player/Cargo.h"
 #include "game/player/FlightText.h"
 #include "game/screens/ButtonBars.h"
@@ -23,24 +22,10 @@ namespace {
 
 // Entries of the game texts.
 enum : int16_t {
-    kTon = 1,
-    kTons = 2,
-    kPricesOf = 181,
-    kIsDriving = 192,
-    kUp = 193,
-    kDown = 194,
     kCommodityLabel = 197,
     kFleetHoldLabel = 198,
     kHoldLabel = 199,
     kPriceLabel = 200,
-    kCarrying = 363,
-    kFreeHold = 364,
-    kOwnShip = 365,
-    kFleet = 366,
-    kMissionCargo = 367,
-    kSpecialGoods = 368,
-    kOf = 391,
-    kAnd = 392,
 };
 
 // The list's colours among the interface colours.
@@ -72,8 +57,6 @@ void DrawRightAligned(const std::string& text, int32_t right, int32_t v)
     const int16_t width = MeasureText(text.data(), static_cast<int16_t>(std::min<size_t>(text.size(), 255)));
     DrawTextAt(text, right - width, v);
 }
-
-std::string TonWord(int32_t tons) { return GameTextString(tons == 1 ? kTon : kTons); }
 
 bool EscortsAddSpace() { return GetFleetCargoSpace() > GetPlayerCargoSpace(); }
 
@@ -136,63 +119,6 @@ void DrawRow(int16_t row)
     DrawRightAligned(std::to_string(ExchangePrice[row]), rect.right - 10, baseline);
 }
 
-// Mission cargo aboard, and special goods other than the two rows' goods.
-struct OtherCargo {
-    int32_t missionTons = 0;
-    int32_t goodsTons = 0;
-    bool mission = false;
-    bool goods = false;
-};
-
-OtherCargo CountOtherCargo()
-{
-    OtherCargo other;
-    for (int16_t m = 0; ActiveMissions != nullptr && m < kActiveMissionCount; ++m) {
-        if (!MissionCargoHeld(m, false)) continue;
-        other.mission = true;
-        other.missionTons += ActiveMissions[m].get(Mission::cargoQuantity);
-    }
-    for (int16_t j = 0; JunkTypes != nullptr && j < kJunkCount; ++j) {
-        if (JunkTypes[j].held <= 0 || j == ExchangeJunk[0] || j == ExchangeJunk[1]) continue;
-        other.goods = true;
-        other.goodsTons += JunkTypes[j].held;
-    }
-    return other;
-}
-
-std::string HoldSummary()
-{
-    const OtherCargo other = CountOtherCargo();
-    std::string text;
-    if (other.mission || other.goods) {
-        text = GameTextString(kCarrying) + " ";
-        const int32_t tons = other.missionTons + other.goodsTons;
-        if (tons != 0) text += std::to_string(tons) + " " + TonWord(tons) + " " + GameTextString(kOf) + " ";
-        if (other.mission) text += GameTextString(kMissionCargo);
-        if (other.mission && other.goods) text += " " + GameTextString(kAnd) + " ";
-        if (other.goods) text += GameTextString(kSpecialGoods);
-        text += "\r\r";
-    }
-    const int32_t own = GetPlayerCargoSpace();
-    const int32_t fleet = GetFleetCargoSpace();
-    const int32_t used = GetCargoUsed(0);
-    const bool escorts = fleet > own;
-    text += GameTextString(kFreeHold);
-    if (escorts) text += " " + GameTextString(kOwnShip);
-    int32_t ownFree = own - used;
-    if (escorts) {
-        const int32_t commonCargo = std::max(used - other.missionTons - (fleet - own), 0);
-        ownFree = std::max(own - (other.missionTons + commonCargo), 0);
-    }
-    text += ": " + std::to_string(ownFree) + " " + TonWord(ownFree);
-    if (escorts) {
-        const int32_t fleetFree = std::max(fleet - used, 0);
-        text += "\r" + GameTextString(kFreeHold) + " " + GameTextString(kFleet) + ": " + std::to_string(fleetFree) +
-                " " + TonWord(fleetFree);
-    }
-    return text;
-}
-
 // Wrapped light on black: the box is drawn black on white and inverted.
 void DrawInvertedText(const std::string& text, Rect rect)
 {
@@ -206,20 +132,15 @@ void DrawHoldSummary()
     const Rect item = ItemRect(kExchangeHoldItem);
     Rect rect = item;
     InsetRect(&rect, 5, 3);
-    DrawInvertedText(HoldSummary(), rect);
+    DrawInvertedText(ExchangeHoldSummary(), rect);
     RGBForeColor(&kDarkGrey);
     FrameRect(&item);
 }
 
 void DrawDisasterReport()
 {
-    const Disaster* d = FirstDisasterAt(ExchangeStellar);
-    if (d == nullptr) return;
-    const bool commodityKnown = d->commodity >= 0 && d->commodity < kCommodityCount;
-    const std::string text = PascalText(d->name) + " " + GameTextString(kIsDriving) + " " +
-                             GameTextString(d->priceDelta > 0 ? kUp : kDown) + " " + GameTextString(kPricesOf) + " " +
-                             (commodityKnown ? PascalText(CargoNames[d->commodity]) : std::string()) + ".";
-    DrawInvertedText(text, ItemRect(kExchangeReportItem));
+    const std::string text = ExchangeDisasterReport();
+    if (!text.empty()) DrawInvertedText(text, ItemRect(kExchangeReportItem));
 }
 
 }  // namespace

@@ -136,16 +136,31 @@ TEST_F(ExchangeScreenTest, KeysBuyAndSellTillEscapeLeaves)
     EXPECT_EQ(Ships[0].navTarget, 7);
 }
 
-TEST_F(ExchangeScreenTest, OptionBuyOffersWhatCashAndHoldAllow)
+TEST_F(ExchangeScreenTest, OptionBuyAsksWithinCashAndHold)
 {
     Trades(0);
     ShipClasses[kPlayerClass].cargoSpace = 2;
-    Ships[0].credits = 35;
     PressKey(kAltScanCode, true);
-    // Nine is refused and put back to the most offered, which Return takes.
-    Run({TypedKey('b'), TypedKey('9'), kReturnKey, kReturnKey, kEscapeKey});
-    EXPECT_EQ(Ships[0].cargo[0], 2);
-    EXPECT_EQ(Ships[0].credits, 15);
+    const struct {
+        const char* name;
+        std::vector<uint16_t> typed;
+        int16_t bought;
+    } cases[] = {
+        {"fewer than offered", {TypedKey('1'), kReturnKey}, 1},
+        // Nine is refused and put back to the most offered, which Return takes.
+        {"more than offered", {TypedKey('9'), kReturnKey, kReturnKey}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ships[0].cargo[0] = 0;
+        Ships[0].credits = 35;
+        std::vector<uint16_t> keys{TypedKey('b')};
+        keys.insert(keys.end(), c.typed.begin(), c.typed.end());
+        keys.push_back(kEscapeKey);
+        Run(keys);
+        EXPECT_EQ(Ships[0].cargo[0], c.bought);
+        EXPECT_EQ(Ships[0].credits, 35 - 10 * c.bought);
+    }
 }
 
 TEST_F(ExchangeScreenTest, WithoutAPricedRowTheKeysDoNothing)
@@ -167,7 +182,7 @@ TEST_F(ExchangeScreenTest, APendingDepartureTextClosesTheExchange)
                 "\x03"
                 "bye",
                 4);
-    Run({TypedKey('b')});
+    Run({TypedKey('b'), kEscapeKey});
     EXPECT_EQ(CurrentDialog(), nullptr);
     EXPECT_EQ(Ships[0].cargo[0], 0);
 }
@@ -182,15 +197,19 @@ TEST_F(ExchangeScreenTest, HoldSummaryNamesWhatElseIsAboard)
         int16_t goodTons;
         int16_t commodityTons;
         bool escort;
+        bool goodListedHere;  // the good of row 7 here
         const char* text;
     } cases[] = {
-        {"own hold only", -1, 0, 5, false, "#364: 95 #2"},
-        {"one ton free", -1, 0, 99, false, "#364: 1 #1"},
-        {"a mission's cargo of no tons", 0, 0, 0, false, "#363 #367\r\r#364: 100 #2"},
-        {"mission cargo and a good", 4, 3, 0, false, "#363 7 #2 #391 #367 #392 #368\r\r#364: 93 #2"},
-        {"a good alone", -1, 1, 0, false, "#363 1 #1 #391 #368\r\r#364: 99 #2"},
-        {"escorts carry what overflows", 4, 0, 125, true, "#363 4 #2 #391 #367\r\r#364 #365: 1 #1\r#364 #366: 1 #1"},
-        {"escorts with room to spare", 4, 0, 10, true, "#363 4 #2 #391 #367\r\r#364 #365: 96 #2\r#364 #366: 116 #2"},
+        {"own hold only", -1, 0, 5, false, false, "#364: 95 #2"},
+        {"one ton free", -1, 0, 99, false, false, "#364: 1 #1"},
+        {"a mission's cargo of no tons", 0, 0, 0, false, false, "#363 #367\r\r#364: 100 #2"},
+        {"mission cargo and a good", 4, 3, 0, false, false, "#363 7 #2 #391 #367 #392 #368\r\r#364: 93 #2"},
+        {"a good alone", -1, 1, 0, false, false, "#363 1 #1 #391 #368\r\r#364: 99 #2"},
+        {"the row's own good", -1, 6, 0, false, true, "#364: 94 #2"},
+        {"escorts carry what overflows", 4, 0, 125, true, false,
+         "#363 4 #2 #391 #367\r\r#364 #365: 1 #1\r#364 #366: 1 #1"},
+        {"escorts with room to spare", 4, 0, 10, true, false,
+         "#363 4 #2 #391 #367\r\r#364 #365: 96 #2\r#364 #366: 116 #2"},
     };
     ShipClasses[kFreighterClass].cargoSpace = 30;
     ShipClasses[kFreighterClass].aiType = 2;
@@ -199,6 +218,8 @@ TEST_F(ExchangeScreenTest, HoldSummaryNamesWhatElseIsAboard)
         ActiveMissionStates[0].set(MissionState::inUse, 0);
         if (c.missionTons >= 0) CarryMissionCargo(0, c.missionTons);
         JunkTypes[4].held = c.goodTons;
+        JunkTypes[4].basePrice = 100;
+        JunkTypes[4].soldAt[0] = c.goodListedHere ? kHere : int16_t{-1};
         Ships[0].cargo[1] = c.commodityTons;
         ShipObject& freighter = Ships[1];
         freighter.active = c.escort ? 1 : 0;

@@ -83,3 +83,7 @@ void DrawButtonBar(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState
 const ButtonBarRow kSpaceportButtonBar{
     7, {12, 4, 7, 8, 9, 10, 11}, {1, 6, 7, 8, 9, 16, 10}, DisabledLook::Hidden, PressTest::RespectsEnabled,
 };
+
+const ButtonBarRow kExchangeButtonBar{
+    3, {1, 13, 14}, {5, 2, 3}, DisabledLook::Greyed, PressTest::IgnoresEnabled,
+};

@@ -55,3 +55,5 @@ void DrawButtonBar(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState
 // Spaceport: leave, refuel, exchange, outfitter, shipyard, mission computer
 // and bar; what the stellar lacks is hidden.
 extern const ButtonBarRow kSpaceportButtonBar;
+// Commodity exchange: done, buy and sell.
+extern const ButtonBarRow kExchangeButtonBar;

@@ -4,7 +4,6 @@
 #include "game/screens/Pending.h"
 
 #include "game/screens/Bar.h"
-#include "game/screens/CommodityExchange.h"
 #include "game/screens/PlayerInfo.h"
 
 #include "platform/Forbidden.h"
@@ -28,9 +27,6 @@ int16_t ShipyardMode = 0;
 
 // PlayDescMovie
 void PlayDescMovie(int16_t) {}
-
-// DoCommodityExchange
-void DoCommodityExchange() {}
 
 // DoPlayerInfo
 void DoPlayerInfo() {}

@@ -1,0 +1,133 @@
+#include "game/screens/CommodityExchange.h"
+
+#include "game/data/RecordTables.h"
+#include "game/flow/GameFlags.h"
+#include "game/missions/ActiveMissions.h"
+#include "game/missions/MissionRecords.h"
+#include "game/missions/Pending.h"
+#include "game/player/GateTravel.h"
+#include "game/player/StatusBar.h"
+#include "game/player/Util.h"
+#include "game/screens/DialogStep.h"
+#include "game/screens/ExchangePrices.h"
+#include "game/screens/ExchangeTrade.h"
+#include "game/screens/OpenDialogs.h"
+#include "game/screens/Pending.h"
+#include "game/screens/PlayerInfo.h"
+#include "game/screens/Spaceport.h"
+#include "game/screens/StarMap.h"
+#include "platform/Ticks.h"
+
+#include "platform/Forbidden.h"
+
+DialogPtr ExchangeDialog = nullptr;
+
+namespace {
+
+constexpr int16_t kExchangeOfferPlace = 4;
+constexpr uint32_t kOfferWait = 30;
+constexpr int16_t kOfferWaitSpread = 30;
+constexpr uint16_t kHiddenMission = 0x400;
+
+void Redraw(DialogRecord* dialog)
+{
+    InvalDialog(dialog);
+    RedrawDialogs(false);
+}
+
+// The stellar landed on as an index of the stellar table, -1 none.
+int16_t StellarHere()
+{
+    if (LandedStellar != nullptr && Stellars != nullptr) {
+        const auto index = LandedStellar - Stellars;
+        if (index >= 0 && index < kStellarCount) return static_cast<int16_t>(index);
+    }
+    return ShipSlotInTable(0) ? Ships[0].navTarget : int16_t{-1};
+}
+
+bool AnyMissionListed()
+{
+    for (int i = 0; ActiveMissionStates != nullptr && i < kActiveMissionCount; ++i) {
+        const ActiveMissionState& s = ActiveMissionStates[i];
+        if (MissionSlotInUse(s) && (s.get(MissionState::flags) & kHiddenMission) == 0) return true;
+    }
+    return false;
+}
+
+void AfterTrade(DialogRecord* dialog, bool changed)
+{
+    if (!changed) return;
+    CargoPanelDirty = true;
+    DrawStatus();
+    Redraw(dialog);
+}
+
+void RunExchange(DialogRecord* dialog, int16_t navMode, int16_t navTarget)
+{
+    bool leave = false;
+    while (!leave) {
+        leave = QuitConfirmed;
+        int16_t item = 0;
+        uint16_t modifiers = 0;
+        ModalDialogStep(dialog, ExchangeFilter, &item, &modifiers);
+        const bool option = (modifiers & kOptionKeyBit) != 0;
+        switch (item) {
+            case kExchangeDoneItem: leave = true; break;
+            case kExchangeMapItem:
+                GateMode = false;
+                DoStarMap();
+                Ships[0].navMode = navMode;
+                Ships[0].navTarget = navTarget;
+                RedrawPlanetDialogs();
+                Redraw(dialog);
+                break;
+            case kExchangePlayerInfoItem:
+                DoPlayerInfo();
+                RedrawPlanetDialogs();
+                Redraw(dialog);
+                break;
+            case kExchangeMissionsItem:
+                if (!AnyMissionListed()) break;
+                DoMissionInfoDialog();
+                Redraw(dialog);
+                break;
+            case kExchangeBuyItem: AfterTrade(dialog, BuyAtExchange(option)); break;
+            case kExchangeSellItem: AfterTrade(dialog, SellAtExchange(option)); break;
+            case kExchangeReportItem:
+                if (OfferMissionsAt(kExchangeOfferPlace)) RedrawPlanetDialogs();
+                break;
+            default: break;
+        }
+    }
+}
+
+}  // namespace
+
+void DoCommodityExchange()
+{
+    if (!ShipSlotInTable(0)) return;
+    const int16_t navMode = Ships[0].navMode;
+    const int16_t navTarget = Ships[0].navTarget;
+    WorkOutExchangePrices(StellarHere());
+    MissionOfferPlace = kExchangeOfferPlace;
+    MissionOfferInFlight = false;
+    NextOfferTick = TickCount() + kOfferWait + static_cast<uint32_t>(RandomInt(kOfferWaitSpread));
+    DialogRecord* dialog = GetNewDialog(kExchangeDialogID, DrawCommodityExchange, ExchangeFilter);
+    if (dialog == nullptr) return;
+    ExchangeDialog = dialog;
+    OpenDialogs.commodityExchange = dialog;
+    LoadExchangePicture();
+    Redraw(dialog);
+    OfferMissionsAt(kExchangeOfferPlace);
+
+    RunExchange(dialog, navMode, navTarget);
+
+    DisposeDialog(dialog);
+    ExchangeDialog = nullptr;
+    OpenDialogs.commodityExchange = nullptr;
+    ReleaseExchangePicture();
+    Ships[0].navMode = navMode;
+    Ships[0].navTarget = navTarget;
+    NavPanelDirty = true;
+    ResetMissionOfferPlace();
+}

@@ -76,6 +76,11 @@ void DrawButtonBar(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState
         const bool enabled = Bit(state.enabled, i);
         int16_t look = enabled ? kButtonEnabled : kButtonDisabled;
         if (Bit(state.hidden, i) || (!enabled && row.disabledLook == DisabledLook::Hidden)) look = kButtonHidden;
-        DrawButton(port, &rect, ButtonLabel(row.labels[i] - 1), look, enabled && i == highlighted, nullptr);
+        const bool lit = i == highlighted || Bit(state.lit, i);
+        DrawButton(port, &rect, ButtonLabel(row.labels[i] - 1), look, enabled && lit, nullptr);
     }
 }
+
+const ButtonBarRow kPlayerInfoButtonBar{
+    6, {1, 2, 3, 4, 5, 7}, {5, 36, 37, 38, 39, 61}, DisabledLook::Hidden, PressTest::IgnoresEnabled,
+};

@@ -5,7 +5,6 @@
 
 #include "game/screens/Bar.h"
 #include "game/screens/CommodityExchange.h"
-#include "game/screens/PlayerInfo.h"
 #include "game/screens/Spaceport.h"
 #include "game/screens/TradePrice.h"
 
@@ -41,9 +40,6 @@ int32_t TradePrice(int32_t, float, int16_t, int16_t) { return 0; }
 
 // DoCommodityExchange
 void DoCommodityExchange() {}
-
-// DoPlayerInfo
-void DoPlayerInfo() {}
 
 // DoBar
 void DoBar() {}

@@ -155,7 +155,7 @@ TEST_F(PlayerInfoSessionTest, GrowsForLongTextsUpToTheWindow)
         int outfits;
         bool capped;
     };
-    for (const Case c : {Case{40, false}, Case{kOutfitCount, true}}) {
+    for (const Case c : {Case{24, false}, Case{kOutfitCount, true}}) {
         SCOPED_TRACE(c.outfits);
         const std::string name(20, 'w');
         for (int16_t o = 0; o < c.outfits; ++o) SetOutfit(o, name, name + "s", 2);

@@ -76,7 +76,8 @@ void DrawButtonBar(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState
         const bool enabled = Bit(state.enabled, i);
         int16_t look = enabled ? kButtonEnabled : kButtonDisabled;
         if (Bit(state.hidden, i) || (!enabled && row.disabledLook == DisabledLook::Hidden)) look = kButtonHidden;
-        DrawButton(port, &rect, ButtonLabel(row.labels[i] - 1), look, enabled && i == highlighted, nullptr);
+        const bool lit = i == highlighted || Bit(state.lit, i);
+        DrawButton(port, &rect, ButtonLabel(row.labels[i] - 1), look, enabled && lit, nullptr);
     }
 }
 
@@ -86,4 +87,8 @@ const ButtonBarRow kSpaceportButtonBar{
 
 const ButtonBarRow kExchangeButtonBar{
     3, {1, 13, 14}, {5, 2, 3}, DisabledLook::Greyed, PressTest::IgnoresEnabled,
+};
+
+const ButtonBarRow kPlayerInfoButtonBar{
+    6, {1, 2, 3, 4, 5, 7}, {5, 36, 37, 38, 39, 61}, DisabledLook::Hidden, PressTest::IgnoresEnabled,
 };

@@ -33,7 +33,8 @@ struct ButtonBarRow {
 // What the screen decides at each call: bit i for button i.
 struct ButtonBarState {
     uint16_t enabled;
-    uint16_t hidden;  // drawn as hidden whatever the enabled bit says
+    uint16_t hidden;   // drawn as hidden whatever the enabled bit says
+    uint16_t lit = 0;  // an enabled button drawn highlighted whatever is pressed
 };
 
 // Long-text message dialog: OK and the two scroll arrows.
@@ -57,3 +58,7 @@ void DrawButtonBar(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState
 extern const ButtonBarRow kSpaceportButtonBar;
 // Commodity exchange: done, buy and sell.
 extern const ButtonBarRow kExchangeButtonBar;
+// Player information: done, the four panes and jettison. The current pane's
+// button is lit; jettison shows only on the cargo pane with cargo aboard, but
+// a press on its place counts even when it is hidden.
+extern const ButtonBarRow kPlayerInfoButtonBar;

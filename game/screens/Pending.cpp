@@ -4,7 +4,6 @@
 #include "game/screens/Pending.h"
 
 #include "game/screens/Bar.h"
-#include "game/screens/PlayerInfo.h"
 
 #include "platform/Forbidden.h"
 
@@ -27,9 +26,6 @@ int16_t ShipyardMode = 0;
 
 // PlayDescMovie
 void PlayDescMovie(int16_t) {}
-
-// DoPlayerInfo
-void DoPlayerInfo() {}
 
 // DoBar
 void DoBar() {}

@@ -90,6 +90,17 @@ bool ActiveMissionInUse(int16_t slot)
            MissionSlotInUse(ActiveMissionStates[slot]);
 }
 
+bool AnyMissionShown()
+{
+    constexpr uint16_t kHiddenMission = 0x400;
+    if (ActiveMissionStates == nullptr) return false;
+    for (int i = 0; i < kActiveMissionCount; ++i) {
+        const ActiveMissionState& s = ActiveMissionStates[i];
+        if (MissionSlotInUse(s) && (s.get(MissionState::flags) & kHiddenMission) == 0) return true;
+    }
+    return false;
+}
+
 namespace {
 
 bool InRange(int16_t value, int16_t none, int count) { return value == none || (value >= 0 && value < count); }

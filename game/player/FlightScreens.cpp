@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr uint16_t kHiddenMission = 0x400;
 constexpr int16_t kNoMissionsText = 354;
 constexpr int16_t kNoMissionsFrames = 240;
 constexpr uint16_t kRefusalPriority = 5;
@@ -36,15 +35,6 @@ void RunScreen(void (*screen)())
     FrameStep = 0.0;
     DrawStatusBar(true);
     RedrawStatusMessage(true);
-}
-
-bool AnyMissionShown()
-{
-    for (int i = 0; i < kActiveMissionCount; ++i) {
-        const ActiveMissionState& s = ActiveMissionStates[i];
-        if (MissionSlotInUse(s) && (s.get(MissionState::flags) & kHiddenMission) == 0) return true;
-    }
-    return false;
 }
 
 void StarMapScreen()

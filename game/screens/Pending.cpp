@@ -3,7 +3,6 @@
 
 #include "game/screens/Pending.h"
 
-#include "game/screens/Bar.h"
 #include "game/screens/CommodityExchange.h"
 #include "game/screens/PlayerInfo.h"
 #include "game/screens/Spaceport.h"
@@ -44,9 +43,6 @@ void DoCommodityExchange() {}
 
 // DoPlayerInfo
 void DoPlayerInfo() {}
-
-// DoBar
-void DoBar() {}
 
 // DoHailShip, HailPlanet, DoBoarding
 void DoHailShip(int16_t) {}

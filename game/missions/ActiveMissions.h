@@ -91,7 +91,8 @@ bool MissionSlotInUse(const ActiveMissionState& s);
 // The index (a ship's mission link, say) names a slot of the table that holds
 // a mission; -1 and anything outside the table do not.
 bool ActiveMissionInUse(int16_t slot);
-// Whether any running mission shows in the mission screens.
+// Whether any slot holds a mission the mission list shows (one not hidden by
+// its state's flag 0x400).
 bool AnyMissionShown();
 
 // The mission's extra group of ships starts afresh, as on opening a pilot:

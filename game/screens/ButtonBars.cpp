@@ -74,10 +74,15 @@ void DrawButtonBar(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState
         Rect rect{};
         GetDialogItem(dialog, row.items[i], nullptr, nullptr, &rect);
         const bool enabled = Bit(state.enabled, i);
+        const bool highlight = enabled && (i == highlighted || Bit(state.lit, i));
+        if (Bit(row.pictureButtons, i)) {
+            const DecodedImage* picture = highlight ? state.pressedPictures[i] : state.pictures[i];
+            DrawButton(port, &rect, nullptr, kButtonPicture, false, picture);
+            continue;
+        }
         int16_t look = enabled ? kButtonEnabled : kButtonDisabled;
         if (Bit(state.hidden, i) || (!enabled && row.disabledLook == DisabledLook::Hidden)) look = kButtonHidden;
-        const bool lit = i == highlighted || Bit(state.lit, i);
-        DrawButton(port, &rect, ButtonLabel(row.labels[i] - 1), look, enabled && lit, nullptr);
+        DrawButton(port, &rect, ButtonLabel(row.labels[i] - 1), look, highlight, nullptr);
     }
 }
 
@@ -92,3 +97,15 @@ const ButtonBarRow kExchangeButtonBar{
 const ButtonBarRow kPlayerInfoButtonBar{
     6, {1, 2, 3, 4, 5, 7}, {5, 36, 37, 38, 39, 61}, DisabledLook::Hidden, PressTest::IgnoresEnabled,
 };
+
+const ButtonBarRow kBarButtonBar{
+    6, {1, 2, 3, 4, 5, 6}, {1, 11, 12, 1, 13, 1}, DisabledLook::Greyed, PressTest::IgnoresEnabled,
+};
+
+ButtonBarRow GamblingButtonBar(bool played)
+{
+    const int16_t doneLabel = played ? 5 : 34;
+    return ButtonBarRow{
+        6, {1, 2, 3, 4, 5, 6}, {doneLabel, 58, 0, 0, 0, 0}, DisabledLook::Greyed, PressTest::IgnoresEnabled, 0x3C,
+    };
+}

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "toolbox/Dialogs.h"
+#include "toolbox/Pictures.h"
 #include "toolbox/QuickDraw.h"
 
 constexpr int kMaxBarButtons = 7;
@@ -28,6 +29,7 @@ struct ButtonBarRow {
     std::array<int16_t, kMaxBarButtons> labels;  // STR# 150 entry numbers (1-based)
     DisabledLook disabledLook;
     PressTest pressTest;
+    uint16_t pictureButtons = 0;  // bit i: button i shows a picture instead of the art
 };
 
 // What the screen decides at each call: bit i for button i.
@@ -35,6 +37,9 @@ struct ButtonBarState {
     uint16_t enabled;
     uint16_t hidden;   // drawn as hidden whatever the enabled bit says
     uint16_t lit = 0;  // an enabled button drawn highlighted whatever is pressed
+    // A picture button's picture, and the one it shows while highlighted.
+    std::array<const DecodedImage*, kMaxBarButtons> pictures{};
+    std::array<const DecodedImage*, kMaxBarButtons> pressedPictures{};
 };
 
 // Long-text message dialog: OK and the two scroll arrows.
@@ -62,3 +67,8 @@ extern const ButtonBarRow kExchangeButtonBar;
 // button is lit; jettison shows only on the cargo pane with cargo aboard, but
 // a press on its place counts even when it is hidden.
 extern const ButtonBarRow kPlayerInfoButtonBar;
+// Bar: leave, gambling, news, an unused place, hire escorts, an unused place.
+extern const ButtonBarRow kBarButtonBar;
+// Gambling: done (its label tells whether a game was played or a result
+// shows), the rules, and the four cups as picture buttons.
+ButtonBarRow GamblingButtonBar(bool played);

@@ -3,8 +3,6 @@
 
 #include "game/screens/Pending.h"
 
-#include "game/screens/Bar.h"
-
 #include "platform/Forbidden.h"
 
 // ClearScreenSelections
@@ -26,9 +24,6 @@ int16_t ShipyardMode = 0;
 
 // PlayDescMovie
 void PlayDescMovie(int16_t) {}
-
-// DoBar
-void DoBar() {}
 
 // DoHailShip, HailPlanet, DoBoarding
 void DoHailShip(int16_t) {}

@@ -268,6 +268,8 @@ TEST_F(RezBuildRoundTrip, TextResourcesAndPicturesAreStoredInTheirReadersForms)
         "STR# 300 \"List\"\n    \"Caf\xC3\xA9\"\n    \"\"\n    \"two\\tparts\"\n"
         "STR 301\n    \"single\"\n"
         "d\xC3\xABsc 302\n    \"First line.\"\n    \"Second line.\"\n"
+        "d\xC3\xABsc 304\n    \"Bar.\"\n    Picture = 8600\n    Movie = \"Pour.mov\"\n    Flags = 0x5\n"
+        "d\xC3\xABsc 305\n    \"Plain.\"\n    Picture = -1\n"
         "PICT 303\n    Art = outfit\n    Size = 24 16\n    Colors = 0xFF0000 0x00FF00\n    Seed = 4\n";
     ASSERT_TRUE(RezBuild_AddText(&writer, text, "t.txt", &errors));
     OpenResources(writer);
@@ -281,6 +283,9 @@ TEST_F(RezBuildRoundTrip, TextResourcesAndPicturesAreStoredInTheirReadersForms)
         {kResTypeStrList, 300, std::string("\0\3\4Caf\x8E\0\11two\tparts", 18)},
         {kResTypeStr, 301, "\6single"},
         {kResTypeDesc, 302, std::string("First line.\rSecond line.\0", 25)},
+        // The text, then picture, movie name in 32 bytes and flags, big-endian.
+        {kResTypeDesc, 304, std::string("Bar.\0\x21\x98Pour.mov", 15) + std::string(24, '\0') + std::string("\0\5", 2)},
+        {kResTypeDesc, 305, std::string("Plain.\0\xFF\xFF", 9) + std::string(34, '\0')},
         {kResTypePict, 303, std::string(picture.begin(), picture.end())},
     };
     for (const Expected& e : expected) {

@@ -16,7 +16,10 @@
 // of values from its first element on. Fields left out are zero.
 //   STR#   one quoted string per line, in order
 //   STR    one quoted string
-//   dësc   quoted lines of text, joined by a line break (\r)
+//   dësc   quoted lines of text, joined by a line break (\r); then, when
+//          any is given, Picture = ID, Movie = "file name" (at most 31
+//          characters) and Flags = n (0x1 the movie after the text, 0x2
+//          double size, 0x4 fade), each 0 or empty when left out
 //   PICT   Art = landscape | ship | outfit | title | splash | panel |
 //          mainscreen | logo | slide | nebula, Size = width height,
 //          Colors = 0xRRGGBB 0xRRGGBB, Seed = n (default: the ID), Tiles =
@@ -105,6 +108,14 @@ void AddRecord(ResourceWriter* writer, const RecordImage& record, int16_t id, co
 std::vector<uint8_t> EncodeStringList(const std::vector<std::string>& strings);  // STR#
 std::vector<uint8_t> EncodeString(std::string_view text);                        // STR
 std::vector<uint8_t> EncodeDescription(std::string_view text);                   // dësc
+// A description with its trailing fields: picture (i16), the movie's file name
+// in 32 bytes, zero-filled, and the flags (u16).
+struct DescriptionMedia {
+    int16_t picture = 0;
+    std::string movie;
+    uint16_t flags = 0;
+};
+std::vector<uint8_t> EncodeDescription(std::string_view text, const DescriptionMedia& media);
 
 // The stored forms of the dialog resources (see the sections above).
 std::vector<uint8_t> EncodeDialogTemplate(const DialogTemplate& dialog);      // DLOG

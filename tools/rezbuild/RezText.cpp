@@ -651,6 +651,41 @@ bool BuildControl(const Section& section, Context* context, std::vector<uint8_t>
     return true;
 }
 
+// Quoted lines of text, then the optional picture, movie and flags lines.
+bool BuildDescription(const Section& section, Context* context, std::vector<uint8_t>* data)
+{
+    std::string joined;
+    size_t lines = 0;
+    DescriptionMedia media;
+    bool withMedia = false;
+    for (const BodyLine& line : section.body) {
+        const bool one = line.values.size() == 1;
+        bool ok = false;
+        if (line.key.empty()) {
+            ok = !withMedia && one && line.values[0].kind == TokenKind::Text;
+            if (ok) joined += (lines++ > 0 ? "\r" : "") + line.values[0].text;
+        } else if (line.key == "Picture") {
+            ok = one && IsNumber(line.values[0], INT16_MIN, INT16_MAX);
+            if (ok) media.picture = static_cast<int16_t>(line.values[0].number);
+        } else if (line.key == "Movie") {
+            ok = one && line.values[0].kind == TokenKind::Text && line.values[0].text.size() <= 31;
+            if (ok) media.movie = line.values[0].text;
+        } else if (line.key == "Flags") {
+            ok = one && IsNumber(line.values[0], 0, UINT16_MAX);
+            if (ok) media.flags = static_cast<uint16_t>(line.values[0].number);
+        }
+        if (!ok) {
+            context->Error(line.line,
+                           "expected one quoted string, then Picture = ID, Movie = \"name\" (at most 31 "
+                           "characters) or Flags = number");
+            return false;
+        }
+        withMedia = withMedia || !line.key.empty();
+    }
+    *data = withMedia ? EncodeDescription(joined, media) : EncodeDescription(joined);
+    return true;
+}
+
 bool BuildSection(const Section& section, Context* context, std::vector<uint8_t>* data)
 {
     if (FindRecordLayout(section.type) != nullptr) return BuildRecord(section, context, data);
@@ -665,12 +700,12 @@ bool BuildSection(const Section& section, Context* context, std::vector<uint8_t>
         case kResTypeDitl: return BuildItemList(section, context, data);
         case kResTypeMenu: return BuildMenu(section, context, data);
         case kResTypeCntl: return BuildControl(section, context, data);
+        case kResTypeDesc: return BuildDescription(section, context, data);
         case kResTypeStrList:
-        case kResTypeStr:
-        case kResTypeDesc: {
+        case kResTypeStr: {
             if (!TextLines(section, context, &texts)) return false;
             for (size_t i = 0; i < texts.size(); ++i) {
-                if (section.type != kResTypeDesc && texts[i].size() > 255) {
+                if (texts[i].size() > 255) {
                     context->Error(section.body[i].line, "a string holds at most 255 characters");
                     return false;
                 }
@@ -681,16 +716,12 @@ bool BuildSection(const Section& section, Context* context, std::vector<uint8_t>
                     return false;
                 }
                 *data = EncodeStringList(texts);
-            } else if (section.type == kResTypeStr) {
+            } else {
                 if (texts.size() != 1) {
                     context->Error(section.line, "a STR resource holds one string");
                     return false;
                 }
                 *data = EncodeString(texts[0]);
-            } else {
-                std::string joined;
-                for (size_t i = 0; i < texts.size(); ++i) joined += (i > 0 ? "\r" : "") + texts[i];
-                *data = EncodeDescription(joined);
             }
             return true;
         }

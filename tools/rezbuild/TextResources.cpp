@@ -1,6 +1,7 @@
+#include "tools/rezbuild/RezBuild.h"
+
 #include <algorithm>
 
-#include "tools/rezbuild/RezBuild.h"
 #include "platform/Forbidden.h"
 
 namespace {
@@ -35,5 +36,19 @@ std::vector<uint8_t> EncodeDescription(std::string_view text)
 {
     std::vector<uint8_t> out(text.begin(), text.end());
     out.push_back(0);
+    return out;
+}
+
+std::vector<uint8_t> EncodeDescription(std::string_view text, const DescriptionMedia& media)
+{
+    constexpr size_t kMovieNameBytes = 32;
+    std::vector<uint8_t> out = EncodeDescription(text);
+    out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(media.picture) >> 8));
+    out.push_back(static_cast<uint8_t>(media.picture & 0xFF));
+    std::vector<uint8_t> movie(kMovieNameBytes, 0);
+    std::copy_n(media.movie.begin(), std::min(media.movie.size(), kMovieNameBytes - 1), movie.begin());
+    out.insert(out.end(), movie.begin(), movie.end());
+    out.push_back(static_cast<uint8_t>(media.flags >> 8));
+    out.push_back(static_cast<uint8_t>(media.flags & 0xFF));
     return out;
 }

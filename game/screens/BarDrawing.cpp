@@ -1,0 +1,52 @@
+#include <cstring>
+
+#include "game/data/InterfaceColors.h"
+#include "game/player/ShipState.h"
+#include "game/screens/Bar.h"
+#include "toolbox/Fonts.h"
+#include "toolbox/Ports.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+constexpr uint16_t kAlwaysEnabled = 0x7;  // leave, gambling, news
+constexpr uint16_t kHireButton = 0x10;
+constexpr RGBColor kBlack{0, 0, 0};
+
+Rect ItemRect(DialogRecord* dialog, int16_t item)
+{
+    Rect rect{};
+    GetDialogItem(dialog, item, nullptr, nullptr, &rect);
+    return rect;
+}
+
+}  // namespace
+
+ButtonBarState BarBarState()
+{
+    uint16_t enabled = kAlwaysEnabled;
+    if (CanHireEscort()) enabled |= kHireButton;
+    return ButtonBarState{enabled, 0};
+}
+
+void DrawBar()
+{
+    DialogRecord* dialog = BarScreen.dialog;
+    if (dialog == nullptr) return;
+    SetPortDialogPort(dialog);
+    const Rect whole = GetDialogPortBounds(dialog);
+    DrawPicture(BarScreen.frame, &whole);
+    if (BarScreen.picture != nullptr) {
+        const Rect rect = ItemRect(dialog, kBarPictureItem);
+        DrawPicture(BarScreen.picture, &rect);
+    }
+    // Black text inverted with its box: it reads light on dark.
+    const Rect text = ItemRect(dialog, kBarTextItem);
+    TextFont(InterfaceColors.fontA);
+    TextSize(InterfaceColors.fontSizeA);
+    RGBForeColor(&kBlack);
+    TETextBox(BarScreen.description, static_cast<int32_t>(std::strlen(BarScreen.description)), &text);
+    InvertRect(&text);
+    DrawButtonBar(dialog, kBarButtonBar, BarBarState(), -1);
+}

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"

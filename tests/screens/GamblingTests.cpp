@@ -161,4 +161,58 @@ TEST_F(GamblingTest, AGameTakesTheStakeAndAWinPaysFourTimesIt)
     }
 }
 
+// Cup c in look k is one solid colour; the cups stand in a row.
+uint16_t CupColour(int look, int cup) { return static_cast<uint16_t>(0x0100 * (look + 1) + cup); }
+Rect CupRect(int cup)
+{
+    return Rect{60, static_cast<int16_t>(20 + 50 * cup), 100, static_cast<int16_t>(60 + 50 * cup)};
+}
+
+TEST_F(GamblingTest, TheCupsShowTheirLooks)
+{
+    ResourceWriter writer;
+    AddButtonArt(&writer);
+    std::vector<DitlEntry> items{{kUserItem, {120, 20, 144, 100}, ""}, {kUserItem, {120, 120, 144, 200}, ""}};
+    for (int cup = 0; cup < kCupCount; ++cup) items.push_back({kUserItem, CupRect(cup), ""});
+    AddDialog(&writer, kGamblingDialog, {100, 100, 260, 340}, items);
+    for (int look = 0; look < kCupLooks; ++look) {
+        for (int cup = 0; cup < kCupCount; ++cup) {
+            Add(&writer, kResTypePict, static_cast<int16_t>(8530 + cup + 10 * look),
+                PictOf(40, 40, std::vector<uint16_t>(40 * 40, CupColour(look, cup))));
+        }
+    }
+    OpenResources(writer);
+    LoadButtonArt();
+    Gamble.dialog = GetNewDialog(kGamblingDialog, DrawGambling, GamblingFilter);
+    ASSERT_NE(Gamble.dialog, nullptr);
+    for (int look = 0; look < kCupLooks; ++look) {
+        for (int cup = 0; cup < kCupCount; ++cup) {
+            Gamble.cups[look][cup] = GetPicture(static_cast<int16_t>(8530 + cup + 10 * look));
+        }
+    }
+    const struct {
+        const char* name;
+        int16_t result;
+        int looks[kCupCount];
+    } cases[] = {
+        {"covered", -1, {0, 0, 0, 0}},
+        {"the prize under cup 3", 2, {3, 3, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Gamble.result = c.result;
+        SetPortDialogPort(Gamble.dialog);
+        DrawGambling();
+        for (int cup = 0; cup < kCupCount; ++cup) {
+            const Rect r = CupRect(cup);
+            EXPECT_EQ(PortPixel(GetDialogPort(Gamble.dialog), r.left + 20, r.top + 20), CupColour(c.looks[cup], cup))
+                << "cup " << cup;
+        }
+    }
+    for (auto& look : Gamble.cups) {
+        for (DecodedImage*& cup : look) KillPicture(cup);
+    }
+    Gamble.dialog = nullptr;
+}
+
 }  // namespace

@@ -67,7 +67,8 @@ constexpr int kLandingFee = 300;
 constexpr char kNewPilotWaitsAndLands[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
-    "41500 down F5\n41550 up F5\n42000 down L\n42050 up L\n43500 down L\n43550 up L\n44800 down Return\n44850 up Return\n"
+    "41500 down F5\n41550 up F5\n42000 down L\n42050 up L\n43500 down L\n43550 up L\n"
+    "44800 down Return\n44850 up Return\n"
     "46500 down Escape\n46550 up Escape\n49500 text q\n";
 
 constexpr int16_t kHalcyon = 0;  // system indexes

@@ -34,12 +34,14 @@ const std::string kGarrisonCharacter =
 constexpr char kNewPilotLands[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
-    "13500 down F5\n13550 up F5\n14000 down L\n14050 up L\n15500 down L\n15550 up L\n16800 down Return\n16850 up Return\n"
+    "13500 down F5\n13550 up F5\n14000 down L\n14050 up L\n15500 down L\n15550 up L\n"
+    "16800 down Return\n16850 up Return\n"
     "18500 down Escape\n18550 up Escape\n21500 text q\n";
 
 // The pilot reopened lands on the same world and leaves it again.
 constexpr char kReopenedPilotLands[] =
-    "3000 text e\n5000 down F5\n5050 up F5\n5500 down L\n5550 up L\n7000 down L\n7050 up L\n8300 down Return\n8350 up Return\n"
+    "3000 text e\n5000 down F5\n5050 up F5\n5500 down L\n5550 up L\n7000 down L\n7050 up L\n"
+    "8300 down Return\n8350 up Return\n"
     "10000 down Escape\n10050 up Escape\n13000 text q\n";
 
 constexpr int16_t kGuardedHalcyon = 137 - 128;

@@ -40,7 +40,8 @@ using gamerun::Result;
 constexpr char kNewPilotLands[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
-    "13500 down F5\n13550 up F5\n14000 down L\n14050 up L\n15500 down L\n15550 up L\n16800 down Return\n16850 up Return\n"
+    "13500 down F5\n13550 up F5\n14000 down L\n14050 up L\n15500 down L\n15550 up L\n"
+    "16800 down Return\n16850 up Return\n"
     "17500 down F3\n17550 up F3\n18000 down L\n18050 up L\n19500 down L\n19550 up L\n"
     "22500 down Escape\n22550 up Escape\n25500 text q\n";
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/data/GameSounds.h"
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
@@ -16,7 +17,10 @@
 #include "game/screens/StatusMessage.h"
 #include "game/screens/TradePrice.h"
 #include "game/ships/ShipAttributes.h"
+#include "platform/Ticks.h"
+#include "sound/SoundMixer.h"
 #include "tests/screens/ScreenFixture.h"
+#include "tests/sound/SoundTestSamples.h"
 
 #include "platform/Forbidden.h"
 
@@ -117,6 +121,36 @@ TEST_F(SpaceportRulesTest, RefuelTakesWhatTheCashPaysAndNeverPaysBack)
         EXPECT_EQ(Ships[0].fuel, c.fuelAfter);
         EXPECT_EQ(Ships[0].credits, c.creditsAfter);
     }
+}
+
+TEST_F(SpaceportRulesTest, TheStellarSoundPausesUnlessItLoops)
+{
+    ASSERT_EQ(Sound_OpenWithoutDevice(8, 22050u << 16), 0);
+    StellarSound = MakeTestSample(std::vector<uint8_t>(4000, 3), 22050);
+    StellarSoundRequest = SoundPlayParams{StellarSound, 0, 0x10000, nullptr, 0, 1, 64, 64, 0};
+
+    NextStellarSoundTick = 0;
+    const uint32_t now = TickCount();
+    RunStellarSound();
+    EXPECT_EQ(Sound_CountPlaying(StellarSound), 1) << "the first call plays at once";
+    EXPECT_GE(NextStellarSoundTick, now + 480);
+    EXPECT_LT(NextStellarSoundTick, TickCount() + 960);
+    Sound_Stop(StellarSound);
+    RunStellarSound();
+    EXPECT_EQ(Sound_CountPlaying(StellarSound), 0) << "then it waits its pause";
+
+    Stellars[0].flags2 = kLoopingSoundStellar;
+    RunStellarSound();
+    RunStellarSound();
+    EXPECT_EQ(Sound_CountPlaying(StellarSound), 1) << "a loop starts again only when silent";
+    Sound_Stop(StellarSound);
+    RunStellarSound();
+    EXPECT_EQ(Sound_CountPlaying(StellarSound), 1);
+
+    Sound_Close();
+    Platform_DisposePtr(StellarSound);
+    StellarSound = nullptr;
+    StellarSoundRequest.sound = nullptr;
 }
 
 // The filter's answers to events, on a dialog of the spaceport's shape.

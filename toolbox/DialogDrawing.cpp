@@ -242,6 +242,13 @@ void DrawDialogItems(DialogRecord* dialog)
     PresentScreen();
 }
 
+void ShowDialogBuffer(DialogRecord* dialog)
+{
+    if (dialog == nullptr || !dialog->visible || dialog->buffer.port == nullptr) return;
+    CopyPortToWindow(dialog->buffer.port, dialog->localRect, dialog->windowRect);
+    PresentScreen();
+}
+
 void DrawOpenDialogs()
 {
     PresentHold = true;

@@ -49,4 +49,5 @@ void DrawBar()
     TETextBox(BarScreen.description, static_cast<int32_t>(std::strlen(BarScreen.description)), &text);
     InvertRect(&text);
     DrawButtonBar(dialog, kBarButtonBar, BarBarState(), -1);
+    ShowDialogBuffer(dialog);
 }

@@ -2,9 +2,7 @@
 
 #include "game/screens/ButtonArt.h"
 #include "toolbox/EventServices.h"
-#include "toolbox/PixelCopy.h"
 #include "toolbox/Ports.h"
-#include "toolbox/Present.h"
 
 #include "platform/Forbidden.h"
 
@@ -42,10 +40,7 @@ int16_t HitButton(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState 
 void ShowHighlighted(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState state, int16_t highlighted)
 {
     DrawButtonBar(dialog, row, state, highlighted);
-    if (dialog == nullptr || dialog->buffer.port == nullptr) return;
-    CopyBits(GetPortBitMapForCopyBits(dialog->buffer.port), GetPortBitMapForCopyBits(&GameWindowPort),
-             &dialog->localRect, &dialog->windowRect, kModeCopy);
-    PresentScreen();
+    ShowDialogBuffer(dialog);
 }
 
 }  // namespace

@@ -178,4 +178,5 @@ void DrawCommodityExchange()
     DrawButtonBar(dialog, kExchangeButtonBar, ExchangeBarState(), -1);
     SetPortDialogPort(dialog);
     DrawDisasterReport();
+    ShowDialogBuffer(dialog);
 }

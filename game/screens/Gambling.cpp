@@ -88,6 +88,7 @@ void DrawGambling()
     const Rect whole = GetDialogPortBounds(dialog);
     DrawPicture(Gamble.frame, &whole);
     DrawButtonBar(dialog, GamblingButtonBar(Played()), GamblingBarState(), -1);
+    ShowDialogBuffer(dialog);
 }
 
 bool GamblingFilter(DialogRecord* dialog, EventRecord* event, int16_t* itemHit)

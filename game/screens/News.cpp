@@ -61,6 +61,7 @@ void DrawNews()
                                           static_cast<int16_t>(whole.top + kHeadlineBottom), right});
     DrawInverted(NewsTexts.item, Rect{static_cast<int16_t>(whole.top + kItemTop), left,
                                       static_cast<int16_t>(whole.bottom - kItemBottomInset), right});
+    ShowDialogBuffer(NewsDialog);
 }
 
 bool NewsFilter(DialogRecord* dialog, EventRecord* event, int16_t* itemHit)

@@ -103,4 +103,5 @@ void DrawPlayerInfo()
     }
     RGBForeColor(&kBlack);
     DrawButtonBar(dialog, kPlayerInfoButtonBar, PlayerInfoBarState(), -1);
+    ShowDialogBuffer(dialog);
 }

@@ -87,8 +87,7 @@ void DrawSpaceport()
     }
     DrawDescription(dialog);
     DrawButtonBar(dialog, kSpaceportButtonBar, SpaceportBarState(), -1);
-    CopyBits(GetPortBitMapForCopyBits(dialog->buffer.port), GetPortBitMapForCopyBits(&GameWindowPort),
-             &dialog->localRect, &dialog->windowRect, kModeCopy);
+    ShowDialogBuffer(dialog);
     RGBForeColor(&Black);
     SetPort(saved);
 }

@@ -1,0 +1,116 @@
+// The spaceport in the real program: a new pilot lands at Aurelis, asks for
+// fuel with a full tank, buys three tons through the exchange's quantity
+// dialog (Alt and "b") and seven of the next good by the plain Buy, looks
+// through the dossier's panes, reads the news in the bar and plays one game
+// of cups, then leaves and takes off. The saved pilot holds the cargo, the
+// cash and the day spent on the ground; the frames show the spaceport with
+// its landscape and the refuel button hidden.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "game/data/RecordTables.h"
+#include "game/player/GameDate.h"
+#include "tests/e2e/Frames.h"
+#include "tests/e2e/GameRun.h"
+#include "tests/e2e/SampleUniverseRun.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+using gamerun::Frame;
+using gamerun::LinesInOrder;
+using gamerun::ProgramFolder;
+using gamerun::Result;
+
+// A new pilot (its introduction closed at 11.5 s) lands at Aurelis at 15.5 s
+// (F5, L, L). In the spaceport: "r"; "c" opens the exchange, Alt+b asks how
+// many (3), Down and "b" buy the rest of the hold, Return closes it; the
+// player-info key and three Tabs, Return; "b" opens the bar, "n" the news,
+// Return; "g" the cups, a press on the first cup, Return on the outcome and
+// on the cups; Return leaves the bar and then the spaceport. Back in flight,
+// the main screen and out.
+constexpr char kPortVisit[] =
+    "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
+    "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
+    "13500 down F5\n13550 up F5\n14000 down L\n14050 up L\n15500 down L\n15550 up L\n"
+    "17500 text r\n19000 text c\n"
+    "20500 down Left Alt\n20550 down B\n20560 text b\n20600 up B\n20650 up Left Alt\n"
+    "22000 text 3\n22500 down Return\n22550 up Return\n"
+    "24000 down Down\n24050 up Down\n25000 text b\n27000 down Return\n27050 up Return\n"
+    "28500 down P\n28550 text p\n28600 up P\n30000 down Tab\n30050 up Tab\n31000 down Tab\n31050 up Tab\n"
+    "32000 down Tab\n32050 up Tab\n33500 down Return\n33550 up Return\n"
+    "35000 text b\n36500 text n\n38000 down Return\n38050 up Return\n39500 text g\n"
+    "41000 move 352 384\n41050 press left 352 384\n41150 release left 352 384\n"
+    "42500 down Return\n42550 up Return\n44000 down Return\n44050 up Return\n"
+    "45500 down Return\n45550 up Return\n47000 down Return\n47050 up Return\n"
+    "50000 down Escape\n50050 up Escape\n53000 text q\n";
+
+// The spaceport dialog (640 x 380) centred in the 1024 x 768 frame: its top
+// edge, the landscape's middle, the refuel button (hidden with a full tank),
+// the exchange button and the gap between the buttons.
+constexpr int32_t kDialogLeft = 192;
+constexpr int32_t kDialogTop = 194;
+constexpr uint32_t kBlack = 0x000000;
+// The sample's frame picture: a plate with a lighter rim.
+constexpr uint32_t kPlate = 0x212129;
+constexpr uint32_t kPlateRim = 0x293139;
+
+uint32_t At(const Frame& frame, int32_t h, int32_t v) { return frame.Pixel(kDialogLeft + h, kDialogTop + v); }
+
+bool IsSpaceportFrame(const Frame& frame)
+{
+    return At(frame, 200, 2) == kPlateRim && At(frame, 5, 290) == kPlate && At(frame, 325, 272) == kPlate;
+}
+
+class SpaceportGameRun : public SampleUniverseRun {};
+
+TEST_F(SpaceportGameRun, ANewPilotTradesReadsTheDossierAndTheNewsPlaysAndTakesOff)
+{
+    gamerun::Options options;
+    options.inputScript = kPortVisit;
+    ProgramFolder program(options);
+    const Result run = program.Run();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
+    EXPECT_TRUE(LinesInOrder(
+        run.log, {"playing game", "landing on spob 128 (Aurelis)", "showing main screen again", "clean exit"}))
+        << run.log;
+
+    int32_t spaceportFrames = 0;
+    for (const auto& path : run.frames) {
+        const Frame frame = gamerun::ReadFrame(path);
+        if (!IsSpaceportFrame(frame)) continue;
+        ++spaceportFrames;
+        // Aurelis' landscape fills item 5.
+        EXPECT_NE(At(frame, 170, 146), kPlate) << path;
+        EXPECT_NE(At(frame, 170, 146), kBlack) << path;
+        // Refuel shows the plate; the exchange its button.
+        EXPECT_EQ(At(frame, 85, 272), kPlate) << path;
+        EXPECT_NE(At(frame, 245, 272), kPlate) << path;
+        break;
+    }
+    EXPECT_GT(spaceportFrames, 0);
+
+    ReadProgramPilot(program, "Vega.plt");
+    // Three tons of the first good Aurelis sells, seven of the next: the
+    // Wren's hold of ten is full.
+    const ShipObject& player = Ships[0];
+    int32_t tons = 0;
+    for (int16_t held : player.cargo) tons += held;
+    EXPECT_EQ(tons, 10);
+    EXPECT_EQ(player.cargo[0], 3);
+    EXPECT_EQ(player.cargo[1], 7);
+    // 15,000 less 1,960 for the ten tons and the 1,000 staked on the first
+    // cup, which lost.
+    EXPECT_EQ(player.credits, 12040);
+    // The day on the ground: the sample's first character starts on 12 March
+    // 2251.
+    EXPECT_EQ(CurrentGameDate.year, 2251);
+    EXPECT_EQ(CurrentGameDate.month, 3);
+    EXPECT_EQ(CurrentGameDate.day, 13);
+}
+
+}  // namespace

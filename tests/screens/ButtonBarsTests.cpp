@@ -266,6 +266,12 @@ TEST_F(TrackBarTest, HiddenButtonsShowTheBackgroundAndOnlyEnabledOnesHighlight)
     DrawButtonBar(dialog_, hiding, ButtonBarState{0b001, 0}, -1);
     EXPECT_EQ(PortPixel(dialog_->buffer.port, 40, 45), kBackground);
     EXPECT_EQ(PortPixel(dialog_->buffer.port, 40, 75), kBackground);
+
+    // A lit button shows highlighted beside the pressed one, unless disabled.
+    DrawButtonBar(dialog_, kMessageButtonBar, ButtonBarState{0b011, 0, 0b111}, 0);
+    EXPECT_EQ(LookOf(0), 1);
+    EXPECT_EQ(LookOf(1), 1);
+    EXPECT_EQ(LookOf(2), 2);
 }
 
 }  // namespace

@@ -282,6 +282,12 @@ TEST_F(TrackBarTest, HiddenButtonsLeaveTheScreenAndOnlyEnabledOnesHighlight)
     DrawButtonBar(dialog_, hiding, ButtonBarState{0b001, 0}, -1);
     EXPECT_EQ(PortPixel(dialog_->buffer.port, 40, 45), kUnpainted);
     EXPECT_EQ(PortPixel(dialog_->buffer.port, 40, 75), kUnpainted);
+
+    // A lit button shows highlighted beside the pressed one, unless disabled.
+    DrawButtonBar(dialog_, kMessageButtonBar, ButtonBarState{0b011, 0, 0b111}, 0);
+    EXPECT_EQ(LookOf(0), 1);
+    EXPECT_EQ(LookOf(1), 1);
+    EXPECT_EQ(LookOf(2), 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/screens/Bar.h"
 #include "game/screens/OpenDialogs.h"
 #include "game/screens/StatusMessage.h"
+#include "game/screens/ScreenUtilities.h"
 #include "platform/Ticks.h"
 
 #include "platform/Forbidden.h"
@@ -13,11 +14,9 @@ namespace {
 constexpr uint32_t kOfferPause = 30;
 constexpr int16_t kOfferPauseSpread = 30;
 
-uint8_t LowerCase(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c - 'A' + 'a') : c; }
-
 bool FilterKey(const EventRecord& event, int16_t* itemHit)
 {
-    const uint8_t c = LowerCase(static_cast<uint8_t>(event.message & 0xFF));
+    const uint8_t c = LowerCaseKey(static_cast<uint8_t>(event.message & 0xFF));
     if (FlightKeyDown(kStarMapKey)) {
         *itemHit = kBarMapItem;
     } else if (FlightKeyDown(kPlayerInfoKey) && OpenDialogs.playerInfo == nullptr) {

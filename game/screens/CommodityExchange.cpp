@@ -27,7 +27,6 @@ namespace {
 constexpr int16_t kExchangeOfferPlace = 4;
 constexpr uint32_t kOfferWait = 30;
 constexpr int16_t kOfferWaitSpread = 30;
-constexpr uint16_t kHiddenMission = 0x400;
 
 void Redraw(DialogRecord* dialog)
 {
@@ -43,15 +42,6 @@ int16_t StellarHere()
         if (index >= 0 && index < kStellarCount) return static_cast<int16_t>(index);
     }
     return ShipSlotInTable(0) ? Ships[0].navTarget : int16_t{-1};
-}
-
-bool AnyMissionListed()
-{
-    for (int i = 0; ActiveMissionStates != nullptr && i < kActiveMissionCount; ++i) {
-        const ActiveMissionState& s = ActiveMissionStates[i];
-        if (MissionSlotInUse(s) && (s.get(MissionState::flags) & kHiddenMission) == 0) return true;
-    }
-    return false;
 }
 
 void AfterTrade(DialogRecord* dialog, bool changed)
@@ -87,7 +77,7 @@ void RunExchange(DialogRecord* dialog, int16_t navMode, int16_t navTarget)
                 Redraw(dialog);
                 break;
             case kExchangeMissionsItem:
-                if (!AnyMissionListed()) break;
+                if (!AnyMissionShown()) break;
                 DoMissionInfoDialog();
                 Redraw(dialog);
                 break;

@@ -9,6 +9,7 @@
 #include "game/screens/ExchangePrices.h"
 #include "game/screens/OpenDialogs.h"
 #include "game/screens/StatusMessage.h"
+#include "game/screens/ScreenUtilities.h"
 #include "platform/Ticks.h"
 #include "toolbox/EventServices.h"
 
@@ -28,12 +29,10 @@ void InvalRowsAndButtons(DialogRecord* dialog)
     InvalDialogItem(dialog, kExchangeSellItem);
 }
 
-uint8_t LowerCase(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c - 'A' + 'a') : c; }
-
 bool FilterKey(const EventRecord& event, int16_t* itemHit)
 {
     ClearKeyLatch();
-    const uint8_t c = LowerCase(static_cast<uint8_t>(event.message & 0xFF));
+    const uint8_t c = LowerCaseKey(static_cast<uint8_t>(event.message & 0xFF));
     if (FlightKeyDown(kStarMapKey)) {
         *itemHit = kExchangeMapItem;
     } else if (FlightKeyDown(kPlayerInfoKey) && OpenDialogs.playerInfo == nullptr) {

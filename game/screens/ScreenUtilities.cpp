@@ -148,3 +148,5 @@ void ResetScreenGlobals()
     OpenDialogs = OpenDialogPointers{};
     ResetPictureCache();
 }
+
+uint8_t LowerCaseKey(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c - 'A' + 'a') : c; }

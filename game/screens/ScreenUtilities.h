@@ -24,3 +24,7 @@ void RestoreGameScreen();
 // At start-up: no screen has a dialog open, and the picture cache is empty
 // with its buffer made.
 void ResetScreenGlobals();
+
+// A key's character lower-cased: only A to Z change, so the arrow and page
+// keys' codes above 127 stay as they are.
+uint8_t LowerCaseKey(uint8_t c);

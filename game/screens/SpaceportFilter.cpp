@@ -9,6 +9,7 @@
 #include "game/screens/Spaceport.h"
 #include "game/screens/SpaceportVisit.h"
 #include "game/screens/StatusMessage.h"
+#include "game/screens/ScreenUtilities.h"
 #include "platform/Ticks.h"
 #include "sound/SoundMixer.h"
 
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr uint32_t kSoundPauseTicks = 480;
-
-uint8_t LowerCase(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c - 'A' + 'a') : c; }
 
 // The press or key that leaves must not reach the dialog's own items.
 bool Leave(EventRecord* event, int16_t* itemHit)
@@ -57,7 +56,7 @@ bool FilterKey(EventRecord* event, int16_t* itemHit)
         *itemHit = kMissionInfoItem;
         return true;
     }
-    const uint8_t c = LowerCase(static_cast<uint8_t>(event->message & 0xFF));
+    const uint8_t c = LowerCaseKey(static_cast<uint8_t>(event->message & 0xFF));
     if (c == kReturnChar || c == kEscapeChar) return Leave(event, itemHit);
     const int16_t item = ItemOfCharacter(c);
     if (item == -1) return false;

@@ -12,6 +12,7 @@
 #include "game/screens/StarMapDrawing.h"
 #include "game/screens/StarMapPress.h"
 #include "game/screens/StarMapState.h"
+#include "game/screens/ScreenUtilities.h"
 #include "toolbox/EventServices.h"
 
 #include "platform/Forbidden.h"
@@ -66,11 +67,9 @@ void ScrollByArrow(DialogRecord* dialog, int32_t dx, int32_t dy)
     RestartOverlay(dialog);
 }
 
-uint8_t LowerCase(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c - 'A' + 'a') : c; }
-
 bool FilterKey(DialogRecord* dialog, const EventRecord& event, int16_t* itemHit)
 {
-    const uint8_t c = LowerCase(static_cast<uint8_t>(event.message & 0xFF));
+    const uint8_t c = LowerCaseKey(static_cast<uint8_t>(event.message & 0xFF));
     const bool keyDown = event.what == kKeyDownEvent;
     if (keyDown && (c == kReturnChar || c == kEscapeChar)) {
         *itemHit = kStarMapCloseItem;

@@ -40,7 +40,7 @@ constexpr char kPortVisit[] =
     "20500 down Left Alt\n20550 down B\n20560 text b\n20600 up B\n20650 up Left Alt\n"
     "22000 text 3\n22500 down Return\n22550 up Return\n"
     "24000 down Down\n24050 up Down\n25000 text b\n27000 down Return\n27050 up Return\n"
-    "28500 down P\n28550 text p\n28600 up P\n30000 down Tab\n30050 up Tab\n31000 down Tab\n31050 up Tab\n"
+    "28500 down P\n28500 text p\n28600 up P\n30000 down Tab\n30050 up Tab\n31000 down Tab\n31050 up Tab\n"
     "32000 down Tab\n32050 up Tab\n33500 down Return\n33550 up Return\n"
     "35000 text b\n36500 text n\n38000 down Return\n38050 up Return\n39500 text g\n"
     "41000 move 352 384\n41050 press left 352 384\n41150 release left 352 384\n"

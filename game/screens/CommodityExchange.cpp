@@ -34,16 +34,6 @@ void Redraw(DialogRecord* dialog)
     RedrawDialogs(false);
 }
 
-// The stellar landed on as an index of the stellar table, -1 none.
-int16_t StellarHere()
-{
-    if (LandedStellar != nullptr && Stellars != nullptr) {
-        const auto index = LandedStellar - Stellars;
-        if (index >= 0 && index < kStellarCount) return static_cast<int16_t>(index);
-    }
-    return ShipSlotInTable(0) ? Ships[0].navTarget : int16_t{-1};
-}
-
 void AfterTrade(DialogRecord* dialog, bool changed)
 {
     if (!changed) return;
@@ -98,7 +88,7 @@ void DoCommodityExchange()
     if (!ShipSlotInTable(0)) return;
     const int16_t navMode = Ships[0].navMode;
     const int16_t navTarget = Ships[0].navTarget;
-    WorkOutExchangePrices(StellarHere());
+    WorkOutExchangePrices(LandedStellarIndex());
     MissionOfferPlace = kExchangeOfferPlace;
     MissionOfferInFlight = false;
     NextOfferTick = TickCount() + kOfferWait + static_cast<uint32_t>(RandomInt(kOfferWaitSpread));

@@ -7,6 +7,7 @@
 #include "game/player/Governments.h"
 #include "game/player/Util.h"
 #include "game/screens/News.h"
+#include "game/screens/Spaceport.h"
 #include "toolbox/Description.h"
 #include "toolbox/Strings.h"
 
@@ -27,8 +28,6 @@ constexpr int16_t kFallText = 194;
 constexpr int16_t kOfText = 181;
 constexpr int16_t kAtText = 60;
 constexpr int16_t kEverywhere = -2;
-
-int16_t LandedStellarIndex() { return ShipSlotInTable(0) ? Ships[0].navTarget : int16_t{-1}; }
 
 std::string Pascal(const uint8_t* text) { return std::string(reinterpret_cast<const char*>(text + 1), text[0]); }
 

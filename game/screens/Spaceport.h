@@ -9,6 +9,9 @@ struct Stellar;
 
 // The stellar landed on; the trade screens read its fields.
 extern Stellar* LandedStellar;
+// That stellar's index in the stellar table; the player's navigation target
+// when no spaceport has set one, -1 for none.
+int16_t LandedStellarIndex();
 // The open spaceport dialog, null when closed.
 extern DialogPtr SpaceportDialog;
 // The price factors of this stellar's ranks: they stay until the next landing.

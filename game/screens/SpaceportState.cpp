@@ -1,4 +1,5 @@
 #include "game/data/RecordTables.h"
+#include "game/data/ShipObject.h"
 #include "game/screens/Spaceport.h"
 #include "game/screens/SpaceportVisit.h"
 
@@ -17,6 +18,15 @@ OffscreenBuffer LandscapeBuffer{};
 char SpaceportDescription[kSpaceportDescriptionSize] = {};
 SoundSample* StellarSound = nullptr;
 uint32_t NextStellarSoundTick = 0;
+
+int16_t LandedStellarIndex()
+{
+    if (LandedStellar != nullptr && Stellars != nullptr) {
+        const auto index = LandedStellar - Stellars;
+        if (index >= 0 && index < kStellarCount) return static_cast<int16_t>(index);
+    }
+    return ShipSlotInTable(0) ? Ships[0].navTarget : int16_t{-1};
+}
 
 uint32_t SpaceportFlags() { return LandedStellar != nullptr ? LandedStellar->flags : 0; }
 

@@ -54,16 +54,20 @@ void PutChunk(std::vector<uint8_t>& out, const char type[5], const std::vector<u
 
 std::vector<uint8_t> HostTestFacility_EncodePng(const uint32_t* xrgb, int32_t width, int32_t height)
 {
-    // Rows of filter byte 0 and red, green, blue.
-    std::vector<uint8_t> raw;
-    raw.reserve(static_cast<size_t>(height) * (1 + 3 * static_cast<size_t>(width)));
+    // Rows of filter byte 0 and red, green, blue, written through a pointer:
+    // a run dumps thousands of frames, and a push per byte made this loop
+    // the slowest part of every whole-program test.
+    const size_t rowBytes = 1 + 3 * static_cast<size_t>(width);
+    std::vector<uint8_t> raw(static_cast<size_t>(height) * rowBytes);
+    uint8_t* out = raw.data();
     for (int32_t y = 0; y < height; ++y) {
-        raw.push_back(0);
-        for (int32_t x = 0; x < width; ++x) {
-            const uint32_t p = xrgb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-            raw.push_back(static_cast<uint8_t>(p >> 16));
-            raw.push_back(static_cast<uint8_t>(p >> 8));
-            raw.push_back(static_cast<uint8_t>(p));
+        const uint32_t* row = xrgb + static_cast<size_t>(y) * static_cast<size_t>(width);
+        *out++ = 0;
+        for (int32_t x = 0; x < width; ++x, out += 3) {
+            const uint32_t p = row[x];
+            out[0] = static_cast<uint8_t>(p >> 16);
+            out[1] = static_cast<uint8_t>(p >> 8);
+            out[2] = static_cast<uint8_t>(p);
         }
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));

@@ -22,8 +22,7 @@ void DrawEscortOrdersPanel() {}
 // DoMissionInfoDialog
 void DoMissionInfoDialog() {}
 
-// DoOutfitter, DoShipyard, ShipyardMode
-void DoOutfitter() {}
+// DoShipyard, ShipyardMode
 void DoShipyard() {}
 int16_t ShipyardMode = 0;
 

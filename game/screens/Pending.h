@@ -16,9 +16,8 @@ void DrawEscortOrdersPanel();
 // The mission information screen.
 void DoMissionInfoDialog();
 
-// The outfitter and the shipyard of the stellar landed on; the shipyard in
-// ShipyardMode 0 buys ships, 1 hires escorts.
-void DoOutfitter();
+// The shipyard of the stellar landed on: in ShipyardMode 0 it sells ships,
+// in 1 it hires escorts.
 void DoShipyard();
 extern int16_t ShipyardMode;
 // The hail screens of a ship and of a stellar; the boarding screen of the

@@ -134,8 +134,7 @@ void ClampToNewMaxima()
 
 void CloseOutfitter(DialogRecord* dialog, int16_t navMode, int16_t navTarget)
 {
-    DropVisitOutfits();
-    ClampToNewMaxima();
+    SettleOutfitsOnLeaving();
     DisposeDialog(dialog);
     OutfitterDialog = nullptr;
     OpenDialogs.outfitter = nullptr;
@@ -149,6 +148,12 @@ void CloseOutfitter(DialogRecord* dialog, int16_t navMode, int16_t navTarget)
 }
 
 }  // namespace
+
+void SettleOutfitsOnLeaving()
+{
+    DropVisitOutfits();
+    ClampToNewMaxima();
+}
 
 int16_t ListedOutfits()
 {

@@ -55,6 +55,10 @@ void DoOutfitter();
 bool OutfitterFilter(DialogRecord* dialog, EventRecord* event, int16_t* itemHit);
 void DrawOutfitter();
 
+// On leaving: the outfits that last only the visit are dropped, then fuel,
+// shield and armour are held to the ship's new maxima.
+void SettleOutfitsOnLeaving();
+
 // Whether the player may buy one unit of the outfit here now.
 bool OutfitCanBuy(int16_t outfit);
 
@@ -86,7 +90,15 @@ bool RenewOutfitterList();
 // status bar and the buttons brought up to date.
 void ShowOutfitTrade();
 
+// The most the option key offers to buy of the outfit: what the cash pays
+// for, within its maximum and the ship's limit (a limit of 0 or less is
+// none), at most 32000.
+int32_t OutfitBuyLimit(int16_t outfit);
+
 // Buy and sell the selection, the option key asking how many. True when the
 // offer list has become empty and the outfitter must close.
 bool BuyOutfit(bool askQuantity);
 bool SellOutfit(bool askQuantity);
+// One action of n units of the selection, after the quantity is known.
+bool BuyOutfitUnits(int32_t n);
+bool SellOutfitUnits(int32_t n);

@@ -187,17 +187,11 @@ SaleEnd SellOneUnit(int16_t outfit, int32_t ownedAtStart, int32_t n, int32_t k)
 
 }  // namespace
 
-bool SellOutfit(bool askQuantity)
+bool SellOutfitUnits(int32_t n)
 {
     const int16_t outfit = OutfitSelection;
     if (outfit < 0 || outfit >= kOutfitCount) return false;
     const int32_t ownedAtStart = PlayerOutfitCounts[outfit];
-    int32_t n = 1;
-    if (askQuantity && ownedAtStart > 1) {
-        n = AskQuantity(std::min(ownedAtStart, kMostAtOnce), QuantityMode::Selling);
-        if (OutfitterDialog != nullptr) InvalDialog(OutfitterDialog);
-        RedrawDialogs(false);
-    }
     for (int32_t k = 0; k < n && CanSellOutfit; ++k) {
         const SaleEnd end = SellOneUnit(outfit, ownedAtStart, n, k);
         if (end == SaleEnd::ListEmpty) return true;
@@ -206,4 +200,17 @@ bool SellOutfit(bool askQuantity)
     }
     ShowOutfitTrade();
     return false;
+}
+
+bool SellOutfit(bool askQuantity)
+{
+    const int16_t outfit = OutfitSelection;
+    if (outfit < 0 || outfit >= kOutfitCount) return false;
+    int32_t n = 1;
+    if (askQuantity && PlayerOutfitCounts[outfit] > 1) {
+        n = AskQuantity(std::min<int32_t>(PlayerOutfitCounts[outfit], kMostAtOnce), QuantityMode::Selling);
+        if (OutfitterDialog != nullptr) InvalDialog(OutfitterDialog);
+        RedrawDialogs(false);
+    }
+    return SellOutfitUnits(n);
 }

@@ -19,24 +19,6 @@ namespace {
 
 constexpr int32_t kMostAtOnce = 32000;
 
-// The most the option key offers: what the cash pays for, within the
-// outfit's maximum and the ship's limit. A limit of 0 or less is none.
-int32_t MostToBuy(int16_t outfit)
-{
-    const int32_t price = GetOutfitPrice(outfit, Ships[0].shipClass);
-    int32_t d = price <= 0 ? kMostAtOnce : std::min(Ships[0].credits / price, kMostAtOnce);
-    const int32_t owned = PlayerOutfitCounts[outfit];
-    if (Outfits[outfit].maximum > owned) d = std::min(d, Outfits[outfit].maximum - owned);
-    if (d > 1) {
-        int16_t held = 0;
-        int16_t limit = 0;
-        OutfitAtMaximum(outfit, &held, &limit);
-        const int32_t most = limit <= 0 ? kMostAtOnce : limit;
-        d = std::min({d, most, most - owned});
-    }
-    return d;
-}
-
 // One unit: true when the cash went below zero and buying must stop.
 bool BuyOneUnit(int16_t outfit)
 {
@@ -83,20 +65,26 @@ void ShowOutfitTrade()
     }
 }
 
-bool BuyOutfit(bool askQuantity)
+int32_t OutfitBuyLimit(int16_t outfit)
+{
+    const int32_t price = GetOutfitPrice(outfit, Ships[0].shipClass);
+    int32_t d = price <= 0 ? kMostAtOnce : std::min(Ships[0].credits / price, kMostAtOnce);
+    const int32_t owned = PlayerOutfitCounts[outfit];
+    if (Outfits[outfit].maximum > owned) d = std::min(d, Outfits[outfit].maximum - owned);
+    if (d > 1) {
+        int16_t held = 0;
+        int16_t limit = 0;
+        OutfitAtMaximum(outfit, &held, &limit);
+        const int32_t most = limit <= 0 ? kMostAtOnce : limit;
+        d = std::min({d, most, most - owned});
+    }
+    return d;
+}
+
+bool BuyOutfitUnits(int32_t n)
 {
     const int16_t outfit = OutfitSelection;
     CanBuyOutfit = OutfitCanBuy(outfit);
-    if (!CanBuyOutfit) return false;
-    int32_t n = 1;
-    if (askQuantity) {
-        const int32_t most = MostToBuy(outfit);
-        if (most > 1) {
-            n = AskQuantity(most, QuantityMode::Buying);
-            if (OutfitterDialog != nullptr) InvalDialog(OutfitterDialog);
-            RedrawDialogs(false);
-        }
-    }
     for (int32_t k = 0; k < n && CanBuyOutfit; ++k) {
         if (BuyOneUnit(outfit)) break;
     }
@@ -104,4 +92,18 @@ bool BuyOutfit(bool askQuantity)
     if (RenewOutfitterList()) return true;
     ShowOutfitTrade();
     return false;
+}
+
+bool BuyOutfit(bool askQuantity)
+{
+    CanBuyOutfit = OutfitCanBuy(OutfitSelection);
+    if (!CanBuyOutfit) return false;
+    int32_t n = 1;
+    const int32_t most = askQuantity ? OutfitBuyLimit(OutfitSelection) : 1;
+    if (most > 1) {
+        n = AskQuantity(most, QuantityMode::Buying);
+        if (OutfitterDialog != nullptr) InvalDialog(OutfitterDialog);
+        RedrawDialogs(false);
+    }
+    return BuyOutfitUnits(n);
 }

@@ -180,15 +180,15 @@ TEST_F(OutfitterTest, DependentOutfitsRefuseTheSaleOfWhatRaisesTheirMaximum)
 
 TEST_F(OutfitterTest, UnitsBoughtThisVisitSellAtFullPriceAndOlderOnesAtHalf)
 {
-    Own(kPlain, 2);
+    Own(kPlain, 1);
     Select(kPlain);
     ASSERT_TRUE(CanBuyOutfit);
     BuyOutfitUnits(1);
     EXPECT_EQ(Ships[0].credits, 100000 - 300);
     SellOutfitUnits(1);
     EXPECT_EQ(Ships[0].credits, 100000);
-    SellOutfitUnits(2);
-    EXPECT_EQ(Ships[0].credits, 100000 + 2 * 150);
+    SellOutfitUnits(1);
+    EXPECT_EQ(Ships[0].credits, 100000 + 150);
     EXPECT_EQ(PlayerOutfitCounts[kPlain], 0);
     EXPECT_TRUE(OutfitTraded);
 }

@@ -8,8 +8,13 @@
 // ClearScreenSelections
 void ClearScreenSelections() {}
 
-// PlayMovieFullScreen
+// PlayMovieFullScreen, PlayDescMovie, PlayShipMovie, ServiceShipMovie,
+// CloseShipMovie
 void PlayMovieFullScreen(const uint8_t*, bool, bool) {}
+void PlayDescMovie(int16_t) {}
+void PlayShipMovie(DialogRecord*, const uint8_t*, const Rect&) {}
+void ServiceShipMovie() {}
+void CloseShipMovie() {}
 
 // DrawEscortOrdersPanel
 void DrawEscortOrdersPanel() {}
@@ -17,13 +22,9 @@ void DrawEscortOrdersPanel() {}
 // DoMissionInfoDialog
 void DoMissionInfoDialog() {}
 
-// DoOutfitter, DoShipyard, ShipyardMode
-void DoOutfitter() {}
+// DoShipyard, ShipyardMode
 void DoShipyard() {}
 int16_t ShipyardMode = 0;
-
-// PlayDescMovie
-void PlayDescMovie(int16_t) {}
 
 // DoHailShip, HailPlanet, DoBoarding
 void DoHailShip(int16_t) {}

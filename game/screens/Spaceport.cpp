@@ -24,6 +24,7 @@
 #include "game/screens/CommodityExchange.h"
 #include "game/screens/DialogStep.h"
 #include "game/screens/OpenDialogs.h"
+#include "game/screens/Outfitter.h"
 #include "game/screens/Pending.h"
 #include "game/screens/PlayerInfo.h"
 #include "game/screens/Refuel.h"

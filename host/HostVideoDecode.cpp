@@ -97,13 +97,17 @@ bool HostVideo_CopyFrame(HostVideo* video, uint16_t* pixels, int32_t width, int3
         sws_getCachedContext(video->scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width,
                              height, AV_PIX_FMT_RGB555, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (video->scaler == nullptr) return false;
-    uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(pixels), nullptr, nullptr, nullptr};
-    const int strides[4] = {rowBytes, 0, 0, 0};
+    // The scaler may write past a row's last pixel, so it writes into our
+    // own rows; the copy out clears the top bit it leaves undefined.
+    const int32_t stride = (width * 2 + 63) / 64 * 64;
+    video->scaled.resize(static_cast<size_t>(stride) * height / 2);
+    uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(video->scaled.data()), nullptr, nullptr, nullptr};
+    const int strides[4] = {stride, 0, 0, 0};
     if (sws_scale(video->scaler, frame.data, frame.linesize, 0, frame.height, planes, strides) != height) return false;
-    // The unused top bit is left undefined by the scaler; ours are clear.
     for (int32_t y = 0; y < height; ++y) {
+        const uint16_t* from = video->scaled.data() + static_cast<size_t>(y) * stride / 2;
         uint16_t* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(pixels) + y * rowBytes);
-        for (int32_t x = 0; x < width; ++x) row[x] &= kPixelBits;
+        for (int32_t x = 0; x < width; ++x) row[x] = from[x] & kPixelBits;
     }
     return true;
 }
@@ -132,8 +136,8 @@ void HostVideo_StoreSound(HostVideo& video, const AVFrame& frame)
     if (room <= 0) return;
     std::vector<int16_t> converted(static_cast<size_t>(room) * 2);
     auto* out = reinterpret_cast<uint8_t*>(converted.data());
-    const int got = swr_convert(video.resampler, &out, room, const_cast<const uint8_t**>(frame.extended_data),
-                                frame.nb_samples);
+    const int got =
+        swr_convert(video.resampler, &out, room, const_cast<const uint8_t**>(frame.extended_data), frame.nb_samples);
     if (got <= 0) return;
     std::lock_guard<std::mutex> hold(video.ringLock);
     const uint32_t count = std::min(static_cast<uint32_t>(got), video.capacity - video.ringCount);

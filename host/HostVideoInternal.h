@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -24,8 +25,9 @@ struct HostVideo {
     SwrContext* resampler = nullptr;
     SwsContext* scaler = nullptr;
     AVPacket* packet = nullptr;
-    AVFrame* frame = nullptr;      // the last decoded picture
+    AVFrame* frame = nullptr;  // the last decoded picture
     AVFrame* soundFrame = nullptr;
+    std::vector<uint16_t> scaled;  // the scaler's output rows
     bool haveFrame = false;
     bool readEnded = false;  // the demuxer is done; the decoder has been drained
     bool ended = false;

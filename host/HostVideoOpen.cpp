@@ -151,8 +151,8 @@ HostVideo* HostVideo_Open(const char* path)
     video->packet = av_packet_alloc();
     video->frame = av_frame_alloc();
     video->soundFrame = av_frame_alloc();
-    if (video->packet == nullptr || video->frame == nullptr || video->soundFrame == nullptr ||
-        !OpenContainer(*video) || !OpenPictures(*video)) {
+    if (video->packet == nullptr || video->frame == nullptr || video->soundFrame == nullptr || !OpenContainer(*video) ||
+        !OpenPictures(*video)) {
         HostVideo_Close(video);
         return nullptr;
     }

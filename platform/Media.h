@@ -53,8 +53,8 @@ void Platform_GetMovieNaturalSize(const PlatformMovie* movie, int32_t* width, in
 // The frame due at timeMs from the start (the last one whose time has come)
 // scaled into width x height 5:5:5 pixels, rows rowBytes apart; true when a
 // frame not drawn before was. After the last frame the movie has finished.
-bool Platform_DrawMovieFrame(PlatformMovie* movie, uint32_t timeMs, uint16_t* pixels, int32_t width,
-                             int32_t height, int32_t rowBytes);
+bool Platform_DrawMovieFrame(PlatformMovie* movie, uint32_t timeMs, uint16_t* pixels, int32_t width, int32_t height,
+                             int32_t rowBytes);
 // Back to the first frame, for looping; a movie that cannot go back has
 // finished.
 void Platform_GoToMovieStart(PlatformMovie* movie);

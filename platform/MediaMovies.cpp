@@ -122,8 +122,8 @@ void Platform_GetMovieNaturalSize(const PlatformMovie* movie, int32_t* width, in
     if (movie != nullptr && movie->video != nullptr) HostVideo_Size(movie->video, width, height);
 }
 
-bool Platform_DrawMovieFrame(PlatformMovie* movie, uint32_t timeMs, uint16_t* pixels, int32_t width,
-                             int32_t height, int32_t rowBytes)
+bool Platform_DrawMovieFrame(PlatformMovie* movie, uint32_t timeMs, uint16_t* pixels, int32_t width, int32_t height,
+                             int32_t rowBytes)
 {
     if (movie == nullptr || movie->video == nullptr || movie->finished) return false;
     bool drawn = false;

@@ -61,9 +61,9 @@ bool OpenPictures(Writer& w, const MovieSource& source)
     w.frame->height = source.height;
     w.frame->format = AV_PIX_FMT_YUVJ420P;
     if (av_frame_get_buffer(w.frame, 0) < 0) return false;
-    w.scaler = sws_getContext(source.width, source.height, AV_PIX_FMT_RGB24, source.width, source.height,
-                              AV_PIX_FMT_YUVJ420P, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr,
-                              nullptr);
+    w.scaler =
+        sws_getContext(source.width, source.height, AV_PIX_FMT_RGB24, source.width, source.height, AV_PIX_FMT_YUVJ420P,
+                       SWS_BICUBIC | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
     return w.scaler != nullptr;
 }
 

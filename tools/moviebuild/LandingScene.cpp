@@ -55,7 +55,8 @@ void DrawSky(const Picture& p)
 {
     for (int32_t y = 0; y < kSceneHeight; ++y) {
         const auto shade = static_cast<uint8_t>(10 + y * 50 / kSceneHeight);
-        p.Fill(0, y, kSceneWidth, y + 1, Colour{static_cast<uint8_t>(shade / 3), static_cast<uint8_t>(shade / 2), shade});
+        p.Fill(0, y, kSceneWidth, y + 1,
+               Colour{static_cast<uint8_t>(shade / 3), static_cast<uint8_t>(shade / 2), shade});
     }
     for (uint32_t i = 0; i < 90; ++i) {
         const uint32_t h = Hash(i + 1);
@@ -96,8 +97,8 @@ void DrawShip(const Picture& p, int32_t picture)
     }
     if (picture >= kTouchDownPicture) return;
     // The engine glow flickers and shrinks as the ship slows.
-    const int32_t flame = 4 + static_cast<int32_t>(Hash(static_cast<uint32_t>(picture) + 500) % 5) +
-                          (kTouchDownPicture - picture) / 3;
+    const int32_t flame =
+        4 + static_cast<int32_t>(Hash(static_cast<uint32_t>(picture) + 500) % 5) + (kTouchDownPicture - picture) / 3;
     for (int32_t y = 0; y < flame; ++y) {
         const int32_t half = std::max(1, 14 - y * 14 / flame);
         const auto g = static_cast<uint8_t>(220 - y * 160 / flame);
@@ -130,7 +131,8 @@ std::vector<int16_t> SynthesiseLandingSound()
     for (uint32_t i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / kSceneSoundRate;
         // The engines: two low tones and a breath of noise, dying at touch-down.
-        const double engine = i < touchDown ? 1.0 - 0.5 * static_cast<double>(i) / touchDown : std::exp(-static_cast<double>(i - touchDown) / 3000.0) * 0.5;
+        const double engine = i < touchDown ? 1.0 - 0.5 * static_cast<double>(i) / touchDown
+                                            : std::exp(-static_cast<double>(i - touchDown) / 3000.0) * 0.5;
         noise = noise * 1664525u + 1013904223u;
         const double hum = (std::sin(2 * kPi * 55 * t) * 0.5 + std::sin(2 * kPi * 110 * t) * 0.3 +
                             (static_cast<double>(noise >> 16) / 65536.0 - 0.5) * 0.2) *
@@ -139,7 +141,8 @@ std::vector<int16_t> SynthesiseLandingSound()
         const uint32_t sinceBlink = i % blink;
         const double beep = i < touchDown && sinceBlink < 1500 ? std::sin(2 * kPi * 880 * t) * 0.2 : 0.0;
         // The touch-down: a short, falling thud.
-        const double thud = i >= touchDown ? std::sin(2 * kPi * 70 * t) * std::exp(-static_cast<double>(i - touchDown) / 2500.0) : 0.0;
+        const double thud =
+            i >= touchDown ? std::sin(2 * kPi * 70 * t) * std::exp(-static_cast<double>(i - touchDown) / 2500.0) : 0.0;
         const double mixed = std::clamp(hum * 0.5 + beep + thud * 0.7, -1.0, 1.0);
         const auto left = static_cast<int16_t>(mixed * 20000);
         // The beep sits a little to the right, where the lights are brighter.

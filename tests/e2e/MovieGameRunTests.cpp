@@ -1,5 +1,5 @@
 // The landing movie in the real program: a new pilot picks the start
-// system's second stellar (F2), Halcyon Gate Station, and lands (L, L). Its
+// system's second stellar (F2), Halcyon Gate Station, and lands (L until it is down). Its
 // landing description names the sample movie, played doubled: the dumped
 // frames show the movie's pictures changing in the middle of the screen until
 // Space skips it, and then the spaceport.
@@ -26,7 +26,8 @@ using gamerun::Result;
 constexpr char kLandOnTheStation[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
-    "13500 down F2\n13550 up F2\n14000 down L\n14050 up L\n15500 down L\n15550 up L\n"
+    "13500 down F2\n14500 up F2\n15000 down L\n15050 up L\n16500 down L\n16550 up L\n"
+    "18000 down L\n18050 up L\n19500 down L\n19550 up L\n"
     "SKIP down Space\nSKIPUP up Space\n"
     "END down Escape\nENDUP up Escape\nQUIT text q\n";
 
@@ -82,7 +83,7 @@ class MovieGameRun : public SampleUniverseRun {};
 TEST_F(MovieGameRun, LandingOnTheStationPlaysItsMovieUntilSpaceSkipsIt)
 {
     gamerun::Options options;
-    options.inputScript = Script("17500");
+    options.inputScript = Script("22000");
     ProgramFolder program(options);
     const Result run = program.Run();
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -8,14 +8,6 @@
 // ClearScreenSelections
 void ClearScreenSelections() {}
 
-// PlayMovieFullScreen, PlayDescMovie, PlayShipMovie, ServiceShipMovie,
-// CloseShipMovie
-void PlayMovieFullScreen(const uint8_t*, bool, bool) {}
-void PlayDescMovie(int16_t) {}
-void PlayShipMovie(DialogRecord*, const uint8_t*, const Rect&) {}
-void ServiceShipMovie() {}
-void CloseShipMovie() {}
-
 // DrawEscortOrdersPanel
 void DrawEscortOrdersPanel() {}
 

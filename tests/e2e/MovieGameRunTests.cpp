@@ -1,0 +1,113 @@
+// The landing movie in the real program: a new pilot picks the start
+// system's second stellar (F2), Halcyon Gate Station, and lands (L until it is down). Its
+// landing description names the sample movie, played doubled: the dumped
+// frames show the movie's pictures changing in the middle of the screen until
+// Space skips it, and then the spaceport.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "tests/e2e/Frames.h"
+#include "tests/e2e/GameRun.h"
+#include "tests/e2e/SampleUniverseRun.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+using gamerun::Frame;
+using gamerun::LinesInOrder;
+using gamerun::ProgramFolder;
+using gamerun::Result;
+
+constexpr char kLandOnTheStation[] =
+    "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
+    "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
+    "13500 down F2\n14500 up F2\n15000 down L\n15050 up L\n16500 down L\n16550 up L\n"
+    "18000 down L\n18050 up L\n19500 down L\n19550 up L\n"
+    "SKIP down Space\nSKIPUP up Space\n"
+    "END down Escape\nENDUP up Escape\nQUIT text q\n";
+
+// The 320 x 240 movie doubled is 641 x 481, centred in the 1024 x 768 frame.
+constexpr int32_t kBoxLeft = 191;
+constexpr int32_t kBoxTop = 143;
+
+// A point of the movie's own pictures, in movie pixels.
+uint32_t MoviePixel(const Frame& frame, int32_t x, int32_t y) { return frame.Pixel(kBoxLeft + 2 * x, kBoxTop + 2 * y); }
+
+bool Near(uint32_t pixel, uint32_t colour, int tolerance)
+{
+    for (int shift : {0, 8, 16}) {
+        if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF)) >
+            tolerance)
+            return false;
+    }
+    return true;
+}
+
+// The landing pad: its grey deck with the yellow mark in the middle, over
+// the dark ground.
+bool IsMovieFrame(const Frame& frame)
+{
+    return Near(MoviePixel(frame, 160, 199), 0xE6C83C, 40) && Near(MoviePixel(frame, 100, 200), 0x6E747C, 24) &&
+           Near(MoviePixel(frame, 20, 225), 0x282C34, 16);
+}
+
+// The movie's middle column, where the ship comes down.
+std::string ShipColumn(const Frame& frame)
+{
+    std::string column;
+    for (int32_t y = 0; y < 240; y += 4) column += std::to_string(MoviePixel(frame, 160, y) >> 19) + ",";
+    return column;
+}
+
+std::string Script(const std::string& skipMs)
+{
+    std::string script = kLandOnTheStation;
+    const auto put = [&](const std::string& key, int offsetMs) {
+        script.replace(script.find(key + " "), key.size(), std::to_string(std::stoi(skipMs) + offsetMs));
+    };
+    put("SKIPUP", 50);
+    put("SKIP", 0);
+    put("ENDUP", 4050);
+    put("END", 4000);
+    put("QUIT", 7000);
+    return script;
+}
+
+class MovieGameRun : public SampleUniverseRun {};
+
+TEST_F(MovieGameRun, LandingOnTheStationPlaysItsMovieUntilSpaceSkipsIt)
+{
+    gamerun::Options options;
+    options.inputScript = Script("22000");
+    ProgramFolder program(options);
+    const Result run = program.Run();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(LinesInOrder(run.log, {"playing game", "landing on spob 129 (Halcyon Gate Station)", "clean exit"}))
+        << run.log;
+
+    std::set<std::string> pictures;
+    size_t firstMovie = run.frames.size();
+    size_t lastMovie = 0;
+    for (size_t i = 0; i < run.frames.size(); ++i) {
+        const Frame frame = gamerun::ReadFrame(run.frames[i]);
+        if (!IsMovieFrame(frame)) continue;
+        firstMovie = std::min(firstMovie, i);
+        lastMovie = i;
+        pictures.insert(ShipColumn(frame));
+    }
+    ASSERT_LT(firstMovie, run.frames.size()) << "no movie frame among " << run.frames.size();
+    // The ship moves from picture to picture; Space ends the movie before its
+    // 48 pictures have all been shown.
+    EXPECT_GE(pictures.size(), 5u);
+    EXPECT_LT(lastMovie - firstMovie, 40u);
+    // After the movie, the spaceport: a frame that is no longer the movie.
+    ASSERT_LT(lastMovie + 1, run.frames.size());
+    EXPECT_FALSE(IsMovieFrame(gamerun::ReadFrame(run.frames.back())));
+}
+
+}  // namespace

@@ -1,5 +1,5 @@
-// The landing movie in the real program: a new pilot picks the start
-// system's second stellar (F2), Halcyon Gate Station, and lands (L until it is down). Its
+// The landing movie in the real program: a new pilot flies to the start
+// system's second stellar, Halcyon Gate Station, and lands. Its
 // landing description names the sample movie, played doubled: the dumped
 // frames show the movie's pictures changing in the middle of the screen until
 // Space skips it, and then the spaceport.
@@ -23,11 +23,33 @@ using gamerun::LinesInOrder;
 using gamerun::ProgramFolder;
 using gamerun::Result;
 
+// The station lies up and to the right of the new pilot's ship: a click on it
+// makes it the navigation target (13.5 s), L asks for clearance, A held turns
+// the ship towards it and a short burst of thrust sets it drifting there
+// slowly enough to land; L is pressed every half second until the landing
+// takes (24.5 s).
 constexpr char kLandOnTheStation[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
-    "13500 down F2\n14500 up F2\n15000 down L\n15050 up L\n16500 down L\n16550 up L\n"
-    "18000 down L\n18050 up L\n19500 down L\n19550 up L\n"
+    "13500 move 515 224\n13550 press left 515 224\n13650 release left 515 224\n"
+    "14000 down L\n14050 up L\n14200 down A\n15500 down Up\n15700 up Up\n"
+    "17000 down L\n17050 up L\n"
+    "17500 down L\n17550 up L\n"
+    "18000 down L\n18050 up L\n"
+    "18500 down L\n18550 up L\n"
+    "19000 down L\n19050 up L\n"
+    "19500 down L\n19550 up L\n"
+    "20000 down L\n20050 up L\n"
+    "20500 down L\n20550 up L\n"
+    "21000 down L\n21050 up L\n"
+    "21500 down L\n21550 up L\n"
+    "22000 down L\n22050 up L\n"
+    "22500 down L\n22550 up L\n"
+    "23000 down L\n23050 up L\n"
+    "23500 down L\n23550 up L\n"
+    "24000 down L\n24050 up L\n"
+    "24500 down L\n24550 up L\n"
+    "24600 up A\n"
     "SKIP down Space\nSKIPUP up Space\n"
     "END down Escape\nENDUP up Escape\nQUIT text q\n";
 
@@ -83,7 +105,7 @@ class MovieGameRun : public SampleUniverseRun {};
 TEST_F(MovieGameRun, LandingOnTheStationPlaysItsMovieUntilSpaceSkipsIt)
 {
     gamerun::Options options;
-    options.inputScript = Script("22000");
+    options.inputScript = Script("26000");
     ProgramFolder program(options);
     const Result run = program.Run();
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -22,10 +22,8 @@ void DrawEscortOrdersPanel() {}
 // DoMissionInfoDialog
 void DoMissionInfoDialog() {}
 
-// DoOutfitter, DoShipyard, ShipyardMode
+// DoOutfitter
 void DoOutfitter() {}
-void DoShipyard() {}
-int16_t ShipyardMode = 0;
 
 // DoHailShip, HailPlanet, DoBoarding
 void DoHailShip(int16_t) {}

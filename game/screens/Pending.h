@@ -16,11 +16,8 @@ void DrawEscortOrdersPanel();
 // The mission information screen.
 void DoMissionInfoDialog();
 
-// The outfitter and the shipyard of the stellar landed on; the shipyard in
-// ShipyardMode 0 buys ships, 1 hires escorts.
+// The outfitter of the stellar landed on.
 void DoOutfitter();
-void DoShipyard();
-extern int16_t ShipyardMode;
 // The hail screens of a ship and of a stellar; the boarding screen of the
 // player's target.
 void DoHailShip(int16_t slot);

@@ -42,7 +42,8 @@ TEST_F(ShipyardPricesTest, ATradeInAboveThePriceCostsNothingAndPaysTheDifference
     Ships[0].credits = 0;
     Select(kNewClass);
     EXPECT_TRUE(Shipyard.canBuy) << "any cash buys a ship that costs nothing";
-    PurchaseShip(kNewClass, reinterpret_cast<const uint8_t*>("\x04" "Dawn"));
+    PurchaseShip(kNewClass, reinterpret_cast<const uint8_t*>("\x04"
+                                                             "Dawn"));
     EXPECT_EQ(Ships[0].credits, 10000);
     EXPECT_EQ(Ships[0].shipClass, kNewClass);
 }
@@ -54,6 +55,60 @@ TEST_F(ShipyardPricesTest, TheOwnClassIsNeverForSale)
     EXPECT_FALSE(Shipyard.canBuy);
     EXPECT_EQ(ShipyardBarState().enabled & 0x2, 0) << "Buy is greyed";
     EXPECT_NE(ShipyardBarState().enabled & 0x4, 0) << "Info still shows the sheet";
+}
+
+// The shipyard's dialog with its grid, picture and figures, over a black
+// background.
+class ShipyardDrawingTest : public ShipyardTest {
+protected:
+    static constexpr Rect kFigures{198, 360, 284, 600};
+
+    void SetUp() override
+    {
+        ShipyardTest::SetUp();
+        ResourceWriter writer;
+        AddButtonArt(&writer);
+        Add(&writer, kResTypeStrList, 2002, GameTexts());
+        std::vector<DitlEntry> items(13, DitlEntry{kUserItem, {0, 0, 0, 0}, ""});
+        items[4].rect = {10, 10, 281, 343};
+        items[7].rect = {10, 360, 190, 600};
+        items[8].rect = kFigures;
+        AddDialog(&writer, kShipyardDialogID, {0, 0, 400, 620}, items);
+        OpenResources(writer);
+        LoadButtonArt();
+        ShipClass(kNewClass, 50000);
+        ShipyardList.fill(-1);
+        ShipyardList[0] = kOwnClass;
+        ShipyardList[1] = kNewClass;
+        Shipyard.dialog = GetNewDialog(kShipyardDialogID, DrawShipyard, ShipyardFilter);
+        ASSERT_NE(Shipyard.dialog, nullptr);
+    }
+    void TearDown() override
+    {
+        DisposeDialog(Shipyard.dialog);
+        Shipyard.dialog = nullptr;
+        KillPicture(Shipyard.largePicture);
+        ShipyardTest::TearDown();
+    }
+    // White text pixels in the figures item.
+    int32_t FigurePixels(int16_t selection)
+    {
+        Shipyard.selection = selection;
+        DrawShipyard();
+        int32_t white = 0;
+        for (int32_t v = kFigures.top; v < kFigures.bottom; ++v) {
+            for (int32_t h = kFigures.left; h < kFigures.right; ++h) {
+                white += PortPixel(Shipyard.dialog->buffer.port, h, v) == 0x7FFF ? 1 : 0;
+            }
+        }
+        return white;
+    }
+};
+
+TEST_F(ShipyardDrawingTest, TheOwnClassShowsNoFigures)
+{
+    EXPECT_GT(FigurePixels(kNewClass), 0);
+    EXPECT_EQ(FigurePixels(kOwnClass), 0);
 }
 
 TEST_F(ShipyardPricesTest, BuyingNeedsTheCostTheRequireBitsAndTheAvailabilityTest)

@@ -1,7 +1,7 @@
 // The shipyard in the real program: a new pilot lands at Aurelis, opens the
-// shipyard, double-clicks the Heron Skiff for its information sheet, closes
-// it, buys the Heron under a name typed into the question, then hires a
-// Heron in the bar and takes off. The log holds the retirement and the
+// shipyard, double-clicks the Sparrow Runabout for its information sheet, closes
+// it, buys the Sparrow under a name typed into the question, then hires a
+// Sparrow in the bar and takes off. The log holds the retirement and the
 // purchase; the saved pilot flies the new ship under its new name with the
 // escort beside it.
 #include <gtest/gtest.h>
@@ -25,15 +25,15 @@ using gamerun::LinesInOrder;
 using gamerun::ProgramFolder;
 using gamerun::Result;
 
-// The class index of the Heron Skiff (shïp 135).
-constexpr int16_t kHeron = 7;
+// The class index of the Sparrow Runabout (shïp 141).
+constexpr int16_t kSparrow = 13;
 
 // A new pilot lands at Aurelis at 15.5 s (F5, L, L). "s" opens the shipyard,
-// whose grid lists the Lumen Barge first and the Heron Skiff second (by
+// whose grid lists the Tern Trader first and the Sparrow Runabout second (by
 // display order); two clicks 100 ms apart on the second cell open the sheet,
 // Return closes it. "b" asks for the name: "Dawn" replaces the selected
 // default, Return buys. In the spaceport "b" opens the bar, "h" its escorts
-// for hire, Down selects the first (the Heron) and "h" hires it; Return
+// for hire, Down selects the first (the Sparrow) and "h" hires it; Return
 // leaves the bar, Escape the spaceport. In flight, the main screen and out.
 constexpr char kShipyardVisit[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
@@ -47,7 +47,7 @@ constexpr char kShipyardVisit[] =
     "28000 text b\n29500 text h\n31000 down Down\n31050 up Down\n32000 text h\n"
     "34000 down Return\n34050 up Return\n36000 down Escape\n36050 up Escape\n39000 text q\n";
 
-// The sheet with the Heron's picture (DLOG 1019, 620 x 320) centred in the
+// The sheet with the Sparrow's picture (DLOG 1019, 620 x 320) centred in the
 // 1024 x 768 frame.
 constexpr int32_t kSheetLeft = 202;
 constexpr int32_t kSheetTop = 224;
@@ -76,7 +76,7 @@ TEST_F(ShipyardGameRun, ANewPilotViewsBuysAndNamesAShipThenHiresAnEscort)
     EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
     EXPECT_TRUE(LinesInOrder(run.log, {"playing game", "landing on spob 128 (Aurelis)"})) << run.log;
     const size_t retiring = run.log.find("retiring ship Wren");
-    const size_t purchasing = run.log.find("purchasing ship Heron Skiff");
+    const size_t purchasing = run.log.find("purchasing ship Sparrow Runabout");
     EXPECT_NE(retiring, std::string::npos) << run.log;
     EXPECT_NE(purchasing, std::string::npos) << run.log;
     EXPECT_LT(retiring, purchasing);
@@ -93,12 +93,12 @@ TEST_F(ShipyardGameRun, ANewPilotViewsBuysAndNamesAShipThenHiresAnEscort)
 
     ReadProgramPilot(program, "Vega.plt");
     const ShipObject& player = Ships[0];
-    EXPECT_EQ(player.shipClass, kHeron);
+    EXPECT_EQ(player.shipClass, kSparrow);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(ShipName + 1), ShipName[0]), "Dawn");
     int32_t escorts = 0;
     for (int16_t slot = 1; slot < kShipSlots; ++slot) {
         const ShipObject& s = Ships[slot];
-        if (s.active != 0 && s.leader == 0 && s.shipClass == kHeron) ++escorts;
+        if (s.active != 0 && s.leader == 0 && s.shipClass == kSparrow) ++escorts;
     }
     EXPECT_EQ(escorts, 1);
 }

@@ -101,6 +101,14 @@ const ButtonBarRow kBarButtonBar{
     6, {1, 2, 3, 4, 5, 6}, {1, 11, 12, 1, 13, 1}, DisabledLook::Greyed, PressTest::IgnoresEnabled,
 };
 
+ButtonBarRow ShipyardButtonBar(bool hireMode)
+{
+    const int16_t buyLabel = hireMode ? 13 : 4;
+    return ButtonBarRow{
+        5, {7, 1, 10, 12, 13}, {5, buyLabel, 48, 19, 20}, DisabledLook::Greyed, PressTest::RespectsEnabled,
+    };
+}
+
 ButtonBarRow GamblingButtonBar(bool played)
 {
     const int16_t doneLabel = played ? 5 : 34;

@@ -72,6 +72,9 @@ extern const ButtonBarRow kPlayerInfoButtonBar;
 extern const ButtonBarRow kOutfitterButtonBar;
 // Bar: leave, gambling, news, an unused place, hire escorts, an unused place.
 extern const ButtonBarRow kBarButtonBar;
+// Shipyard: done, buy (hire when hiring escorts), information, scroll up and
+// scroll down.
+ButtonBarRow ShipyardButtonBar(bool hireMode);
 // Gambling: done (its label tells whether a game was played or a result
 // shows), the rules, and the four cups as picture buttons.
 ButtonBarRow GamblingButtonBar(bool played);

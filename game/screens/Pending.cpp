@@ -14,9 +14,6 @@ void DrawEscortOrdersPanel() {}
 // DoMissionInfoDialog
 void DoMissionInfoDialog() {}
 
-// DoShipyard, ShipyardMode
-void DoShipyard() {}
-int16_t ShipyardMode = 0;
 
 // DoHailShip, HailPlanet, DoBoarding
 void DoHailShip(int16_t) {}

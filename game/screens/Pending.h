@@ -16,10 +16,6 @@ void DrawEscortOrdersPanel();
 // The mission information screen.
 void DoMissionInfoDialog();
 
-// The shipyard of the stellar landed on: in ShipyardMode 0 it sells ships,
-// in 1 it hires escorts.
-void DoShipyard();
-extern int16_t ShipyardMode;
 // The hail screens of a ship and of a stellar; the boarding screen of the
 // player's target.
 void DoHailShip(int16_t slot);

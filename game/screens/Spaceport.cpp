@@ -28,6 +28,7 @@
 #include "game/screens/Pending.h"
 #include "game/screens/PlayerInfo.h"
 #include "game/screens/Refuel.h"
+#include "game/screens/Shipyard.h"
 #include "game/screens/SpaceportVisit.h"
 #include "game/screens/StarMap.h"
 #include "game/screens/TradePrice.h"
@@ -183,7 +184,7 @@ bool ActOnItem(int16_t item)
         case kShipyardItem:
             if ((flags & kShipyardStellar) == 0) break;
             RedrawPlanetDialogs();
-            ShipyardMode = 0;
+            ShipyardMode = kShipyardBuyMode;
             DoShipyard();
             CargoPanelDirty = true;
             DrawSpaceport();

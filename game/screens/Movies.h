@@ -22,4 +22,7 @@ void PlayDescMovie(int16_t descId);
 void PlayShipMovie(DialogRecord* dialog, const uint8_t* name, const Rect& where);
 // The preview's next frames drawn; nothing without one.
 void ServiceShipMovie();
+// The preview's current frame copied into its rectangle of the dialog's
+// port; false without a preview.
+bool ShowShipMovieFrame();
 void CloseShipMovie();

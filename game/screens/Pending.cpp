@@ -14,7 +14,6 @@ void DrawEscortOrdersPanel() {}
 // DoMissionInfoDialog
 void DoMissionInfoDialog() {}
 
-
 // DoHailShip, HailPlanet, DoBoarding
 void DoHailShip(int16_t) {}
 void HailPlanet(int16_t) {}

@@ -58,8 +58,15 @@ void ServiceShipMovie()
     PresentHold = true;
     RedrawDialogs(true);
     PresentHold = held;
-    ShowMovieCanvas(ShipMovie.canvas, GetDialogPort(ShipMovie.dialog));
+    ShowShipMovieFrame();
     ShowDialogBuffer(ShipMovie.dialog);
+}
+
+bool ShowShipMovieFrame()
+{
+    if (ShipMovie.movie == nullptr) return false;
+    ShowMovieCanvas(ShipMovie.canvas, GetDialogPort(ShipMovie.dialog));
+    return true;
 }
 
 void CloseShipMovie()

@@ -10,6 +10,7 @@
 #include "game/player/FlightText.h"
 #include "game/player/Offers.h"
 #include "game/player/Util.h"
+#include "game/screens/Movies.h"
 #include "game/screens/Shipyard.h"
 #include "game/screens/TradeGrid.h"
 #include "platform/Truncate.h"
@@ -141,7 +142,9 @@ void DrawShipyard()
     SetPortDialogPort(dialog);
     const int16_t c = Shipyard.selection;
     if (ShipClassInTable(c)) {
-        DrawLargePicture(c);
+        // A playing preview keeps its frame: the class's picture would
+        // flash between two of the movie's frames.
+        if (!ShowShipMovieFrame()) DrawLargePicture(c);
         DrawFigures(c);
     }
     DrawDescription();

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <set>
 #include <string>
 
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/SampleMovie.h"
 #include "tests/e2e/SampleUniverseRun.h"
 
 #include "platform/Forbidden.h"
@@ -54,37 +54,7 @@ constexpr char kLandOnTheStation[] =
     "END down Escape\nENDUP up Escape\nQUIT text q\n";
 
 // The 320 x 240 movie doubled is 641 x 481, centred in the 1024 x 768 frame.
-constexpr int32_t kBoxLeft = 191;
-constexpr int32_t kBoxTop = 143;
-
-// A point of the movie's own pictures, in movie pixels.
-uint32_t MoviePixel(const Frame& frame, int32_t x, int32_t y) { return frame.Pixel(kBoxLeft + 2 * x, kBoxTop + 2 * y); }
-
-bool Near(uint32_t pixel, uint32_t colour, int tolerance)
-{
-    for (int shift : {0, 8, 16}) {
-        if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF)) >
-            tolerance)
-            return false;
-    }
-    return true;
-}
-
-// The landing pad: its grey deck with the yellow mark in the middle, over
-// the dark ground.
-bool IsMovieFrame(const Frame& frame)
-{
-    return Near(MoviePixel(frame, 160, 199), 0xE6C83C, 40) && Near(MoviePixel(frame, 100, 200), 0x6E747C, 24) &&
-           Near(MoviePixel(frame, 20, 225), 0x282C34, 16);
-}
-
-// The movie's middle column, where the ship comes down.
-std::string ShipColumn(const Frame& frame)
-{
-    std::string column;
-    for (int32_t y = 0; y < 240; y += 4) column += std::to_string(MoviePixel(frame, 160, y) >> 19) + ",";
-    return column;
-}
+constexpr gamerun::MovieView kDoubled{191, 143, 2.0};
 
 std::string Script(const std::string& skipMs)
 {
@@ -117,10 +87,10 @@ TEST_F(MovieGameRun, LandingOnTheStationPlaysItsMovieUntilSpaceSkipsIt)
     size_t lastMovie = 0;
     for (size_t i = 0; i < run.frames.size(); ++i) {
         const Frame frame = gamerun::ReadFrame(run.frames[i]);
-        if (!IsMovieFrame(frame)) continue;
+        if (!gamerun::ShowsSampleMovie(frame, kDoubled)) continue;
         firstMovie = std::min(firstMovie, i);
         lastMovie = i;
-        pictures.insert(ShipColumn(frame));
+        pictures.insert(gamerun::SampleMovieShipColumn(frame, kDoubled));
     }
     ASSERT_LT(firstMovie, run.frames.size()) << "no movie frame among " << run.frames.size();
     // The ship moves from picture to picture; Space ends the movie before its
@@ -129,7 +99,7 @@ TEST_F(MovieGameRun, LandingOnTheStationPlaysItsMovieUntilSpaceSkipsIt)
     EXPECT_LT(lastMovie - firstMovie, 40u);
     // After the movie, the spaceport: a frame that is no longer the movie.
     ASSERT_LT(lastMovie + 1, run.frames.size());
-    EXPECT_FALSE(IsMovieFrame(gamerun::ReadFrame(run.frames.back())));
+    EXPECT_FALSE(gamerun::ShowsSampleMovie(gamerun::ReadFrame(run.frames.back()), kDoubled));
 }
 
 }  // namespace

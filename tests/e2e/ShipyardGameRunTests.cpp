@@ -1,12 +1,15 @@
 // The shipyard in the real program: a new pilot lands at Aurelis, opens the
-// shipyard, double-clicks the Sparrow Runabout for its information sheet, closes
-// it, buys the Sparrow under a name typed into the question, then hires a
-// Sparrow in the bar and takes off. The log holds the retirement and the
+// shipyard, double-clicks the Sparrow Runabout for its information sheet,
+// closes it, watches the Kestrel's movie play in the picture's place, buys
+// the Sparrow under a name typed into the question, then hires a Sparrow in
+// the bar and takes off. The log holds the retirement and the
 // purchase; the saved pilot flies the new ship under its new name with the
 // escort beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "game/data/RecordTables.h"
@@ -14,6 +17,7 @@
 #include "game/flow/PilotFile.h"
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/SampleMovie.h"
 #include "tests/e2e/SampleUniverseRun.h"
 
 #include "platform/Forbidden.h"
@@ -29,12 +33,14 @@ using gamerun::Result;
 constexpr int16_t kSparrow = 13;
 
 // A new pilot lands at Aurelis at 15.5 s (F5, L, L). "s" opens the shipyard,
-// whose grid lists the Tern Trader first and the Sparrow Runabout second (by
-// display order); two clicks 100 ms apart on the second cell open the sheet,
-// Return closes it. "b" asks for the name: "Dawn" replaces the selected
-// default, Return buys. In the spaceport "b" opens the bar, "h" its escorts
-// for hire, Down selects the first (the Sparrow) and "h" hires it; Return
-// leaves the bar, Escape the spaceport. In flight, the main screen and out.
+// whose grid lists the Tern Trader first, the Sparrow Runabout second and the
+// Kestrel fourth (by display order); two clicks 100 ms apart on the second
+// cell open the sheet, Return closes it. A click on the Kestrel starts its
+// preview, a click on the Sparrow three seconds later selects it again. "b"
+// asks for the name: "Dawn" replaces the selected default, Return buys. In
+// the spaceport "b" opens the bar, "h" its escorts for hire, Down selects the
+// first (the Sparrow) and "h" hires it; Return leaves the bar, Escape the
+// spaceport. In flight, the main screen and out.
 constexpr char kShipyardVisit[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
@@ -43,9 +49,15 @@ constexpr char kShipyardVisit[] =
     "19000 move 337 221\n19050 press left 337 221\n19100 release left 337 221\n"
     "19150 press left 337 221\n19200 release left 337 221\n"
     "21500 down Return\n21550 up Return\n"
-    "23000 text b\n24500 text Dawn\n25500 down Return\n25550 up Return\n"
-    "28000 text b\n29500 text h\n31000 down Down\n31050 up Down\n32000 text h\n"
-    "34000 down Return\n34050 up Return\n36000 down Escape\n36050 up Escape\n39000 text q\n";
+    "22000 move 502 221\n22050 press left 502 221\n22100 release left 502 221\n"
+    "25000 move 337 221\n25050 press left 337 221\n25100 release left 337 221\n"
+    "26000 text b\n27500 text Dawn\n28500 down Return\n28550 up Return\n"
+    "31000 text b\n32500 text h\n34000 down Down\n34050 up Down\n35000 text h\n"
+    "37000 down Return\n37050 up Return\n39000 down Escape\n39050 up Escape\n42000 text q\n";
+
+// The shipyard (620 x 400) centred in the 1024 x 768 frame: its picture item
+// (240 x 180) shows the 320 x 240 movie at three quarters.
+constexpr gamerun::MovieView kPreview{562, 194, 0.75};
 
 // The sheet with the Sparrow's picture (DLOG 1019, 620 x 320) centred in the
 // 1024 x 768 frame.
@@ -81,15 +93,24 @@ TEST_F(ShipyardGameRun, ANewPilotViewsBuysAndNamesAShipThenHiresAnEscort)
     EXPECT_NE(purchasing, std::string::npos) << run.log;
     EXPECT_LT(retiring, purchasing);
 
+    // The sheet, then the preview running: its pictures change in the item,
+    // and no frame between two of them falls back to the class's picture.
     bool sheetShown = false;
-    for (const auto& path : run.frames) {
-        const Frame frame = gamerun::ReadFrame(path);
-        if (IsSheetFrame(frame)) {
-            sheetShown = true;
-            break;
-        }
+    std::set<std::string> previewPictures;
+    size_t firstPreview = run.frames.size();
+    size_t lastPreview = 0;
+    for (size_t i = 0; i < run.frames.size(); ++i) {
+        const Frame frame = gamerun::ReadFrame(run.frames[i]);
+        sheetShown = sheetShown || IsSheetFrame(frame);
+        if (!gamerun::ShowsSampleMovie(frame, kPreview)) continue;
+        previewPictures.insert(gamerun::SampleMovieShipColumn(frame, kPreview));
+        firstPreview = std::min(firstPreview, i);
+        lastPreview = i;
     }
     EXPECT_TRUE(sheetShown);
+    EXPECT_GE(previewPictures.size(), 5u);
+    for (size_t i = firstPreview; i < lastPreview; ++i)
+        EXPECT_TRUE(gamerun::ShowsSampleMovie(gamerun::ReadFrame(run.frames[i]), kPreview)) << run.frames[i];
 
     ReadProgramPilot(program, "Vega.plt");
     const ShipObject& player = Ships[0];

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <system_error>
 #include <vector>
 
 namespace gamerun {
@@ -46,12 +47,21 @@ inline uint32_t BigEndian32(const std::vector<uint8_t>& bytes, size_t at)
 }
 
 // A dumped frame: 8-bit RGB, rows without filtering, as the dump writes them.
+// A test reads hundreds of full-window frames: the file and its unpacked rows
+// go through buffers kept from one call to the next, so that each frame costs
+// one allocation rather than four fresh pages' worth.
 inline Frame ReadFrame(const std::filesystem::path& path)
 {
+    thread_local std::vector<uint8_t> png;
+    thread_local std::vector<uint8_t> packed;
+    thread_local std::vector<uint8_t> rows;
+    std::error_code error;
+    const auto fileSize = std::filesystem::file_size(path, error);
     std::ifstream file(path, std::ios::binary);
-    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    png.resize(error ? 0 : static_cast<size_t>(fileSize));
+    if (!file.read(reinterpret_cast<char*>(png.data()), static_cast<std::streamsize>(png.size()))) png.clear();
     Frame frame;
-    std::vector<uint8_t> packed;
+    packed.clear();
     for (size_t at = 8; at + 12 <= png.size();) {
         const uint32_t length = BigEndian32(png, at);
         const std::string type(png.begin() + static_cast<ptrdiff_t>(at + 4),
@@ -67,16 +77,18 @@ inline Frame ReadFrame(const std::filesystem::path& path)
         at += 12 + length;
     }
     const size_t rowBytes = 1 + 3 * static_cast<size_t>(frame.width);
-    std::vector<uint8_t> rows(rowBytes * static_cast<size_t>(frame.height));
+    rows.resize(rowBytes * static_cast<size_t>(frame.height));
     uLongf size = rows.size();
     if (rows.empty() || uncompress(rows.data(), &size, packed.data(), packed.size()) != Z_OK || size != rows.size()) {
         ADD_FAILURE() << path << " is not a frame";
         return {};
     }
+    frame.rgb.resize((rowBytes - 1) * static_cast<size_t>(frame.height));
+    auto out = frame.rgb.begin();
     for (int32_t v = 0; v < frame.height; ++v) {
-        const uint8_t* row = &rows[static_cast<size_t>(v) * rowBytes];
-        EXPECT_EQ(row[0], 0) << "filtered row " << v;
-        frame.rgb.insert(frame.rgb.end(), row + 1, row + rowBytes);
+        const auto row = rows.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(v) * rowBytes);
+        if (*row != 0) ADD_FAILURE() << path << ": filtered row " << v;
+        out = std::copy(row + 1, row + static_cast<ptrdiff_t>(rowBytes), out);
     }
     return frame;
 }

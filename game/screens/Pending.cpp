@@ -8,22 +8,11 @@
 // ClearScreenSelections
 void ClearScreenSelections() {}
 
-// PlayMovieFullScreen
-void PlayMovieFullScreen(const uint8_t*, bool, bool) {}
-
 // DrawEscortOrdersPanel
 void DrawEscortOrdersPanel() {}
 
 // DoMissionInfoDialog
 void DoMissionInfoDialog() {}
-
-// DoOutfitter, DoShipyard, ShipyardMode
-void DoOutfitter() {}
-void DoShipyard() {}
-int16_t ShipyardMode = 0;
-
-// PlayDescMovie
-void PlayDescMovie(int16_t) {}
 
 // DoHailShip, HailPlanet, DoBoarding
 void DoHailShip(int16_t) {}

@@ -11,6 +11,7 @@
 
 #include "game/data/RecordTables.h"
 #include "game/flow/DebugLog.h"
+#include "game/flow/Preferences.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Approach.h"
 #include "game/player/FlightSounds.h"
@@ -71,6 +72,9 @@ protected:
         Ships[0].systemIndex = kHalcyon;
         UpdateStellarStates();
         Stellars[kGate].flags2 |= kHypergateStellar;
+        // The sample's gate station has a landing movie, which a gate plays
+        // in real time: these tests watch where the gate leads, not the film.
+        Prefs.moviesOff = 1;
         // Links that lead nowhere come before those that do.
         SetLinks(kGate, {-1, kOutOfTable, 19, 3, 2});
         // The wormholes are the test's own: the sample's rift is not one here.

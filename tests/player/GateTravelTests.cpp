@@ -13,7 +13,6 @@
 #include "game/flow/DebugLog.h"
 #include "game/flow/Preferences.h"
 #include "game/missions/ActiveMissions.h"
-#include "game/flow/Preferences.h"
 #include "game/player/Approach.h"
 #include "game/player/FlightSounds.h"
 #include "game/player/FlightText.h"
@@ -70,9 +69,6 @@ protected:
     void SetUp() override
     {
         PlayerTest::SetUp();
-        // The sample's station names a movie, which would wait for a clock
-        // these tests hold still.
-        Prefs.moviesOff = 1;
         Ships[0].systemIndex = kHalcyon;
         UpdateStellarStates();
         Stellars[kGate].flags2 |= kHypergateStellar;

@@ -67,13 +67,19 @@ void GetIndString(uint8_t* out, int16_t listID, int16_t index)
     ReleaseResource(list);
 }
 
+int32_t CountIndStrings(int16_t listID)
+{
+    Handle list = GetResource(kResTypeStrList, listID);
+    if (list == nullptr) return -1;
+    const uint16_t count = ListCount(list);
+    ReleaseResource(list);
+    return count;
+}
+
 void GetRandomIndString(uint8_t* out, int16_t listID)
 {
     out[0] = 0;
-    Handle list = GetResource(kResTypeStrList, listID);
-    if (list == nullptr) return;
-    const uint16_t count = ListCount(list);
-    ReleaseResource(list);
+    const int32_t count = CountIndStrings(listID);
     if (count >= 1 && count <= 32767) {
         GetIndString(out, listID, static_cast<int16_t>(GameRandomInt(static_cast<int16_t>(count)) + 1));
     }

@@ -3,7 +3,7 @@
 #include "game/ai/AIGoals.h"
 #include "game/ai/AIRelations.h"
 #include "game/data/RecordTables.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionRecords.h"
 #include "game/player/ShipState.h"
 #include "game/player/Util.h"
 #include "game/screens/StatusMessage.h"
@@ -70,11 +70,11 @@ void AIAttackPlayer(int16_t slot)
     if (!ShipSlotInTable(slot)) return;
     ShipObject& ship = Ships[slot];
     if (HailsWhenHostile(slot)) {
-        MissionContextShip = slot;
+        SetOfferingShip(slot);
         StatusMessageLine.remainingFrames = -1;  // the hail replaces whatever the line shows
         ShowPersonHail(Persons[ship.person].hailText);
         ship.hailedOnce = 1;
-        MissionContextShip = -1;
+        SetOfferingShip(-1);
     }
     if (AIIsJumpingOut(slot)) ship.aiBehaviour = kBehaviourLoJack;
     ship.aiGoal = kGoalFightSh;

@@ -9,7 +9,7 @@
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
 #include "game/missions/ActiveMissions.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionLifeCycle.h"
 #include "game/player/Crime.h"
 #include "game/player/FlightSounds.h"
 #include "game/player/FlightText.h"

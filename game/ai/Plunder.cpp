@@ -6,7 +6,7 @@
 #include "game/ai/AIGoals.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionLifeCycle.h"
 #include "game/player/Cargo.h"
 #include "game/player/Credits.h"
 #include "game/player/EffectWalk.h"

@@ -7,7 +7,6 @@
 #include "game/data/RecordTables.h"
 #include "game/data/UniverseLoading.h"
 #include "game/flow/DebugLog.h"
-#include "game/missions/Pending.h"
 #include "game/missions/Parser.h"
 #include "game/player/Governments.h"
 #include "game/player/LegalStatus.h"

@@ -7,7 +7,7 @@
 #include "game/data/UniverseLoading.h"
 #include "game/data/WorldReset.h"
 #include "game/missions/MissionRolls.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionLifeCycle.h"
 #include "game/player/FlightHints.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/OutfitEffects.h"

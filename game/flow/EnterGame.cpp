@@ -20,7 +20,6 @@
 #include "game/flow/PilotSaving.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/TitleMusic.h"
-#include "game/missions/Pending.h"
 #include "game/missions/StoryState.h"
 #include "game/player/Approach.h"
 #include "game/player/DialogWrappers.h"

@@ -10,7 +10,7 @@
 #include "game/data/Setup.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/Profiler.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionShipGoals.h"
 #include "game/player/KeyTests.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/RadarInterference.h"

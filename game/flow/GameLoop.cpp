@@ -11,7 +11,6 @@
 #include "game/flow/GameLoopState.h"
 #include "game/flow/Profiler.h"
 #include "game/flow/StartupScreens.h"
-#include "game/missions/Pending.h"
 #include "game/missions/StoryState.h"
 #include "game/player/DialogWrappers.h"
 #include "game/player/Fades.h"

@@ -25,7 +25,7 @@
 #include "game/flow/ScreenBounds.h"
 #include "game/flow/TitleMusic.h"
 #include "game/missions/ActiveMissions.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionPlaces.h"
 #include "game/missions/StoryState.h"
 #include "game/player/BackColors.h"
 #include "game/player/Exploration.h"

@@ -15,7 +15,6 @@
 #include "game/flow/PilotFile.h"
 #include "game/flow/PilotIntro.h"
 #include "game/flow/PilotSaving.h"
-#include "game/missions/Pending.h"
 #include "game/missions/StoryState.h"
 #include "game/player/Exploration.h"
 #include "game/player/FlightHints.h"

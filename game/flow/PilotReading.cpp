@@ -16,7 +16,7 @@
 #include "game/flow/PilotRecords.h"
 #include "game/flow/PilotSaving.h"
 #include "game/missions/ActiveMissions.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionLifeCycle.h"
 #include "game/missions/StoryState.h"
 #include "game/player/Approach.h"
 #include "game/player/GameDate.h"

@@ -28,7 +28,7 @@
 #include "game/flow/ScreenBounds.h"
 #include "game/flow/StartupScreens.h"
 #include "game/flow/TitleMusic.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionLoading.h"
 #include "game/missions/StoryState.h"
 #include "game/player/Fades.h"
 #include "game/player/GameCursor.h"

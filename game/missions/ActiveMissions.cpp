@@ -82,6 +82,8 @@ void ActiveMissionState::set(SlotDate f, const GameDate& date)
     PutLittleWord(bytes + f.offset + 4, static_cast<uint16_t>(date.day));
 }
 
+bool MissionSlotEnding[kActiveMissionCount];
+
 bool MissionSlotInUse(const ActiveMissionState& s) { return s.get(MissionState::inUse) != 0; }
 
 bool ActiveMissionInUse(int16_t slot)
@@ -146,6 +148,7 @@ void RestartLaterGroup(ActiveMission& m)
 
 void ClearMissionSlot(int16_t slot)
 {
+    MissionSlotEnding[slot] = false;
     std::memset(ActiveMissions[slot].bytes, 0, kActiveMissionSize);
     std::memset(ActiveMissionStates[slot].bytes, 0, kActiveMissionStateSize);
 }

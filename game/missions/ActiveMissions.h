@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/data/Records.h"
+#include "game/data/RecordTables.h"
 #include "game/player/GameDate.h"
 
 // The fields of an ActiveMission.
@@ -88,6 +88,9 @@ constexpr uint16_t kHiddenMission = 0x0400;
 constexpr int16_t kMissionSystemOfPlayer = -6;
 
 bool MissionSlotInUse(const ActiveMissionState& s);
+// Set while a completed mission's success expression runs in its freed slot:
+// its texts still name its places unless a new mission took the slot.
+extern bool MissionSlotEnding[kActiveMissionCount];
 // The index (a ship's mission link, say) names a slot of the table that holds
 // a mission; -1 and anything outside the table do not.
 bool ActiveMissionInUse(int16_t slot);

@@ -22,3 +22,9 @@ void EmptyOfferedMissionLists()
 {
     for (auto& list : OfferedMissionLists) std::fill(std::begin(list), std::end(list), int16_t{-1});
 }
+
+void SetOfferingShip(int16_t slot)
+{
+    MissionOfferInFlight = slot != -1;
+    OfferingShipSlot = slot;
+}

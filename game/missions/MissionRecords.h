@@ -57,6 +57,9 @@ extern int16_t OfferedMissionLists[kOfferListCount][kMissionCount];
 // A person's ship offers its mission in flight, and which ship slot it is.
 extern bool MissionOfferInFlight;
 extern int16_t OfferingShipSlot;
+// The ship in flight whose person speaks now (its slot), or none (-1): the
+// offer context that texts and availability tests read.
+void SetOfferingShip(int16_t slot);
 
 // Every definition back to unloaded, with an empty name.
 void ResetMissionDefinitions();

@@ -121,7 +121,7 @@ void ResolveOffer(MissionTextValues& v, int16_t definition)
 
 void ResolveRunningMission(MissionTextValues& v, int16_t slot)
 {
-    if (!ActiveMissionInUse(slot)) return;
+    if (!ActiveMissionInUse(slot) && !(MissionSlotInTable(slot) && MissionSlotEnding[slot])) return;
     const ActiveMission& m = ActiveMissions[slot];
     const int16_t dest = m.get(Mission::destStellar);
     const int16_t ret = m.get(Mission::returnStellar);

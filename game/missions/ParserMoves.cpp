@@ -8,7 +8,7 @@
 #include "game/flow/GameLoop.h"
 #include "game/missions/MissionRecords.h"
 #include "game/missions/ParserInternal.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionShipGoals.h"
 #include "game/player/Approach.h"
 #include "game/player/Systems.h"
 #include "game/ships/StellarSprites.h"

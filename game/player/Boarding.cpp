@@ -12,6 +12,8 @@
 #include "game/flow/GameLoop.h"
 #include "game/flow/PilotFile.h"
 #include "game/missions/ActiveMissions.h"
+#include "game/missions/MissionLifeCycle.h"
+#include "game/missions/MissionOffers.h"
 #include "game/missions/Pending.h"
 #include "game/missions/MissionRecords.h"
 #include "game/player/Cloaking.h"

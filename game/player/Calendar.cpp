@@ -4,7 +4,7 @@
 
 #include "game/data/RecordTables.h"
 #include "game/flow/DebugLog.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionLifeCycle.h"
 #include "game/missions/Parser.h"
 #include "game/player/Crons.h"
 #include "game/player/Disasters.h"

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "game/data/RecordTables.h"
-#include "game/missions/Pending.h"
 #include "game/missions/Parser.h"
 #include "game/player/Util.h"
 #include "platform/Forbidden.h"

@@ -4,7 +4,7 @@
 
 #include "game/data/RecordTables.h"
 #include "game/flow/DebugLog.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionLifeCycle.h"
 #include "game/player/Calendar.h"
 #include "game/player/Cargo.h"
 #include "game/player/Credits.h"
@@ -102,7 +102,8 @@ Trade SellEscorts()
 // upgraded escort carries none.
 bool Upgrade(ShipObject& s)
 {
-    if (!FollowsPlayer(s) || !s.upgradeAtShipyard || s.missionSlot != -1 || !ShipClassInTable(s.shipClass)) return false;
+    if (!FollowsPlayer(s) || !s.upgradeAtShipyard || s.missionSlot != -1 || !ShipClassInTable(s.shipClass))
+        return false;
     const ShipClass& c = ShipClasses[s.shipClass];
     if (!ShipClassInTable(c.upgradeTo) || Ships[0].credits < c.upgradePrice) return false;
     Ships[0].credits -= c.upgradePrice;

@@ -4,7 +4,6 @@
 
 #include "game/data/RecordTables.h"
 #include "game/flow/DebugLog.h"
-#include "game/missions/Pending.h"
 #include "game/missions/Parser.h"
 #include "game/player/Systems.h"
 #include "game/player/VisitedSystems.h"

@@ -6,7 +6,7 @@
 #include "game/ai/AIGoals.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionShipGoals.h"
 #include "game/player/Approach.h"
 #include "game/player/GateExits.h"
 #include "game/player/ShipState.h"

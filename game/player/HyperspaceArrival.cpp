@@ -11,7 +11,7 @@
 #include "game/flow/FrameUpdate.h"
 #include "game/flow/GameLoop.h"
 #include "game/missions/MissionRolls.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionShipGoals.h"
 #include "game/missions/StoryState.h"
 #include "game/player/Approach.h"
 #include "game/player/Calendar.h"

@@ -4,7 +4,6 @@
 #include <array>
 #include <vector>
 
-#include "game/missions/Pending.h"
 #include "game/missions/Parser.h"
 #include "game/player/Crons.h"
 #include "game/player/Pending.h"

@@ -8,7 +8,6 @@
 #include "game/data/SpriteTables.h"
 #include "game/flow/DebugLog.h"
 #include "game/flow/GameLoop.h"
-#include "game/missions/Pending.h"
 #include "game/missions/Parser.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/FlightSounds.h"

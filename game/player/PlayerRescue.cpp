@@ -11,7 +11,7 @@
 #include "game/flow/GameWindowHooks.h"
 #include "game/flow/PilotFile.h"
 #include "game/flow/PilotSaving.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionLifeCycle.h"
 #include "game/missions/Parser.h"
 #include "game/player/Systems.h"
 #include "game/player/Calendar.h"

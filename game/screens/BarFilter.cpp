@@ -1,4 +1,4 @@
-#include "game/missions/Pending.h"
+#include "game/missions/MissionOffers.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/Util.h"
 #include "game/screens/Bar.h"

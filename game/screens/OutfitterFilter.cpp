@@ -2,7 +2,7 @@
 // grid's cells and the button bar, and the mission offers that come due while
 // the screen is open.
 #include "game/data/RecordTables.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionOffers.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/KeyTests.h"
 #include "game/player/Util.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "game/data/RecordTables.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionLifeCycle.h"
 #include "game/screens/PlayerInfoPanes.h"
 
 #include "platform/Forbidden.h"

@@ -11,6 +11,7 @@
 #include "game/flow/GameFlags.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionRecords.h"
+#include "game/missions/MissionOffers.h"
 #include "game/missions/Pending.h"
 #include "game/player/BackColors.h"
 #include "game/player/DialogWrappers.h"

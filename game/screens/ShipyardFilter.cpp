@@ -1,6 +1,6 @@
 // The shipyard's filter: keys, clicks on the grid and the buttons, the movie
 // preview's time and the mission offers that come due.
-#include "game/missions/Pending.h"
+#include "game/missions/MissionOffers.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/Offers.h"
 #include "game/player/Util.h"

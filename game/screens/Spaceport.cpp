@@ -10,6 +10,8 @@
 #include "game/flow/Preferences.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionRecords.h"
+#include "game/missions/MissionOffers.h"
+#include "game/missions/LandingChecks.h"
 #include "game/missions/Pending.h"
 #include "game/player/Calendar.h"
 #include "game/player/DialogWrappers.h"

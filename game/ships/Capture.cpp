@@ -10,7 +10,6 @@
 #include "game/data/UniverseLoading.h"
 #include "game/flow/DebugLog.h"
 #include "game/flow/FrameUpdate.h"
-#include "game/missions/Pending.h"
 #include "game/missions/Parser.h"
 #include "game/player/Cargo.h"
 #include "game/player/OutfitEffects.h"

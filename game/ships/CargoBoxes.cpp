@@ -7,7 +7,7 @@
 #include "game/data/RecordTables.h"
 #include "game/flow/GameFlags.h"
 #include "game/missions/ActiveMissions.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionLifeCycle.h"
 #include "game/player/Cargo.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/ShipState.h"

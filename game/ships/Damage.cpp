@@ -7,7 +7,7 @@
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionLifeCycle.h"
 #include "game/player/Cargo.h"
 #include "game/player/Cloaking.h"
 #include "game/player/CombatRating.h"

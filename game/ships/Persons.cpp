@@ -9,8 +9,9 @@
 #include "game/data/GameSounds.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
+#include "game/missions/MissionRecords.h"
 #include "game/data/Setup.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionOffers.h"
 #include "game/missions/Parser.h"
 #include "game/player/Governments.h"
 #include "game/player/OutfitEffects.h"
@@ -186,9 +187,9 @@ void SpawnReservedPerson()
     // The map panel would cover the hunter's arrival.
     NavMapPanelCounter = -1;
     AIAttackPlayer(slot);
-    MissionContextShip = slot;
+    SetOfferingShip(slot);
     ShowPersonHail(hunter.hailText);
-    MissionContextShip = -1;
+    SetOfferingShip(-1);
 }
 
 void ShowPersonHail(int16_t quote)

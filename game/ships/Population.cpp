@@ -9,7 +9,6 @@
 #include "game/ai/Formations.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
-#include "game/missions/Pending.h"
 #include "game/missions/Parser.h"
 #include "game/player/Cargo.h"
 #include "game/player/Governments.h"

@@ -6,7 +6,7 @@
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionLifeCycle.h"
 #include "game/player/Cargo.h"
 #include "game/player/SoundPlay.h"
 #include "game/player/SpriteSizes.h"

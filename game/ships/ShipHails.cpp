@@ -3,7 +3,8 @@
 
 #include "game/ai/AIRelations.h"
 #include "game/data/RecordTables.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionRecords.h"
+#include "game/missions/MissionOffers.h"
 #include "game/player/ShipState.h"
 #include "game/player/Util.h"
 #include "game/screens/StatusMessage.h"
@@ -31,7 +32,6 @@ constexpr uint16_t kHailNotToWarship = 0x4000;
 
 constexpr int16_t kHailChance = 140;
 constexpr uint32_t kHailPauseTicks = 2700;
-constexpr int16_t kMissionHailPlace = 0;
 
 struct HailDecision {
     bool allowed;
@@ -46,9 +46,9 @@ bool HailConsidered(const ShipFrame& f, const Person& person)
 
 bool MissionOnOffer(int16_t slot, int16_t mission)
 {
-    MissionContextShip = slot;
-    const bool available = IsMissionAvailable(mission, kMissionHailPlace);
-    MissionContextShip = -1;
+    SetOfferingShip(slot);
+    const bool available = IsMissionAvailable(mission, false);
+    SetOfferingShip(-1);
     return available;
 }
 
@@ -83,9 +83,9 @@ void ConsiderHail(ShipFrame& f, const Person& person)
         if (RandomInt(kHailChance) != 0) return;
         if (StatusMessageLine.remainingFrames >= 1 || TickCount() - f.ship.lastHailTick <= kHailPauseTicks) return;
     }
-    MissionContextShip = f.slot;
+    SetOfferingShip(f.slot);
     ShowPersonHail(person.hailText);
-    MissionContextShip = -1;
+    SetOfferingShip(-1);
     f.ship.hailedOnce = 1;
     f.ship.lastHailTick = TickCount();
 }

@@ -5,7 +5,6 @@
 #include "game/data/RecordTables.h"
 #include "game/data/WeaponFlags.h"
 #include "game/flow/DebugLog.h"
-#include "game/missions/Pending.h"
 #include "game/missions/Parser.h"
 #include "game/player/Crime.h"
 #include "game/player/SpriteSizes.h"

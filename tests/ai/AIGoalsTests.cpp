@@ -1,9 +1,9 @@
 #include "game/ai/AIGoals.h"
+#include "game/missions/MissionRecords.h"
 
 #include <set>
 
 #include "game/ai/AIRelations.h"
-#include "game/missions/Pending.h"
 #include "tests/ai/AIFixture.h"
 #include "platform/Forbidden.h"
 
@@ -134,7 +134,8 @@ TEST_F(AIGoalsTest, AttackPlayerHailsOnceAsAPersonTurns)
     trader.navTarget = 40;
     AIAttackPlayer(kTrader);
     EXPECT_EQ(trader.hailedOnce, 1);
-    EXPECT_EQ(MissionContextShip, -1);
+    EXPECT_EQ(OfferingShipSlot, -1);
+    EXPECT_FALSE(MissionOfferInFlight);
     EXPECT_EQ(trader.aiBehaviour, kBehaviourLoJack);  // the jump is called off
     EXPECT_EQ(trader.aiGoal, kGoalFightSh);
     EXPECT_EQ(trader.target, 0);

@@ -20,6 +20,8 @@
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
 #include "game/data/UniverseLoading.h"
+#include "game/missions/MissionLoading.h"
+#include "game/missions/MissionRecords.h"
 #include "platform/MMMemoryManager.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/RecordFieldsOther.h"
@@ -90,6 +92,7 @@ std::vector<TypeRun>& Types()
         {kResTypeRank, LoadRanks, nullptr, {Table(Ranks, kRankCount)}},
         {kResTypeRoid, LoadAsteroidTypes, nullptr, {Table(AsteroidTypes, kAsteroidTypeCount)}},
         {kResTypeColr, LoadInterfaceColors, nullptr, {Whole(InterfaceColors)}},
+        {kResTypeMisn, ValidateMissionData, nullptr, {Whole(MissionDef), Whole(MissionNames)}},
     };
     return types;
 }

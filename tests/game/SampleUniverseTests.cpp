@@ -12,6 +12,7 @@
 #include "platform/MMMemoryManager.h"
 #include "tests/game/UniverseFixture.h"
 #include "tools/checkuniverse/CheckUniverse.h"
+#include "toolbox/RecordFieldsOther.h"
 #include "toolbox/RecordFieldsPeople.h"
 #include "tests/support/UniqueTag.h"
 
@@ -61,6 +62,7 @@ TEST_F(SampleUniverseTest, LoadsWithoutWarnings)
     EXPECT_EQ(Loaded(check, "përs"), 4);
     EXPECT_EQ(Loaded(check, "flët"), 5);
     EXPECT_EQ(Loaded(check, "crön"), 4);
+    EXPECT_EQ(Loaded(check, "mïsn"), 3);
 }
 
 std::vector<std::string>& Printed()
@@ -69,8 +71,9 @@ std::vector<std::string>& Printed()
     return lines;
 }
 
-// A universe folder with one bad person record in a plug-in: the check exits
-// with 1 and prints the warning and the counts.
+// A universe folder with a bad person and a bad mission in a plug-in: the
+// check exits with 1 and prints the warnings, the mission's random
+// destination tried among no stellars included, and the counts.
 TEST_F(SampleUniverseTest, CheckReportsWarningsOfAPlugIn)
 {
     const fs::path folder = fs::temp_directory_path() / ("check-test-" + UniqueTag());
@@ -79,6 +82,13 @@ TEST_F(SampleUniverseTest, CheckReportsWarningsOfAPlugIn)
     ResourceWriter base;
     ResourceWriter plugIn;
     Add(&plugIn, kResTypePers, 130, RecordBytes(kPersonLayout).Set("government", 600).FileOrder(), "Drifter");
+    Add(&plugIn, kResTypeMisn, 128,
+        RecordBytes(kMissionLayout)
+            .Set("specialShipCount", 1)
+            .Set("specialShipDudeId", 700)
+            .Set("destinationStellarCode", -2)
+            .FileOrder(),
+        "Lost");
     std::vector<uint8_t> image;
     ASSERT_EQ(ResourceWriter_Build(&plugIn, &image), 0);
     std::ofstream(folder / "Halcyra Plug-Ins" / "Bad.rez", std::ios::binary)
@@ -95,8 +105,14 @@ TEST_F(SampleUniverseTest, CheckReportsWarningsOfAPlugIn)
     for (const std::string& line : Printed()) out += line + "\n";
     EXPECT_NE(out.find("warning: Drifter (130) refers to government ID 600 past its table"), std::string::npos) << out;
     EXPECT_NE(out.find("warning: no sp\xC3\266b resources found"), std::string::npos) << out;
+    EXPECT_NE(out.find("warning: mission 128 makes reference to nonexistent d\xC3\274de resource 700\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("warning: mission 128 failed to find a valid nontransient random stellar\n"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("p\xC3\253rs           1       1\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("5 warnings\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("m\xC3\257sn           1       1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("7 warnings\n"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "game/data/RecordTables.h"
+#include "game/missions/MissionRecords.h"
 #include "game/flow/DebugLog.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/ShipState.h"
 #include "game/ships/Geometry.h"
 #include "game/ships/ShipAttributes.h"
-#include "game/missions/Pending.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/ShipSimulation.h"
 #include "platform/PlatformClock.h"
@@ -453,7 +453,8 @@ TEST_F(ShipSimulation, APersonsFlagsAllowOrForbidItsHail)
         RandomSeed = seed;
         HandleShip(kSlot);
         EXPECT_EQ(ship.lastHailTick == now, c.hails) << c.name;
-        EXPECT_EQ(MissionContextShip, -1) << c.name;
+        EXPECT_EQ(OfferingShipSlot, -1) << c.name;
+        EXPECT_FALSE(MissionOfferInFlight) << c.name;
     }
     PlatformClock_UseReal();
 }

@@ -297,7 +297,8 @@ TEST_F(ContactTest, RunningMissionShipsAreNeverSearched)
         ShowFlightText("before", 10);
         ShipObject& t = Derelict();
         t.missionSlot = 0;
-        RunMission(c.failed, {{Mission::pickupMode, c.pickupMode}, {Mission::shipGoal, 0}});
+        RunMission(c.failed,
+                   {{Mission::pickupMode, c.pickupMode}, {Mission::shipGoal, 0}, {Mission::cargoQuantity, 500}});
         Board();
         ExpectMessage(c.text, 360);
         EXPECT_EQ(Heard(kBoardingSound), c.searched);

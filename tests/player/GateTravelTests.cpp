@@ -11,8 +11,8 @@
 
 #include "game/data/RecordTables.h"
 #include "game/flow/DebugLog.h"
-#include "game/missions/ActiveMissions.h"
 #include "game/flow/Preferences.h"
+#include "game/missions/ActiveMissions.h"
 #include "game/player/Approach.h"
 #include "game/player/FlightSounds.h"
 #include "game/player/FlightText.h"
@@ -69,12 +69,12 @@ protected:
     void SetUp() override
     {
         PlayerTest::SetUp();
-        // The sample's station names a movie, which would wait for a clock
-        // these tests hold still.
-        Prefs.moviesOff = 1;
         Ships[0].systemIndex = kHalcyon;
         UpdateStellarStates();
         Stellars[kGate].flags2 |= kHypergateStellar;
+        // The sample's gate station has a landing movie, which a gate plays
+        // in real time: these tests watch where the gate leads, not the film.
+        Prefs.moviesOff = 1;
         // Links that lead nowhere come before those that do.
         SetLinks(kGate, {-1, kOutOfTable, 19, 3, 2});
         // The wormholes are the test's own: the sample's rift is not one here.

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "game/missions/Pending.h"
+#include "game/missions/MissionOffers.h"
 #include "game/screens/Bar.h"
 #include "game/screens/OpenDialogs.h"
 #include "platform/Ticks.h"

@@ -10,6 +10,10 @@
 #include "game/data/RecordTables.h"
 #include "game/data/UniverseLoading.h"
 #include "game/flow/DebugLog.h"
+#include "game/missions/MissionLoading.h"
+#include "game/missions/MissionPlaces.h"
+#include "game/missions/MissionRecords.h"
+#include "game/missions/StoryState.h"
 #include "platform/Files.h"
 #include "platform/MacRomanNames.h"
 #include "platform/MMMemoryManager.h"
@@ -56,6 +60,7 @@ const TypeTable kTables[] = {
     {kResTypeRoid, kAsteroidTypeCount, AsteroidTypeLoaded},
     // Only the first interface-colour record is read.
     {kResTypeColr, 1, [](int) { return CountResources(kResTypeColr) > 0; }},
+    {kResTypeMisn, kMissionCount, [](int i) { return MissionDef[i].availStellar != kMissionUnloaded; }},
 };
 
 std::string ToUtf8(const std::string& mac)
@@ -142,6 +147,11 @@ bool CheckUniverseFolder(const char* hostFolder, const std::vector<std::string>&
         LoadWarningObserver = CollectWarning;
         LoadScreenSize = {kCheckScreenWidth, kCheckScreenDepth};
         LoadObjectData();
+        // The missions load after the other records, as at start-up; their
+        // random places are then tried on the universe as a new game sees it.
+        ValidateMissionData();
+        EnsureActiveSystem();
+        CheckMissionStellarRefs();
         LoadWarningObserver = nullptr;
         gWarnings = nullptr;
         for (const TypeTable& t : kTables) {

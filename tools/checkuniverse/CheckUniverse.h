@@ -1,5 +1,6 @@
 // The universe check: loads the universe of a game folder with the game's own
-// loader, at a fixed screen, and reports what was loaded and the debug log.
+// loader, at a fixed screen, with its missions (their references and random
+// places tried), and reports what was loaded and the debug log.
 // The way to check a plug-in or the sample universe without starting the game.
 //
 //   checkuniverse FOLDER [PLUGIN.rez ...]

@@ -1,0 +1,186 @@
+// The 16 running-mission slots filled from the input, as a pilot file from
+// outside could leave them, then run through what reads them in play: the
+// goals of their special ships, the places they name, the checks on landing
+// (pay, legal records, their expressions) and their texts. No resource file is
+// open, so no description is found and no dialog opens.
+//
+// Input, for each slot in turn until it ends: the state's 20 bytes, the
+// mission's bytes up to the end of the special ship's subtitle, then its six
+// expressions and its name, each a length byte and that many bytes. What the
+// input does not reach stays zero (a slot not in use).
+//
+// A small universe is set up once; every run puts back what the checks may
+// change in it (the ship table, the entries the universe uses, the player's
+// records), so that each input gives the same run whatever came before it.
+// The whole stellar and system tables would cost far more than the run.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "game/data/ObjectInit.h"
+#include "game/data/RecordTables.h"
+#include "game/flow/Preferences.h"
+#include "game/missions/ActiveMissions.h"
+#include "game/missions/LandingChecks.h"
+#include "game/missions/MissionShipGoals.h"
+#include "game/missions/MissionText.h"
+#include "game/missions/Parser.h"
+#include "game/player/Approach.h"
+#include "game/player/GameDate.h"
+#include "game/player/Util.h"
+#include "platform/MMMemoryManager.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+constexpr int kSystems = 5;
+constexpr int kHeadBytes = Mission::shipSubtitle.offset + Mission::shipSubtitle.size;
+constexpr SlotExpression kExpressions[] = {Mission::onAccept,  Mission::onRefuse, Mission::onSuccess,
+                                           Mission::onFailure, Mission::onAbort,  Mission::onShipGoal};
+constexpr char kEveryToken[] =
+    "<DST> <DSY> <RST> <RSY> <CT> <CQ> <SN> <DL> <PAY> <PN> <PNN> <PSN> <PST> <OSN> <PRK> <SRK> <RRK> <PRK128> "
+    "<SRK129>";
+
+// Memory the checks may write: its state after set-up is put back before
+// every run.
+struct Region {
+    void* at;
+    size_t bytes;
+    std::vector<uint8_t> start;
+};
+
+template <typename T>
+Region Table(T* table, int count)
+{
+    return {table, sizeof(T) * static_cast<size_t>(count), {}};
+}
+
+template <typename T>
+Region Whole(T& object)
+{
+    return {&object, sizeof object, {}};
+}
+
+void SetName(uint8_t* pascal, char letter, int index)
+{
+    pascal[0] = 2;
+    pascal[1] = static_cast<uint8_t>(letter);
+    pascal[2] = static_cast<uint8_t>('0' + index);
+}
+
+// Systems 0, 3 and 4 in play, 1 and 2 variants of one system (2 in play),
+// a landable stellar in each system in play, governments 0..3 (1 allied with
+// 0, 2 its enemy), the player landed on stellar 0.
+void BuildUniverse()
+{
+    for (int16_t s = 0; s < kSystems; ++s) {
+        Systems[s].defined = 1;
+        Systems[s].active = s != 1 ? 1 : 0;
+        Systems[s].government = static_cast<int16_t>(s % 4);
+        SetName(Systems[s].name, 'S', s);
+    }
+    Systems[1].baseSystem = Systems[2].baseSystem = 1;
+    Systems[1].nextEquivalent = 2;
+    Systems[0].links[0] = 3;
+    Systems[3].links[0] = 0;
+    const int16_t systemOf[] = {0, 2, 3, 4};
+    for (int16_t k = 0; k < 4; ++k) {
+        Stellar& st = Stellars[k];
+        st.exists = st.active = 1;
+        st.flags = 0x1;
+        st.systemIndex = systemOf[k];
+        SetName(st.name, 'P', k);
+        Systems[systemOf[k]].stellars[0] = k;
+    }
+    for (int16_t g = 0; g < 4; ++g) {
+        Governments[g].exists = 1;
+        Governments[g].classes[0] = static_cast<int16_t>(10 + g);
+    }
+    Governments[1].allyClasses[0] = 10;
+    Governments[2].enemyClasses[0] = 10;
+    Ships[0].active = 1;
+    Ships[0].systemIndex = 0;
+    Ships[0].navTarget = 0;
+    Ships[0].credits = 10000;
+    Ships[0].fuel = 300.0f;
+    Prefs.moviesOff = 1;
+}
+
+std::vector<Region>& Regions()
+{
+    static std::vector<Region> regions = [] {
+        MM_SetBudget(256u << 20);
+        MM_Start();
+        InitArrays();
+        InitObjects();
+        BuildUniverse();
+        std::vector<Region> r = {Table(Ships, kShipSlots),     Table(Stellars, kStellarCount),
+                                 Table(Systems, kSystemCount), Table(ControlBits, kControlBitCount),
+                                 Whole(PlayerLegalRecord),     Whole(PlayerOutfitCounts),
+                                 Whole(CurrentGameDate)};
+        for (Region& region : r) {
+            const auto* bytes = static_cast<const uint8_t*>(region.at);
+            region.start.assign(bytes, bytes + region.bytes);
+        }
+        return r;
+    }();
+    return regions;
+}
+
+class Input {
+public:
+    Input(const uint8_t* data, size_t size) : at_(data), end_(data + size) {}
+    // Copies up to n bytes to out; what the input lacks stays as it is.
+    void Take(uint8_t* out, size_t n)
+    {
+        const size_t take = std::min(n, static_cast<size_t>(end_ - at_));
+        std::memcpy(out, at_, take);
+        at_ += take;
+    }
+    size_t Byte() { return at_ < end_ ? *at_++ : 0; }
+
+private:
+    const uint8_t* at_;
+    const uint8_t* end_;
+};
+
+void FillSlots(Input* in)
+{
+    std::memset(ActiveMissions, 0, sizeof(ActiveMission) * kActiveMissionCount);
+    std::memset(ActiveMissionStates, 0, sizeof(ActiveMissionState) * kActiveMissionCount);
+    for (int s = 0; s < kActiveMissionCount; ++s) {
+        uint8_t* mission = ActiveMissions[s].bytes;
+        in->Take(ActiveMissionStates[s].bytes, kActiveMissionStateSize);
+        in->Take(mission, kHeadBytes);
+        for (const SlotExpression& e : kExpressions)
+            in->Take(mission + e.offset, std::min<size_t>(in->Byte(), Mission::kExpressionFieldSize));
+        in->Take(mission + Mission::name.offset, in->Byte());
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    for (const Region& r : Regions()) std::memcpy(r.at, r.start.data(), r.bytes);
+    LandedAtStellar = true;
+    LastLandedStellar = 0;
+    MissionContextSlot = -1;
+    RandomSeed = 1234;
+    Input in(data, size);
+    FillSlots(&in);
+
+    UpdateMissionShipGoals();
+    for (int16_t slot = -1; slot <= kActiveMissionCount; ++slot) {
+        for (int16_t s = -1; s <= kSystems; ++s) IsMissionSystem(s, slot);
+        std::memcpy(TextWorkBuffer, kEveryToken, sizeof kEveryToken);
+        ExpandMissionText(false, slot);
+        if (std::memchr(TextWorkBuffer, 0, kTextWorkBufferSize) == nullptr) __builtin_trap();
+    }
+    CheckMissionsOnLanding();
+    UpdateMissionShipGoals();
+    return 0;
+}

@@ -67,6 +67,15 @@ void GetIndString(uint8_t* out, int16_t listID, int16_t index)
     ReleaseResource(list);
 }
 
+int16_t CountIndStrings(int16_t listID)
+{
+    Handle list = GetResource(kResTypeStrList, listID);
+    if (list == nullptr) return 0;
+    const uint16_t count = ListCount(list);
+    ReleaseResource(list);
+    return count <= 32767 ? static_cast<int16_t>(count) : int16_t{0};
+}
+
 void GetRandomIndString(uint8_t* out, int16_t listID)
 {
     out[0] = 0;

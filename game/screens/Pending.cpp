@@ -11,9 +11,6 @@ void ClearScreenSelections() {}
 // PlayMovieFullScreen
 void PlayMovieFullScreen(const uint8_t*, bool, bool) {}
 
-// DrawEscortOrdersPanel
-void DrawEscortOrdersPanel() {}
-
 // DoMissionInfoDialog
 void DoMissionInfoDialog() {}
 
@@ -24,8 +21,3 @@ int16_t ShipyardMode = 0;
 
 // PlayDescMovie
 void PlayDescMovie(int16_t) {}
-
-// DoHailShip, HailPlanet, DoBoarding
-void DoHailShip(int16_t) {}
-void HailPlanet(int16_t) {}
-void DoBoarding() {}

@@ -11,8 +11,6 @@ void ClearScreenSelections();
 
 // The movie of the given name (length-prefixed) played full screen.
 void PlayMovieFullScreen(const uint8_t* name, bool doubleSize, bool fade);
-// The escort-orders panel redrawn into its frame.
-void DrawEscortOrdersPanel();
 
 // The mission information screen.
 void DoMissionInfoDialog();
@@ -25,8 +23,3 @@ extern int16_t ShipyardMode;
 
 // The movie of a description record, played full screen.
 void PlayDescMovie(int16_t descId);
-// The hail screens of a ship and of a stellar; the boarding screen of the
-// player's target.
-void DoHailShip(int16_t slot);
-void HailPlanet(int16_t stellar);
-void DoBoarding();

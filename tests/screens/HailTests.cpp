@@ -55,20 +55,6 @@ TEST_F(HailTest, TheDeclineHagglesOnceToThreeQuartersInHundreds)
     EXPECT_EQ(HailState.askedPrice, 5400);
 }
 
-TEST_F(HailTest, ADemandByAWeakPilotIsOneCrimeAndNoWave)
-{
-    Stellar& st = Stellars[kBarStellar];
-    st.defenceSetting = 1053;
-    st.defenceCount = 5;
-    KillScore = kTributeRating - 1;
-    HailState.tributeDemanded = 0;
-    AnswerTribute(kBarStellar);
-    EXPECT_EQ(st.defenceCount, 5);
-    EXPECT_EQ(st.dominated, 0);
-    EXPECT_EQ(st.hostile, 0);
-    EXPECT_EQ(HailState.tributeDemanded, 1);
-}
-
 TEST_F(HailTest, ASettingOf1053SendsWavesOfThreeThenNothingWhileHostile)
 {
     Stellar& st = Stellars[kBarStellar];

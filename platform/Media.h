@@ -14,18 +14,23 @@ bool Platform_MediaHasInternetExtras();
 
 // --- Movies -------------------------------------------------------------------
 //
-// The movie calls of the title music: a file is opened at a host path, a movie
-// is made from it (the file can then be closed), started, given a volume
-// (0..256, 256 is full), given time, asked whether it has finished, stopped
-// and disposed. Only MPEG audio files open. A started movie is heard through
-// the movie output that the sound layer installs; with no output, or one that
-// cannot take it (no mixer open), a started movie has finished at once.
-// Game thread, but for the output's reads.
+// The movie calls: a file is opened at a host path, a movie is made from it
+// (the file can then be closed), started, given a volume (0..256, 256 is
+// full), given time, asked whether it has finished, stopped and disposed. A
+// title movie is an MPEG audio file; a picture movie (Platform_OpenPictureFile)
+// also shows frames. A started movie is heard through the movie output that
+// the sound layer installs. A title movie with no output, or one that cannot
+// take it (no mixer open), has finished at once; a picture movie plays on
+// silent and has finished after its last frame. Game thread, but for the
+// output's reads.
 struct PlatformMovieFile;
 struct PlatformMovie;
 
 // Null when the file is missing, is not a regular file, or is not MPEG audio.
 PlatformMovieFile* Platform_OpenMovieFile(const char* hostPath);
+// Null unless the file is a picture movie the host can play (see
+// host/HostVideo.h: AVI or QuickTime, MJPEG pictures, PCM sound).
+PlatformMovieFile* Platform_OpenPictureFile(const char* hostPath);
 // The movie made from an open file, which keeps it; null when the file has
 // already given its movie.
 PlatformMovie* Platform_NewMovieFromFile(PlatformMovieFile* file);
@@ -42,6 +47,17 @@ void Platform_MoviesTask(PlatformMovie* movie);
 bool Platform_IsMovieDone(const PlatformMovie* movie);
 // Stops it first when it plays; null is ignored.
 void Platform_DisposeMovie(PlatformMovie* movie);
+
+// Picture movies. The natural size of the frames (0 x 0 for a title movie).
+void Platform_GetMovieNaturalSize(const PlatformMovie* movie, int32_t* width, int32_t* height);
+// The frame due at timeMs from the start (the last one whose time has come)
+// scaled into width x height 5:5:5 pixels, rows rowBytes apart; true when a
+// frame not drawn before was. After the last frame the movie has finished.
+bool Platform_DrawMovieFrame(PlatformMovie* movie, uint32_t timeMs, uint16_t* pixels, int32_t width, int32_t height,
+                             int32_t rowBytes);
+// Back to the first frame, for looping; a movie that cannot go back has
+// finished.
+void Platform_GoToMovieStart(PlatformMovie* movie);
 
 // For the movie output: the decoded frames (left, right) at the movie's rate.
 uint32_t Platform_MovieRate(const PlatformMovie* movie);

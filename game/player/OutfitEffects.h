@@ -61,3 +61,7 @@ void UpdatePlayerAttributes();
 // ship and a pardon clears records, none of them kept; any other outfit is
 // owned once more. Indexes outside the table do nothing.
 void AddPlayerOutfit(int16_t outfit);
+// Whether the last outfit acquired was a map or a clean record: the
+// outfitter sells neither twice in a row. Each acquisition clears both first.
+extern bool MapBought;
+extern bool CleanRecordBought;

@@ -19,6 +19,9 @@
 
 #include "platform/Forbidden.h"
 
+bool MapBought = false;
+bool CleanRecordBought = false;
+
 namespace {
 
 bool ListsClass(const Government& g, int16_t value)
@@ -195,9 +198,11 @@ void UpdatePlayerAttributes()
 void AddPlayerOutfit(int16_t outfit)
 {
     if (outfit < 0 || outfit >= kOutfitCount || Systems == nullptr) return;
+    MapBought = CleanRecordBought = false;
     const OutfitType& o = Outfits[outfit];
     if (const int map = OutfitEffectSlot(o, 16); map >= 0) {
         ApplyMap(o.modifierValue[map]);
+        MapBought = true;
         return;
     }
     if (const int paint = OutfitEffectSlot(o, 43); paint >= 0) {
@@ -210,6 +215,7 @@ void AddPlayerOutfit(int16_t outfit)
     if (OutfitEffectSlot(o, 21) >= 0) {
         for (int k = 0; k < 4; ++k)
             if (o.modifierType[k] == 21) ApplyPardon(o.modifierValue[k]);
+        CleanRecordBought = true;
         return;
     }
     ++PlayerOutfitCounts[outfit];

@@ -16,6 +16,7 @@
 #include "game/screens/OpenDialogs.h"
 #include "game/screens/Pending.h"
 #include "game/screens/PlayerInfo.h"
+#include "game/screens/Shipyard.h"
 #include "game/screens/Spaceport.h"
 #include "game/screens/StarMap.h"
 #include "game/ships/PlayerWeapons.h"
@@ -38,7 +39,6 @@ constexpr int16_t kFramePicture = 8503;
 constexpr int16_t kPictureFramePicture = 8504;
 constexpr int16_t kGameTexts = 2002;
 constexpr int16_t kNoStakeText = 361;
-constexpr int16_t kHireEscortsMode = 1;
 
 void StartBarOffers()
 {
@@ -81,7 +81,7 @@ void HireEscorts()
 {
     if (!CanHireEscort()) return;
     DrawButtonBar(BarScreen.dialog, kBarButtonBar, BarBarState(), -1);
-    ShipyardMode = kHireEscortsMode;
+    ShipyardMode = kShipyardHireMode;
     DoShipyard();
     SyncOutfitsFromWeapons();
     DrawCargoPanel();

@@ -89,6 +89,10 @@ const ButtonBarRow kExchangeButtonBar{
     3, {1, 13, 14}, {5, 2, 3}, DisabledLook::Greyed, PressTest::IgnoresEnabled,
 };
 
+const ButtonBarRow kOutfitterButtonBar{
+    5, {1, 7, 4, 10, 11}, {5, 2, 3, 19, 20}, DisabledLook::Greyed, PressTest::IgnoresEnabled,
+};
+
 const ButtonBarRow kPlayerInfoButtonBar{
     6, {1, 2, 3, 4, 5, 7}, {5, 36, 37, 38, 39, 61}, DisabledLook::Hidden, PressTest::IgnoresEnabled,
 };
@@ -96,6 +100,14 @@ const ButtonBarRow kPlayerInfoButtonBar{
 const ButtonBarRow kBarButtonBar{
     6, {1, 2, 3, 4, 5, 6}, {1, 11, 12, 1, 13, 1}, DisabledLook::Greyed, PressTest::IgnoresEnabled,
 };
+
+ButtonBarRow ShipyardButtonBar(bool hireMode)
+{
+    const int16_t buyLabel = hireMode ? 13 : 4;
+    return ButtonBarRow{
+        5, {7, 1, 10, 12, 13}, {5, buyLabel, 48, 19, 20}, DisabledLook::Greyed, PressTest::RespectsEnabled,
+    };
+}
 
 ButtonBarRow GamblingButtonBar(bool played)
 {

@@ -67,8 +67,14 @@ extern const ButtonBarRow kExchangeButtonBar;
 // button is lit; jettison shows only on the cargo pane with cargo aboard, but
 // a press on its place counts even when it is hidden.
 extern const ButtonBarRow kPlayerInfoButtonBar;
+// Outfitter: done, buy, sell and the grid's two scroll arrows. Buy is hidden
+// where the stellar has no tech level at all.
+extern const ButtonBarRow kOutfitterButtonBar;
 // Bar: leave, gambling, news, an unused place, hire escorts, an unused place.
 extern const ButtonBarRow kBarButtonBar;
+// Shipyard: done, buy (hire when hiring escorts), information, scroll up and
+// scroll down.
+ButtonBarRow ShipyardButtonBar(bool hireMode);
 // Gambling: done (its label tells whether a game was played or a result
 // shows), the rules, and the four cups as picture buttons.
 ButtonBarRow GamblingButtonBar(bool played);

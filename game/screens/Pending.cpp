@@ -8,16 +8,6 @@
 // ClearScreenSelections
 void ClearScreenSelections() {}
 
-// PlayMovieFullScreen
-void PlayMovieFullScreen(const uint8_t*, bool, bool) {}
-
 // DoMissionInfoDialog
 void DoMissionInfoDialog() {}
 
-// DoOutfitter, DoShipyard, ShipyardMode
-void DoOutfitter() {}
-void DoShipyard() {}
-int16_t ShipyardMode = 0;
-
-// PlayDescMovie
-void PlayDescMovie(int16_t) {}

@@ -24,9 +24,11 @@
 #include "game/screens/CommodityExchange.h"
 #include "game/screens/DialogStep.h"
 #include "game/screens/OpenDialogs.h"
+#include "game/screens/Outfitter.h"
 #include "game/screens/Pending.h"
 #include "game/screens/PlayerInfo.h"
 #include "game/screens/Refuel.h"
+#include "game/screens/Shipyard.h"
 #include "game/screens/SpaceportVisit.h"
 #include "game/screens/StarMap.h"
 #include "game/screens/TradePrice.h"
@@ -182,7 +184,7 @@ bool ActOnItem(int16_t item)
         case kShipyardItem:
             if ((flags & kShipyardStellar) == 0) break;
             RedrawPlanetDialogs();
-            ShipyardMode = 0;
+            ShipyardMode = kShipyardBuyMode;
             DoShipyard();
             CargoPanelDirty = true;
             DrawSpaceport();

@@ -24,7 +24,8 @@ using namespace guardpost;
 // A new pilot, then three seconds in flight, then back and out.
 constexpr char kNewPilotFlies[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
-    "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n14500 down Escape\n14550 up Escape\n17500 text q\n";
+    "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n14500 down Escape\n14550 up "
+    "Escape\n17500 text q\n";
 
 // The frame with the most pixels that match (the latest of equals): the
 // flight at full brightness, before the fade on leaving dims it.

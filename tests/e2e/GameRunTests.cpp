@@ -392,7 +392,8 @@ TEST(GameRun, ANewPilotEntersTheGameAndComesBackToTheMainScreen)
     Options options;
     options.inputScript =
         "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
-        "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n14500 down Escape\n14550 up Escape\n17500 text q\n";
+        "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n14500 down Escape\n14550 "
+        "up Escape\n17500 text q\n";
     const ProgramFolder folder(options);
     std::ofstream(folder.Root() / "profile.txt");
     const Result run = folder.Run();

@@ -188,7 +188,8 @@ TEST_F(PilotGameRun, FlightShowsTheStatusBar)
     gamerun::Options options;
     options.inputScript =
         "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
-        "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n14500 down Escape\n14550 up Escape\n17500 text q\n";
+        "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n14500 down Escape\n14550 "
+        "up Escape\n17500 text q\n";
     const ProgramFolder folder(options);
     const Result run = folder.Run();
     EXPECT_EQ(run.exitCode, 0) << run.err;

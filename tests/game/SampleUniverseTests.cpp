@@ -55,9 +55,9 @@ TEST_F(SampleUniverseTest, LoadsWithoutWarnings)
     EXPECT_EQ(Loaded(check, "gövt"), 3);
     EXPECT_EQ(Loaded(check, "sÿst"), 10);
     EXPECT_EQ(Loaded(check, "spöb"), 23);
-    EXPECT_EQ(Loaded(check, "shïp"), 14);
+    EXPECT_EQ(Loaded(check, "shïp"), 16);
     EXPECT_EQ(Loaded(check, "wëap"), 19);
-    EXPECT_EQ(Loaded(check, "oütf"), 32);
+    EXPECT_EQ(Loaded(check, "oütf"), 37);
     EXPECT_EQ(Loaded(check, "përs"), 4);
     EXPECT_EQ(Loaded(check, "flët"), 5);
     EXPECT_EQ(Loaded(check, "crön"), 4);

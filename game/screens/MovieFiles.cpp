@@ -1,0 +1,39 @@
+// Finding a movie by name: the plug-ins folder first, then the data folder,
+// always through the path layer, which keeps the name inside its folder.
+#include <cstring>
+#include <string>
+
+#include "game/screens/MovieParts.h"
+#include "platform/Files.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+const char* const kMovieFolders[] = {"9:Halcyra Plug-ins:", "9:Halcyra Files:"};
+
+PlatformMovieFile* (*gOpenFile)(const char*) = Platform_OpenPictureFile;
+
+}  // namespace
+
+void SetMovieFileOpener(PlatformMovieFile* (*open)(const char* hostPath))
+{
+    gOpenFile = open != nullptr ? open : Platform_OpenPictureFile;
+}
+
+PlatformMovie* OpenNamedMovie(const uint8_t* name)
+{
+    if (name == nullptr || name[0] == 0) return nullptr;
+    const std::string text(reinterpret_cast<const char*>(name + 1), name[0]);
+    if (text.find('\0') != std::string::npos) return nullptr;
+    for (const char* folder : kMovieFolders) {
+        char hostPath[kPathBufferSize];
+        if (MacPathToWindows(hostPath, (folder + text).c_str()) == kPathUnusable) return nullptr;
+        PlatformMovieFile* file = gOpenFile(hostPath);
+        if (file == nullptr) continue;
+        PlatformMovie* movie = Platform_NewMovieFromFile(file);
+        Platform_CloseMovieFile(file);
+        if (movie != nullptr) return movie;
+    }
+    return nullptr;
+}

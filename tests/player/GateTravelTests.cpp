@@ -11,6 +11,7 @@
 
 #include "game/data/RecordTables.h"
 #include "game/flow/DebugLog.h"
+#include "game/flow/Preferences.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Approach.h"
 #include "game/player/FlightSounds.h"
@@ -68,6 +69,9 @@ protected:
     void SetUp() override
     {
         PlayerTest::SetUp();
+        // The sample's gate shows a movie, which would wait on a clock that
+        // only the test moves; the travel is what is tested here.
+        Prefs.moviesOff = 1;
         Ships[0].systemIndex = kHalcyon;
         UpdateStellarStates();
         Stellars[kGate].flags2 |= kHypergateStellar;
@@ -82,6 +86,12 @@ protected:
         ApproachStellar = kGate;
         std::fill(std::begin(PlottedRoute), std::end(PlottedRoute), int16_t{4});
         StatusMessageLine.text[0] = 0;
+    }
+
+    void TearDown() override
+    {
+        Prefs.moviesOff = 0;
+        PlayerTest::TearDown();
     }
 
     static void EnterWormholeSystem()

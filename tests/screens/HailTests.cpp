@@ -2,8 +2,11 @@
 // flags, on the record tables with a seeded random sequence.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
+#include "game/flow/GameFlags.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/Util.h"
 #include "game/screens/Boarding.h"
@@ -11,7 +14,9 @@
 #include "game/screens/HailPlanet.h"
 #include "game/screens/HailState.h"
 #include "game/screens/Payment.h"
+#include "platform/Events.h"
 #include "tests/screens/BarFixture.h"
+#include "toolbox/Dialogs.h"
 
 #include "platform/Forbidden.h"
 
@@ -53,6 +58,73 @@ TEST_F(HailTest, TheDeclineHagglesOnceToThreeQuartersInHundreds)
     EXPECT_TRUE(AnswerPayment(kPaymentDeclineItem)) << "no second haggle";
     EXPECT_EQ(Payment.answer, 2);
     EXPECT_EQ(HailState.askedPrice, 5400);
+}
+
+// The payment dialog flushes the keys typed before it opens, so its keys are
+// handed over by its own passes, one a pass; should one be lost, the quit
+// flag ends the loop and the test fails rather than waiting for ever.
+std::deque<uint16_t> PaymentKeys;
+int EmptyPumps = 0;
+bool QuitForced = false;
+void FeedPaymentKey()
+{
+    if (PaymentKeys.empty()) return;
+    QueueKeyEvent(PaymentKeys.front());
+    PaymentKeys.pop_front();
+}
+void ForceQuitWhenKeysRunOut(void*)
+{
+    if (!PaymentKeys.empty() || CurrentDialog() == nullptr || ++EmptyPumps < 1000) return;
+    QuitConfirmed = QuitForced = true;
+}
+
+TEST_F(HailTest, ThePaymentDialogAnswersItsKeysAndHagglesOnlyWhenDrawn)
+{
+    ResourceWriter writer;
+    AddDialog(&writer, kPaymentDialog, {0, 0, 120, 360},
+              {{kUserItem, {84, 200, 108, 340}, ""},
+               {kUserItem, {84, 20, 108, 160}, ""},
+               {kUserItem, {10, 10, 74, 350}, ""}});
+    OpenResources(writer);
+    const DialogHooks saved = GetDialogHooks();
+    DialogHooks hooks = saved;
+    hooks.idleMusic = FeedPaymentKey;
+    SetDialogHooks(&hooks);
+    AddPumpCallback(ForceQuitWhenKeysRunOut, nullptr);
+    const struct {
+        const char* name;
+        int16_t haggleChance;  // 100 always haggles, -1 never
+        std::deque<uint16_t> keys;
+        int16_t answer;
+        int32_t price;
+    } cases[] = {
+        {"a pays", -1, {TypedKey('a')}, 1, 7300},
+        {"Return pays", -1, {kReturnKey}, 1, 7300},
+        {"capitals and other keys do nothing",
+         -1,
+         {TypedKey('A'), TypedKey('L'), TypedKey('x'), TypedKey('l')},
+         2,
+         7300},
+        {"the first decline haggles, the second declines", 100, {TypedKey('l'), TypedKey('l')}, 2, 5400},
+        {"the haggled price is paid", 100, {TypedKey('l'), TypedKey('a')}, 1, 5400},
+        {"no haggle drawn: the decline is final", -1, {TypedKey('l')}, 2, 7300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HailState.askedPrice = 7300;
+        PaymentKeys = c.keys;
+        EmptyPumps = 0;
+        QuitForced = false;
+        EXPECT_EQ(AskPayment(c.haggleChance), c.answer);
+        EXPECT_FALSE(QuitForced);
+        QuitConfirmed = false;
+        EXPECT_TRUE(PaymentKeys.empty());
+        EXPECT_EQ(HailState.askedPrice, c.price);
+        EXPECT_EQ(CurrentDialog(), nullptr);
+        EXPECT_EQ(Payment.dialog, nullptr);
+    }
+    RemovePumpCallback(ForceQuitWhenKeysRunOut, nullptr);
+    SetDialogHooks(&saved);
 }
 
 TEST_F(HailTest, ASettingOf1053SendsWavesOfThreeThenNothingWhileHostile)

@@ -7,6 +7,7 @@
 #include "game/data/RecordTables.h"
 #include "game/player/Cargo.h"
 #include "game/player/FlightText.h"
+#include "game/screens/ScreenText.h"
 #include "game/screens/ButtonBars.h"
 #include "game/screens/CommodityExchange.h"
 #include "game/screens/ExchangePrices.h"
@@ -39,19 +40,6 @@ constexpr RGBColor kLightGrey{0xC000, 0xC000, 0xC000};
 
 DecodedImage* ExchangePictureShown = nullptr;
 
-Rect ItemRect(int16_t item)
-{
-    Rect rect{};
-    GetDialogItem(ExchangeDialog, item, nullptr, nullptr, &rect);
-    return rect;
-}
-
-void DrawTextAt(const std::string& text, int32_t h, int32_t v)
-{
-    MoveTo(Wrap16(h), Wrap16(v));
-    DrawText(text.data(), 0, static_cast<int16_t>(std::min<size_t>(text.size(), 255)));
-}
-
 void DrawRightAligned(const std::string& text, int32_t right, int32_t v)
 {
     const int16_t width = MeasureText(text.data(), static_cast<int16_t>(std::min<size_t>(text.size(), 255)));
@@ -62,7 +50,7 @@ bool EscortsAddSpace() { return GetFleetCargoSpace() > GetPlayerCargoSpace(); }
 
 void DrawHeader()
 {
-    const Rect rect = ItemRect(kExchangeHeaderItem);
+    const Rect rect = DialogItemRect(ExchangeDialog, kExchangeHeaderItem);
     RGBForeColor(&kDarkGrey);
     FrameRect(&rect);
     RGBForeColor(&kLightGrey);
@@ -88,7 +76,7 @@ void RowGoods(int16_t row, std::string* name, int32_t* held)
 
 void DrawRow(int16_t row)
 {
-    Rect rect = ItemRect(static_cast<int16_t>(kExchangeFirstRowItem + row));
+    Rect rect = DialogItemRect(ExchangeDialog, static_cast<int16_t>(kExchangeFirstRowItem + row));
     InsetRect(&rect, 1, 1);
     const RGBColor fill = InterfaceColor(row == ExchangeRow ? kListHighlightColour : kListBackgroundColour);
     FillRectRGB(&rect, &fill);
@@ -129,7 +117,7 @@ void DrawInvertedText(const std::string& text, Rect rect)
 
 void DrawHoldSummary()
 {
-    const Rect item = ItemRect(kExchangeHoldItem);
+    const Rect item = DialogItemRect(ExchangeDialog, kExchangeHoldItem);
     Rect rect = item;
     InsetRect(&rect, 5, 3);
     DrawInvertedText(ExchangeHoldSummary(), rect);
@@ -140,7 +128,7 @@ void DrawHoldSummary()
 void DrawDisasterReport()
 {
     const std::string text = ExchangeDisasterReport();
-    if (!text.empty()) DrawInvertedText(text, ItemRect(kExchangeReportItem));
+    if (!text.empty()) DrawInvertedText(text, DialogItemRect(ExchangeDialog, kExchangeReportItem));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/player/Offers.h"
 #include "game/player/OutfitRules.h"
 #include "game/player/Util.h"
+#include "game/screens/ScreenText.h"
 #include "game/screens/Outfitter.h"
 #include "game/screens/TradeGrid.h"
 #include "game/ships/PlayerWeapons.h"
@@ -45,23 +46,10 @@ DecodedImage* Background = nullptr;
 DecodedImage* LargePicture = nullptr;
 int16_t LargePictureID = -1;
 
-Rect ItemRect(int16_t item)
-{
-    Rect rect{};
-    GetDialogItem(OutfitterDialog, item, nullptr, nullptr, &rect);
-    return rect;
-}
-
-void DrawAt(const std::string& text, int32_t h, int32_t v)
-{
-    MoveTo(Wrap16(h), Wrap16(v));
-    DrawText(text.data(), 0, static_cast<int16_t>(std::min<size_t>(text.size(), 255)));
-}
-
 void DrawCentred(const std::string& text, const Rect& rect, int32_t v)
 {
     const int16_t width = MeasureText(text.data(), static_cast<int16_t>(std::min<size_t>(text.size(), 255)));
-    DrawAt(text, (rect.left + rect.right - width) / 2, v);
+    DrawTextAt(text, (rect.left + rect.right - width) / 2, v);
 }
 
 TradeGridEntry OutfitCell(int16_t listIndex)
@@ -78,7 +66,7 @@ void DrawLargePicture()
         LargePicture = GetPicture(id);
         LargePictureID = id;
     }
-    const Rect rect = ItemRect(kOutfitterPictureItem);
+    const Rect rect = DialogItemRect(OutfitterDialog, kOutfitterPictureItem);
     if (LargePicture != nullptr) {
         DrawPicture(LargePicture, &rect);
         return;
@@ -100,8 +88,8 @@ std::string Tons(int32_t value) { return Amount(value, GameTextString(value == 1
 
 void DrawFigure(const Rect& rect, int32_t below, int16_t label, const std::string& value)
 {
-    DrawAt(GameTextString(label), rect.left, rect.top + below);
-    DrawAt(value, rect.left + kValueIndent, rect.top + below);
+    DrawTextAt(GameTextString(label), rect.left, rect.top + below);
+    DrawTextAt(value, rect.left + kValueIndent, rect.top + below);
 }
 
 int16_t LimitNotice(int16_t outfit, int32_t mass, int32_t freeMass)
@@ -117,7 +105,7 @@ int16_t LimitNotice(int16_t outfit, int32_t mass, int32_t freeMass)
 void DrawFigures()
 {
     const int16_t o = OutfitSelection;
-    const Rect rect = ItemRect(kOutfitterInfoItem);
+    const Rect rect = DialogItemRect(OutfitterDialog, kOutfitterInfoItem);
     const int16_t shipClass = Ships[0].shipClass;
     const std::string credits = GameTextString(kCreditsText);
     RGBForeColor(&White);
@@ -130,13 +118,13 @@ void DrawFigures()
         DrawFigure(rect, 60, kFreeMassLabel, Tons(freeMass));
     }
     const int16_t notice = LimitNotice(o, mass, freeMass);
-    if (notice != 0) DrawAt(GameTextString(notice), rect.left, rect.top + 93);
+    if (notice != 0) DrawTextAt(GameTextString(notice), rect.left, rect.top + 93);
 }
 
 // Light on dark: the box is drawn black on white and inverted.
 void DrawDescription()
 {
-    const Rect rect = ItemRect(kOutfitterDescriptionItem);
+    const Rect rect = DialogItemRect(OutfitterDialog, kOutfitterDescriptionItem);
     RGBForeColor(&Black);
     TETextBox(OutfitDescription, static_cast<int32_t>(std::char_traits<char>::length(OutfitDescription)), &rect);
     InvertRect(&rect);

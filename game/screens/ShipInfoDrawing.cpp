@@ -9,6 +9,7 @@
 #include "game/data/RecordTexts.h"
 #include "game/player/FlightText.h"
 #include "game/player/Util.h"
+#include "game/screens/ScreenText.h"
 #include "game/screens/ButtonArt.h"
 #include "game/screens/ShipInfo.h"
 #include "platform/Truncate.h"
@@ -50,19 +51,6 @@ constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 constexpr RGBColor kGrey{0x8000, 0x8000, 0x8000};
 constexpr int16_t kTitleSize = 18;
 
-Rect ItemRect(int16_t item)
-{
-    Rect rect{};
-    GetDialogItem(ShipInfo.dialog, item, nullptr, nullptr, &rect);
-    return rect;
-}
-
-void DrawTextAt(const std::string& text, int32_t h, int32_t v)
-{
-    MoveTo(Wrap16(h), Wrap16(v));
-    DrawText(text.data(), 0, static_cast<int16_t>(std::min<size_t>(text.size(), 255)));
-}
-
 std::string Text(int16_t entry) { return GameTextString(entry); }
 
 std::string Tons(int32_t value) { return std::to_string(value) + " " + Text(value == 1 ? kTonWord : kTonsWord); }
@@ -88,7 +76,7 @@ void DrawColumn(const Rect& item, int16_t labelAt, int16_t valueAt, const std::v
 
 void DrawTitle(const ShipClass& c, bool pictureLayout)
 {
-    const Rect item = ItemRect(kShipInfoTitleItem);
+    const Rect item = DialogItemRect(ShipInfo.dialog, kShipInfoTitleItem);
     const std::string title = pictureLayout ? PascalText(ShipLongNames[ShipInfo.shipClass]) : PascalText(c.name);
     uint8_t times[] = "\x05Times";
     int16_t font = 0;
@@ -102,7 +90,7 @@ void DrawTitle(const ShipClass& c, bool pictureLayout)
 
 void DrawFigures(const ShipClass& c)
 {
-    Rect item = ItemRect(kShipInfoFiguresItem);
+    Rect item = DialogItemRect(ShipInfo.dialog, kShipInfoFiguresItem);
     FillRectRGB(&item, &kBlack);
     const std::string upTo = Text(kUpToWord) + " ";
     DrawColumn(item, 0, 45,
@@ -132,7 +120,7 @@ void DrawArmament(bool pictureLayout)
     const std::string heading = Text(entries.empty() ? kNoArmamentLabel : kArmamentLabel);
     RGBForeColor(&kWhite);
     if (!pictureLayout) {
-        const Rect item = ItemRect(kShipInfoFiguresItem);
+        const Rect item = DialogItemRect(ShipInfo.dialog, kShipInfoFiguresItem);
         DrawTextAt(heading, item.left, item.top + 108);
         int32_t baseline = item.top + 120;
         for (const std::string& entry : entries) {
@@ -141,7 +129,7 @@ void DrawArmament(bool pictureLayout)
         }
         return;
     }
-    const Rect item = ItemRect(kShipInfoArmamentItem);
+    const Rect item = DialogItemRect(ShipInfo.dialog, kShipInfoArmamentItem);
     DrawTextAt(heading, item.left, item.top + 12);
     std::string text;
     for (const std::string& entry : entries) text += (text.empty() ? "" : ", ") + entry;
@@ -169,10 +157,10 @@ void DrawShipInfo()
     TextSize(InterfaceColors.fontSizeA);
     DrawFigures(c);
     DrawArmament(pictureLayout);
-    const Rect done = ItemRect(kShipInfoDoneItem);
+    const Rect done = DialogItemRect(ShipInfo.dialog, kShipInfoDoneItem);
     DrawButton(GetDialogPort(dialog), &done, ButtonLabel(kDoneLabel), kButtonEnabled, false, nullptr);
     if (pictureLayout) {
-        const Rect picture = ItemRect(kShipInfoPictureItem);
+        const Rect picture = DialogItemRect(ShipInfo.dialog, kShipInfoPictureItem);
         DrawPicture(ShipInfo.picture, &picture);
     }
     ShowDialogBuffer(dialog);

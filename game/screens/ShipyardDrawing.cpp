@@ -10,6 +10,7 @@
 #include "game/player/FlightText.h"
 #include "game/player/Offers.h"
 #include "game/player/Util.h"
+#include "game/screens/ScreenText.h"
 #include "game/screens/Movies.h"
 #include "game/screens/Shipyard.h"
 #include "game/screens/TradeGrid.h"
@@ -38,19 +39,6 @@ constexpr int16_t kValueIndent = 70;
 constexpr RGBColor kBlack{0, 0, 0};
 constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 
-Rect ItemRect(int16_t item)
-{
-    Rect rect{};
-    GetDialogItem(Shipyard.dialog, item, nullptr, nullptr, &rect);
-    return rect;
-}
-
-void DrawTextAt(const std::string& text, int32_t h, int32_t v)
-{
-    MoveTo(Wrap16(h), Wrap16(v));
-    DrawText(text.data(), 0, static_cast<int16_t>(std::min<size_t>(text.size(), 255)));
-}
-
 TradeGridEntry GridEntry(int16_t listIndex)
 {
     const int16_t c = ShipyardList[listIndex];
@@ -60,7 +48,7 @@ TradeGridEntry GridEntry(int16_t listIndex)
 
 void DrawLargePicture(int16_t shipClass)
 {
-    const Rect rect = ItemRect(kShipyardPictureItem);
+    const Rect rect = DialogItemRect(Shipyard.dialog, kShipyardPictureItem);
     const int16_t id = ShipClasses[shipClass].shipyardPicture;
     if (id != Shipyard.largePictureID) {
         KillPicture(Shipyard.largePicture);
@@ -90,7 +78,7 @@ void DrawFigure(const Rect& rect, int16_t baseline, int16_t label, int32_t value
 
 void DrawFigures(int16_t shipClass)
 {
-    const Rect rect = ItemRect(kShipyardFiguresItem);
+    const Rect rect = DialogItemRect(Shipyard.dialog, kShipyardFiguresItem);
     RGBForeColor(&kWhite);
     const int32_t credits = Ships[0].credits;
     if (ShipyardMode == kShipyardHireMode) {
@@ -108,7 +96,7 @@ void DrawFigures(int16_t shipClass)
 // Wrapped light on black: the box is drawn black on white and inverted.
 void DrawDescription()
 {
-    Rect rect = ItemRect(kShipyardDescriptionItem);
+    Rect rect = DialogItemRect(Shipyard.dialog, kShipyardDescriptionItem);
     RGBForeColor(&kBlack);
     const auto length = static_cast<int32_t>(std::char_traits<char>::length(Shipyard.description));
     TETextBox(Shipyard.description, length, &rect);

@@ -5,6 +5,7 @@
 
 #include "game/data/InterfaceColors.h"
 #include "game/data/Setup.h"
+#include "game/screens/ScreenText.h"
 #include "game/screens/PictureCache.h"
 #include "game/screens/TradeGrid.h"
 #include "toolbox/Fonts.h"
@@ -26,16 +27,10 @@ constexpr int16_t kUpperLineAboveBottom = 14;
 constexpr int16_t kLowerLineAboveBottom = 3;
 constexpr int16_t kSingleLineAboveBottom = 6;
 
-void DrawAt(std::string_view text, int32_t h, int32_t v)
-{
-    MoveTo(Wrap16(h), Wrap16(v));
-    DrawText(text.data(), 0, static_cast<int16_t>(text.size()));
-}
-
 void DrawCentred(std::string_view text, const Rect& cell, int32_t v)
 {
     const int16_t width = MeasureText(text.data(), static_cast<int16_t>(text.size()));
-    DrawAt(text, (cell.left + cell.right - width) / 2, v);
+    DrawTextAt(text, (cell.left + cell.right - width) / 2, v);
 }
 
 // A line that opens with a letter or digit is white, any other grey: a
@@ -67,7 +62,7 @@ void DrawOwned(int32_t owned, const Rect& cell)
     const std::string text = std::to_string(owned);
     const int16_t width = MeasureText(text.data(), static_cast<int16_t>(text.size()));
     RGBForeColor(&White);
-    DrawAt(text, cell.right - kOwnedInset - width, cell.top + kOwnedBaseline);
+    DrawTextAt(text, cell.right - kOwnedInset - width, cell.top + kOwnedBaseline);
 }
 
 void FrameCell(int16_t cell, int colour)

@@ -1,0 +1,15 @@
+// Small drawing steps the screens share. Game thread only.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "toolbox/Dialogs.h"
+#include "toolbox/QuickDraw.h"
+
+// The item's rectangle in the dialog's coordinates; empty without the item.
+Rect DialogItemRect(DialogRecord* dialog, int16_t item);
+
+// The text (at most 255 characters) drawn in the current port, font and
+// colour with its baseline's left end at (h, v).
+void DrawTextAt(std::string_view text, int32_t h, int32_t v);

@@ -304,8 +304,10 @@ void RunBoarding()
                 break;
             }
         }
+        // Only an answered item redraws: a repaint on every idle pass would
+        // present a whole frame each time round.
+        if (item == 0) continue;
         AnswerBoardingItem(item);
-        item = 0;
         if (Boarding.closes) break;
         InvalDialog(Boarding.dialog);
         RedrawDialogs(false);

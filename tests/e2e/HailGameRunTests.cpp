@@ -5,8 +5,10 @@
 // show, the program ends cleanly and the escort stays with the pilot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +44,8 @@ constexpr char kHailShipAndStellar[] =
 
 // A new pilot lands at Aurelis at 15.5 s (F5, L, L). "b" opens the bar, "h"
 // its escorts for hire, Down selects the first (the Sparrow) and "h" hires
-// it; Return leaves the bar, Escape the spaceport. In flight, Ctrl+backquote
+// it; Return leaves the bar and then the spaceport (an Escape there would
+// still be down when the flight starts, and end it). In flight, Ctrl+backquote
 // targets the first ship of the player's side, Y hails it (the escort
 // dialog), "s" asks to flag it for sale and Return closes; E opens the
 // orders panel. Then out.
@@ -51,7 +54,7 @@ constexpr char kHireAndHailEscort[] =
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
     "13500 down F5\n13550 up F5\n14000 down L\n14050 up L\n15500 down L\n15550 up L\n"
     "17500 text b\n19000 text h\n20500 down Down\n20550 up Down\n21500 text h\n"
-    "23500 down Return\n23550 up Return\n25500 down Escape\n25550 up Escape\n"
+    "23500 down Return\n23550 up Return\n25500 down Return\n25550 up Return\n"
     "28000 down Left Ctrl\n28050 down `\n28150 up `\n28200 up Left Ctrl\n"
     "29000 down Y\n29000 text y\n29100 up Y\n30500 text s\n32000 down Return\n32050 up Return\n"
     "33500 down E\n33500 text e\n33600 up E\n"
@@ -99,11 +102,14 @@ bool SameArea(const Frame& a, const Frame& b, int32_t left, int32_t right, int32
 }
 
 // The escort-orders panel (160 x 120) at (15, 150) of the flight view: its
-// rim, its text and the grey of a group the player has no escort in, as the
-// flight view's 16-bit pixels give them back (and a panel fading in by a
-// step or two).
+// rim, its text and the grey of a group the player has no escort in. The
+// panel is laid over the flight view by OR-ing its 16-bit pixels onto what
+// is there, so each colour shows OR-ed with the system's backdrop (and a
+// panel fading in by a step or two lies near it).
 constexpr int32_t kPanelLeft = 15;
 constexpr int32_t kPanelTop = 150;
+constexpr int32_t kPanelWidth = 160;
+constexpr int32_t kPanelHeight = 120;
 constexpr uint32_t kPanelRim = 0x6080A0;
 constexpr uint32_t kPanelText = 0xC0C0C0;
 constexpr uint32_t kAbsentGrey = 0x404040;
@@ -118,10 +124,34 @@ bool Near(uint32_t pixel, uint32_t colour)
     return pixel != 0xFFFFFFFFu;
 }
 
-bool ShowsOrdersPanel(const Frame& frame)
+// The panel's inside is mostly its black, which shows the backdrop alone.
+uint32_t PanelBackdrop(const Frame& frame)
 {
+    std::map<uint32_t, int32_t> counts;
+    for (int32_t v = kPanelTop + 1; v < kPanelTop + kPanelHeight - 1; ++v)
+        for (int32_t h = kPanelLeft + 1; h < kPanelLeft + kPanelWidth - 1; ++h) ++counts[frame.Pixel(h, v)];
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+// The colour as the frame shows it over the backdrop: 5 bits a channel,
+// OR-ed, then widened back to 8 bits.
+uint32_t OverBackdrop(uint32_t colour, uint32_t backdrop)
+{
+    uint32_t shown = 0;
+    for (const int shift : {16, 8, 0}) {
+        const uint32_t bits = (((colour >> shift) & 0xFF) >> 3) | (((backdrop >> shift) & 0xFF) >> 3);
+        shown |= ((bits << 3) | (bits >> 2)) << shift;
+    }
+    return shown;
+}
+
+bool ShowsOrdersPanel(const Frame& frame, uint32_t backdrop)
+{
+    const uint32_t rim = OverBackdrop(kPanelRim, backdrop);
     for (const auto& [h, v] : {std::pair{80, 0}, std::pair{0, 60}, std::pair{159, 60}, std::pair{80, 119}})
-        if (!Near(frame.Pixel(kPanelLeft + h, kPanelTop + v), kPanelRim)) return false;
+        if (!Near(frame.Pixel(kPanelLeft + h, kPanelTop + v), rim)) return false;
     return true;
 }
 
@@ -140,14 +170,16 @@ int32_t RowPixels(const Frame& frame, int32_t r, bool right, uint32_t colour)
 // All escorts and group one (the Sparrow's) in the panel's text colour, the
 // group's order beside it; the three groups without escorts in grey, with no
 // order.
-bool OrdersPanelRowsRead(const Frame& frame)
+bool OrdersPanelRowsRead(const Frame& frame, uint32_t backdrop)
 {
-    if (RowPixels(frame, -1, false, kPanelText) < 10 || RowPixels(frame, 0, false, kPanelText) < 10 ||
-        RowPixels(frame, 0, true, kPanelText) < 5)
+    const uint32_t text = OverBackdrop(kPanelText, backdrop);
+    const uint32_t grey = OverBackdrop(kAbsentGrey, backdrop);
+    if (RowPixels(frame, -1, false, text) < 10 || RowPixels(frame, 0, false, text) < 10 ||
+        RowPixels(frame, 0, true, text) < 5)
         return false;
     for (int32_t r = 1; r <= 3; ++r) {
-        if (RowPixels(frame, r, false, kAbsentGrey) < 10 || RowPixels(frame, r, false, kPanelText) > 0 ||
-            RowPixels(frame, r, true, kPanelText) > 0)
+        if (RowPixels(frame, r, false, grey) < 10 || RowPixels(frame, r, false, text) > 0 ||
+            RowPixels(frame, r, true, text) > 0)
             return false;
     }
     return true;
@@ -188,8 +220,8 @@ TEST_F(HailGameRun, AnEscortHiredAtTheBarIsHailedAndOrdered)
         Frame frame = gamerun::ReadFrame(path);
         if (ShowsCommBox(frame))
             escortFrames.push_back(std::move(frame));
-        else if (ShowsOrdersPanel(frame))
-            panelShown = panelShown || OrdersPanelRowsRead(frame);
+        else if (const uint32_t backdrop = PanelBackdrop(frame); ShowsOrdersPanel(frame, backdrop))
+            panelShown = panelShown || OrdersPanelRowsRead(frame, backdrop);
     }
     ASSERT_FALSE(escortFrames.empty());
     for (const Frame& frame : escortFrames) {

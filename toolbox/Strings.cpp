@@ -67,13 +67,13 @@ void GetIndString(uint8_t* out, int16_t listID, int16_t index)
     ReleaseResource(list);
 }
 
-int32_t CountIndStrings(int16_t listID)
+int16_t CountIndStrings(int16_t listID)
 {
     Handle list = GetResource(kResTypeStrList, listID);
-    if (list == nullptr) return -1;
+    if (list == nullptr) return 0;
     const uint16_t count = ListCount(list);
     ReleaseResource(list);
-    return count;
+    return static_cast<int16_t>(std::min<uint16_t>(count, INT16_MAX));
 }
 
 void GetRandomIndString(uint8_t* out, int16_t listID)

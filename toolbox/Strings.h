@@ -31,8 +31,8 @@ bool GetStringOverride(char* out, int16_t listID, int16_t index);
 // out (kStringSize bytes): the override, else entry index of the STR# list,
 // else the empty string (no list, index below 1 or beyond the list's strings).
 void GetIndString(uint8_t* out, int16_t listID, int16_t index);
-// The number of strings the list holds, -1 when there is no such list.
-int32_t CountIndStrings(int16_t listID);
+// The number of entries of the STR# list, 0 when there is none.
+int16_t CountIndStrings(int16_t listID);
 // A random entry of the list, or the empty string.
 void GetRandomIndString(uint8_t* out, int16_t listID);
 // Appends the entry to the C string in buffer, keeping within capacity bytes.

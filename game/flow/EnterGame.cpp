@@ -53,6 +53,7 @@
 #include "toolbox/Present.h"
 #include "toolbox/SoundResource.h"
 #include "toolbox/Strings.h"
+#include "game/screens/HailState.h"
 
 #include "platform/Forbidden.h"
 
@@ -198,6 +199,7 @@ void BuildFlightScreen()
     RedrawStatusMessage(false);
     StatusBarDirty = true;
     EscortPanelTime = 0;
+    ResetHailTargets();
     TopStripPainted = true;
     FlightEnded = false;
     DrawIntoScreenFrame(GameWorld);

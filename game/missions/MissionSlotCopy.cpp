@@ -69,9 +69,9 @@ void DrawShipText(ActiveMission& m, int16_t listID, SlotWord list, SlotWord inde
     m.set(text, "");
     if (listID == -1) return;
     m.set(list, listID);
-    const int32_t count = CountIndStrings(listID);
+    const int16_t count = CountIndStrings(listID);
     if (count < 1) return;
-    const auto k = static_cast<int16_t>(RandomInt(static_cast<int16_t>(std::min<int32_t>(count, INT16_MAX))) + 1);
+    const auto k = static_cast<int16_t>(RandomInt(count) + 1);
     uint8_t entry[kStringSize];
     GetIndString(entry, listID, k);
     m.set(text,

@@ -34,6 +34,7 @@
 #include "game/ships/ShipAttributes.h"
 #include "toolbox/Description.h"
 #include "toolbox/QuickDraw.h"
+#include "game/screens/FlightDialogs.h"
 
 #include "platform/Forbidden.h"
 

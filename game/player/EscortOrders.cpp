@@ -18,6 +18,7 @@
 #include "game/ships/Overlays.h"
 #include "game/ships/VoiceCues.h"
 #include "platform/Ticks.h"
+#include "game/screens/FlightDialogs.h"
 
 #include "platform/Forbidden.h"
 

@@ -1,6 +1,6 @@
 #include "game/player/EscortPanel.h"
 
-#include "game/screens/Pending.h"
+#include "game/screens/FlightDialogs.h"
 
 #include "platform/Forbidden.h"
 

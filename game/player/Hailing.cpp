@@ -20,6 +20,7 @@
 #include "game/screens/StatusMessage.h"
 #include "game/ships/ShipCreation.h"
 #include "game/ships/TargetBrackets.h"
+#include "game/screens/FlightDialogs.h"
 
 #include "platform/Forbidden.h"
 

@@ -16,6 +16,7 @@
 #include "game/player/PlayerUpkeep.h"
 #include "game/player/ShipState.h"
 #include "game/ships/PointDefence.h"
+#include "game/screens/HailState.h"
 
 #include "platform/Forbidden.h"
 
@@ -53,6 +54,7 @@ bool ReadCommandKeys(ShipObject& ship, FlightTurn& turn)
     HandleLandKey(ship);
     HandleBoardKey();
     HandleNearestTargetKey(ship);
+    NoteTargetChange(ship);
     HandleWeaponKeys(ship);
     FaceTarget(ship, turn);
     JumpHeading(ship, turn.autoTurn);

@@ -116,3 +116,36 @@ ButtonBarRow GamblingButtonBar(bool played)
         6, {1, 2, 3, 4, 5, 6}, {doneLabel, 58, 0, 0, 0, 0}, DisabledLook::Greyed, PressTest::IgnoresEnabled, 0x3C,
     };
 }
+
+const ButtonBarRow kPaymentButtonBar{
+    2, {1, 2}, {30, 31}, DisabledLook::Greyed, PressTest::IgnoresEnabled,
+};
+
+ButtonBarRow HailShipButtonBar(bool quiet, int16_t requestLabel)
+{
+    if (quiet)
+        return ButtonBarRow{3, {1, 4, 2}, {21, requestLabel, 22}, DisabledLook::Hidden, PressTest::IgnoresEnabled};
+    return ButtonBarRow{3, {1, 2, 3}, {21, requestLabel, 22}, DisabledLook::Hidden, PressTest::IgnoresEnabled};
+}
+
+ButtonBarRow HailStellarButtonBar(bool landingRefused, bool dominated)
+{
+    const int16_t landing = landingRefused ? 24 : 22;
+    const int16_t tribute = dominated ? 32 : 45;
+    return ButtonBarRow{3, {1, 2, 3}, {21, landing, tribute}, DisabledLook::Greyed, PressTest::IgnoresEnabled};
+}
+
+const ButtonBarRow kBoardingButtonBar{
+    6, {1, 2, 3, 4, 6, 7}, {35, 40, 41, 42, 43, 44}, DisabledLook::Greyed, PressTest::RespectsEnabled,
+};
+
+const ButtonBarRow kConfirmationButtonBar{
+    2, {1, 2}, {47, 46}, DisabledLook::Greyed, PressTest::IgnoresEnabled,
+};
+
+ButtonBarRow EscortButtonBar(bool upgradeFlagged, bool saleFlagged)
+{
+    const int16_t upgrade = upgradeFlagged ? 53 : 52;
+    const int16_t sale = saleFlagged ? 55 : 54;
+    return ButtonBarRow{4, {1, 2, 3, 4}, {21, 32, upgrade, sale}, DisabledLook::Greyed, PressTest::IgnoresEnabled};
+}

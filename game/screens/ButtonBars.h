@@ -78,3 +78,18 @@ ButtonBarRow ShipyardButtonBar(bool hireMode);
 // Gambling: done (its label tells whether a game was played or a result
 // shows), the rules, and the four cups as picture buttons.
 ButtonBarRow GamblingButtonBar(bool played);
+
+// Payment: accept and decline.
+extern const ButtonBarRow kPaymentButtonBar;
+// Ship hail: close, the request (its label says what is asked) and the
+// greeting; for a quiet government the greeting takes the request's place.
+ButtonBarRow HailShipButtonBar(bool quiet, int16_t requestLabel);
+// Stellar hail: close, landing (request or greet) and tribute (demand or
+// release).
+ButtonBarRow HailStellarButtonBar(bool landingRefused, bool dominated);
+// Boarding: leave, cargo, money, ammunition, fuel and capture.
+extern const ButtonBarRow kBoardingButtonBar;
+// Capture: take command or keep as an escort.
+extern const ButtonBarRow kConfirmationButtonBar;
+// Escort: close, release, the upgrade and the sale flags.
+ButtonBarRow EscortButtonBar(bool upgradeFlagged, bool saleFlagged);

@@ -8,13 +8,6 @@
 // ClearScreenSelections
 void ClearScreenSelections() {}
 
-// DrawEscortOrdersPanel
-void DrawEscortOrdersPanel() {}
-
 // DoMissionInfoDialog
 void DoMissionInfoDialog() {}
 
-// DoHailShip, HailPlanet, DoBoarding
-void DoHailShip(int16_t) {}
-void HailPlanet(int16_t) {}
-void DoBoarding() {}

@@ -19,6 +19,7 @@
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteWorld.h"
 #include "toolbox/QuickDraw.h"
+#include "game/screens/FlightDialogs.h"
 
 #include "platform/Forbidden.h"
 

@@ -88,6 +88,12 @@ protected:
         StatusMessageLine.text[0] = 0;
     }
 
+    void TearDown() override
+    {
+        Prefs.moviesOff = 0;
+        PlayerTest::TearDown();
+    }
+
     static void EnterWormholeSystem()
     {
         Ships[0].systemIndex = kCorvane;

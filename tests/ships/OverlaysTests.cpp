@@ -95,7 +95,6 @@ TEST_F(OverlaysTest, NavMapPanelFadesOutAfterItsTime)
 TEST_F(OverlaysTest, PanelsLaidOverOnlyWhenShownAndInFront)
 {
     Fill(MapPanelFrame, MapPanelFrame->frameRect, kWhite);
-    Fill(EscortPanelFrame, EscortPanelFrame->frameRect, kWhite);
     NavMapShownTick = TickCount();
     const struct {
         const char* what;
@@ -109,6 +108,9 @@ TEST_F(OverlaysTest, PanelsLaidOverOnlyWhenShownAndInFront)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // The panel's own drawing paints its frame after it is laid over:
+        // each case starts from white again.
+        Fill(EscortPanelFrame, EscortPanelFrame->frameRect, kWhite);
         Fill(world_->workFrame, MapPanelRect, 0);
         Fill(world_->workFrame, EscortPanelRect, 0);
         GameInBackground = c.background;

@@ -1,0 +1,64 @@
+#include "game/screens/HailDrawing.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/data/InterfaceColors.h"
+#include "game/missions/MissionText.h"
+#include "game/player/FlightText.h"
+#include "platform/Text.h"
+#include "toolbox/Fonts.h"
+#include "toolbox/Ports.h"
+
+#include "platform/Forbidden.h"
+
+Rect HailItemRect(DialogRecord* dialog, int16_t item)
+{
+    Rect rect{};
+    GetDialogItem(dialog, item, nullptr, nullptr, &rect);
+    return rect;
+}
+
+Rect BlackPane(DialogRecord* dialog, int16_t item)
+{
+    const Rect rect = HailItemRect(dialog, item);
+    RGBForeColor(&kHailBlack);
+    PaintRect(&rect);
+    TextFont(InterfaceColors.fontA);
+    TextSize(InterfaceColors.fontSizeA);
+    return rect;
+}
+
+void DrawCommBox(DialogRecord* dialog, int16_t item, const uint8_t* text, bool tokens)
+{
+    Rect box = HailItemRect(dialog, item);
+    InsetRect(&box, 1, 1);
+    RGBForeColor(&kHailWhite);
+    PaintRect(&box);
+    TextFont(InterfaceColors.fontA);
+    TextSize(InterfaceColors.fontSizeA);
+    std::memcpy(TextWorkBuffer, text + 1, text[0]);
+    TextWorkBuffer[text[0]] = 0;
+    if (tokens) ExpandMissionText(false, -1);
+    Rect inner = box;
+    InsetRect(&inner, 4, 2);
+    RGBForeColor(&kHailBlack);
+    TETextBox(TextWorkBuffer, static_cast<int32_t>(std::strlen(TextWorkBuffer)), &inner);
+    InvertRect(&box);
+}
+
+void DrawLine(int16_t h, int16_t v, const std::string& text, const RGBColor& colour)
+{
+    uint8_t line[256];
+    const size_t n = std::min<size_t>(text.size(), 255);
+    line[0] = static_cast<uint8_t>(n);
+    std::memcpy(line + 1, text.data(), n);
+    RGBForeColor(&colour);
+    MoveTo(h, v);
+    DrawString(line);
+}
+
+void DrawGameText(int16_t h, int16_t v, int16_t index, const RGBColor& colour)
+{
+    DrawLine(h, v, GameTextString(index), colour);
+}

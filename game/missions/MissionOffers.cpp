@@ -138,11 +138,30 @@ bool OfferMissionsAt(int16_t place)
         std::copy(list + k + 1, list + length, list + k);
         list[length - 1] = -1;
     }
-    NextOfferTick = TickCount() + kOfferPause + static_cast<uint32_t>(RandomInt(kOfferPause));
+    ArmNextMissionOffer();
     return true;
 }
 
 void ResetMissionOfferPlace() { LastOfferPlace = -1; }
+
+void ArmNextMissionOffer()
+{
+    NextOfferTick = TickCount() + kOfferPause + static_cast<uint32_t>(RandomInt(kOfferPause));
+}
+
+void EnterMissionOfferPlace(int16_t place)
+{
+    MissionOfferPlace = place;
+    MissionOfferInFlight = false;
+    ArmNextMissionOffer();
+}
+
+bool MissionOfferDue()
+{
+    if (TickCount() < NextOfferTick) return false;
+    ArmNextMissionOffer();
+    return true;
+}
 
 void ForgetMissionsOfferedHere() { std::fill(std::begin(OfferedHere), std::end(OfferedHere), uint8_t{0}); }
 

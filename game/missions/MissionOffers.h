@@ -36,6 +36,13 @@ int16_t ResolveCargoQuantity(int16_t code);
 bool OfferMissionsAt(int16_t place);
 // The place last offered at is forgotten.
 void ResetMissionOfferPlace();
+// The next offer may come 30 to 59 ticks from now.
+void ArmNextMissionOffer();
+// A screen that offers missions opens: its place is the current one, no
+// offer is pending from a ship in flight, and the next offer is armed.
+void EnterMissionOfferPlace(int16_t place);
+// True, with the next offer armed, once the armed tick has come.
+bool MissionOfferDue();
 // No offer counts as made at the current place.
 void ForgetMissionsOfferedHere();
 // The definition leaves both offer lists when it is no longer available

@@ -53,6 +53,9 @@ extern PlayerAttributeState PlayerAttributes;
 
 // The first of the outfit's four effects of the type, or -1.
 int OutfitEffectSlot(const OutfitType& outfit, int16_t type);
+// The first outfit, in table order, whose first effect is of the type with
+// the value (a weapon's launcher or ammunition); -1 when none is.
+int16_t FirstOutfitWithEffect(int16_t type, int16_t value);
 
 // Drops every cache and works out again the flags that depend on what the
 // player carries. Runs whenever outfits, cargo, ranks or control bits change.

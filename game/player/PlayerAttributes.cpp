@@ -172,6 +172,14 @@ int OutfitEffectSlot(const OutfitType& outfit, int16_t type)
     return -1;
 }
 
+int16_t FirstOutfitWithEffect(int16_t type, int16_t value)
+{
+    for (int16_t o = 0; o < kOutfitCount && Outfits != nullptr; ++o) {
+        if (Outfits[o].modifierType[0] == type && Outfits[o].modifierValue[0] == value) return o;
+    }
+    return -1;
+}
+
 void UpdatePlayerAttributes()
 {
     if (Ships == nullptr) return;

@@ -91,10 +91,7 @@ void HireEscorts()
 
 void StarMap()
 {
-    GateMode = false;
-    DoStarMap();
-    Ships[0].navTarget = BarScreen.savedTarget;
-    Ships[0].navMode = BarScreen.savedMode;
+    DoStarMapKeepingNav(BarScreen.savedMode, BarScreen.savedTarget);
     RedrawPlanetDialogs();
     RedrawDialogs(false);
 }

@@ -150,18 +150,10 @@ void TakeMoney()
     Boarding.plundered = true;
 }
 
-int16_t AmmunitionOutfit(int16_t weapon)
-{
-    for (int16_t o = 0; o < kOutfitCount && Outfits != nullptr; ++o) {
-        if (Outfits[o].modifierType[0] == kAmmunitionModifier && Outfits[o].modifierValue[0] == weapon) return o;
-    }
-    return -1;
-}
-
 void TakeAmmunition()
 {
     const int16_t w = BoardingPlunder.ammunitionWeapon;
-    const int16_t outfit = w >= 0 ? AmmunitionOutfit(w) : int16_t{-1};
+    const int16_t outfit = w >= 0 ? FirstOutfitWithEffect(kAmmunitionModifier, w) : int16_t{-1};
     if (outfit < 0) {
         PlayHailSound(kHailRefusalSound);
         return;

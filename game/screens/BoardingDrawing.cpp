@@ -5,6 +5,7 @@
 #include "game/data/RecordTexts.h"
 #include "game/flow/GameFlags.h"
 #include "game/player/FlightText.h"
+#include "game/player/OutfitEffects.h"
 #include "game/screens/Boarding.h"
 #include "game/screens/ButtonBars.h"
 #include "game/screens/DialogStep.h"
@@ -25,6 +26,7 @@ constexpr int16_t kCrewIndent = 120;
 constexpr int16_t kOddsIndent = 195;
 constexpr int16_t kConfirmFrame = 8516;
 constexpr int16_t kConfirmTextItem = 3;
+constexpr int16_t kAmmunitionEffect = 3;
 
 ButtonBarState BarState()
 {
@@ -53,11 +55,9 @@ std::string AmmunitionText()
 {
     const int16_t w = BoardingPlunder.ammunitionWeapon;
     const int32_t n = BoardingPlunder.ammunitionCount;
-    for (int16_t o = 0; o < kOutfitCount && Outfits != nullptr; ++o) {
-        if (Outfits[o].modifierType[0] == 3 && Outfits[o].modifierValue[0] == w)
-            return NumberText(n) + " " + PascalText(n == 1 ? OutfitSingularNames[o] : OutfitPluralNames[o]);
-    }
-    return NumberText(n);
+    const int16_t o = FirstOutfitWithEffect(kAmmunitionEffect, w);
+    if (o < 0) return NumberText(n);
+    return NumberText(n) + " " + PascalText(n == 1 ? OutfitSingularNames[o] : OutfitPluralNames[o]);
 }
 
 DialogRecord* ConfirmDialog = nullptr;

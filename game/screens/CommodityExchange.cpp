@@ -8,7 +8,6 @@
 #include "game/missions/Pending.h"
 #include "game/player/GateTravel.h"
 #include "game/player/StatusBar.h"
-#include "game/player/Util.h"
 #include "game/screens/DialogStep.h"
 #include "game/screens/ExchangePrices.h"
 #include "game/screens/ExchangeTrade.h"
@@ -17,7 +16,6 @@
 #include "game/screens/PlayerInfo.h"
 #include "game/screens/Spaceport.h"
 #include "game/screens/StarMap.h"
-#include "platform/Ticks.h"
 
 #include "platform/Forbidden.h"
 
@@ -26,8 +24,6 @@ DialogPtr ExchangeDialog = nullptr;
 namespace {
 
 constexpr int16_t kExchangeOfferPlace = 4;
-constexpr uint32_t kOfferWait = 30;
-constexpr int16_t kOfferWaitSpread = 30;
 
 void Redraw(DialogRecord* dialog)
 {
@@ -55,10 +51,7 @@ void RunExchange(DialogRecord* dialog, int16_t navMode, int16_t navTarget)
         switch (item) {
             case kExchangeDoneItem: leave = true; break;
             case kExchangeMapItem:
-                GateMode = false;
-                DoStarMap();
-                Ships[0].navMode = navMode;
-                Ships[0].navTarget = navTarget;
+                DoStarMapKeepingNav(navMode, navTarget);
                 RedrawPlanetDialogs();
                 Redraw(dialog);
                 break;
@@ -90,9 +83,7 @@ void DoCommodityExchange()
     const int16_t navMode = Ships[0].navMode;
     const int16_t navTarget = Ships[0].navTarget;
     WorkOutExchangePrices(LandedStellarIndex());
-    MissionOfferPlace = kExchangeOfferPlace;
-    MissionOfferInFlight = false;
-    NextOfferTick = TickCount() + kOfferWait + static_cast<uint32_t>(RandomInt(kOfferWaitSpread));
+    EnterMissionOfferPlace(kExchangeOfferPlace);
     DialogRecord* dialog = GetNewDialog(kExchangeDialogID, DrawCommodityExchange, ExchangeFilter);
     if (dialog == nullptr) return;
     ExchangeDialog = dialog;

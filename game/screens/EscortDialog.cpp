@@ -28,19 +28,6 @@ void TakeDefaultAI(ShipObject& ship)
     if (ShipClassInTable(ship.shipClass)) ship.aiType = ShipClasses[ship.shipClass].aiType;
 }
 
-void Release(int16_t slot)
-{
-    ShipObject& ship = Ships[slot];
-    TransferCargoShare(slot);
-    ship.leader = -1;
-    ship.captureKind = -1;
-    ship.beingBoarded = 1;
-    TakeDefaultAI(ship);
-    ResetShipAI(slot);
-    AIHyperOut(slot);
-    StatusBarDirty = true;
-}
-
 // A dismissal from a ship hail still pending: the escort goes at once.
 void ReleaseDismissed(int16_t slot)
 {
@@ -85,7 +72,7 @@ bool AnswerEscortItem(int16_t item)
     ShipObject& ship = Ships[EscortScreen.escort];
     switch (item) {
         case kEscortCloseItem: return true;
-        case kEscortReleaseItem: Release(EscortScreen.escort); return true;
+        case kEscortReleaseItem: ReleaseEscort(EscortScreen.escort); return true;
         case kEscortUpgradeItem:
             if (!EscortScreen.canUpgrade) return false;
             ship.upgradeAtShipyard = ship.upgradeAtShipyard != 0 ? 0 : 1;
@@ -133,4 +120,17 @@ void DoEscortDialog(int16_t slot)
     FrameStep = 0.0;
     KillPicture(EscortScreen.frame);
     EscortScreen.frame = nullptr;
+}
+
+void ReleaseEscort(int16_t slot)
+{
+    ShipObject& ship = Ships[slot];
+    TransferCargoShare(slot);
+    ship.leader = -1;
+    ship.captureKind = -1;
+    ship.beingBoarded = 1;
+    TakeDefaultAI(ship);
+    ResetShipAI(slot);
+    AIHyperOut(slot);
+    StatusBarDirty = true;
 }

@@ -28,6 +28,10 @@ struct EscortDialogState {
 extern EscortDialogState EscortScreen;
 
 void DoEscortDialog(int16_t slot);
+// The escort leaves the player's service: it takes its share of the cargo,
+// its class's own AI and jumps out. A release here and a dismissal in a hail
+// both end so.
+void ReleaseEscort(int16_t slot);
 
 // The escort's two flags worked out for the slot.
 void SetEscortFlags(int16_t slot);

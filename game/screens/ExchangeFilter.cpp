@@ -4,21 +4,16 @@
 #include "game/missions/MissionOffers.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/KeyTests.h"
-#include "game/player/Util.h"
 #include "game/screens/CommodityExchange.h"
 #include "game/screens/ExchangePrices.h"
 #include "game/screens/OpenDialogs.h"
 #include "game/screens/StatusMessage.h"
 #include "game/screens/ScreenUtilities.h"
-#include "platform/Ticks.h"
 #include "toolbox/EventServices.h"
 
 #include "platform/Forbidden.h"
 
 namespace {
-
-constexpr uint32_t kOfferWait = 30;
-constexpr int16_t kOfferWaitSpread = 30;
 
 void InvalRowsAndButtons(DialogRecord* dialog)
 {
@@ -125,9 +120,8 @@ bool ExchangeFilter(DialogRecord* dialog, EventRecord* event, int16_t* itemHit)
         case kMouseDownEvent: return FilterPress(dialog, *event, itemHit);
         default: break;
     }
-    if (TickCount() >= NextOfferTick) {
+    if (MissionOfferDue()) {
         *itemHit = kExchangeReportItem;
-        NextOfferTick = TickCount() + kOfferWait + static_cast<uint32_t>(RandomInt(kOfferWaitSpread));
         return true;
     }
     return false;

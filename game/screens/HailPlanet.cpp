@@ -44,11 +44,6 @@ constexpr int16_t kFirstDescriptionString = 7000;
 constexpr int16_t kDescriptionList = 1100;
 constexpr uint16_t kEventKinds1To5 = 0x3E;
 
-const Government* GovernmentOf(int16_t g)
-{
-    return GovernmentInTable(g) && Governments != nullptr ? &Governments[g] : nullptr;
-}
-
 int16_t CurrentLegalRecord()
 {
     const int16_t here = GetCurrentSystem();
@@ -59,7 +54,7 @@ bool RefusesLanding(const Stellar& st)
 {
     bool refused = true;
     if (st.minLegal != kNobodyLands) refused = !(CurrentLegalRecord() >= st.minLegal || st.minLegal == kAnyoneLands);
-    const Government* g = GovernmentOf(st.government);
+    const Government* g = HailGovernment(st.government);
     if (g != nullptr && (GetGovtClassFlag(st.government, 1) || g->outfitFriendly != 0)) refused = false;
     return refused;
 }
@@ -67,7 +62,7 @@ bool RefusesLanding(const Stellar& st)
 bool Bribable(const Stellar& st)
 {
     if (StellarBribeRoll < 0) StellarBribeRoll = RandomInt(100);
-    const Government* g = GovernmentOf(st.government);
+    const Government* g = HailGovernment(st.government);
     bool bribable = false;
     if (StellarBribeRoll >= kBribeRollFloor) bribable = g == nullptr || (g->flags & kBribableStellars) != 0;
     if (g != nullptr && (g->flags & kDearerBribes) != 0) bribable = true;
@@ -124,7 +119,7 @@ void PrepareStellarHail(int16_t stellar)
     QuoteSeed = -1;
     HailState.hailedShip = -1;
     HailState.dismissed = 0;
-    const Government* g = GovernmentOf(st.government);
+    const Government* g = HailGovernment(st.government);
     HailState.bribePrice = StellarBribePrice(Ships[0].credits, g != nullptr && (g->flags & kDearerBribes) != 0);
     HailState.tributeDemanded = 0;
     LoadDescriptionText(st);

@@ -47,11 +47,6 @@ constexpr uint16_t kRankFreeDefence = 0x400;
 constexpr uint16_t kRankFreeService = 0x800;
 constexpr uint16_t kEventKinds1To5 = 0x3E;
 
-const Government* GovernmentOf(int16_t g)
-{
-    return GovernmentInTable(g) && Governments != nullptr ? &Governments[g] : nullptr;
-}
-
 void CopyName(uint8_t* out, const uint8_t* name, size_t field)
 {
     const size_t n = std::min<size_t>(name[0], field - 1);
@@ -66,10 +61,10 @@ bool IsHiredEscort(const ShipObject& ship)
 
 void SetFlags(const ShipObject& ship)
 {
-    const Government* g = GovernmentOf(ship.government);
+    const Government* g = HailGovernment(ship.government);
     const int16_t classGovernment =
         ShipClassInTable(ship.shipClass) ? ShipClasses[ship.shipClass].commGovernment : int16_t{-1};
-    const Government* cg = GovernmentOf(classGovernment);
+    const Government* cg = HailGovernment(classGovernment);
     HailState.canBeBribed = g == nullptr || (ship.aiType <= 2 && (g->flags & kTradersBribable) != 0) ||
                             (ship.aiType >= 3 && (g->flags & kWarshipsBribable) != 0);
     HailFlags = ShipHailFlags{};
@@ -90,7 +85,7 @@ void LoadHailPicture(const ShipObject& ship)
 
 void SetNames(const ShipObject& ship)
 {
-    const Government* g = GovernmentOf(ship.government);
+    const Government* g = HailGovernment(ship.government);
     HailState.governmentName[0] = 0;
     if (g != nullptr) CopyName(HailState.governmentName, g->name, sizeof(g->name));
     HailState.className[0] = 0;
@@ -139,20 +134,6 @@ void SetOpeningText(const ShipObject& ship)
     }
 }
 
-// The dismissed ship leaves with its share of the cargo.
-void ReleaseDismissed(int16_t slot)
-{
-    ShipObject& ship = Ships[slot];
-    TransferCargoShare(slot);
-    ship.leader = -1;
-    ship.captureKind = -1;
-    ship.beingBoarded = 1;
-    if (ShipClassInTable(ship.shipClass)) ship.aiType = ShipClasses[ship.shipClass].aiType;
-    ResetShipAI(slot);
-    AIHyperOut(slot);
-    StatusBarDirty = true;
-}
-
 void RunHail(int16_t slot)
 {
     int16_t item = 0;
@@ -183,7 +164,7 @@ void ApplyRankPrivileges(int16_t government)
             if ((rank.flags & kRankFreeService) != 0) HailFlags.freeService = true;
         }
     }
-    const Government* g = GovernmentOf(government);
+    const Government* g = HailGovernment(government);
     if (g != nullptr && (g->flags2 & kFreeService) != 0) HailFlags.freeService = true;
 }
 
@@ -196,7 +177,7 @@ void PrepareShipHail(int16_t slot)
     SetFlags(ship);
     HailState.commVariant = RandomInt(5);
     HailState.priceFactor = DrawPriceFactor();
-    const Government* g = GovernmentOf(ship.government);
+    const Government* g = HailGovernment(ship.government);
     HailState.bribePrice =
         ShipBribePrice(Ships[0].credits, HailState.priceFactor, g != nullptr && (g->flags & kDearerBribes) != 0);
     SetNames(ship);
@@ -238,7 +219,7 @@ void DoHailShip(int16_t slot)
     PlayHailSound(kHailDoneSound);
     if (HailState.dismissed != 0) {
         HailState.dismissed = 0;
-        ReleaseDismissed(slot);
+        ReleaseEscort(slot);
     }
     DisposeDialog(HailShipDialog);
     HailShipDialog = nullptr;

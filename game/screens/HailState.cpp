@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/player/FlightSounds.h"
 #include "game/player/Util.h"
@@ -43,6 +44,11 @@ int32_t BoundBribe(int32_t price, int32_t cash, int32_t most)
 }  // namespace
 
 void PlayHailSound(int16_t id) { PlayFlightSound(id, 1); }
+
+const Government* HailGovernment(int16_t g)
+{
+    return GovernmentInTable(g) && Governments != nullptr ? &Governments[g] : nullptr;
+}
 
 int16_t RandomBelow(int64_t n) { return RandomInt(static_cast<int16_t>(std::clamp<int64_t>(n, 1, 32767))); }
 

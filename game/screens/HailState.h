@@ -8,6 +8,7 @@
 
 #include "toolbox/Pictures.h"
 
+struct Government;
 struct ShipObject;
 
 struct HailStateRecord {
@@ -45,6 +46,9 @@ constexpr int16_t kHailDoneSound = 152;
 constexpr int16_t kHailRefusalSound = 153;
 constexpr int16_t kHailOpenSound = 154;
 void PlayHailSound(int16_t id);
+
+// The government's record; null outside the table.
+const Government* HailGovernment(int16_t g);
 
 // RandomInt over a count computed from money, which can pass what a draw
 // takes: the count is kept within 1..32767.

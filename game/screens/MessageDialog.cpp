@@ -108,13 +108,7 @@ void ReleaseDialog()
 
 void RunStarMap(bool redrawMissionDialog)
 {
-    ShipObject& player = Ships[0];
-    const int16_t target = player.navTarget;
-    const int16_t mode = player.navMode;
-    GateMode = false;
-    DoStarMap();
-    player.navTarget = target;
-    player.navMode = mode;
+    DoStarMapKeepingNav(Ships[0].navMode, Ships[0].navTarget);
     // Every open dialog, the spaceport's and the mission dialog among them.
     RedrawDialogs(redrawMissionDialog || PlayerLanded);
 }

@@ -14,7 +14,6 @@
 #include "game/player/OutfitEffects.h"
 #include "game/player/Offers.h"
 #include "game/player/StatusBar.h"
-#include "game/player/Util.h"
 #include "game/screens/DialogStep.h"
 #include "game/screens/MessageDialog.h"
 #include "game/screens/OpenDialogs.h"
@@ -24,7 +23,6 @@
 #include "game/screens/TradeGrid.h"
 #include "game/ships/PlayerWeapons.h"
 #include "game/ships/ShipAttributes.h"
-#include "platform/Ticks.h"
 #include "toolbox/EventServices.h"
 #include "toolbox/Strings.h"
 
@@ -43,8 +41,6 @@ std::array<int16_t, kOutfitCount> OutfitEntryCounts{};
 namespace {
 
 constexpr int16_t kOutfitterOfferPlace = 6;
-constexpr uint32_t kOfferWait = 30;
-constexpr int16_t kOfferWaitSpread = 30;
 constexpr int16_t kNothingOnOfferText = 206;
 constexpr uint16_t kDroppedOnLeaving = 0x10;
 
@@ -64,10 +60,7 @@ bool NoTechHere()
 
 void RunStarMap(DialogRecord* dialog, int16_t navMode, int16_t navTarget)
 {
-    GateMode = false;
-    DoStarMap();
-    Ships[0].navMode = navMode;
-    Ships[0].navTarget = navTarget;
+    DoStarMapKeepingNav(navMode, navTarget);
     RedrawPlanetDialogs();
     Redraw(dialog);
 }
@@ -181,9 +174,7 @@ void DoOutfitter()
         return;
     }
 
-    MissionOfferPlace = kOutfitterOfferPlace;
-    MissionOfferInFlight = false;
-    NextOfferTick = TickCount() + kOfferWait + static_cast<uint32_t>(RandomInt(kOfferWaitSpread));
+    EnterMissionOfferPlace(kOutfitterOfferPlace);
     DialogRecord* dialog = GetNewDialog(kOutfitterDialogID, DrawOutfitter, OutfitterFilter);
     if (dialog == nullptr) return;
     OutfitterDialog = dialog;

@@ -5,21 +5,16 @@
 #include "game/missions/MissionOffers.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/KeyTests.h"
-#include "game/player/Util.h"
 #include "game/screens/OpenDialogs.h"
 #include "game/screens/Outfitter.h"
 #include "game/screens/ScreenUtilities.h"
 #include "game/screens/StatusMessage.h"
 #include "game/screens/TradeGrid.h"
-#include "platform/Ticks.h"
 #include "toolbox/EventServices.h"
 
 #include "platform/Forbidden.h"
 
 namespace {
-
-constexpr uint32_t kOfferWait = 30;
-constexpr int16_t kOfferWaitSpread = 30;
 
 void ReportPress(EventRecord* event, int16_t item, int16_t* itemHit)
 {
@@ -110,9 +105,8 @@ bool OutfitterFilter(DialogRecord* dialog, EventRecord* event, int16_t* itemHit)
         case kUpdateEvent: DrawOutfitter(); return true;
         default: break;
     }
-    if (TickCount() >= NextOfferTick) {
+    if (MissionOfferDue()) {
         *itemHit = kOutfitterPictureItem;
-        NextOfferTick = TickCount() + kOfferWait + static_cast<uint32_t>(RandomInt(kOfferWaitSpread));
         return true;
     }
     return false;

@@ -41,16 +41,10 @@ void RunShipInfo(DialogRecord* dialog)
     while (item != kShipInfoDoneItem && !QuitConfirmed) {
         ModalDialogStep(dialog, ShipInfoFilter, &item, nullptr);
         switch (item) {
-            case kShipInfoMapItem: {
-                const int16_t mode = Ships[0].navMode;
-                const int16_t target = Ships[0].navTarget;
-                GateMode = false;
-                DoStarMap();
-                Ships[0].navMode = mode;
-                Ships[0].navTarget = target;
+            case kShipInfoMapItem:
+                DoStarMapKeepingNav(Ships[0].navMode, Ships[0].navTarget);
                 Redraw(dialog);
                 break;
-            }
             case kShipInfoPlayerInfoItem:
                 DoPlayerInfo();
                 Redraw(dialog);

@@ -7,6 +7,7 @@
 #include "game/data/RecordTexts.h"
 #include "game/data/UniverseLoading.h"
 #include "game/player/FlightText.h"
+#include "game/player/OutfitEffects.h"
 #include "game/player/OutfitRules.h"
 #include "game/screens/ShipInfo.h"
 
@@ -39,19 +40,10 @@ constexpr WordStep kTurnWords[] = {
     {5.0, 245}, {4.0, 246}, {3.0, 247}, {2.0, 248}, {1.0, 249}, {0.0, 250},
 };
 
-// The first outfit whose first effect is of the kind for the weapon; -1 none.
-int16_t FirstOutfitFor(int16_t kind, int16_t weapon)
-{
-    for (int16_t o = 0; o < kOutfitCount; ++o) {
-        if (Outfits[o].modifierType[0] == kind && Outfits[o].modifierValue[0] == weapon) return o;
-    }
-    return -1;
-}
-
 // The outfit's name; the weapon's own where no outfit names it.
 std::string ArmamentName(int16_t kind, int16_t weapon)
 {
-    const int16_t o = FirstOutfitFor(kind, weapon);
+    const int16_t o = FirstOutfitWithEffect(kind, weapon);
     return o >= 0 ? PascalText(Outfits[o].name) : PascalText(WeaponNames[weapon]);
 }
 
@@ -88,8 +80,8 @@ int32_t ShipInfoFreeMass(int16_t shipClass)
     int32_t free = c.outfitSpace;
     for (int16_t w = 0; w < kWeaponCount; ++w) {
         if (c.defaultWeaponCounts[w] == 0) continue;
-        SubtractMass(&free, FirstOutfitFor(kWeaponEffect, w), c.defaultWeaponCounts[w], shipClass);
-        SubtractMass(&free, FirstOutfitFor(kAmmoEffect, w), c.defaultAmmo[w], shipClass);
+        SubtractMass(&free, FirstOutfitWithEffect(kWeaponEffect, w), c.defaultWeaponCounts[w], shipClass);
+        SubtractMass(&free, FirstOutfitWithEffect(kAmmoEffect, w), c.defaultAmmo[w], shipClass);
     }
     for (int i = 0; i < 8; ++i) SubtractMass(&free, c.defaultOutfits[i], c.defaultOutfitCounts[i], shipClass);
     return free;

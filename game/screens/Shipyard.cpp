@@ -19,7 +19,6 @@
 #include "game/player/GateTravel.h"
 #include "game/player/Offers.h"
 #include "game/player/StatusBar.h"
-#include "game/player/Util.h"
 #include "game/screens/DialogStep.h"
 #include "game/screens/MessageDialog.h"
 #include "game/screens/Movies.h"
@@ -31,7 +30,6 @@
 #include "game/screens/StarMap.h"
 #include "game/screens/StatusMessage.h"
 #include "game/screens/TradeGrid.h"
-#include "platform/Ticks.h"
 #include "sprites/SpriteWorld.h"
 #include "toolbox/Description.h"
 #include "toolbox/EventServices.h"
@@ -45,8 +43,6 @@ ShipyardState Shipyard{};
 namespace {
 
 constexpr int16_t kShipyardOfferPlace = 5;
-constexpr uint32_t kOfferWait = 30;
-constexpr int16_t kOfferWaitSpread = 30;
 constexpr int16_t kGameTexts = 2002;
 constexpr int16_t kNothingForSaleText = 223;
 constexpr int16_t kNobodyForHireText = 224;
@@ -93,10 +89,7 @@ void Scroll(DialogRecord* dialog, bool up)
 
 void StarMap(DialogRecord* dialog)
 {
-    GateMode = false;
-    DoStarMap();
-    Ships[0].navMode = Shipyard.savedNavMode;
-    Ships[0].navTarget = Shipyard.savedNavTarget;
+    DoStarMapKeepingNav(Shipyard.savedNavMode, Shipyard.savedNavTarget);
     RedrawPlanetDialogs();
     Redraw(dialog);
 }
@@ -169,9 +162,7 @@ bool OpenShipyard()
     Shipyard.savedNavMode = Ships[0].navMode;
     Shipyard.savedNavTarget = Ships[0].navTarget;
     ReleaseLargePicture();
-    MissionOfferPlace = kShipyardOfferPlace;
-    MissionOfferInFlight = false;
-    NextOfferTick = TickCount() + kOfferWait + static_cast<uint32_t>(RandomInt(kOfferWaitSpread));
+    EnterMissionOfferPlace(kShipyardOfferPlace);
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include "game/missions/MissionOffers.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/Offers.h"
-#include "game/player/Util.h"
 #include "game/screens/Movies.h"
 #include "game/screens/OpenDialogs.h"
 #include "game/screens/ScreenUtilities.h"
@@ -16,9 +15,6 @@
 #include "platform/Forbidden.h"
 
 namespace {
-
-constexpr uint32_t kOfferWait = 30;
-constexpr int16_t kOfferWaitSpread = 30;
 
 bool HireMode() { return ShipyardMode == kShipyardHireMode; }
 
@@ -113,9 +109,8 @@ bool ShipyardFilter(DialogRecord* dialog, EventRecord* event, int16_t* itemHit)
         case kUpdateEvent: DrawShipyard(); return true;
         default: break;
     }
-    if (!HireMode() && TickCount() >= NextOfferTick) {
+    if (!HireMode() && MissionOfferDue()) {
         *itemHit = kShipyardPictureItem;
-        NextOfferTick = TickCount() + kOfferWait + static_cast<uint32_t>(RandomInt(kOfferWaitSpread));
         return true;
     }
     return false;

@@ -21,7 +21,6 @@
 #include "game/player/SoundPlay.h"
 #include "game/player/StatusBar.h"
 #include "game/player/StatusPanels.h"
-#include "game/player/Util.h"
 #include "game/screens/Bar.h"
 #include "game/screens/CommodityExchange.h"
 #include "game/screens/DialogStep.h"
@@ -35,7 +34,6 @@
 #include "game/screens/StarMap.h"
 #include "game/screens/TradePrice.h"
 #include "game/ships/StellarSprites.h"
-#include "platform/Ticks.h"
 #include "sound/SoundMixer.h"
 #include "sprites/SpriteWorld.h"
 #include "toolbox/Description.h"
@@ -47,7 +45,6 @@
 namespace {
 
 constexpr int16_t kSpaceportOfferPlace = 3;
-constexpr uint32_t kOfferDelayTicks = 30;
 
 // The player's navigation choice, kept across a screen that may change it.
 struct NavChoice {
@@ -113,9 +110,7 @@ void OpenSpaceport(DialogRecord* dialog)
     CargoPanelDirty = true;
     DrawStatus();
     RedrawPlanetDialogs();
-    MissionOfferPlace = kSpaceportOfferPlace;
-    MissionOfferInFlight = false;
-    NextOfferTick = TickCount() + kOfferDelayTicks + static_cast<uint32_t>(RandomInt(kOfferDelayTicks));
+    EnterMissionOfferPlace(kSpaceportOfferPlace);
     OfferMissionsAt(kSpaceportOfferPlace);
 }
 
@@ -128,10 +123,7 @@ void ShowTradeResult()
 
 void RunStarMapFromSpaceport()
 {
-    const NavChoice nav = SaveNav();
-    GateMode = false;
-    DoStarMap();
-    RestoreNav(nav);
+    DoStarMapKeepingNav(Ships[0].navMode, Ships[0].navTarget);
     RedrawPlanetDialogs();
     DrawSpaceport();
 }

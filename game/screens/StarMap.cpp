@@ -211,6 +211,14 @@ void RestoreJumpTarget(int16_t targetAtOpen)
     }
 }
 
+void DoStarMapKeepingNav(int16_t navMode, int16_t navTarget)
+{
+    GateMode = false;
+    DoStarMap();
+    Ships[0].navMode = navMode;
+    Ships[0].navTarget = navTarget;
+}
+
 void DoStarMap()
 {
     if (ScreenFaded) return;

@@ -41,6 +41,9 @@ void RestartOverlay(DialogRecord* dialog);
 
 // Nothing while the screen is faded out.
 void DoStarMap();
+// The ordinary map opened from a screen or a dialog: afterwards the player's
+// navigation mode and target are the given ones again, whatever was chosen.
+void DoStarMapKeepingNav(int16_t navMode, int16_t navTarget);
 // On closing: opened from the spaceport, the target set before opening comes
 // back; elsewhere (outside hypergate mode) the route's next hop becomes it.
 void RestoreJumpTarget(int16_t targetAtOpen);

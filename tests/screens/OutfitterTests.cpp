@@ -163,7 +163,9 @@ TEST_F(OutfitterTest, ALauncherSaleMustLeaveRoomForTheRoundsAboard)
         SellOutfitUnits(c.sold);
         EXPECT_EQ(PlayerOutfitCounts[kLauncher], c.launchersLeft) << c.rounds << " rounds";
         EXPECT_EQ(std::string(MessageDialogText).substr(0, c.refusal.size()), c.refusal);
-        if (c.refusal.empty()) EXPECT_EQ(MessageDialogText[0], '\0');
+        if (c.refusal.empty()) {
+            EXPECT_EQ(MessageDialogText[0], '\0');
+        }
     }
 }
 

@@ -7,6 +7,11 @@
 
 extern InterfaceColorSet InterfaceColors;
 
+// The colours of the screens' lists among the numbered colours.
+constexpr int kListTextColour = 13;
+constexpr int kListBackgroundColour = 12;
+constexpr int kListHighlightColour = 6;
+
 // Colour number 1 to 15 of the record.
 inline RGBColor InterfaceColor(int number)
 {

@@ -29,11 +29,6 @@ enum : int16_t {
     kPriceLabel = 200,
 };
 
-// The list's colours among the interface colours.
-constexpr int kListTextColour = 13;
-constexpr int kListBackgroundColour = 12;
-constexpr int kListHighlightColour = 6;
-
 constexpr RGBColor kBlack{0, 0, 0};
 constexpr RGBColor kDarkGrey{0x4000, 0x4000, 0x4000};
 constexpr RGBColor kLightGrey{0xC000, 0xC000, 0xC000};
@@ -105,14 +100,6 @@ void DrawRow(int16_t row)
     const int16_t level = ExchangeLevelText(row);
     if (level > 0) DrawTextAt(GameTextString(level), rect.right - 70, baseline);
     DrawRightAligned(std::to_string(ExchangePrice[row]), rect.right - 10, baseline);
-}
-
-// Wrapped light on black: the box is drawn black on white and inverted.
-void DrawInvertedText(const std::string& text, Rect rect)
-{
-    RGBForeColor(&kBlack);
-    TETextBox(text.data(), static_cast<int32_t>(text.size()), &rect);
-    InvertRect(&rect);
 }
 
 void DrawHoldSummary()

@@ -7,6 +7,7 @@
 #include "game/player/KeyBindings.h"
 #include "game/screens/ButtonBars.h"
 #include "game/screens/MessageDialog.h"
+#include "game/screens/ScreenText.h"
 #include "platform/Ticks.h"
 #include "toolbox/EventServices.h"
 #include "toolbox/Pictures.h"
@@ -51,12 +52,6 @@ int32_t EndTextWithReturn()
     MessageDialogText[length] = '\r';
     MessageDialogText[length + 1] = '\0';
     return length + 1;
-}
-
-void UseInterfaceFont()
-{
-    TextFont(InterfaceColors.fontA);
-    TextSize(InterfaceColors.fontSizeA);
 }
 
 bool TextBelowPane(const TextBox* box) { return box->destRect.top + box->height > box->viewRect.bottom; }

@@ -121,13 +121,9 @@ void DrawFigures()
     if (notice != 0) DrawTextAt(GameTextString(notice), rect.left, rect.top + 93);
 }
 
-// Light on dark: the box is drawn black on white and inverted.
 void DrawDescription()
 {
-    const Rect rect = DialogItemRect(OutfitterDialog, kOutfitterDescriptionItem);
-    RGBForeColor(&Black);
-    TETextBox(OutfitDescription, static_cast<int32_t>(std::char_traits<char>::length(OutfitDescription)), &rect);
-    InvertRect(&rect);
+    DrawInvertedText(OutfitDescription, DialogItemRect(OutfitterDialog, kOutfitterDescriptionItem));
 }
 
 }  // namespace

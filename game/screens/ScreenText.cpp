@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "game/data/InterfaceColors.h"
 #include "toolbox/Fonts.h"
+#include "toolbox/Ports.h"
 
 #include "platform/Forbidden.h"
 
@@ -17,4 +19,18 @@ void DrawTextAt(std::string_view text, int32_t h, int32_t v)
 {
     MoveTo(Wrap16(h), Wrap16(v));
     DrawText(text.data(), 0, static_cast<int16_t>(std::min<size_t>(text.size(), 255)));
+}
+
+void UseInterfaceFont()
+{
+    TextFont(InterfaceColors.fontA);
+    TextSize(InterfaceColors.fontSizeA);
+}
+
+void DrawInvertedText(std::string_view text, Rect rect)
+{
+    constexpr RGBColor kBlack{0, 0, 0};
+    RGBForeColor(&kBlack);
+    TETextBox(text.data(), static_cast<int32_t>(text.size()), &rect);
+    InvertRect(&rect);
 }

@@ -10,7 +10,6 @@
 #include "game/flow/TitleMusic.h"
 #include "game/screens/ButtonArt.h"
 #include "game/screens/PictureCache.h"
-#include "game/screens/Pending.h"
 #include "game/screens/ScreenHooks.h"
 #include "platform/Events.h"
 #include "platform/PlatformCore.h"

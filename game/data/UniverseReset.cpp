@@ -9,7 +9,7 @@
 #include "game/player/LegalStatus.h"
 #include "game/player/Pending.h"
 #include "game/player/Starfield.h"
-#include "game/screens/Pending.h"
+#include "game/screens/ScreenSelections.h"
 #include "platform/Forbidden.h"
 
 namespace {

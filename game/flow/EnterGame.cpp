@@ -36,7 +36,6 @@
 #include "game/player/Starfield.h"
 #include "game/player/StatusBar.h"
 #include "game/player/StatusBarInterface.h"
-#include "game/screens/Pending.h"
 #include "game/screens/ScreenHooks.h"
 #include "game/screens/ScreenUtilities.h"
 #include "game/screens/StarMapDrawing.h"

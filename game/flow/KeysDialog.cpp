@@ -7,7 +7,6 @@
 #include "game/player/KeyBindings.h"
 #include "game/player/KeyTests.h"
 #include "game/screens/DialogStep.h"
-#include "game/screens/Pending.h"
 #include "platform/Text.h"
 #include "platform/Ticks.h"
 #include "sprites/SpriteWorld.h"

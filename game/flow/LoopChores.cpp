@@ -17,7 +17,6 @@
 #include "game/player/KeyBindings.h"
 #include "game/player/KeyTests.h"
 #include "game/player/SoundPlay.h"
-#include "game/screens/Pending.h"
 #include "game/screens/ScreenUtilities.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Geometry.h"

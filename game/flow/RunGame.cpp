@@ -37,7 +37,6 @@
 #include "game/player/SoundPlay.h"
 #include "game/player/StatusBar.h"
 #include "game/screens/ButtonArt.h"
-#include "game/screens/Pending.h"
 #include "game/screens/ScreenHooks.h"
 #include "game/screens/ScreenUtilities.h"
 #include "game/ships/Geometry.h"

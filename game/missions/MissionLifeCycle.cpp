@@ -151,14 +151,6 @@ bool CargoFits(int16_t tons, int16_t tooBigText, int16_t noRoomText)
     return true;
 }
 
-int16_t PreviewSystemOf(const ActiveMission& m)
-{
-    if ((m.get(Mission::flags) & kMapShowsSystem) == 0) return -1;
-    int16_t stellar = m.get(Mission::destStellar);
-    if (stellar == -1) stellar = m.get(Mission::returnStellar);
-    return StellarInTable(stellar) ? Stellars[stellar].systemIndex : int16_t{-1};
-}
-
 void ShowAcceptText(int16_t slot)
 {
     MapPreviewSystem = PreviewSystemOf(M(slot));
@@ -263,17 +255,28 @@ void CompleteMission(int16_t slot)
     LastLandedStellar = -1;
 }
 
+// A stellar from a pilot file's slot may lie outside the table: no system.
+int16_t PreviewSystemOf(const ActiveMission& m)
+{
+    if ((m.get(Mission::flags) & kMapShowsSystem) == 0) return -1;
+    int16_t stellar = m.get(Mission::destStellar);
+    if (stellar == -1) stellar = m.get(Mission::returnStellar);
+    return StellarInTable(stellar) ? Stellars[stellar].systemIndex : int16_t{-1};
+}
+
+void LowerLegalRecords(int16_t govt, int32_t loss)
+{
+    if (!GovernmentInTable(govt)) return;
+    for (int16_t s = 0; s < kSystemCount; ++s)
+        if (Systems[s].government == govt) PlayerLegalRecord[s] = ClampLegal(PlayerLegalRecord[s] - loss);
+}
+
 void FailMission(int16_t slot)
 {
     if (!ActiveMissionInUse(slot)) return;
     ActiveMission& m = M(slot);
     RunMissionExpression(slot, "mission failure", Mission::onFailure);
-    const int16_t govt = m.get(Mission::missionGovt);
-    if (GovernmentInTable(govt)) {
-        const int16_t loss = static_cast<int16_t>(m.get(Mission::legalReward) / 2);
-        for (int16_t s = 0; s < kSystemCount; ++s)
-            if (Systems[s].government == govt) PlayerLegalRecord[s] = ClampLegal(PlayerLegalRecord[s] - loss);
-    }
+    LowerLegalRecords(m.get(Mission::missionGovt), m.get(Mission::legalReward) / 2);
     // Shown while the slot still holds the mission, so that its places are named.
     if (m.get(Mission::failureText) != -1) ShowMissionText(m.get(Mission::failureText), slot);
     State(slot).set(MissionState::inUse, 0);

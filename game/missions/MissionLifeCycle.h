@@ -51,5 +51,11 @@ bool MissionShipEscortsPlayer(int16_t slot);
 
 // Whether the hold takes that many tons; a refusal is shown to the player.
 bool CheckMissionCargoSpace(int16_t cargoType, int16_t tons);
+// The system the star map shows for the mission (flag 0x0100): its
+// destination's, else its return stellar's; -1 none.
+int16_t PreviewSystemOf(const ActiveMission& m);
+// Every system of the government loses that much from the player's legal
+// record there, within -32000..32000.
+void LowerLegalRecords(int16_t govt, int32_t loss);
 // Shows the description as a mission text of the slot (its tokens expanded).
 void ShowMissionText(int16_t descID, int16_t slot);

@@ -32,6 +32,22 @@ void MissionListCellDraw(int16_t message, bool selected, const Rect* cellRect, P
                cellRect->top + InterfaceColors.fontSizeA);
 }
 
+int16_t WrappedListRow(int16_t from, int16_t step, int16_t filled)
+{
+    if (filled <= 0) return -1;
+    if (from < 0 || from >= filled) return step > 0 ? int16_t{0} : static_cast<int16_t>(filled - 1);
+    return static_cast<int16_t>((from + step % filled + filled) % filled);
+}
+
+void SelectListRow(ListRecord* list, int16_t row)
+{
+    if (list == nullptr) return;
+    LSetSelect(row >= 0, Point{row, 0}, list);
+    const int32_t scrollRow = list->scrollRow;
+    LAutoScroll(list);
+    if (list->scrollRow != scrollRow) LDraw(list);
+}
+
 void DrawMissionTextItem(DialogRecord* dialog, int16_t item, std::string_view text)
 {
     const Rect rect = DialogItemRect(dialog, item);

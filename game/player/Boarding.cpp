@@ -28,7 +28,6 @@
 #include "game/player/ShipState.h"
 #include "game/player/SpriteSizes.h"
 #include "game/player/StatusBar.h"
-#include "game/screens/Pending.h"
 #include "game/ships/Geometry.h"
 #include "game/ships/Persons.h"
 #include "game/ships/ShipAttributes.h"

@@ -1,7 +1,6 @@
 #include "game/player/DialogWrappers.h"
 
 #include "game/data/Setup.h"
-#include "game/screens/Pending.h"
 #include "game/screens/StatusMessage.h"
 #include "toolbox/Description.h"
 #include "toolbox/Dialogs.h"

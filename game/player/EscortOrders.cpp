@@ -13,7 +13,6 @@
 #include "game/player/KeyTests.h"
 #include "game/player/ShipState.h"
 #include "game/player/Util.h"
-#include "game/screens/Pending.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Overlays.h"
 #include "game/ships/VoiceCues.h"

@@ -18,7 +18,6 @@
 #include "game/player/TargetSelection.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
-#include "game/screens/Pending.h"
 #include "game/screens/StarMapDrawing.h"
 #include "game/screens/StatusMessage.h"
 #include "game/data/Setup.h"

@@ -12,7 +12,7 @@
 #include "game/player/KeyLatches.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
-#include "game/screens/Pending.h"
+#include "game/missions/ActiveMissionsDialog.h"
 #include "game/screens/PlayerInfo.h"
 #include "game/screens/StarMap.h"
 #include "game/screens/StatusMessage.h"

@@ -22,7 +22,7 @@
 #include "game/player/Systems.h"
 #include "game/player/TravelEffects.h"
 #include "game/player/Util.h"
-#include "game/screens/Pending.h"
+#include "game/screens/Movies.h"
 #include "game/screens/StarMapRoute.h"
 #include "game/screens/StarMap.h"
 #include "game/screens/StarMapCenter.h"

@@ -16,7 +16,6 @@
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
 #include "game/player/Systems.h"
-#include "game/screens/Pending.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/ShipCreation.h"
 #include "game/ships/TargetBrackets.h"

@@ -18,7 +18,6 @@
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
 #include "game/screens/MessageDialog.h"
-#include "game/screens/Pending.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/ShipAttributes.h"
 #include "toolbox/Description.h"

@@ -25,7 +25,6 @@
 #include "game/player/StatusBar.h"
 #include "game/player/Util.h"
 #include "game/screens/MessageDialog.h"
-#include "game/screens/Pending.h"
 #include "game/screens/StarMapCenter.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Geometry.h"

@@ -25,7 +25,7 @@
 #include "game/player/StatusBar.h"
 #include "game/player/Systems.h"
 #include "game/player/Util.h"
-#include "game/screens/Pending.h"
+#include "game/screens/Movies.h"
 #include "game/screens/Spaceport.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/EffectPlacement.h"

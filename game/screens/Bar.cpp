@@ -15,7 +15,7 @@
 #include "game/screens/MessageDialog.h"
 #include "game/screens/News.h"
 #include "game/screens/OpenDialogs.h"
-#include "game/screens/Pending.h"
+#include "game/missions/ActiveMissionsDialog.h"
 #include "game/screens/PlayerInfo.h"
 #include "game/screens/Shipyard.h"
 #include "game/screens/Spaceport.h"

@@ -1,3 +1,4 @@
+#include "game/missions/ActiveMissionsDialog.h"
 #include "game/missions/MissionOffers.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/Util.h"
@@ -21,7 +22,7 @@ bool FilterKey(const EventRecord& event, int16_t* itemHit)
         *itemHit = kBarMapItem;
     } else if (FlightKeyDown(kPlayerInfoKey) && OpenDialogs.playerInfo == nullptr) {
         *itemHit = kBarInfoItem;
-    } else if (FlightKeyDown(kMissionInfoKey) && OpenDialogs.mission == nullptr) {
+    } else if (FlightKeyDown(kMissionInfoKey) && MissionInfoDialog == nullptr) {
         *itemHit = kBarMissionsItem;
     } else if (c == kReturnChar || c == kEscapeChar) {
         *itemHit = kBarLeaveItem;

@@ -27,6 +27,7 @@ int16_t HitButton(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState 
 {
     for (int i = 0; i < row.count; ++i) {
         if (row.pressTest == PressTest::RespectsEnabled && !Bit(state.enabled, i)) continue;
+        if (!Bit(state.pressable, i)) continue;
         Rect rect{};
         GetDialogItem(dialog, row.items[i], nullptr, nullptr, &rect);
         if (PtInRect(where.h, where.v, &rect)) return static_cast<int16_t>(i);
@@ -149,3 +150,7 @@ ButtonBarRow EscortButtonBar(bool upgradeFlagged, bool saleFlagged)
     const int16_t sale = saleFlagged ? 55 : 54;
     return ButtonBarRow{4, {1, 2, 3, 4}, {21, 32, upgrade, sale}, DisabledLook::Greyed, PressTest::IgnoresEnabled};
 }
+
+const ButtonBarRow kActiveMissionsButtonBar{
+    2, {1, 5}, {5, 35}, DisabledLook::Greyed, PressTest::IgnoresEnabled,
+};

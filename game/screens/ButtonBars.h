@@ -40,6 +40,9 @@ struct ButtonBarState {
     // A picture button's picture, and the one it shows while highlighted.
     std::array<const DecodedImage*, kMaxBarButtons> pictures{};
     std::array<const DecodedImage*, kMaxBarButtons> pressedPictures{};
+    // A button whose bit is clear never counts as pressed, whatever the
+    // row's press test says.
+    uint16_t pressable = 0xFFFF;
 };
 
 // Long-text message dialog: OK and the two scroll arrows.
@@ -93,3 +96,7 @@ extern const ButtonBarRow kBoardingButtonBar;
 extern const ButtonBarRow kConfirmationButtonBar;
 // Escort: close, release, the upgrade and the sale flags.
 ButtonBarRow EscortButtonBar(bool upgradeFlagged, bool saleFlagged);
+
+// Active missions: close and abort. Abort is greyed unless the selected
+// mission may be aborted; a press on it counts whenever one is selected.
+extern const ButtonBarRow kActiveMissionsButtonBar;

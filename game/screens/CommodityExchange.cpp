@@ -12,7 +12,7 @@
 #include "game/screens/ExchangePrices.h"
 #include "game/screens/ExchangeTrade.h"
 #include "game/screens/OpenDialogs.h"
-#include "game/screens/Pending.h"
+#include "game/missions/ActiveMissionsDialog.h"
 #include "game/screens/PlayerInfo.h"
 #include "game/screens/Spaceport.h"
 #include "game/screens/StarMap.h"

@@ -10,7 +10,6 @@
 #include "game/player/EscortPanel.h"
 #include "game/player/FlightText.h"
 #include "game/screens/HailDrawing.h"
-#include "game/screens/Pending.h"
 #include "sprites/SpriteFrame.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/Ports.h"

@@ -1,5 +1,6 @@
 // The exchange's filter: keys, presses on the rows and the buttons, and the
 // mission offers that come due while the screen is open.
+#include "game/missions/ActiveMissionsDialog.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/MissionOffers.h"
 #include "game/player/FlightKeys.h"
@@ -32,7 +33,7 @@ bool FilterKey(const EventRecord& event, int16_t* itemHit)
         *itemHit = kExchangeMapItem;
     } else if (FlightKeyDown(kPlayerInfoKey) && OpenDialogs.playerInfo == nullptr) {
         *itemHit = kExchangePlayerInfoItem;
-    } else if (FlightKeyDown(kMissionInfoKey) && OpenDialogs.mission == nullptr) {
+    } else if (FlightKeyDown(kMissionInfoKey) && MissionInfoDialog == nullptr) {
         *itemHit = kExchangeMissionsItem;
     } else if (event.what == kKeyDownEvent && (c == kReturnChar || c == kEscapeChar)) {
         *itemHit = kExchangeDoneItem;

@@ -21,7 +21,6 @@
 #include "game/player/Util.h"
 #include "game/screens/HailState.h"
 #include "game/screens/OpenDialogs.h"
-#include "game/screens/Pending.h"
 #include "toolbox/EventServices.h"
 #include "game/screens/FlightDialogs.h"
 

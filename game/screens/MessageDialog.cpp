@@ -9,7 +9,7 @@
 #include "game/player/GameCursor.h"
 #include "game/player/GateTravel.h"
 #include "game/player/StatusBar.h"
-#include "game/screens/Pending.h"
+#include "game/screens/Movies.h"
 #include "game/screens/Spaceport.h"
 #include "game/screens/StarMap.h"
 #include "platform/Ticks.h"

@@ -17,7 +17,7 @@
 #include "game/screens/DialogStep.h"
 #include "game/screens/MessageDialog.h"
 #include "game/screens/OpenDialogs.h"
-#include "game/screens/Pending.h"
+#include "game/missions/ActiveMissionsDialog.h"
 #include "game/screens/Spaceport.h"
 #include "game/screens/StarMap.h"
 #include "game/screens/TradeGrid.h"

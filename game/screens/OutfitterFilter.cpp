@@ -1,6 +1,7 @@
 // The outfitter's filter: keys over the grid and the buttons, presses on the
 // grid's cells and the button bar, and the mission offers that come due while
 // the screen is open.
+#include "game/missions/ActiveMissionsDialog.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/MissionOffers.h"
 #include "game/player/FlightKeys.h"
@@ -36,7 +37,7 @@ bool FilterKey(DialogRecord* dialog, EventRecord* event, int16_t* itemHit)
     const uint8_t c = LowerCaseKey(static_cast<uint8_t>(event->message & 0xFF));
     if (FlightKeyDown(kStarMapKey) && OpenDialogs.starMap == nullptr) {
         *itemHit = kOutfitterMapItem;
-    } else if (FlightKeyDown(kMissionInfoKey) && OpenDialogs.mission == nullptr) {
+    } else if (FlightKeyDown(kMissionInfoKey) && MissionInfoDialog == nullptr) {
         *itemHit = kOutfitterMissionsItem;
     } else if ((event->what == kKeyDownEvent && c == kReturnChar) || c == kEscapeChar) {
         ReportPress(event, kOutfitterDoneItem, itemHit);

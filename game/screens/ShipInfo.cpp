@@ -11,7 +11,7 @@
 #include "game/screens/ButtonBars.h"
 #include "game/screens/DialogStep.h"
 #include "game/screens/OpenDialogs.h"
-#include "game/screens/Pending.h"
+#include "game/missions/ActiveMissionsDialog.h"
 #include "game/screens/PlayerInfo.h"
 #include "game/screens/ScreenUtilities.h"
 #include "game/screens/Spaceport.h"
@@ -66,7 +66,7 @@ bool FilterKey(const EventRecord& event, int16_t* itemHit)
         *itemHit = kShipInfoMapItem;
     } else if (FlightKeyDown(kPlayerInfoKey) && OpenDialogs.playerInfo == nullptr) {
         *itemHit = kShipInfoPlayerInfoItem;
-    } else if (FlightKeyDown(kMissionInfoKey) && OpenDialogs.mission == nullptr) {
+    } else if (FlightKeyDown(kMissionInfoKey) && MissionInfoDialog == nullptr) {
         *itemHit = kShipInfoMissionsItem;
     } else if (c == kReturnChar || c == kEscapeChar) {
         *itemHit = kShipInfoDoneItem;

@@ -23,7 +23,7 @@
 #include "game/screens/MessageDialog.h"
 #include "game/screens/Movies.h"
 #include "game/screens/OpenDialogs.h"
-#include "game/screens/Pending.h"
+#include "game/missions/ActiveMissionsDialog.h"
 #include "game/screens/PlayerInfo.h"
 #include "game/screens/ShipInfo.h"
 #include "game/screens/Spaceport.h"

@@ -1,5 +1,6 @@
 // The shipyard's filter: keys, clicks on the grid and the buttons, the movie
 // preview's time and the mission offers that come due.
+#include "game/missions/ActiveMissionsDialog.h"
 #include "game/missions/MissionOffers.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/Offers.h"
@@ -57,7 +58,7 @@ bool FilterKey(DialogRecord* dialog, const EventRecord& event, int16_t* itemHit)
         *itemHit = kShipyardMapItem;
     } else if (FlightKeyDown(kPlayerInfoKey) && OpenDialogs.playerInfo == nullptr) {
         *itemHit = kShipyardPlayerInfoItem;
-    } else if (FlightKeyDown(kMissionInfoKey) && OpenDialogs.mission == nullptr) {
+    } else if (FlightKeyDown(kMissionInfoKey) && MissionInfoDialog == nullptr) {
         *itemHit = kShipyardMissionsItem;
     } else {
         return false;

@@ -26,7 +26,7 @@
 #include "game/screens/DialogStep.h"
 #include "game/screens/OpenDialogs.h"
 #include "game/screens/Outfitter.h"
-#include "game/screens/Pending.h"
+#include "game/missions/ActiveMissionsDialog.h"
 #include "game/screens/PlayerInfo.h"
 #include "game/screens/Refuel.h"
 #include "game/screens/Shipyard.h"

@@ -1,5 +1,6 @@
 // The spaceport's events: keys and presses become the item they stand for,
 // and the stellar's own sound keeps its rhythm.
+#include "game/missions/ActiveMissionsDialog.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/player/FlightKeys.h"
@@ -52,7 +53,7 @@ bool FilterKey(EventRecord* event, int16_t* itemHit)
         *itemHit = kPlayerInfoItem;
         return true;
     }
-    if (FlightKeyDown(kMissionInfoKey) && OpenDialogs.mission == nullptr) {
+    if (FlightKeyDown(kMissionInfoKey) && MissionInfoDialog == nullptr) {
         *itemHit = kMissionInfoItem;
         return true;
     }

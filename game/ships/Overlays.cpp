@@ -9,7 +9,6 @@
 #include "game/data/SpriteSetup.h"
 #include "game/flow/GameFlags.h"
 #include "game/player/Pending.h"
-#include "game/screens/Pending.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Beams.h"
 #include "platform/Ticks.h"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "game/player/DialogWrappers.h"
-#include "game/screens/Pending.h"
 #include "game/screens/StatusMessage.h"
 #include "tests/toolbox/ResourceFixture.h"
 

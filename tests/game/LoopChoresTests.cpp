@@ -16,7 +16,6 @@
 #include "game/flow/GameLoop.h"
 #include "game/player/GameCursor.h"
 #include "game/player/KeyBindings.h"
-#include "game/screens/Pending.h"
 #include "host/HostWindow.h"
 #include "game/screens/StatusMessage.h"
 #include "platform/Events.h"

@@ -149,3 +149,7 @@ ButtonBarRow EscortButtonBar(bool upgradeFlagged, bool saleFlagged)
     const int16_t sale = saleFlagged ? 55 : 54;
     return ButtonBarRow{4, {1, 2, 3, 4}, {21, 32, upgrade, sale}, DisabledLook::Greyed, PressTest::IgnoresEnabled};
 }
+
+const ButtonBarRow kMissionComputerButtonBar{
+    2, {1, 7}, {26, 1}, DisabledLook::Greyed, PressTest::RespectsEnabled,
+};

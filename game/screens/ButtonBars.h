@@ -93,3 +93,6 @@ extern const ButtonBarRow kBoardingButtonBar;
 extern const ButtonBarRow kConfirmationButtonBar;
 // Escort: close, release, the upgrade and the sale flags.
 ButtonBarRow EscortButtonBar(bool upgradeFlagged, bool saleFlagged);
+
+// Mission computer: accept and close.
+extern const ButtonBarRow kMissionComputerButtonBar;

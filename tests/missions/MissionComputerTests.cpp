@@ -3,6 +3,7 @@
 // action a dialog pass; with no action left the pass presses Escape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -117,25 +118,27 @@ protected:
     // The computer's dialog with a list area of the given height, the
     // missions with their offer texts ("Brief <d>"), and offer list 0 holding
     // them in order.
-    void LoadComputer(const std::vector<Offer>& offers, int16_t listHeight = 5 * kRowHeight)
+    // itemCount cuts the dialog's items short (0: no dialog at all).
+    void LoadComputer(const std::vector<Offer>& offers, int16_t listHeight = 5 * kRowHeight, size_t itemCount = 11)
     {
         ResourceWriter writer;
         AddButtonArt(&writer);
         const auto bottom = static_cast<int16_t>(kListTop + listHeight);
-        AddDialog(&writer, kMissionComputerDialog, {0, 0, 380, 600},
-                  {
-                      {kUserItem, {336, 380, 360, 480}, ""},
-                      {kUserItem, {kListTop, 20, bottom, kListRight}, ""},
-                      {kUserItem, {kListTop, kListRight, bottom, kStripRight}, ""},
-                      {kUserItem, {92, 290, 300, 580}, ""},
-                      {kUserItem, {40, 290, 84, 580}, ""},
-                      {kUserItem, {0, 0, 0, 0}, ""},
-                      {kUserItem, {336, 490, 360, 580}, ""},
-                      {kUserItem, {14, 20, 32, 300}, ""},
-                      {kUserItem, {0, 0, 0, 0}, ""},
-                      {kUserItem, {0, 0, 0, 0}, ""},
-                      {kUserItem, {336, 20, 352, 250}, ""},
-                  });
+        std::vector<DitlEntry> items{
+            {kUserItem, {336, 380, 360, 480}, ""},
+            {kUserItem, {kListTop, 20, bottom, kListRight}, ""},
+            {kUserItem, {kListTop, kListRight, bottom, kStripRight}, ""},
+            {kUserItem, {92, 290, 300, 580}, ""},
+            {kUserItem, {40, 290, 84, 580}, ""},
+            {kUserItem, {0, 0, 0, 0}, ""},
+            {kUserItem, {336, 490, 360, 580}, ""},
+            {kUserItem, {14, 20, 32, 300}, ""},
+            {kUserItem, {0, 0, 0, 0}, ""},
+            {kUserItem, {0, 0, 0, 0}, ""},
+            {kUserItem, {336, 20, 352, 250}, ""},
+        };
+        items.resize(std::min(itemCount, items.size()));
+        if (!items.empty()) AddDialog(&writer, kMissionComputerDialog, {0, 0, 380, 600}, items);
         Add(&writer, kResTypeStrList, 2002, PlaceholderTexts());
         for (const Offer& offer : offers) {
             const auto id = static_cast<int16_t>(offer.definition + 128);
@@ -153,11 +156,11 @@ protected:
     }
 
     // Plain missions 0..count-1, named "M<d>".
-    void LoadPlainComputer(int16_t count, int16_t listHeight = 5 * kRowHeight)
+    void LoadPlainComputer(int16_t count, int16_t listHeight = 5 * kRowHeight, size_t itemCount = 11)
     {
         std::vector<Offer> offers;
         for (int16_t d = 0; d < count; ++d) offers.push_back({d, PlainMission(), "M" + std::to_string(d)});
-        LoadComputer(offers, listHeight);
+        LoadComputer(offers, listHeight, itemCount);
     }
 
     // The dialog and its list as the computer opens them, without its loop.
@@ -351,6 +354,27 @@ TEST_F(MissionComputerTest, ANameWithATokenShowsItsValueAndKeepsTheBriefing)
     DrawMissionBriefing();
     EXPECT_STREQ(TextWorkBuffer, "Brief 0");
     CloseDialog();
+}
+
+// A plug-in's dialog may lack items or be missing; the frame picture is
+// missing throughout.
+TEST_F(MissionComputerTest, AShortOrMissingDialogIsSkippedOverNeverACrash)
+{
+    const struct {
+        size_t items;
+        bool opens;
+    } cases[] = {{0, false}, {1, true}, {2, true}, {4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.items);
+        LoadPlainComputer(3, 5 * kRowHeight, c.items);
+        gPasses = gEscapes = 0;
+        gActions.push_back([] { QueueKeyEvent(kTabKey); });
+        DoMissionComputer();
+        EXPECT_EQ(gPasses > 0, c.opens);
+        EXPECT_EQ(CurrentDialog(), nullptr);
+        EXPECT_EQ(OpenMissionDialog, nullptr);
+        EXPECT_FALSE(MissionComputerReopen);
+    }
 }
 
 }  // namespace

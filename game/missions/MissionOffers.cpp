@@ -19,6 +19,7 @@
 
 #include "platform/Forbidden.h"
 
+int16_t MissionOfferPlace = 0;
 int16_t OfferListSelector = 0;
 uint8_t OfferedHere[kMissionCount];
 int16_t LastOfferPlace = -1;

@@ -8,6 +8,9 @@
 
 #include "game/missions/MissionRolls.h"
 
+// Where missions are offered now (the offer places of OfferMissionsAt, 0
+// none).
+extern int16_t MissionOfferPlace;
 // The list availability is tested for: 0 the mission computer's, 1 every
 // other place's.
 extern int16_t OfferListSelector;

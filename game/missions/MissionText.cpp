@@ -69,14 +69,20 @@ void ReplaceAllInWorkText(const char* token, const char* value)
 
 void ExpandMissionText(bool fromOffer, int16_t index)
 {
-    const void* zero = std::memchr(TextWorkBuffer, 0, kTextWorkBufferSize - 1);
-    const size_t length = zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - TextWorkBuffer)
-                                          : kTextWorkBufferSize - 1;
+    ExpandMissionTextIn(TextWorkBuffer, kTextWorkBufferSize, fromOffer, index);
+}
+
+void ExpandMissionTextIn(char* text, int32_t size, bool fromOffer, int16_t index)
+{
+    if (text == nullptr || size < 1) return;
+    const auto capacity = static_cast<size_t>(size);
+    const void* zero = std::memchr(text, 0, capacity - 1);
+    const size_t length = zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - text) : capacity - 1;
     gWorkText = NewHandle(length + 1, 0);
     if (gWorkText == nullptr) return;
-    std::memcpy(*gWorkText, TextWorkBuffer, length);
+    std::memcpy(*gWorkText, text, length);
     (*gWorkText)[length] = 0;
-    std::memset(TextWorkBuffer, 0, kTextWorkBufferSize);
+    std::memset(text, 0, capacity);
 
     MissionTextValues values;
     ResolveMissionTextValues(fromOffer, index, values);
@@ -84,9 +90,9 @@ void ExpandMissionText(bool fromOffer, int16_t index)
     if (LeetSpeakOn) ReplaceLeetSpeak();
 
     // Values are zero-terminated texts, so the only zero byte is the last.
-    const size_t result = std::min(GetHandleSize(gWorkText) - 1, static_cast<size_t>(kTextWorkBufferSize - 1));
-    std::memcpy(TextWorkBuffer, *gWorkText, result);
-    TextWorkBuffer[result] = 0;
+    const size_t result = std::min(GetHandleSize(gWorkText) - 1, capacity - 1);
+    std::memcpy(text, *gWorkText, result);
+    text[result] = 0;
     DisposeHandle(gWorkText);
     gWorkText = nullptr;
 }

@@ -14,6 +14,9 @@ extern char TextWorkBuffer[kTextWorkBufferSize];
 // -1 only the tokens no mission decides. What cannot be resolved prints
 // "[Error]".
 void ExpandMissionText(bool fromOffer, int16_t index);
+// The same for a text in a buffer of its own (size bytes, zero-terminated),
+// leaving TextWorkBuffer as it is; the result is cut to fit.
+void ExpandMissionTextIn(char* text, int32_t size, bool fromOffer, int16_t index);
 
 // Replaces every occurrence of token in the text ExpandMissionText is
 // expanding (outside an expansion there is none); a value holding its own

@@ -7,8 +7,3 @@
 
 // OfferMission
 int16_t OfferMission(int16_t) { return 0; }
-
-// DoMissionComputer, MissionComputerReopen, MissionOfferPlace
-void DoMissionComputer() {}
-bool MissionComputerReopen = false;
-int16_t MissionOfferPlace = 0;

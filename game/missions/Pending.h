@@ -6,11 +6,3 @@
 
 // The offer of a mission definition; 1 when the player accepts it.
 int16_t OfferMission(int16_t definition);
-
-// The spaceport's mission computer; it sets MissionComputerReopen after a
-// mission begins, so that the spaceport opens it again on the new list.
-void DoMissionComputer();
-extern bool MissionComputerReopen;
-// Where missions are offered now (the offer places of OfferMissionsAt, 0
-// none).
-extern int16_t MissionOfferPlace;

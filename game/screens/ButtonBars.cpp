@@ -154,3 +154,7 @@ ButtonBarRow EscortButtonBar(bool upgradeFlagged, bool saleFlagged)
 const ButtonBarRow kActiveMissionsButtonBar{
     2, {1, 5}, {5, 35}, DisabledLook::Greyed, PressTest::IgnoresEnabled,
 };
+
+const ButtonBarRow kMissionComputerButtonBar{
+    2, {1, 7}, {26, 1}, DisabledLook::Greyed, PressTest::RespectsEnabled,
+};

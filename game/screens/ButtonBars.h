@@ -100,3 +100,6 @@ ButtonBarRow EscortButtonBar(bool upgradeFlagged, bool saleFlagged);
 // Active missions: close and abort. Abort is greyed unless the selected
 // mission may be aborted; a press on it counts whenever one is selected.
 extern const ButtonBarRow kActiveMissionsButtonBar;
+
+// Mission computer: accept and close.
+extern const ButtonBarRow kMissionComputerButtonBar;

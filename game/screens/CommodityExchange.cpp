@@ -5,7 +5,6 @@
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionRecords.h"
 #include "game/missions/MissionOffers.h"
-#include "game/missions/Pending.h"
 #include "game/player/GateTravel.h"
 #include "game/player/StatusBar.h"
 #include "game/screens/DialogStep.h"

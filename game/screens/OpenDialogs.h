@@ -13,7 +13,6 @@ struct OpenDialogPointers {
     DialogRecord* shipyard;
     DialogRecord* shipInfo;
     DialogRecord* playerInfo;
-    DialogRecord* mission;
     DialogRecord* bar;
     DialogRecord* news;
     DialogRecord* gambling;

@@ -8,7 +8,6 @@
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionRecords.h"
 #include "game/missions/MissionOffers.h"
-#include "game/missions/Pending.h"
 #include "game/player/BackColors.h"
 #include "game/player/GateTravel.h"
 #include "game/player/OutfitEffects.h"

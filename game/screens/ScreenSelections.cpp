@@ -1,6 +1,7 @@
 #include "game/screens/ScreenSelections.h"
 
 #include "game/missions/ActiveMissionsDialog.h"
+#include "game/missions/MissionComputer.h"
 #include "game/screens/ExchangePrices.h"
 #include "game/screens/Outfitter.h"
 #include "game/screens/Shipyard.h"
@@ -12,7 +13,7 @@ void ClearScreenSelections()
 {
     MissionInfoSelection = -1;
     MissionInfoCanAbort = false;
-    // The mission computer's selection joins here.
+    MissionComputerSelection = -1;
     ExchangeRow = -1;
     OutfitSelection = -1;
     GridCell = -1;

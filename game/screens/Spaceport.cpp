@@ -12,7 +12,7 @@
 #include "game/missions/MissionRecords.h"
 #include "game/missions/MissionOffers.h"
 #include "game/missions/LandingChecks.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionComputer.h"
 #include "game/player/Calendar.h"
 #include "game/player/DialogWrappers.h"
 #include "game/player/EscortPay.h"
@@ -128,13 +128,15 @@ void RunStarMapFromSpaceport()
     DrawSpaceport();
 }
 
-// A mission begun from the computer reopens it on the new list.
+// A mission begun from the computer reopens it on the new list; the request
+// is cleared once, so that a rerun knows it is one and closes silently when
+// nothing is left to show.
 void RunMissionComputer()
 {
     const NavChoice nav = SaveNav();
     DrawSpaceport();
+    MissionComputerReopen = false;
     do {
-        MissionComputerReopen = false;
         DoMissionComputer();
         NavPanelDirty = CargoPanelDirty = true;
         DrawStatus();

@@ -3,6 +3,7 @@
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
 #include "game/data/ShipObject.h"
+#include "game/missions/MissionLifeCycle.h"
 #include "game/player/Util.h"
 #include "game/screens/ButtonBars.h"
 #include "game/screens/OpenDialogs.h"
@@ -92,11 +93,10 @@ void DrawSpaceport()
     SetPort(saved);
 }
 
-// The mission dialog's own drawing comes with the mission screens.
 void RedrawPlanetDialogs()
 {
     if (SpaceportDialog != nullptr) DrawSpaceport();
     const bool anyOpen = SpaceportDialog != nullptr || OpenDialogs.shipyard != nullptr ||
-                         OpenDialogs.outfitter != nullptr || OpenDialogs.mission != nullptr;
+                         OpenDialogs.outfitter != nullptr || OpenMissionDialog != nullptr;
     if (anyOpen) RedrawDialogs(true);
 }

@@ -25,6 +25,19 @@
 #include "tests/game/UniverseFixture.h"
 #include "toolbox/RecordFieldsOther.h"
 
+// A mission that is offered at the mission computer anywhere, pays
+// nothing, has no places, cargo or ships.
+inline RecordBytes PlainMission()
+{
+    RecordBytes r(kMissionLayout);
+    r.Set("availabilityPlaceCode", -1).Set("offerChance", 100).Set("destinationStellarCode", -1);
+    r.Set("returnStellarCode", -1).Set("cargoTypeCode", -1).Set("cargoQuantityCode", -1);
+    r.Set("specialShipSystemCode", -1).Set("specialShipDudeId", -1).Set("specialShipGoal", -1);
+    r.Set("specialShipNamesList", -1).Set("specialShipSubtitlesList", -1).Set("missionGovernmentId", -1);
+    r.Set("laterShipDudeId", -1).Set("pickupMode", 0).Set("specialShipStartMode", 0);
+    return r;
+}
+
 class MissionEngineTest : public UniverseTest {
 protected:
     void SetUp() override
@@ -96,18 +109,7 @@ protected:
             }
     }
 
-    // A mission that is offered at the mission computer anywhere, pays
-    // nothing, has no places, cargo or ships.
-    static RecordBytes Mission()
-    {
-        RecordBytes r(kMissionLayout);
-        r.Set("availabilityPlaceCode", -1).Set("offerChance", 100).Set("destinationStellarCode", -1);
-        r.Set("returnStellarCode", -1).Set("cargoTypeCode", -1).Set("cargoQuantityCode", -1);
-        r.Set("specialShipSystemCode", -1).Set("specialShipDudeId", -1).Set("specialShipGoal", -1);
-        r.Set("specialShipNamesList", -1).Set("specialShipSubtitlesList", -1).Set("missionGovernmentId", -1);
-        r.Set("laterShipDudeId", -1).Set("pickupMode", 0).Set("specialShipStartMode", 0);
-        return r;
-    }
+    static RecordBytes Mission() { return PlainMission(); }
 
     // Opens a file of the missions (definition index, record) and loads them.
     void LoadMissions(const std::vector<std::pair<int16_t, RecordBytes>>& missions)

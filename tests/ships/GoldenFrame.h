@@ -1,5 +1,6 @@
-// Golden 16-bit frames of flight scenes: the sprite world's work frame
-// compared pixel for pixel with a stored frame in tests/fixtures/ships/.
+// Golden 16-bit frames: the sprite world's work frame of a flight scene (or
+// any other 16-bit picture) compared pixel for pixel with a stored frame in
+// tests/fixtures/.
 //
 // A stored frame: width and height, then every pixel, each a little-endian
 // 16-bit value, the whole compressed with zlib. HALCYRA_UPDATE_GOLDEN=1 writes
@@ -110,14 +111,13 @@ inline std::vector<uint8_t> Picture(const Frame16& frame)
     return bytes;
 }
 
-// The work frame against the stored frame of the name.
-inline void ExpectWorkFrameMatches(const std::string& name)
+// The frame against the stored frame of the name in tests/fixtures/<folder>.
+inline void ExpectFrameMatches(const std::string& folder, const std::string& name, const Frame16& actual)
 {
     const std::filesystem::path golden =
-        std::filesystem::path(HALCYRA_SOURCE_DIR) / ("tests/fixtures/ships/" + name + ".raw16.z");
+        std::filesystem::path(HALCYRA_SOURCE_DIR) / "tests/fixtures" / folder / (name + ".raw16.z");
     const std::filesystem::path actualFrame = std::filesystem::path(HALCYRA_BINARY_DIR) / (name + ".actual.raw16.z");
     const std::filesystem::path actualPicture = std::filesystem::path(HALCYRA_BINARY_DIR) / (name + ".actual.ppm");
-    const Frame16 actual = ReadWorkFrame();
     const char* update = Platform_GetEnvironment("HALCYRA_UPDATE_GOLDEN");
     if (update != nullptr && std::string(update) == "1") Write(golden, Pack(actual));
 
@@ -132,5 +132,8 @@ inline void ExpectWorkFrameMatches(const std::string& name)
     }
     EXPECT_EQ(differing, 0u) << "pixels differ; the frame made is in " << actualFrame << " and " << actualPicture;
 }
+
+// The work frame against the stored frame of the name.
+inline void ExpectWorkFrameMatches(const std::string& name) { ExpectFrameMatches("ships", name, ReadWorkFrame()); }
 
 }  // namespace golden

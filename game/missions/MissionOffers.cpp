@@ -8,6 +8,7 @@
 #include "game/flow/DebugLog.h"
 #include "game/missions/MissionAvailability.h"
 #include "game/missions/MissionLifeCycle.h"
+#include "game/missions/MissionOfferDialog.h"
 #include "game/missions/MissionPlaces.h"
 #include "game/missions/MissionRecords.h"
 #include "game/missions/Pending.h"

@@ -5,9 +5,6 @@
 
 #include "platform/Forbidden.h"
 
-// OfferMission
-int16_t OfferMission(int16_t) { return 0; }
-
 // DoMissionComputer, MissionComputerReopen, MissionOfferPlace
 void DoMissionComputer() {}
 bool MissionComputerReopen = false;

@@ -4,9 +4,6 @@
 
 #include <cstdint>
 
-// The offer of a mission definition; 1 when the player accepts it.
-int16_t OfferMission(int16_t definition);
-
 // The spaceport's mission computer; it sets MissionComputerReopen after a
 // mission begins, so that the spaceport opens it again on the new list.
 void DoMissionComputer();

@@ -77,7 +77,8 @@ void DrawButtonBar(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState
         }
         int16_t look = enabled ? kButtonEnabled : kButtonDisabled;
         if (Bit(state.hidden, i) || (!enabled && row.disabledLook == DisabledLook::Hidden)) look = kButtonHidden;
-        DrawButton(port, &rect, ButtonLabel(row.labels[i] - 1), look, highlight, nullptr);
+        const uint8_t* label = state.labelTexts[i] != nullptr ? state.labelTexts[i] : ButtonLabel(row.labels[i] - 1);
+        DrawButton(port, &rect, label, look, highlight, nullptr);
     }
 }
 
@@ -148,4 +149,10 @@ ButtonBarRow EscortButtonBar(bool upgradeFlagged, bool saleFlagged)
     const int16_t upgrade = upgradeFlagged ? 53 : 52;
     const int16_t sale = saleFlagged ? 55 : 54;
     return ButtonBarRow{4, {1, 2, 3, 4}, {21, 32, upgrade, sale}, DisabledLook::Greyed, PressTest::IgnoresEnabled};
+}
+
+ButtonBarRow MissionOfferButtonBar(bool refusable)
+{
+    const int16_t acceptItem = refusable ? 1 : 6;
+    return ButtonBarRow{4, {acceptItem, 2, 9, 10}, {0, 0, 19, 20}, DisabledLook::Greyed, PressTest::IgnoresEnabled};
 }

@@ -40,6 +40,8 @@ struct ButtonBarState {
     // A picture button's picture, and the one it shows while highlighted.
     std::array<const DecodedImage*, kMaxBarButtons> pictures{};
     std::array<const DecodedImage*, kMaxBarButtons> pressedPictures{};
+    // A button's own label (length-prefixed) in place of its STR# 150 entry.
+    std::array<const uint8_t*, kMaxBarButtons> labelTexts{};
 };
 
 // Long-text message dialog: OK and the two scroll arrows.
@@ -93,3 +95,7 @@ extern const ButtonBarRow kBoardingButtonBar;
 extern const ButtonBarRow kConfirmationButtonBar;
 // Escort: close, release, the upgrade and the sale flags.
 ButtonBarRow EscortButtonBar(bool upgradeFlagged, bool saleFlagged);
+// Mission offer: accept and refuse, or the single button of an offer that
+// cannot be refused with the refuse button hidden, and the text's two scroll
+// arrows. The offer buttons carry the offer's own texts (labelTexts).
+ButtonBarRow MissionOfferButtonBar(bool refusable);

@@ -12,7 +12,7 @@
 #include "game/player/StatusBar.h"
 #include "game/screens/DialogStep.h"
 #include "game/screens/MessageDialog.h"
-#include "game/screens/Pending.h"
+#include "game/missions/ActiveMissionsDialog.h"
 #include "game/screens/PlayerInfo.h"
 #include "game/screens/Spaceport.h"
 #include "game/screens/StarMap.h"

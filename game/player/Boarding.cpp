@@ -14,7 +14,7 @@
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionLifeCycle.h"
 #include "game/missions/MissionOffers.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionOfferDialog.h"
 #include "game/missions/MissionRecords.h"
 #include "game/player/Cloaking.h"
 #include "game/player/Contact.h"

@@ -5,7 +5,7 @@
 #include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionOffers.h"
-#include "game/missions/Pending.h"
+#include "game/missions/MissionOfferDialog.h"
 #include "game/missions/MissionRecords.h"
 #include "game/player/Cloaking.h"
 #include "game/player/Contact.h"

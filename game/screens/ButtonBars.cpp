@@ -78,7 +78,8 @@ void DrawButtonBar(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarState
         }
         int16_t look = enabled ? kButtonEnabled : kButtonDisabled;
         if (Bit(state.hidden, i) || (!enabled && row.disabledLook == DisabledLook::Hidden)) look = kButtonHidden;
-        DrawButton(port, &rect, ButtonLabel(row.labels[i] - 1), look, highlight, nullptr);
+        const uint8_t* label = state.labelTexts[i] != nullptr ? state.labelTexts[i] : ButtonLabel(row.labels[i] - 1);
+        DrawButton(port, &rect, label, look, highlight, nullptr);
     }
 }
 
@@ -158,3 +159,9 @@ const ButtonBarRow kActiveMissionsButtonBar{
 const ButtonBarRow kMissionComputerButtonBar{
     2, {1, 7}, {26, 1}, DisabledLook::Greyed, PressTest::RespectsEnabled,
 };
+
+ButtonBarRow MissionOfferButtonBar(bool refusable)
+{
+    const int16_t acceptItem = refusable ? 1 : 6;
+    return ButtonBarRow{4, {acceptItem, 2, 9, 10}, {0, 0, 19, 20}, DisabledLook::Greyed, PressTest::IgnoresEnabled};
+}

@@ -43,6 +43,8 @@ struct ButtonBarState {
     // A button whose bit is clear never counts as pressed, whatever the
     // row's press test says.
     uint16_t pressable = 0xFFFF;
+    // A button's own label (length-prefixed) in place of its STR# 150 entry.
+    std::array<const uint8_t*, kMaxBarButtons> labelTexts{};
 };
 
 // Long-text message dialog: OK and the two scroll arrows.
@@ -103,3 +105,8 @@ extern const ButtonBarRow kActiveMissionsButtonBar;
 
 // Mission computer: accept and close.
 extern const ButtonBarRow kMissionComputerButtonBar;
+
+// Mission offer: accept and refuse, or the single button of an offer that
+// cannot be refused with the refuse button hidden, and the text's two scroll
+// arrows. The offer buttons carry the offer's own texts (labelTexts).
+ButtonBarRow MissionOfferButtonBar(bool refusable);

@@ -124,9 +124,9 @@ void RunDialog(bool mapAllowed, bool redrawMissionDialog)
         TextBox* box = MessageText.textBox;
         if (box != nullptr) MessageText.canScrollUp = box->destRect.top < box->viewRect.top;
         if (item == kMessageUpItem && MessageText.canScrollUp) {
-            ScrollMessageText(dialog, kMessageTextItem, box, 10);
+            ScrollMessageText(&MessageText, 10);
         } else if (item == kMessageDownItem && MessageText.canScrollDown) {
-            ScrollMessageText(dialog, kMessageTextItem, box, -10);
+            ScrollMessageText(&MessageText, -10);
         } else if (item == kMessageMapItem && mapAllowed && Ships != nullptr) {
             RunStarMap(redrawMissionDialog);
         }

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
+#include "game/screens/TextPane.h"
 #include "toolbox/Dialogs.h"
-#include "toolbox/Fonts.h"
 
 // The message shown: one zero-terminated buffer that callers fill and the
 // dialog ends with a return, within the buffer.
@@ -23,19 +23,7 @@ constexpr int16_t kMessageTextItem = 3;
 constexpr int16_t kMessageMapItem = 4;
 constexpr int16_t kMessageUpItem = 5;
 constexpr int16_t kMessageDownItem = 6;
-// The shortest text area a short text shrinks the dialog to.
-constexpr int16_t kMessageMinimumTextHeight = 48;
-
-struct MessageDialogState {
-    DialogRecord* dialog;
-    TextBox* textBox;
-    DecodedImage* frames[3];  // top, middle and bottom pieces; or the whole frame in [0]
-    DecodedImage* picture;    // beside the text, or null
-    bool textFits;            // neither arrow is shown
-    bool canScrollUp;
-    bool canScrollDown;
-    uint32_t lastScrollTick;
-};
+using MessageDialogState = TextPane;
 extern MessageDialogState MessageText;
 
 // With mapAllowed the star-map key opens the star map from the dialog (and
@@ -43,13 +31,8 @@ extern MessageDialogState MessageText;
 // withMedia uses the picture and movie of the last description loaded.
 void ShowMessageDialog(bool mapAllowed, bool redrawMissionDialog, bool withMedia);
 
-// Scrolls the text by step pixels (positive towards the start), updates the
-// scroll flags and shows the result.
-void ScrollMessageText(DialogRecord* dialog, int16_t item, TextBox* box, int16_t step);
-
-// Builds the text box over item 3 holding the message (after the return is
-// appended) and, without a picture, shrinks a dialog whose text is shorter
-// than the item; then sets the scroll flags.
+// The dialog becomes the message's pane (PrepareTextPane) holding the message
+// after the return is appended; items 1, 5 and 6 move up when it shrinks.
 void PrepareMessageText(DialogRecord* dialog, bool withPicture);
 
 // The dialog's draw routine and filter.

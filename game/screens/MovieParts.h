@@ -11,8 +11,9 @@
 // The movie of that name (length-prefixed) from "Halcyra Plug-ins", else from
 // "Halcyra Files"; names are matched without regard to case, and a ':' in the
 // name reaches into a subfolder. Null when neither folder has a movie of that
-// name that can be played, or the name has a "." or ".." part (the path layer
-// refuses it) or a zero byte.
+// name that can be played, or the name could reach outside the folders: a
+// "." or ".." part, a leading colon or "::", an absolute or prefixed name, or
+// a zero byte.
 PlatformMovie* OpenNamedMovie(const uint8_t* name);
 // Every host path tried goes through open; null restores the media layer's
 // Platform_OpenPictureFile. For tests that watch which files are opened.

@@ -182,7 +182,16 @@ TEST_F(MovieTest, NamesReachOnlyIntoTheMovieFolders)
 {
     AddMovie("Halcyra Files/Ships", "inner.avi", {kBlue});
     AddMovie("", "outside.avi", {kGreen});
-    for (const char* refused : {"..:outside.avi", "Ships:..:..:outside.avi", ".:Ships:inner.avi"}) {
+    // The host path of the program folder's movie, as an absolute name.
+    const std::string absolute = (folder_ / "outside.avi").string();
+    char* colonForm = WindowsPathToMac(absolute.c_str());
+    ASSERT_NE(colonForm, nullptr);
+    const std::string colonAbsolute = colonForm;
+    DisposePtr(colonForm);
+    for (const std::string& refused :
+         {std::string("..:outside.avi"), std::string("Ships:..:..:outside.avi"), std::string(".:Ships:inner.avi"),
+          std::string("::outside.avi"), std::string("Ships::inner.avi"), std::string(":Ships:inner.avi"), absolute,
+          colonAbsolute, std::string("9:outside.avi")}) {
         SCOPED_TRACE(refused);
         Play(refused);
         EXPECT_TRUE(OpenedPaths().empty());

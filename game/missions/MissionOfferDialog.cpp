@@ -1,0 +1,278 @@
+#include "game/missions/MissionOfferDialog.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/data/RecordTables.h"
+#include "game/flow/DebugLog.h"
+#include "game/flow/GameFlags.h"
+#include "game/flow/Preferences.h"
+#include "game/missions/ActiveMissions.h"
+#include "game/missions/MissionLifeCycle.h"
+#include "game/missions/MissionRecords.h"
+#include "game/missions/MissionText.h"
+#include "game/missions/Parser.h"
+#include "game/player/Approach.h"
+#include "game/player/DialogWrappers.h"
+#include "game/player/Fades.h"
+#include "game/player/FlightKeys.h"
+#include "game/player/GameCursor.h"
+#include "game/player/GameScreenRedraw.h"
+#include "game/player/StatusBar.h"
+#include "game/screens/DialogStep.h"
+#include "game/screens/MessageDialog.h"
+#include "game/screens/Movies.h"
+#include "game/screens/Pending.h"
+#include "game/screens/PlayerInfo.h"
+#include "game/screens/Spaceport.h"
+#include "game/screens/StarMap.h"
+#include "game/screens/StarMapState.h"
+#include "toolbox/Description.h"
+#include "toolbox/EventServices.h"
+#include "toolbox/Pictures.h"
+
+#include "platform/Forbidden.h"
+
+bool OfferRefusable = true;
+uint8_t AcceptButtonText[256];
+uint8_t RefuseButtonText[256];
+TextPane OfferText{};
+
+namespace {
+
+constexpr uint16_t kUnrefusable = 0x0004;
+constexpr uint16_t kMapShowsSystem = 0x0100;
+constexpr int16_t kOfferTexts = 4000;
+constexpr int16_t kFirstDescriptionPicture = 128;
+constexpr int16_t kFrameTopPicture = 8521;
+constexpr int16_t kFramePictureCount = 3;
+constexpr int16_t kPictureFramePicture = 8528;
+constexpr uint16_t kMovieAfterText = 0x1;
+constexpr uint16_t kMovieDoubleSize = 0x2;
+constexpr uint16_t kMovieFade = 0x4;
+constexpr int kLongestRefusalText = 8190;
+
+enum class Decision : uint8_t { None, Refused, Accepted };
+
+void LoadOfferText(int16_t d)
+{
+    TextWorkBuffer[0] = 0;
+    LoadDescription(TextWorkBuffer, kTextWorkBufferSize, static_cast<int16_t>(kOfferTexts + d));
+}
+
+void LoadAndExpandOfferText(int16_t d)
+{
+    LoadOfferText(d);
+    ExpandMissionText(true, d);
+}
+
+bool MovieWanted(bool afterText)
+{
+    return Prefs.moviesOff == 0 && DescMovieName[0] > 0 && ((DescFlags & kMovieAfterText) != 0) == afterText;
+}
+
+void PlayOfferMovie()
+{
+    PlayMovieFullScreen(DescMovieName, (DescFlags & kMovieDoubleSize) != 0, (DescFlags & kMovieFade) != 0);
+}
+
+// The text ends with a return while it leaves room for the terminator.
+int32_t EndTextWithReturn()
+{
+    auto length = static_cast<int32_t>(strnlen(TextWorkBuffer, kTextWorkBufferSize - 1));
+    if (length < kTextWorkBufferSize - 1) {
+        TextWorkBuffer[length++] = '\r';
+        TextWorkBuffer[length] = '\0';
+    }
+    return length;
+}
+
+void LoadFrames(bool withPicture)
+{
+    for (DecodedImage*& frame : OfferText.frames) frame = nullptr;
+    OfferText.picture = nullptr;
+    if (withPicture) {
+        OfferText.frames[0] = GetPicture(kPictureFramePicture);
+        OfferText.picture = GetPicture(DescGraphicID);
+        return;
+    }
+    for (int16_t k = 0; k < kFramePictureCount; ++k)
+        OfferText.frames[k] = GetPicture(static_cast<int16_t>(kFrameTopPicture + k));
+}
+
+void ReleaseFrames()
+{
+    for (DecodedImage*& frame : OfferText.frames) {
+        KillPicture(frame);
+        frame = nullptr;
+    }
+    KillPicture(OfferText.picture);
+    OfferText.picture = nullptr;
+    TEDispose(OfferText.textBox);
+    OfferText.textBox = nullptr;
+}
+
+// What lies behind the offer: the spaceport's screens when the offer is made
+// there, then the offer itself.
+void RedrawBehindOffer()
+{
+    if (LandedAtStellar && !MissionOfferInFlight) RedrawPlanetDialogs();
+    RedrawDialogs(false);
+}
+
+int16_t OfferPreviewSystem(int16_t d)
+{
+    if ((MissionDef[d].flags & kMapShowsSystem) == 0) return -1;
+    int16_t stellar = MissionOffer[d].destStellar;
+    if (stellar == -1) stellar = MissionOffer[d].returnStellar;
+    return StellarInTable(stellar) ? Stellars[stellar].systemIndex : int16_t{-1};
+}
+
+void RunStarMap(int16_t d)
+{
+    FlushEvents(0, 0);
+    MapPreviewSystem = OfferPreviewSystem(d);
+    MapPreviewKeepsIcon = 1;
+    DoStarMapKeepingNav(Ships[0].navMode, Ships[0].navTarget);
+    MapPreviewSystem = -1;
+    RedrawBehindOffer();
+}
+
+void Refuse(DialogRecord* dialog, const OfferRefusal& refusal)
+{
+    if (refusal.textID != -1) {
+        SetDialogVisible(dialog, false);
+        LoadDescription(TextWorkBuffer, kTextWorkBufferSize, refusal.textID);
+        // The refusal speaks of no mission in particular.
+        ExpandMissionText(false, -1);
+        const size_t length = strnlen(TextWorkBuffer, kLongestRefusalText);
+        std::memcpy(MessageDialogText, TextWorkBuffer, length);
+        MessageDialogText[length] = '\0';
+        ShowMessageDialog(false, false, true);
+    }
+    DebugLogControlBitTest("refusing mission", nullptr, 0, 0, refusal.expression);
+    SetControlBits(refusal.expression);
+}
+
+// One pass of the dialog; the decision it leads to, and the result of
+// beginning the mission when accepted.
+Decision HandleItem(DialogRecord* dialog, int16_t d, int16_t item, const OfferRefusal& refusal, bool* begun)
+{
+    const bool acceptPressed = item == kOfferAcceptItem || (!OfferRefusable && item == kOfferRefuseItem);
+    if (acceptPressed) {
+        FlushEvents(0, 0);
+        if (OfferRefusable) SetDialogVisible(dialog, false);
+        *begun = BeginMission(d);
+        RedrawBehindOffer();
+        LoadAndExpandOfferText(d);
+        return Decision::Accepted;
+    }
+    switch (item) {
+        case kOfferRefuseItem: Refuse(dialog, refusal); return Decision::Refused;
+        case kOfferMapItem: RunStarMap(d); break;
+        case kOfferPlayerInfoItem:
+            FlushEvents(0, 0);
+            DoPlayerInfo();
+            RedrawBehindOffer();
+            break;
+        case kOfferMissionsItem:
+            if (!AnyMissionShown()) break;
+            FlushEvents(0, 0);
+            DoMissionInfoDialog();
+            LoadAndExpandOfferText(d);
+            RedrawBehindOffer();
+            break;
+        case kOfferUpItem:
+            if (OfferText.canScrollUp) ScrollMessageText(&OfferText, 10);
+            break;
+        case kOfferDownItem:
+            if (OfferText.canScrollDown) ScrollMessageText(&OfferText, -10);
+            break;
+        default: break;
+    }
+    return Decision::None;
+}
+
+Decision RunOffer(DialogRecord* dialog, int16_t d, const OfferRefusal& refusal, bool* begun)
+{
+    Decision decision = Decision::None;
+    while (decision == Decision::None && !QuitConfirmed) {
+        int16_t item = 0;
+        ModalDialogStep(dialog, OfferDialogFilter, &item, nullptr);
+        const bool wasUp = OfferText.canScrollUp;
+        const bool wasDown = OfferText.canScrollDown;
+        decision = HandleItem(dialog, d, item, refusal, begun);
+        if (wasUp != OfferText.canScrollUp) InvalDialogItem(dialog, kOfferUpItem);
+        if (wasDown != OfferText.canScrollDown) InvalDialogItem(dialog, kOfferDownItem);
+    }
+    return decision;
+}
+
+void CloseOffer(DialogRecord* dialog)
+{
+    if (MovieWanted(true)) PlayOfferMovie();
+    ReleaseFrames();
+    // The press that opened the active missions must not open them again.
+    while (FlightKeyDown(kMissionInfoKey) && !QuitConfirmed) {
+        SystemTask();
+        Delay(1, nullptr);
+    }
+    DisposeDialog(dialog);
+    OfferText.dialog = nullptr;
+    OpenMissionDialog = nullptr;
+    if (ScreenFaded) {
+        if (LandedAtStellar) RedrawPlanetDialogs();
+        DrawStatusBar(true);
+        FadeIn();
+    }
+    FlushEvents(0, 0);
+}
+
+}  // namespace
+
+int16_t OfferMission(int16_t d)
+{
+    if (d < 0 || d >= kMissionCount) return 0;
+    OfferRefusable = (MissionDef[d].flags & kUnrefusable) == 0;
+    const auto id = static_cast<int16_t>(d + 128);
+    DebugLogControlBitTest("offering mission", MissionNames[d], 1, id, "");
+    LoadOfferText(d);
+    if (MovieWanted(false)) {
+        PlayOfferMovie();
+        if (ScreenFaded) {
+            RedrawPlanetDialogs();
+            RedrawGameScreen();
+            DrawStatusBar(true);
+            FadeIn();
+            LoadOfferText(d);
+        }
+    }
+    if (!OfferRefusable && TextWorkBuffer[0] == '\0') return BeginMission(d) ? 1 : -1;
+
+    EndTextWithReturn();
+    const bool withPicture = DescGraphicID >= kFirstDescriptionPicture;
+    DialogRecord* dialog =
+        GetNewDialog(withPicture ? kOfferPictureDialog : kOfferDialog, DrawMissionOfferDialog, OfferDialogFilter);
+    if (dialog == nullptr) return 0;
+    OpenMissionDialog = dialog;
+    OfferText = TextPane{};
+    OfferText.dialog = dialog;
+    LoadFrames(withPicture);
+    ExpandMissionText(true, d);
+    const auto length = static_cast<int32_t>(strnlen(TextWorkBuffer, kTextWorkBufferSize));
+    PrepareTextPane(&OfferText, TextWorkBuffer, length, kOfferTextItem,
+                    {kOfferAcceptItem, kOfferRefuseItem, kOfferSingleItem}, withPicture);
+    OfferRefusal refusal{};
+    SetOfferButtonTexts(d, &refusal);
+    LayOutOfferButtons(dialog);
+    FlushEvents(0, 0);
+    ShowGameCursor();
+    InvalDialog(dialog);
+    RedrawDialogs(false);
+
+    bool begun = false;
+    const Decision decision = RunOffer(dialog, d, refusal, &begun);
+    CloseOffer(dialog);
+    if (decision != Decision::Accepted) return 0;
+    return begun ? 1 : -1;
+}

@@ -1,0 +1,11 @@
+#include "game/missions/MissionOfferDialog.h"
+
+#include "platform/Forbidden.h"
+
+void DrawMissionOfferDialog()
+{
+    if (OfferText.dialog == nullptr) return;
+    DrawTextPaneFrames(OfferText);
+    DrawButtonBar(OfferText.dialog, MissionOfferButtonBar(OfferRefusable), OfferBarState(), -1);
+    DrawTextPaneText(OfferText, kOfferPaneItems);
+}

@@ -22,7 +22,7 @@
 #include "game/screens/DialogStep.h"
 #include "game/screens/MessageDialog.h"
 #include "game/screens/Movies.h"
-#include "game/screens/Pending.h"
+#include "game/missions/ActiveMissionsDialog.h"
 #include "game/screens/PlayerInfo.h"
 #include "game/screens/Spaceport.h"
 #include "game/screens/StarMap.h"

@@ -124,6 +124,9 @@ bool OfferMissionsAt(int16_t place)
         if (place != kSpaceportPlace) ForgetMissionsOfferedHere();
         LastOfferPlace = place;
     }
+    // The places other than the computer test availability for their own
+    // list, whatever the computer last left in the selector.
+    OfferListSelector = kOthersList;
     int16_t* list = OfferedMissionLists[kOthersList];
     if (list[0] == -1) return false;
     const int16_t length = ListLength(list);
@@ -168,7 +171,12 @@ void ForgetMissionsOfferedHere() { std::fill(std::begin(OfferedHere), std::end(O
 
 void DropUnavailableOffers(int16_t skip)
 {
-    for (auto& list : OfferedMissionLists) {
+    // Each list is tested for its own places: under the computer's selector
+    // every bar offer would look unavailable and be dropped.
+    const int16_t selector = OfferListSelector;
+    for (int l = 0; l < kOfferListCount; ++l) {
+        OfferListSelector = static_cast<int16_t>(l);
+        int16_t* list = OfferedMissionLists[l];
         int16_t kept = 0;
         for (int16_t k = 0; k < kMissionCount && list[k] != -1; ++k) {
             const int16_t d = list[k];
@@ -183,4 +191,5 @@ void DropUnavailableOffers(int16_t skip)
         }
         std::fill(list + kept, list + kMissionCount, int16_t{-1});
     }
+    OfferListSelector = selector;
 }

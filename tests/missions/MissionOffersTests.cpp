@@ -87,6 +87,34 @@ TEST_F(OffersTest, OffersListByPlaceAndPriority)
     EXPECT_EQ(BarOfferIndex, 0);
 }
 
+// Beginning a computer mission drops what is no longer available from both
+// lists; a bar offer that still is stays, whichever list is being offered.
+TEST_F(OffersTest, DroppingUnavailableOffersTestsEachListForItsOwnPlaces)
+{
+    LoadMissions({{0, Mission()}, {1, Mission().Set("offerPlace", 1)}, {2, Mission().Text("availabilityTest", "b3")}});
+    for (int16_t& roll : MissionOfferRoll) roll = 1;
+    PrepareMissionOffers();
+    OfferedMissionLists[1][1] = 2;
+    OfferListSelector = 0;
+    DropUnavailableOffers(0);
+    EXPECT_EQ(OfferedMissionLists[0][0], -1);
+    EXPECT_EQ(std::vector<int16_t>(OfferedMissionLists[1], OfferedMissionLists[1] + 2), (std::vector<int16_t>{1, -1}));
+    EXPECT_EQ(OfferListSelector, 0);
+}
+
+// The computer leaves the selector on its own list; the bar offers from the
+// other list all the same. An offer that cannot be refused and has no text
+// begins without a dialog.
+TEST_F(OffersTest, TheBarOffersAfterTheComputer)
+{
+    LoadMissions({{0, Mission().Set("offerPlace", 1).Set("flags", 0x0004)}});
+    for (int16_t& roll : MissionOfferRoll) roll = 1;
+    PrepareMissionOffers();
+    OfferListSelector = 0;
+    EXPECT_TRUE(OfferMissionsAt(1));
+    EXPECT_TRUE(IsDefinitionRunning(0));
+}
+
 TEST_F(OffersTest, CargoResolves)
 {
     struct Case {

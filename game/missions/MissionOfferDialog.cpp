@@ -45,11 +45,7 @@ constexpr uint16_t kMapShowsSystem = 0x0100;
 constexpr int16_t kOfferTexts = 4000;
 constexpr int16_t kFirstDescriptionPicture = 128;
 constexpr int16_t kFrameTopPicture = 8521;
-constexpr int16_t kFramePictureCount = 3;
 constexpr int16_t kPictureFramePicture = 8528;
-constexpr uint16_t kMovieAfterText = 0x1;
-constexpr uint16_t kMovieDoubleSize = 0x2;
-constexpr uint16_t kMovieFade = 0x4;
 constexpr int kLongestRefusalText = 8190;
 
 enum class Decision : uint8_t { None, Refused, Accepted };
@@ -66,16 +62,6 @@ void LoadAndExpandOfferText(int16_t d)
     ExpandMissionText(true, d);
 }
 
-bool MovieWanted(bool afterText)
-{
-    return Prefs.moviesOff == 0 && DescMovieName[0] > 0 && ((DescFlags & kMovieAfterText) != 0) == afterText;
-}
-
-void PlayOfferMovie()
-{
-    PlayMovieFullScreen(DescMovieName, (DescFlags & kMovieDoubleSize) != 0, (DescFlags & kMovieFade) != 0);
-}
-
 // The text ends with a return while it leaves room for the terminator.
 int32_t EndTextWithReturn()
 {
@@ -85,31 +71,6 @@ int32_t EndTextWithReturn()
         TextWorkBuffer[length] = '\0';
     }
     return length;
-}
-
-void LoadFrames(bool withPicture)
-{
-    for (DecodedImage*& frame : OfferText.frames) frame = nullptr;
-    OfferText.picture = nullptr;
-    if (withPicture) {
-        OfferText.frames[0] = GetPicture(kPictureFramePicture);
-        OfferText.picture = GetPicture(DescGraphicID);
-        return;
-    }
-    for (int16_t k = 0; k < kFramePictureCount; ++k)
-        OfferText.frames[k] = GetPicture(static_cast<int16_t>(kFrameTopPicture + k));
-}
-
-void ReleaseFrames()
-{
-    for (DecodedImage*& frame : OfferText.frames) {
-        KillPicture(frame);
-        frame = nullptr;
-    }
-    KillPicture(OfferText.picture);
-    OfferText.picture = nullptr;
-    TEDispose(OfferText.textBox);
-    OfferText.textBox = nullptr;
 }
 
 // What lies behind the offer: the spaceport's screens when the offer is made
@@ -210,8 +171,8 @@ Decision RunOffer(DialogRecord* dialog, int16_t d, const OfferRefusal& refusal, 
 
 void CloseOffer(DialogRecord* dialog)
 {
-    if (MovieWanted(true)) PlayOfferMovie();
-    ReleaseFrames();
+    if (DescMovieWanted(true)) PlayLoadedDescMovie();
+    ReleaseTextPane(&OfferText);
     // The press that opened the active missions must not open them again.
     while (FlightKeyDown(kMissionInfoKey) && !QuitConfirmed) {
         SystemTask();
@@ -237,8 +198,8 @@ int16_t OfferMission(int16_t d)
     const auto id = static_cast<int16_t>(d + 128);
     DebugLogControlBitTest("offering mission", MissionNames[d], 1, id, "");
     LoadOfferText(d);
-    if (MovieWanted(false)) {
-        PlayOfferMovie();
+    if (DescMovieWanted(false)) {
+        PlayLoadedDescMovie();
         if (ScreenFaded) {
             RedrawPlanetDialogs();
             RedrawGameScreen();
@@ -257,7 +218,7 @@ int16_t OfferMission(int16_t d)
     OpenMissionDialog = dialog;
     OfferText = TextPane{};
     OfferText.dialog = dialog;
-    LoadFrames(withPicture);
+    LoadTextPanePictures(&OfferText, withPicture, kFrameTopPicture, kPictureFramePicture);
     ExpandMissionText(true, d);
     const auto length = static_cast<int32_t>(strnlen(TextWorkBuffer, kTextWorkBufferSize));
     PrepareTextPane(&OfferText, TextWorkBuffer, length, kOfferTextItem,

@@ -23,12 +23,8 @@
 namespace {
 
 constexpr int16_t kFrameTopPicture = 8524;
-constexpr int16_t kFramePictureCount = 3;
 constexpr int16_t kPictureFramePicture = 8527;
 constexpr int16_t kFirstDescriptionPicture = 128;
-constexpr uint16_t kMovieAfterText = 0x1;
-constexpr uint16_t kMovieDoubleSize = 0x2;
-constexpr uint16_t kMovieFade = 0x4;
 
 // At the main screen the intro paints black behind its text; anything else
 // has the main screen drawn afresh.
@@ -68,40 +64,11 @@ void FadeInUnlessIntro()
     if (!MainTextDialogShown) FadeIn();
 }
 
-bool MovieWanted(bool withMedia, bool afterText)
-{
-    return withMedia && Prefs.moviesOff == 0 && DescMovieName[0] > 0 &&
-           ((DescFlags & kMovieAfterText) != 0) == afterText;
-}
-
-void PlayDescriptionMovie()
-{
-    PlayMovieFullScreen(DescMovieName, (DescFlags & kMovieDoubleSize) != 0, (DescFlags & kMovieFade) != 0);
-}
-
-void LoadFrames(bool withPicture)
-{
-    for (DecodedImage*& frame : MessageText.frames) frame = nullptr;
-    if (withPicture) {
-        MessageText.frames[0] = GetPicture(kPictureFramePicture);
-        MessageText.picture = GetPicture(DescGraphicID);
-        return;
-    }
-    for (int16_t k = 0; k < kFramePictureCount; ++k) {
-        MessageText.frames[k] = GetPicture(static_cast<int16_t>(kFrameTopPicture + k));
-    }
-}
+bool MovieWanted(bool withMedia, bool afterText) { return withMedia && DescMovieWanted(afterText); }
 
 void ReleaseDialog()
 {
-    for (DecodedImage*& frame : MessageText.frames) {
-        KillPicture(frame);
-        frame = nullptr;
-    }
-    KillPicture(MessageText.picture);
-    MessageText.picture = nullptr;
-    TEDispose(MessageText.textBox);
-    MessageText.textBox = nullptr;
+    ReleaseTextPane(&MessageText);
     DisposeDialog(MessageText.dialog);
     MessageText.dialog = nullptr;
 }
@@ -139,7 +106,7 @@ void RunDialog(bool mapAllowed, bool redrawMissionDialog)
 
 void ShowMessageDialog(bool mapAllowed, bool redrawMissionDialog, bool withMedia)
 {
-    if (MovieWanted(withMedia, false)) PlayDescriptionMovie();
+    if (MovieWanted(withMedia, false)) PlayLoadedDescMovie();
     if (MessageDialogText[0] == '\0') {
         if (ScreenFaded) {
             RedrawBehindForFade();
@@ -152,7 +119,7 @@ void ShowMessageDialog(bool mapAllowed, bool redrawMissionDialog, bool withMedia
     MessageText.dialog =
         GetNewDialog(withPicture ? kMessagePictureDialog : kMessageDialog, DrawMessageDialog, MessageDialogFilter);
     if (MessageText.dialog == nullptr) return;
-    LoadFrames(withPicture);
+    LoadTextPanePictures(&MessageText, withPicture, kFrameTopPicture, kPictureFramePicture);
     PrepareMessageText(MessageText.dialog, withPicture);
 
     RedrawPlanetDialogs();
@@ -176,7 +143,7 @@ void ShowMessageDialog(bool mapAllowed, bool redrawMissionDialog, bool withMedia
         RedrawPlanetDialogs();
     }
     if (!MovieWanted(withMedia, true)) return;
-    PlayDescriptionMovie();
+    PlayLoadedDescMovie();
     if (ScreenFaded) {
         RedrawBehindForFade();
         FadeIn();

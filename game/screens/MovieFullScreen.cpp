@@ -22,6 +22,7 @@ constexpr int16_t kSpaceKey = 57;
 constexpr int16_t kReturnKey = 28;
 constexpr int16_t kKeypadEnterKey = 106;
 constexpr uint32_t kPassTicks = 2;
+constexpr uint16_t kMovieAfterText = 0x1;
 constexpr uint16_t kMovieDoubleSize = 0x2;
 constexpr uint16_t kMovieFade = 0x4;
 constexpr int32_t kDescriptionTextSize = 2048;
@@ -97,5 +98,15 @@ void PlayDescMovie(int16_t descId)
     char text[kDescriptionTextSize];
     LoadDescription(text, sizeof text, descId);
     if (DescMovieName[0] == 0) return;
+    PlayLoadedDescMovie();
+}
+
+bool DescMovieWanted(bool afterText)
+{
+    return Prefs.moviesOff == 0 && DescMovieName[0] > 0 && ((DescFlags & kMovieAfterText) != 0) == afterText;
+}
+
+void PlayLoadedDescMovie()
+{
     PlayMovieFullScreen(DescMovieName, (DescFlags & kMovieDoubleSize) != 0, (DescFlags & kMovieFade) != 0);
 }

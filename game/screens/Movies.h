@@ -16,6 +16,11 @@ void PlayMovieFullScreen(const uint8_t* name, bool doubleSize, bool fade);
 // The description record loaded; when it names a movie, that movie played
 // full screen with the record's double-size and fade flags.
 void PlayDescMovie(int16_t descId);
+// Whether the description loaded last names a movie that plays after its
+// text (flag 0x1) or before it, with movies on.
+bool DescMovieWanted(bool afterText);
+// The description loaded last's movie, full screen with its flags.
+void PlayLoadedDescMovie();
 
 // The looping preview in a rectangle of the dialog; an open preview is closed
 // first.

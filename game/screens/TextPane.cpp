@@ -4,6 +4,7 @@
 
 #include "game/screens/ScreenText.h"
 #include "platform/Ticks.h"
+#include "toolbox/Description.h"
 #include "toolbox/EventServices.h"
 #include "toolbox/Pictures.h"
 #include "toolbox/Ports.h"
@@ -154,4 +155,28 @@ void DrawTextPaneText(const TextPane& pane, const TextPaneItems& items)
     TEUpdate(&pane.textBox->viewRect, pane.textBox);
     RGBForeColor(&kBlack);
     RGBBackColor(&kWhite);
+}
+
+void LoadTextPanePictures(TextPane* pane, bool withPicture, int16_t firstPiece, int16_t wholeFrame)
+{
+    for (DecodedImage*& frame : pane->frames) frame = nullptr;
+    pane->picture = nullptr;
+    if (withPicture) {
+        pane->frames[0] = GetPicture(wholeFrame);
+        pane->picture = GetPicture(DescGraphicID);
+        return;
+    }
+    for (int16_t k = 0; k < 3; ++k) pane->frames[k] = GetPicture(static_cast<int16_t>(firstPiece + k));
+}
+
+void ReleaseTextPane(TextPane* pane)
+{
+    for (DecodedImage*& frame : pane->frames) {
+        KillPicture(frame);
+        frame = nullptr;
+    }
+    KillPicture(pane->picture);
+    pane->picture = nullptr;
+    TEDispose(pane->textBox);
+    pane->textBox = nullptr;
 }

@@ -58,6 +58,12 @@ bool TextPaneScrollKey(TextPane* pane, const TextPaneItems& items, uint8_t chara
 void ScrollTextPaneWhileHeld(TextPane* pane, const ButtonBarRow& row, ButtonBarState (*barState)(), int16_t button,
                              int16_t step);
 
+// The frame's three pieces (firstPiece and the two after it) or, with a
+// picture, the whole frame and the picture of the description loaded last.
+void LoadTextPanePictures(TextPane* pane, bool withPicture, int16_t firstPiece, int16_t wholeFrame);
+// The pictures and the text box released.
+void ReleaseTextPane(TextPane* pane);
+
 // Black, then the frame pieces (or the whole frame) into the dialog's port.
 void DrawTextPaneFrames(const TextPane& pane);
 // The picture into its item and the text in white on black.

@@ -42,23 +42,24 @@ constexpr char kHailShipAndStellar[] =
     "20500 text g\n22000 down Return\n22050 up Return\n"
     "24000 down Escape\n24050 up Escape\n27000 text q\n";
 
-// A new pilot lands at Aurelis at 15.5 s (F5, L, L). "b" opens the bar, "h"
-// its escorts for hire, Down selects the first (the Sparrow) and "h" hires
-// it; Return leaves the bar and then the spaceport (an Escape there would
-// still be down when the flight starts, and end it). In flight, Ctrl+backquote
-// targets the first ship of the player's side, Y hails it (the escort
-// dialog), "s" asks to flag it for sale and Return closes; E opens the
-// orders panel. Then out.
+// A new pilot lands at Aurelis at 15.5 s (F5, L, L). "b" opens the bar, "d"
+// declines its mission offer (Return closes the refusal), "h" its escorts for
+// hire, Down selects the first (the Sparrow) and "h" hires it; Return leaves
+// the bar and then the spaceport (an Escape there would still be down when
+// the flight starts, and end it). In flight, Ctrl+backquote targets the first
+// ship of the player's side, Y hails it (the escort dialog), "s" asks to flag
+// it for sale and Return closes; E opens the orders panel. Then out.
 constexpr char kHireAndHailEscort[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
     "13500 down F5\n13550 up F5\n14000 down L\n14050 up L\n15500 down L\n15550 up L\n"
-    "17500 text b\n19000 text h\n20500 down Down\n20550 up Down\n21500 text h\n"
-    "23500 down Return\n23550 up Return\n25500 down Return\n25550 up Return\n"
-    "28000 down Left Ctrl\n28050 down `\n28150 up `\n28200 up Left Ctrl\n"
-    "29000 down Y\n29000 text y\n29100 up Y\n30500 text s\n32000 down Return\n32050 up Return\n"
-    "33500 down E\n33500 text e\n33600 up E\n"
-    "36000 down Escape\n36050 up Escape\n39000 text q\n";
+    "17500 text b\n18500 text d\n19500 down Return\n19550 up Return\n21000 text h\n22500 down Down\n22550 up "
+    "Down\n23500 text h\n"
+    "25500 down Return\n25550 up Return\n27500 down Return\n27550 up Return\n"
+    "30000 down Left Ctrl\n30050 down `\n30150 up `\n30200 up Left Ctrl\n"
+    "31000 down Y\n31000 text y\n31100 up Y\n32500 text s\n34000 down Return\n34050 up Return\n"
+    "35500 down E\n35500 text e\n35600 up E\n"
+    "38000 down Escape\n38050 up Escape\n41000 text q\n";
 
 // The class index of the Sparrow Runabout (shïp 141), the bar's first hire.
 constexpr int16_t kSparrow = 13;

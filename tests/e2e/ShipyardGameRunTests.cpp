@@ -38,9 +38,10 @@ constexpr int16_t kSparrow = 13;
 // cell open the sheet, Return closes it. A click on the Kestrel starts its
 // preview, a click on the Sparrow three seconds later selects it again. "b"
 // asks for the name: "Dawn" replaces the selected default, Return buys. In
-// the spaceport "b" opens the bar, "h" its escorts for hire, Down selects the
-// first (the Sparrow) and "h" hires it; Return leaves the bar, Escape the
-// spaceport. In flight, the main screen and out.
+// the spaceport "b" opens the bar, "d" declines its mission offer (Return
+// closes the refusal), "h" its escorts for hire, Down selects the first (the
+// Sparrow) and "h" hires it; Return leaves the bar, Escape the spaceport. In
+// flight, the main screen and out.
 constexpr char kShipyardVisit[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
@@ -52,8 +53,9 @@ constexpr char kShipyardVisit[] =
     "22000 move 502 221\n22050 press left 502 221\n22100 release left 502 221\n"
     "25000 move 337 221\n25050 press left 337 221\n25100 release left 337 221\n"
     "26000 text b\n27500 text Dawn\n28500 down Return\n28550 up Return\n"
-    "31000 text b\n32500 text h\n34000 down Down\n34050 up Down\n35000 text h\n"
-    "37000 down Return\n37050 up Return\n39000 down Escape\n39050 up Escape\n42000 text q\n";
+    "31000 text b\n32000 text d\n33000 down Return\n33050 up Return\n34500 text h\n36000 down Down\n36050 up "
+    "Down\n37000 text h\n"
+    "39000 down Return\n39050 up Return\n41000 down Escape\n41050 up Escape\n44000 text q\n";
 
 // The shipyard (620 x 400) centred in the 1024 x 768 frame: its picture item
 // (240 x 180) shows the 320 x 240 movie at three quarters.

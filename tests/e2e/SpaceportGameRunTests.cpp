@@ -28,10 +28,11 @@ using gamerun::Result;
 // A new pilot (its introduction closed at 11.5 s) lands at Aurelis at 15.5 s
 // (F5, L, L). In the spaceport: "r"; "c" opens the exchange, Alt+b asks how
 // many (3), Down and "b" buy the rest of the hold, Return closes it; the
-// player-info key and three Tabs, Return; "b" opens the bar, "n" the news,
-// Return; "g" the cups, a press on the first cup, Return on the outcome and
-// on the cups; Return leaves the bar and then the spaceport. Back in flight,
-// the main screen and out.
+// player-info key and three Tabs, Return; "b" opens the bar, "d" declines its
+// mission offer and Return closes the refusal; "n" the news, Return; "g" the
+// cups, a press on the first cup, Return on the outcome and on the cups;
+// Return leaves the bar and then the spaceport. Back in flight, the main
+// screen and out.
 constexpr char kPortVisit[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
@@ -42,11 +43,12 @@ constexpr char kPortVisit[] =
     "24000 down Down\n24050 up Down\n25000 text b\n27000 down Return\n27050 up Return\n"
     "28500 down P\n28500 text p\n28600 up P\n30000 down Tab\n30050 up Tab\n31000 down Tab\n31050 up Tab\n"
     "32000 down Tab\n32050 up Tab\n33500 down Return\n33550 up Return\n"
-    "35000 text b\n36500 text n\n38000 down Return\n38050 up Return\n39500 text g\n"
-    "41000 move 352 384\n41050 press left 352 384\n41150 release left 352 384\n"
-    "42500 down Return\n42550 up Return\n44000 down Return\n44050 up Return\n"
-    "45500 down Return\n45550 up Return\n47000 down Return\n47050 up Return\n"
-    "50000 down Escape\n50050 up Escape\n53000 text q\n";
+    "35000 text b\n36000 text d\n37000 down Return\n37050 up Return\n38500 text n\n40000 down Return\n40050 up "
+    "Return\n41500 text g\n"
+    "43000 move 352 384\n43050 press left 352 384\n43150 release left 352 384\n"
+    "44500 down Return\n44550 up Return\n46000 down Return\n46050 up Return\n"
+    "47500 down Return\n47550 up Return\n49000 down Return\n49050 up Return\n"
+    "52000 down Escape\n52050 up Escape\n55000 text q\n";
 
 // The spaceport dialog (640 x 380) centred in the 1024 x 768 frame: its top
 // edge, the landscape's middle, the refuel button (hidden with a full tank),

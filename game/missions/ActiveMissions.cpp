@@ -92,6 +92,13 @@ bool ActiveMissionInUse(int16_t slot)
            MissionSlotInUse(ActiveMissionStates[slot]);
 }
 
+int16_t FreeMissionSlot()
+{
+    for (int16_t slot = 0; slot < kActiveMissionCount; ++slot)
+        if (!ActiveMissionInUse(slot)) return slot;
+    return -1;
+}
+
 bool AnyMissionShown()
 {
     if (ActiveMissionStates == nullptr) return false;

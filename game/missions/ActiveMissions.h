@@ -94,6 +94,8 @@ extern bool MissionSlotEnding[kActiveMissionCount];
 // The index (a ship's mission link, say) names a slot of the table that holds
 // a mission; -1 and anything outside the table do not.
 bool ActiveMissionInUse(int16_t slot);
+// The first slot that holds no mission, -1 when all do.
+int16_t FreeMissionSlot();
 // Whether any slot holds a mission the mission list shows (one not hidden by
 // its state's flag 0x400).
 bool AnyMissionShown();

@@ -38,13 +38,6 @@ constexpr uint16_t kMapShowsSystem = 0x0100;
 // The slots-full message is kept to a line's length.
 constexpr int kSlotsMessageSize = 251;
 
-bool AnySlotFree()
-{
-    for (int16_t slot = 0; slot < kActiveMissionCount; ++slot)
-        if (!ActiveMissionInUse(slot)) return true;
-    return false;
-}
-
 int16_t CountAvailableMissions()
 {
     int16_t count = 0;
@@ -76,7 +69,7 @@ void ShowNoMissionsMessage()
 // finds nothing to show closes without a word.
 bool ComputerOpens()
 {
-    if (!AnySlotFree()) {
+    if (FreeMissionSlot() == -1) {
         if (MissionComputerReopen)
             MissionComputerReopen = false;
         else

@@ -7,6 +7,7 @@
 #include "game/missions/MissionList.h"
 #include "game/missions/MissionText.h"
 #include "game/player/GameDate.h"
+#include "game/player/FlightText.h"
 #include "game/player/Util.h"
 #include "game/screens/ScreenText.h"
 #include "toolbox/Fonts.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int16_t kGameTexts = 2002;
 constexpr int16_t kHeaderText = 359;
 constexpr int16_t kHeaderDrop = 12;
 constexpr int16_t kNameSize = 18;
@@ -30,12 +30,9 @@ constexpr RGBColor kDateGrey{0x4000, 0x4000, 0x4000};
 void DrawHeader(DialogRecord* dialog)
 {
     const Rect item = DialogItemRect(dialog, kComputerHeaderItem);
-    uint8_t header[kStringSize] = {};
-    GetIndString(header, kGameTexts, kHeaderText);
     UseInterfaceFont();
     RGBForeColor(&kHeaderGrey);
-    DrawTextAt(std::string_view(reinterpret_cast<const char*>(header + 1), header[0]), item.left,
-               item.top + kHeaderDrop);
+    DrawTextAt(GameTextString(kHeaderText), item.left, item.top + kHeaderDrop);
 }
 
 // The name in a serif face, expanded apart from the briefing it sits above.
@@ -43,10 +40,7 @@ void DrawName(DialogRecord* dialog, int16_t definition)
 {
     char name[kMissionNameSize] = {};
     if (definition != -1) ComputerMissionName(definition, name);
-    uint8_t times[] = "\x05Times";
-    int16_t font = 0;
-    GetFNum(times, &font);
-    TextFont(font);
+    TextFont(TimesFontNumber);
     TextSize(kNameSize);
     DrawMissionTextItem(dialog, kComputerNameItem, name);
 }

@@ -7,6 +7,7 @@
 #include "game/missions/MissionList.h"
 #include "game/missions/MissionText.h"
 #include "game/player/GameDate.h"
+#include "game/player/FlightText.h"
 #include "game/player/Util.h"
 #include "game/screens/ScreenText.h"
 #include "toolbox/Fonts.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int16_t kGameTexts = 2002;
 constexpr int16_t kHeaderText = 360;
 constexpr uint16_t kCloseButton = 0x1;
 constexpr uint16_t kAbortButton = 0x2;
@@ -28,11 +28,9 @@ constexpr int kDateSize = 64;
 
 void DrawHeader(DialogRecord* dialog)
 {
-    uint8_t text[256];
-    GetIndString(text, kGameTexts, kHeaderText);
     const Rect rect = DialogItemRect(dialog, kMissionInfoHeaderItem);
     RGBForeColor(&kHeaderGrey);
-    DrawTextAt(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]), rect.left, rect.bottom);
+    DrawTextAt(GameTextString(kHeaderText), rect.left, rect.bottom);
 }
 
 void DrawDate(DialogRecord* dialog)

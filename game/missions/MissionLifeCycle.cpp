@@ -128,13 +128,6 @@ void ShowGameMessage(int16_t index)
     ShowMessageDialog(false, false, false);
 }
 
-int16_t FreeSlot()
-{
-    for (int16_t slot = 0; slot < kActiveMissionCount; ++slot)
-        if (!MissionSlotInUse(State(slot))) return slot;
-    return -1;
-}
-
 // Whether the hold takes the tons: the ship's whole hold, then its free room,
 // each refusal said with its own text.
 bool CargoFits(int16_t tons, int16_t tooBigText, int16_t noRoomText)
@@ -189,7 +182,7 @@ bool IsDefinitionRunning(int16_t d)
 bool BeginMission(int16_t d)
 {
     if (d < 0 || d >= kMissionCount || ActiveMissions == nullptr) return false;
-    const int16_t slot = FreeSlot();
+    const int16_t slot = FreeMissionSlot();
     if (slot == -1 || !CargoFits(MissionOffer[d].cargoQuantity, kNoRoomInShipText, kNoFreeRoomText)) return false;
 
     // A slot starts from zero: no bytes of an earlier mission reach the pilot file.

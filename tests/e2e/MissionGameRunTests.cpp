@@ -165,9 +165,9 @@ TEST_F(MissionGameRun, MissionsAreAcceptedCompletedFailedAndAbortedThroughTheirD
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(ActiveMissionStates[kMedicinesSlot].get(MissionState::inUse), 0);
     EXPECT_EQ(ControlBits[210], 1);
-    // The pay, and the day's tribute of Tithe Rock, which the sample's pilots
-    // hold from the start.
-    EXPECT_EQ(Ships[0].credits, 15000 + 3000 + kTributeADay);
+    // The pay, and two days' tribute of Tithe Rock, which the sample's pilots
+    // hold from the start: one a landing.
+    EXPECT_EQ(Ships[0].credits, 15000 + 3000 + 2 * kTributeADay);
     EXPECT_EQ(ActiveMissionStates[kEscortSlot].get(MissionState::inUse), 1);
     EXPECT_EQ(ActiveMissions[kEscortSlot].get(Mission::definition), kEscort);
 
@@ -178,7 +178,8 @@ TEST_F(MissionGameRun, MissionsAreAcceptedCompletedFailedAndAbortedThroughTheirD
     EXPECT_TRUE(LinesInOrder(
         story.log,
         {"opening last pilot file", "landing on spob 129 (Halcyon Gate Station)",
-         "offering mission The Concord's Errand (130)", "beginning mission The Concord's Errand (130)",
+         "offering mission The Concord's Errand (130)",
+         "evaluating ncb set string 'b212' (beginning mission The Concord's Errand (130))",
          "quick mission failure Guild Escort (129)", "aborting mission The Concord's Errand (130)", "clean exit"}))
         << story.log;
     ExpectDialogFrame(story, kStoryOffer, true);

@@ -1,4 +1,0 @@
-// Calls into parts of the sprite engine that are not built yet. Each body does
-// nothing or returns the "none" value until its module replaces it.
-
-#include "platform/Forbidden.h"

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchGridGalaxy.h"
 #include "bench/FastestBatch.h"
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-constexpr int16_t kGridWidth = 64;
 constexpr int16_t kGovernments = 8;
 constexpr uint32_t kLandable = 0x1;
 constexpr uint32_t kStation = 0x10;
@@ -77,19 +77,12 @@ void FillSystemsAndStellars()
     for (int16_t i = 0; i < kSystemCount; ++i) {
         StarSystem& s = Systems[i];
         s.defined = 1;
-        s.x = static_cast<int16_t>((i % kGridWidth) * 24);
-        s.y = static_cast<int16_t>((i / kGridWidth) * 24);
+        s.x = static_cast<int16_t>((i % kBenchGridWidth) * 24);
+        s.y = static_cast<int16_t>((i / kBenchGridWidth) * 24);
         s.baseSystem = i;
         s.nextEquivalent = -1;
         s.government = static_cast<int16_t>(i % kGovernments);
-        std::fill(std::begin(s.links), std::end(s.links), int16_t{-1});
-        std::fill(std::begin(s.stellars), std::end(s.stellars), int16_t{-1});
-        int k = 0;
-        for (int step : {1, -1, int{kGridWidth}, -int{kGridWidth}}) {
-            const int next = i + step;
-            if (next >= 0 && next < kSystemCount) s.links[k++] = static_cast<int16_t>(next);
-        }
-        s.stellars[0] = i;
+        LinkGridSystem(s, i);
         SetExpression(s.visibility, Test(i));
         Stellar& st = Stellars[i];
         st.exists = st.active = 1;

@@ -19,6 +19,7 @@
 
 #include "bench/BenchDailyRules.h"
 #include "bench/BenchFlightWorld.h"
+#include "bench/BenchGridGalaxy.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
@@ -35,7 +36,6 @@ namespace {
 
 constexpr int16_t kWidth = 800;
 constexpr int16_t kHeight = 600;
-constexpr int16_t kGridWidth = 64;
 constexpr int16_t kSpacing = 24;
 constexpr int16_t kHeavyClass = 250;  // mass: two days more than one
 
@@ -55,20 +55,13 @@ void GenerateSystems()
         StarSystem& s = Systems[i];
         s = model;
         s.defined = s.active = 1;
-        s.x = static_cast<int16_t>((i % kGridWidth) * kSpacing);
-        s.y = static_cast<int16_t>((i / kGridWidth) * kSpacing);
+        s.x = static_cast<int16_t>((i % kBenchGridWidth) * kSpacing);
+        s.y = static_cast<int16_t>((i / kBenchGridWidth) * kSpacing);
         s.baseSystem = i;
         s.nextEquivalent = -1;
         s.explored = 0;
         s.dailyCounter = 30000;
-        std::fill(std::begin(s.links), std::end(s.links), int16_t{-1});
-        std::fill(std::begin(s.stellars), std::end(s.stellars), int16_t{-1});
-        int k = 0;
-        for (int step : {1, -1, int{kGridWidth}, -int{kGridWidth}}) {
-            const int next = i + step;
-            if (next >= 0 && next < kSystemCount) s.links[k++] = static_cast<int16_t>(next);
-        }
-        s.stellars[0] = i;
+        LinkGridSystem(s, i);
         Stellar& st = Stellars[i];
         st = stellars[static_cast<size_t>(i) % stellars.size()];
         st.index = i;

@@ -3,6 +3,7 @@
 #include "game/data/InterfaceColors.h"
 #include "game/player/ShipState.h"
 #include "game/screens/Bar.h"
+#include "game/screens/ScreenText.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/Ports.h"
 
@@ -13,13 +14,6 @@ namespace {
 constexpr uint16_t kAlwaysEnabled = 0x7;  // leave, gambling, news
 constexpr uint16_t kHireButton = 0x10;
 constexpr RGBColor kBlack{0, 0, 0};
-
-Rect ItemRect(DialogRecord* dialog, int16_t item)
-{
-    Rect rect{};
-    GetDialogItem(dialog, item, nullptr, nullptr, &rect);
-    return rect;
-}
 
 }  // namespace
 
@@ -38,11 +32,11 @@ void DrawBar()
     const Rect whole = GetDialogPortBounds(dialog);
     DrawPicture(BarScreen.frame, &whole);
     if (BarScreen.picture != nullptr) {
-        const Rect rect = ItemRect(dialog, kBarPictureItem);
+        const Rect rect = DialogItemRect(dialog, kBarPictureItem);
         DrawPicture(BarScreen.picture, &rect);
     }
     // Black text inverted with its box: it reads light on dark.
-    const Rect text = ItemRect(dialog, kBarTextItem);
+    const Rect text = DialogItemRect(dialog, kBarTextItem);
     TextFont(InterfaceColors.fontA);
     TextSize(InterfaceColors.fontSizeA);
     RGBForeColor(&kBlack);

@@ -92,13 +92,7 @@ bool ConfirmationFilter(DialogRecord* dialog, EventRecord* event, int16_t* itemH
                 return false;
             return true;
         }
-        case kMouseDownEvent: {
-            const int16_t button = TrackButtonBar(dialog, kConfirmationButtonBar, ButtonBarState{0x3, 0}, event->where);
-            *itemHit = button >= 0 ? static_cast<int16_t>(button + 1) : int16_t{-1};
-            return true;
-        }
-        case kUpdateEvent: RedrawDialogs(false); return true;
-        default: return false;
+        default: return BarPressOrUpdate(dialog, *event, kConfirmationButtonBar, ButtonBarState{0x3, 0}, itemHit);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/screens/ButtonBars.h"
 #include "game/screens/EscortDialog.h"
 #include "game/screens/HailDrawing.h"
+#include "game/screens/ScreenText.h"
 #include "game/screens/ScreenUtilities.h"
 #include "platform/Truncate.h"
 #include "toolbox/Description.h"
@@ -96,7 +97,7 @@ void DrawEscortDialog()
     const Rect whole = GetDialogPortBounds(dialog);
     DrawPicture(EscortScreen.frame, &whole);
     DrawButtonBar(dialog, CurrentBar(), CurrentBarState(), -1);
-    const Rect picture = HailItemRect(dialog, kEscortPictureItem);
+    const Rect picture = DialogItemRect(dialog, kEscortPictureItem);
     DrawPicture(EscortScreen.picture, &picture);
     DrawHeader(dialog, ship, shipClass);
     DrawFigures(dialog, ship, shipClass);
@@ -123,12 +124,6 @@ bool EscortDialogFilter(DialogRecord* dialog, EventRecord* event, int16_t* itemH
                 return false;
             return true;
         }
-        case kMouseDownEvent: {
-            const int16_t button = TrackButtonBar(dialog, CurrentBar(), CurrentBarState(), event->where);
-            *itemHit = button >= 0 ? static_cast<int16_t>(button + 1) : int16_t{-1};
-            return true;
-        }
-        case kUpdateEvent: RedrawDialogs(false); return true;
-        default: return false;
+        default: return BarPressOrUpdate(dialog, *event, CurrentBar(), CurrentBarState(), itemHit);
     }
 }

@@ -1,4 +1,5 @@
 #include "game/screens/HailDrawing.h"
+#include "game/screens/ScreenText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,16 +13,9 @@
 
 #include "platform/Forbidden.h"
 
-Rect HailItemRect(DialogRecord* dialog, int16_t item)
-{
-    Rect rect{};
-    GetDialogItem(dialog, item, nullptr, nullptr, &rect);
-    return rect;
-}
-
 Rect BlackPane(DialogRecord* dialog, int16_t item)
 {
-    const Rect rect = HailItemRect(dialog, item);
+    const Rect rect = DialogItemRect(dialog, item);
     RGBForeColor(&kHailBlack);
     PaintRect(&rect);
     TextFont(InterfaceColors.fontA);
@@ -31,7 +25,7 @@ Rect BlackPane(DialogRecord* dialog, int16_t item)
 
 void DrawCommBox(DialogRecord* dialog, int16_t item, const uint8_t* text, bool tokens)
 {
-    Rect box = HailItemRect(dialog, item);
+    Rect box = DialogItemRect(dialog, item);
     InsetRect(&box, 1, 1);
     RGBForeColor(&kHailWhite);
     PaintRect(&box);
@@ -61,4 +55,17 @@ void DrawLine(int16_t h, int16_t v, const std::string& text, const RGBColor& col
 void DrawGameText(int16_t h, int16_t v, int16_t index, const RGBColor& colour)
 {
     DrawLine(h, v, GameTextString(index), colour);
+}
+
+bool BarPressOrUpdate(DialogRecord* dialog, const EventRecord& event, const ButtonBarRow& row, ButtonBarState state,
+                      int16_t* itemHit)
+{
+    if (event.what == kUpdateEvent) {
+        RedrawDialogs(false);
+        return true;
+    }
+    if (event.what != kMouseDownEvent) return false;
+    const int16_t button = TrackButtonBar(dialog, row, state, event.where);
+    *itemHit = button >= 0 ? static_cast<int16_t>(button + 1) : int16_t{-1};
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/screens/ButtonBars.h"
 #include "toolbox/Dialogs.h"
 #include "toolbox/QuickDraw.h"
 
@@ -16,8 +17,6 @@ constexpr RGBColor kHailRed{65535, 0, 0};
 constexpr RGBColor kHailOrange{65535, 26214, 0};
 constexpr RGBColor kHailBlack{0, 0, 0};
 
-// The item's rectangle in the dialog.
-Rect HailItemRect(DialogRecord* dialog, int16_t item);
 // The item painted black and the interface font chosen: a pane of lines.
 Rect BlackPane(DialogRecord* dialog, int16_t item);
 // The text (length-prefixed) in the item as light text on dark: the item
@@ -28,3 +27,9 @@ void DrawCommBox(DialogRecord* dialog, int16_t item, const uint8_t* text, bool t
 void DrawLine(int16_t h, int16_t v, const std::string& text, const RGBColor& colour);
 // A game text (STR# 2002) at the point in the colour.
 void DrawGameText(int16_t h, int16_t v, int16_t index, const RGBColor& colour);
+
+// The press and update events these dialogs share: a press on button n of
+// the bar gives item n + 1 (-1 beside every button), an update redraws the
+// dialog. False for any other event.
+bool BarPressOrUpdate(DialogRecord* dialog, const EventRecord& event, const ButtonBarRow& row, ButtonBarState state,
+                      int16_t* itemHit);

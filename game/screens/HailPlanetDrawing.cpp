@@ -99,12 +99,6 @@ bool HailStellarFilter(DialogRecord* dialog, EventRecord* event, int16_t* itemHi
                 return false;
             return true;
         }
-        case kMouseDownEvent: {
-            const int16_t button = TrackButtonBar(dialog, CurrentBar(), CurrentBarState(), event->where);
-            *itemHit = button >= 0 ? static_cast<int16_t>(button + 1) : int16_t{-1};
-            return true;
-        }
-        case kUpdateEvent: RedrawDialogs(false); return true;
-        default: return false;
+        default: return BarPressOrUpdate(dialog, *event, CurrentBar(), CurrentBarState(), itemHit);
     }
 }

@@ -4,6 +4,7 @@
 #include "game/player/ContactRules.h"
 #include "game/screens/ButtonBars.h"
 #include "game/screens/HailDrawing.h"
+#include "game/screens/ScreenText.h"
 #include "game/screens/HailShip.h"
 #include "game/screens/HailState.h"
 #include "game/screens/ScreenUtilities.h"
@@ -88,7 +89,7 @@ void DrawHailShip()
     const Rect whole = GetDialogPortBounds(dialog);
     DrawPicture(HailState.framePicture, &whole);
     DrawButtonBar(dialog, CurrentBar(), CurrentBarState(), -1);
-    const Rect picture = HailItemRect(dialog, kHailPictureItem);
+    const Rect picture = DialogItemRect(dialog, kHailPictureItem);
     DrawPicture(HailState.hailPicture, &picture);
     DrawHeader(dialog);
     DrawCommBox(dialog, kHailTextItem, HailState.commText, true);
@@ -114,12 +115,6 @@ bool HailShipFilter(DialogRecord* dialog, EventRecord* event, int16_t* itemHit)
             }
             return true;
         }
-        case kMouseDownEvent: {
-            const int16_t button = TrackButtonBar(dialog, CurrentBar(), CurrentBarState(), event->where);
-            *itemHit = button >= 0 ? static_cast<int16_t>(button + 1) : int16_t{-1};
-            return true;
-        }
-        case kUpdateEvent: RedrawDialogs(false); return true;
-        default: return false;
+        default: return BarPressOrUpdate(dialog, *event, CurrentBar(), CurrentBarState(), itemHit);
     }
 }

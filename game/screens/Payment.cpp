@@ -61,13 +61,7 @@ bool PaymentFilter(DialogRecord* dialog, EventRecord* event, int16_t* itemHit)
                 return true;
             }
             return false;
-        case kMouseDownEvent: {
-            const int16_t button = TrackButtonBar(dialog, kPaymentButtonBar, ButtonBarState{0x3, 0}, event->where);
-            *itemHit = button >= 0 ? static_cast<int16_t>(button + 1) : int16_t{-1};
-            return true;
-        }
-        case kUpdateEvent: RedrawDialogs(false); return true;
-        default: return false;
+        default: return BarPressOrUpdate(dialog, *event, kPaymentButtonBar, ButtonBarState{0x3, 0}, itemHit);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "game/screens/DialogStep.h"
 #include "game/screens/OpenDialogs.h"
 #include "game/screens/PlayerInfoPanes.h"
+#include "game/screens/ScreenText.h"
 #include "game/ships/CargoBoxes.h"
 #include "game/ships/PlayerWeapons.h"
 #include "toolbox/EventServices.h"
@@ -45,21 +46,6 @@ void StoreText(int k, const std::string& text)
     PlayerInfoText[k][length] = '\0';
 }
 
-Rect ItemRect(DialogRecord* dialog, int16_t n)
-{
-    Rect rect{};
-    GetDialogItem(dialog, n, nullptr, nullptr, &rect);
-    return rect;
-}
-
-void MoveItem(DialogRecord* dialog, int16_t n, int16_t dv, int16_t bottomDv)
-{
-    Rect rect = ItemRect(dialog, n);
-    rect.top = Wrap16(rect.top + dv);
-    rect.bottom = Wrap16(rect.bottom + bottomDv);
-    SetDialogItem(dialog, n, 0, nullptr, &rect);
-}
-
 // The height the tallest text needs where the panes draw it.
 int32_t TallestTextHeight(DialogRecord* dialog, const Rect& pane)
 {
@@ -82,7 +68,7 @@ int32_t TallestTextHeight(DialogRecord* dialog, const Rect& pane)
 // taller still is cut at the pane's bottom.
 void FitPlayerInfoDialog(DialogRecord* dialog)
 {
-    const Rect pane = ItemRect(dialog, kPlayerInfoPaneItem);
+    const Rect pane = DialogItemRect(dialog, kPlayerInfoPaneItem);
     const int32_t needed = TallestTextHeight(dialog, pane);
     if (needed <= RectHeight(pane)) return;
     const Rect window = GetPortBounds(&GameWindowPort);
@@ -95,9 +81,9 @@ void FitPlayerInfoDialog(DialogRecord* dialog)
     dv = std::min(dv, window.bottom - dialog->windowRect.bottom);
     MoveDialog(dialog, 0, Wrap16(dv));
     const auto down = Wrap16(growth);
-    MoveItem(dialog, kPlayerInfoDoneItem, down, down);
-    MoveItem(dialog, kPlayerInfoJettisonItem, down, down);
-    MoveItem(dialog, kPlayerInfoPaneItem, 0, down);
+    MoveDialogItem(dialog, kPlayerInfoDoneItem, down, down);
+    MoveDialogItem(dialog, kPlayerInfoJettisonItem, down, down);
+    MoveDialogItem(dialog, kPlayerInfoPaneItem, 0, down);
 }
 
 void LoadFramePictures()

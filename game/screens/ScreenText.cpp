@@ -15,6 +15,14 @@ Rect DialogItemRect(DialogRecord* dialog, int16_t item)
     return rect;
 }
 
+void MoveDialogItem(DialogRecord* dialog, int16_t item, int16_t dv, int16_t bottomDv)
+{
+    Rect rect = DialogItemRect(dialog, item);
+    rect.top = Wrap16(rect.top + dv);
+    rect.bottom = Wrap16(rect.bottom + bottomDv);
+    SetDialogItem(dialog, item, 0, nullptr, &rect);
+}
+
 void DrawTextAt(std::string_view text, int32_t h, int32_t v)
 {
     MoveTo(Wrap16(h), Wrap16(v));

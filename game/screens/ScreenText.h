@@ -9,6 +9,8 @@
 
 // The item's rectangle in the dialog's coordinates; empty without the item.
 Rect DialogItemRect(DialogRecord* dialog, int16_t item);
+// The item's top moved by dv and its bottom by bottomDv.
+void MoveDialogItem(DialogRecord* dialog, int16_t item, int16_t dv, int16_t bottomDv);
 
 // The text (at most 255 characters) drawn in the current port, font and
 // colour with its baseline's left end at (h, v).

@@ -9,6 +9,7 @@
 #include "game/screens/OpenDialogs.h"
 #include "game/screens/Spaceport.h"
 #include "game/screens/SpaceportVisit.h"
+#include "game/screens/ScreenText.h"
 #include "game/ships/ShipAttributes.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/PixelCopy.h"
@@ -21,16 +22,9 @@ namespace {
 constexpr int16_t kNameSize = 18;
 constexpr int16_t kNameBaseline = 18;
 
-Rect ItemRect(DialogRecord* dialog, int16_t item)
-{
-    Rect rect{};
-    GetDialogItem(dialog, item, nullptr, nullptr, &rect);
-    return rect;
-}
-
 void DrawStellarName(DialogRecord* dialog)
 {
-    const Rect area = ItemRect(dialog, kStarMapItem);
+    const Rect area = DialogItemRect(dialog, kStarMapItem);
     RGBForeColor(&Black);
     PaintRect(&area);
     if (LandedStellar == nullptr) return;
@@ -43,7 +37,7 @@ void DrawStellarName(DialogRecord* dialog)
 // Dark text on light, then inverted: light text on the dark frame.
 void DrawDescription(DialogRecord* dialog)
 {
-    const Rect area = ItemRect(dialog, kDescriptionItem);
+    const Rect area = DialogItemRect(dialog, kDescriptionItem);
     if (EmptyRect(&area)) return;
     RGBForeColor(&Black);
     TextFont(DefaultFontNumber);
@@ -81,7 +75,7 @@ void DrawSpaceport()
     PaintRect(&dialog->localRect);
     if (SpaceportFrame != nullptr) DrawPicture(SpaceportFrame, &dialog->localRect);
     DrawStellarName(dialog);
-    const Rect landscape = ItemRect(dialog, kLandscapeItem);
+    const Rect landscape = DialogItemRect(dialog, kLandscapeItem);
     if (LandscapeBuffer.port != nullptr && !EmptyRect(&landscape)) {
         CopyBits(GetOffscreenPixMap(&LandscapeBuffer), GetPortBitMapForCopyBits(dialog->buffer.port),
                  &LandscapeBuffer.rect, &landscape, kModeCopy);

@@ -21,14 +21,6 @@ constexpr uint8_t kPageUpChar = 146;
 constexpr uint8_t kEndChar = 147;
 constexpr uint8_t kPageDownChar = 148;
 
-void MoveItem(DialogRecord* dialog, int16_t n, int16_t dv, int16_t bottomDv)
-{
-    Rect rect = DialogItemRect(dialog, n);
-    rect.top = static_cast<int16_t>(rect.top + dv);
-    rect.bottom = static_cast<int16_t>(rect.bottom + bottomDv);
-    SetDialogItem(dialog, n, 0, nullptr, &rect);
-}
-
 bool TextBelowPane(const TextBox* box) { return box->destRect.top + box->height > box->viewRect.bottom; }
 
 }  // namespace
@@ -50,8 +42,8 @@ void PrepareTextPane(TextPane* pane, const char* text, int32_t length, int16_t t
         const Rect bounds = GetDialogPortBounds(dialog);
         ResizeDialogBuffer(dialog, RectWidth(bounds), static_cast<int16_t>(RectHeight(bounds) - d), false);
         MoveDialog(dialog, 0, static_cast<int16_t>(d * 0.3));
-        for (int16_t n : movedItems) MoveItem(dialog, n, static_cast<int16_t>(-d), static_cast<int16_t>(-d));
-        MoveItem(dialog, textItem, 0, static_cast<int16_t>(-d));
+        for (int16_t n : movedItems) MoveDialogItem(dialog, n, static_cast<int16_t>(-d), static_cast<int16_t>(-d));
+        MoveDialogItem(dialog, textItem, 0, static_cast<int16_t>(-d));
         item = DialogItemRect(dialog, textItem);
     }
     pane->textBox = TENew(&item, &item);

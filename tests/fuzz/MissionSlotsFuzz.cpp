@@ -31,6 +31,7 @@
 #include "game/player/GameDate.h"
 #include "game/player/Util.h"
 #include "platform/MMMemoryManager.h"
+#include "tests/fuzz/MemoryRegions.h"
 
 #include "platform/Forbidden.h"
 
@@ -43,26 +44,6 @@ constexpr SlotExpression kExpressions[] = {Mission::onAccept,  Mission::onRefuse
 constexpr char kEveryToken[] =
     "<DST> <DSY> <RST> <RSY> <CT> <CQ> <SN> <DL> <PAY> <PN> <PNN> <PSN> <PST> <OSN> <PRK> <SRK> <RRK> <PRK128> "
     "<SRK129>";
-
-// Memory the checks may write: its state after set-up is put back before
-// every run.
-struct Region {
-    void* at;
-    size_t bytes;
-    std::vector<uint8_t> start;
-};
-
-template <typename T>
-Region Table(T* table, int count)
-{
-    return {table, sizeof(T) * static_cast<size_t>(count), {}};
-}
-
-template <typename T>
-Region Whole(T& object)
-{
-    return {&object, sizeof object, {}};
-}
 
 void SetName(uint8_t* pascal, char letter, int index)
 {
@@ -121,10 +102,7 @@ std::vector<Region>& Regions()
                                  Table(Systems, kSystemCount), Table(ControlBits, kControlBitCount),
                                  Whole(PlayerLegalRecord),     Whole(PlayerOutfitCounts),
                                  Whole(CurrentGameDate)};
-        for (Region& region : r) {
-            const auto* bytes = static_cast<const uint8_t*>(region.at);
-            region.start.assign(bytes, bytes + region.bytes);
-        }
+        for (Region& region : r) region.Save();
         return r;
     }();
     return regions;
@@ -165,7 +143,7 @@ void FillSlots(Input* in)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    for (const Region& r : Regions()) std::memcpy(r.at, r.start.data(), r.bytes);
+    for (const Region& r : Regions()) r.Restore();
     LandedAtStellar = true;
     LastLandedStellar = 0;
     MissionContextSlot = -1;

@@ -27,6 +27,7 @@
 #include "toolbox/RecordFieldsOther.h"
 #include "toolbox/ResourceWriter.h"
 #include "toolbox/Resources.h"
+#include "tests/fuzz/MemoryRegions.h"
 #include "tests/fuzz/ScratchFile.h"
 
 #include "platform/Forbidden.h"
@@ -35,26 +36,6 @@ namespace {
 
 constexpr int32_t kIDsPastEnds = 4;
 constexpr int kMostTables = 5;
-
-// Memory a loader writes: its empty state is copied out once and put back
-// before every run that loads the type.
-struct Region {
-    void* at;
-    size_t bytes;
-    std::vector<uint8_t> empty;
-};
-
-template <typename T>
-Region Table(T* table, int count)
-{
-    return {table, sizeof(T) * static_cast<size_t>(count), {}};
-}
-
-template <typename T>
-Region Whole(T& object)
-{
-    return {&object, sizeof object, {}};
-}
 
 // One record type: its loader, the cross-check the whole load makes on it
 // later, and the regions the two write.
@@ -106,10 +87,7 @@ ScratchFile Start()
     InitFonts();
     InitObjects();
     for (TypeRun& t : Types()) {
-        for (Region& r : t.regions) {
-            const auto* bytes = static_cast<const uint8_t*>(r.at);
-            if (bytes != nullptr) r.empty.assign(bytes, bytes + r.bytes);
-        }
+        for (Region& r : t.regions) r.Save();
     }
     return MakeScratchFile("universe-fuzz-");
 }
@@ -165,9 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool opened = OpenResFile(scratch.colonPath.c_str()) == 0;
     std::filesystem::remove(scratch.host);
     if (opened) {
-        for (const Region& r : run.regions) {
-            if (r.at != nullptr) std::memcpy(r.at, r.empty.data(), r.bytes);
-        }
+        for (const Region& r : run.regions) r.Restore();
         run.load();
         if (run.check != nullptr) run.check();
     }

@@ -113,10 +113,12 @@ namespace {
 
 bool InRange(int16_t value, int16_t none, int count) { return value == none || (value >= 0 && value < count); }
 
+// A mission may carry any cargo type its definition names (0..999), not
+// only a standard commodity.
 bool CargoTypeSound(int16_t type)
 {
     constexpr int16_t kFirstJunkCargo = 1000;
-    return InRange(type, -1, 6) || (type >= kFirstJunkCargo && type < kFirstJunkCargo + kJunkCount);
+    return InRange(type, -1, kMissionCount) || (type >= kFirstJunkCargo && type < kFirstJunkCargo + kJunkCount);
 }
 
 bool IndexesSound(const ActiveMission& m)

@@ -459,7 +459,7 @@ TEST_F(PilotFileTest, BadMissionSlotsAreCleared)
         {"definition", Mission::definition.offset, 1000},      {"destStellar", Mission::destStellar.offset, 2048},
         {"returnStellar", Mission::returnStellar.offset, -2},  {"shipDude", Mission::shipDude.offset, 512},
         {"laterDude", Mission::laterDude.offset, -3},          {"shipSystem", Mission::shipSystem.offset, -5},
-        {"cargoType", Mission::cargoType.offset, 6},           {"missionGovt", Mission::missionGovt.offset, 256},
+        {"cargoType", Mission::cargoType.offset, 2000},           {"missionGovt", Mission::missionGovt.offset, 256},
         {"shipClassPick", Mission::shipClassPick.offset, 768}, {"shipName length", Mission::shipName.offset, 64},
     };
     ASSERT_EQ(WritePilotFile(5), 0);
@@ -482,6 +482,13 @@ TEST_F(PilotFileTest, BadMissionSlotsAreCleared)
     WritePlain(good);
     EXPECT_EQ(Read(), 0);
     EXPECT_TRUE(MissionSlotInUse(ActiveMissionStates[1]));
+    // A plug-in's own cargo type, beyond the six commodities, is kept.
+    f = good;
+    SetWord(f, kSlot1 + Mission::cargoType.offset, 200);
+    WritePlain(f);
+    EXPECT_EQ(Read(), 0);
+    EXPECT_TRUE(MissionSlotInUse(ActiveMissionStates[1]));
+    EXPECT_EQ(ActiveMissions[1].get(Mission::cargoType), 200);
 }
 
 TEST_F(PilotFileTest, NamesComeFromThePath)

@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint16_t kAlwaysEnabled = 0x7;  // leave, gambling, news
 constexpr uint16_t kHireButton = 0x10;
-constexpr RGBColor kBlack{0, 0, 0};
 
 }  // namespace
 
@@ -37,11 +36,8 @@ void DrawBar()
     }
     // Black text inverted with its box: it reads light on dark.
     const Rect text = DialogItemRect(dialog, kBarTextItem);
-    TextFont(InterfaceColors.fontA);
-    TextSize(InterfaceColors.fontSizeA);
-    RGBForeColor(&kBlack);
-    TETextBox(BarScreen.description, static_cast<int32_t>(std::strlen(BarScreen.description)), &text);
-    InvertRect(&text);
+    UseInterfaceFont();
+    DrawInvertedText(BarScreen.description, text);
     DrawButtonBar(dialog, kBarButtonBar, BarBarState(), -1);
     ShowDialogBuffer(dialog);
 }

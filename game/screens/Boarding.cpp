@@ -12,6 +12,7 @@
 #include "game/flow/GameFlags.h"
 #include "game/flow/PilotFile.h"
 #include "game/missions/Parser.h"
+#include "game/player/Credits.h"
 #include "game/player/Cargo.h"
 #include "game/player/ContactRules.h"
 #include "game/player/FlightText.h"
@@ -143,7 +144,7 @@ void TakeMoney()
     }
     PlayHailSound(kHailDoneSound);
     Post(Text(116) + " " + CreditsLabelText + " " + Text(108));
-    Ships[0].credits += BoardingPlunder.money;
+    Ships[0].credits = SatAdd32(Ships[0].credits, BoardingPlunder.money);
     Boarding.selfDestruct = TruncToInt32(Boarding.selfDestruct * 1.25);
     DrawStatus();
     BoardingPlunder.money = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/data/InterfaceColors.h"
+#include "game/screens/ScreenText.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/PixelCopy.h"
 #include "toolbox/Strings.h"
@@ -79,8 +80,7 @@ void DrawGlyphOrText(const uint8_t* label, int16_t width, int16_t height)
         default:
             PenSize(1, 1);
             if (label == nullptr) return;
-            TextFont(InterfaceColors.fontA);
-            TextSize(InterfaceColors.fontSizeA);
+            UseInterfaceFont();
             MoveTo(static_cast<int16_t>(centerH - StringWidth(label) / 2), static_cast<int16_t>(centerV + 5));
             DrawString(label);
             return;

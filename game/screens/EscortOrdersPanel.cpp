@@ -14,6 +14,7 @@
 #include "toolbox/Fonts.h"
 #include "toolbox/Ports.h"
 #include "game/screens/FlightDialogs.h"
+#include "game/screens/ScreenText.h"
 
 #include "platform/Forbidden.h"
 
@@ -88,8 +89,7 @@ void DrawEscortOrdersPanel()
     PaintRect(&area);
     RGBForeColor(&rim);
     FrameRect(&area);
-    TextFont(InterfaceColors.fontA);
-    TextSize(InterfaceColors.fontSizeA);
+    UseInterfaceFont();
     const std::string title = GameTextString(133);
     uint8_t text[256];
     text[0] = static_cast<uint8_t>(std::min<size_t>(title.size(), 255));

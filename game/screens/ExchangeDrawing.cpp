@@ -144,8 +144,7 @@ void DrawCommodityExchange()
     const Rect whole = dialog->localRect;
     FillRectRGB(&whole, &kBlack);
     if (ExchangePictureShown != nullptr) DrawPicture(ExchangePictureShown, &whole);
-    TextFont(InterfaceColors.fontA);
-    TextSize(InterfaceColors.fontSizeA);
+    UseInterfaceFont();
     PenSize(1, 1);
     DrawHeader();
     for (int16_t row = 0; row < kExchangeRows; ++row) DrawRow(row);

@@ -31,7 +31,6 @@ constexpr uint32_t kStationFlag = 0x10;
 constexpr int16_t kCommodities = 6;
 constexpr int16_t kLowPrice = 1;
 constexpr int16_t kHighPrice = 4;
-constexpr int kDisasterCount = 256;
 constexpr int16_t kFirstQuoteList = 7500;
 constexpr int16_t kGovernmentLines = 7000;
 constexpr int16_t kPersonTexts = 7100;
@@ -110,7 +109,10 @@ void Quote(uint16_t chatterFlags)
     const auto list = static_cast<int16_t>(kFirstQuoteList + (chatterFlags & 0x0FFF));
     const int16_t n = CountIndStrings(list);
     if (n < 1) return;
-    const auto entry = static_cast<int16_t>(RandomInt(static_cast<int16_t>(QuoteSeed % n + 1)) + 1);
+    // After a stellar hail there is no seed: the first quote, without a draw
+    // (a draw below 1 would reseed the generator from the clock).
+    const auto entry =
+        QuoteSeed < 0 ? int16_t{1} : static_cast<int16_t>(RandomInt(static_cast<int16_t>(QuoteSeed % n + 1)) + 1);
     uint8_t text[kStringSize];
     GetIndString(text, list, entry);
     std::memcpy(ExpressionBuffer, text + 1, text[0]);

@@ -18,8 +18,7 @@ Rect BlackPane(DialogRecord* dialog, int16_t item)
     const Rect rect = DialogItemRect(dialog, item);
     RGBForeColor(&kHailBlack);
     PaintRect(&rect);
-    TextFont(InterfaceColors.fontA);
-    TextSize(InterfaceColors.fontSizeA);
+    UseInterfaceFont();
     return rect;
 }
 
@@ -29,8 +28,7 @@ void DrawCommBox(DialogRecord* dialog, int16_t item, const uint8_t* text, bool t
     InsetRect(&box, 1, 1);
     RGBForeColor(&kHailWhite);
     PaintRect(&box);
-    TextFont(InterfaceColors.fontA);
-    TextSize(InterfaceColors.fontSizeA);
+    UseInterfaceFont();
     std::memcpy(TextWorkBuffer, text + 1, text[0]);
     TextWorkBuffer[text[0]] = 0;
     if (tokens) ExpandMissionText(false, -1);
@@ -43,13 +41,8 @@ void DrawCommBox(DialogRecord* dialog, int16_t item, const uint8_t* text, bool t
 
 void DrawLine(int16_t h, int16_t v, const std::string& text, const RGBColor& colour)
 {
-    uint8_t line[256];
-    const size_t n = std::min<size_t>(text.size(), 255);
-    line[0] = static_cast<uint8_t>(n);
-    std::memcpy(line + 1, text.data(), n);
     RGBForeColor(&colour);
-    MoveTo(h, v);
-    DrawString(line);
+    DrawTextAt(text, h, v);
 }
 
 void DrawGameText(int16_t h, int16_t v, int16_t index, const RGBColor& colour)

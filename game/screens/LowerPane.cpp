@@ -9,6 +9,7 @@
 #include "game/player/LegalStatus.h"
 #include "game/screens/StarMap.h"
 #include "game/screens/StarMapRoute.h"
+#include "game/screens/ScreenText.h"
 #include "toolbox/Description.h"
 
 #include "platform/Forbidden.h"
@@ -106,7 +107,7 @@ void DrawPlanetFacts(int16_t sys, const Rect& lower)
 
 void DrawLowerPane(DialogRecord* dialog)
 {
-    const Rect lower = MapItemRect(dialog, kStarMapLowerPaneItem);
+    const Rect lower = DialogItemRect(dialog, kStarMapLowerPaneItem);
     if (Systems == nullptr || Ships == nullptr) return;
     UseMapText();
     const int16_t selected = MapSelectedSystem;

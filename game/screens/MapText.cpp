@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "game/data/RecordTables.h"
+#include "game/screens/ScreenText.h"
 #include "game/screens/StarMapPanes.h"
 #include "toolbox/Description.h"
 #include "toolbox/Fonts.h"
@@ -21,22 +22,12 @@ std::string MapName(const uint8_t* text) { return std::string(reinterpret_cast<c
 void DrawMapText(const std::string& text, const RGBColor& colour, int32_t h, int32_t v)
 {
     RGBForeColor(&colour);
-    MoveTo(Wrap16(h), Wrap16(v));
-    DrawText(text.data(), 0, static_cast<int16_t>(std::min<size_t>(text.size(), 255)));
+    DrawTextAt(text, h, v);
 }
 
 int16_t MapTextWidth(const std::string& text)
 {
     return MeasureText(text.data(), static_cast<int16_t>(std::min<size_t>(text.size(), 255)));
-}
-
-Rect MapItemRect(DialogRecord* dialog, int16_t item)
-{
-    int16_t kind = 0;
-    DialogItem* handle = nullptr;
-    Rect rect{};
-    GetDialogItem(dialog, item, &kind, &handle, &rect);
-    return rect;
 }
 
 bool MapSystemExplored(int16_t sys) { return SystemInTable(sys) && Systems[sys].explored > 0; }

@@ -6,6 +6,7 @@
 #include "game/screens/DialogStep.h"
 #include "game/screens/News.h"
 #include "game/screens/OpenDialogs.h"
+#include "game/screens/ScreenText.h"
 #include "toolbox/EventServices.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/Pictures.h"
@@ -23,7 +24,6 @@ constexpr int16_t kItemTop = 170;
 constexpr int16_t kItemBottomInset = 4;
 constexpr int16_t kButtonSound = 151;
 constexpr int16_t kDoneSound = 152;
-constexpr RGBColor kBlack{0, 0, 0};
 
 DialogRecord* NewsDialog = nullptr;
 DecodedImage* NewsPicture = nullptr;
@@ -42,9 +42,7 @@ DecodedImage* LoadNewsPicture()
 // Black text on the picture, inverted so that it reads light on dark.
 void DrawInverted(const uint8_t* text, const Rect& rect)
 {
-    RGBForeColor(&kBlack);
-    TETextBox(text + 1, text[0], &rect);
-    InvertRect(&rect);
+    DrawInvertedText(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]), rect);
 }
 
 void DrawNews()
@@ -53,8 +51,7 @@ void DrawNews()
     SetPortDialogPort(NewsDialog);
     const Rect whole = GetDialogPortBounds(NewsDialog);
     DrawPicture(NewsPicture, &whole);
-    TextFont(InterfaceColors.fontA);
-    TextSize(InterfaceColors.fontSizeA);
+    UseInterfaceFont();
     const auto left = static_cast<int16_t>(whole.left + kTextInset);
     const auto right = static_cast<int16_t>(whole.right - kTextInset);
     DrawInverted(NewsTexts.headline, Rect{static_cast<int16_t>(whole.top + kHeadlineTop), left,

@@ -162,8 +162,7 @@ void DrawOutfitter()
     if (Background != nullptr) DrawPicture(Background, &whole);
     DrawTradeGrid(dialog, kOutfitterGridItem, ListedOutfits(), GridScroll, GridCell, OutfitCell);
     SetPortDialogPort(dialog);
-    TextFont(InterfaceColors.fontA);
-    TextSize(InterfaceColors.fontSizeA);
+    UseInterfaceFont();
     if (OutfitSelection >= 0 && OutfitSelection < kOutfitCount) {
         DrawLargePicture();
         DrawFigures();

@@ -52,8 +52,7 @@ int32_t TallestTextHeight(DialogRecord* dialog, const Rect& pane)
     GrafPort* saved = nullptr;
     GetPort(&saved);
     SetPortDialogPort(dialog);
-    TextFont(InterfaceColors.fontA);
-    TextSize(InterfaceColors.fontSizeA);
+    UseInterfaceFont();
     const int32_t width = RectWidth(pane) - kTextInset - kTextRightInset;
     int32_t tallest = 0;
     for (const char* text : PlayerInfoText) {

@@ -6,6 +6,7 @@
 #include "game/screens/ButtonBars.h"
 #include "game/screens/PlayerInfo.h"
 #include "game/screens/PlayerInfoPanes.h"
+#include "game/screens/ScreenText.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/Pictures.h"
 #include "toolbox/Ports.h"
@@ -94,8 +95,7 @@ void DrawPlayerInfo()
     DrawFrame(GetDialogPortBounds(dialog));
     Rect pane{};
     GetDialogItem(dialog, kPlayerInfoPaneItem, nullptr, nullptr, &pane);
-    TextFont(InterfaceColors.fontA);
-    TextSize(InterfaceColors.fontSizeA);
+    UseInterfaceFont();
     if (PlayerInfoPane == kStatusPane) {
         DrawStatusPane(pane);
     } else {

@@ -135,9 +135,7 @@ void DrawArmament(bool pictureLayout)
     for (const std::string& entry : entries) text += (text.empty() ? "" : ", ") + entry;
     Rect box = item;
     box.top = static_cast<int16_t>(item.top + 16);
-    RGBForeColor(&kBlack);
-    TETextBox(text.data(), static_cast<int32_t>(text.size()), &box);
-    InvertRect(&box);
+    DrawInvertedText(text, box);
 }
 
 }  // namespace
@@ -153,8 +151,7 @@ void DrawShipInfo()
     FillRectRGB(&whole, &kBlack);
     if (ShipInfo.background != nullptr) DrawPicture(ShipInfo.background, &whole);
     DrawTitle(c, pictureLayout);
-    TextFont(InterfaceColors.fontA);
-    TextSize(InterfaceColors.fontSizeA);
+    UseInterfaceFont();
     DrawFigures(c);
     DrawArmament(pictureLayout);
     const Rect done = DialogItemRect(ShipInfo.dialog, kShipInfoDoneItem);

@@ -96,11 +96,7 @@ void DrawFigures(int16_t shipClass)
 // Wrapped light on black: the box is drawn black on white and inverted.
 void DrawDescription()
 {
-    Rect rect = DialogItemRect(Shipyard.dialog, kShipyardDescriptionItem);
-    RGBForeColor(&kBlack);
-    const auto length = static_cast<int32_t>(std::char_traits<char>::length(Shipyard.description));
-    TETextBox(Shipyard.description, length, &rect);
-    InvertRect(&rect);
+    DrawInvertedText(Shipyard.description, DialogItemRect(Shipyard.dialog, kShipyardDescriptionItem));
 }
 
 }  // namespace
@@ -123,8 +119,7 @@ void DrawShipyard()
     const Rect whole = dialog->localRect;
     FillRectRGB(&whole, &kBlack);
     if (Shipyard.background != nullptr) DrawPicture(Shipyard.background, &whole);
-    TextFont(InterfaceColors.fontA);
-    TextSize(InterfaceColors.fontSizeA);
+    UseInterfaceFont();
     PenSize(1, 1);
     DrawTradeGrid(dialog, kShipyardGridItem, ShipyardListCount(), Shipyard.scroll, Shipyard.cell, GridEntry);
     SetPortDialogPort(dialog);

@@ -11,6 +11,7 @@
 #include "game/flow/DebugLog.h"
 #include "game/flow/PilotFile.h"
 #include "game/missions/Parser.h"
+#include "game/player/Credits.h"
 #include "game/player/Cargo.h"
 #include "game/player/FlightSounds.h"
 #include "game/player/FlightText.h"
@@ -42,11 +43,6 @@ void StorePascal(const std::string& text, size_t most, uint8_t* out)
     const size_t n = std::min(text.size(), most);
     out[0] = static_cast<uint8_t>(n);
     std::memcpy(out + 1, text.data(), n);
-}
-
-int32_t AddCredits(int32_t credits, int64_t amount)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{credits} + amount, INT32_MIN, INT32_MAX));
 }
 
 void RunClassExpression(const char* what, int16_t shipClass, const char* expression)
@@ -156,10 +152,10 @@ void PurchaseShip(int16_t shipClass, const uint8_t* name)
     const int32_t tradeIn = ShipyardTradeIn();
     const int32_t price = ShipyardPrice(shipClass);
     ShipBought = true;
-    player.credits = AddCredits(player.credits, tradeIn);
+    player.credits = SatAdd32(player.credits, tradeIn);
     if (ShipClassInTable(oldClass)) RunClassExpression("retiring ship", oldClass, ShipClasses[oldClass].onRetire);
     player.shipClass = shipClass;
-    player.credits = AddCredits(player.credits, -int64_t{price});
+    player.credits = SatAdd32(player.credits, -int64_t{price});
     uint8_t entered[kPStrCopySize];
     PStrCopy(entered, name);
     StripLeadingThe(entered);
@@ -176,7 +172,7 @@ bool HireEscort(int16_t shipClass)
     // The fee shown is the fee charged, and only once the escort exists.
     const int32_t fee = ShipyardHireFee(shipClass);
     if (CreateShipNearPlayer(shipClass, Ships[0].navTarget) < 0) return false;
-    Ships[0].credits = AddCredits(Ships[0].credits, -int64_t{fee});
+    Ships[0].credits = SatAdd32(Ships[0].credits, -int64_t{fee});
     CargoPanelDirty = true;
     ShipClasses[shipClass].hireRoll = static_cast<int16_t>(RandomInt(100) + 1);
     return true;

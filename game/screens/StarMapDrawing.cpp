@@ -9,6 +9,7 @@
 #include "game/screens/StarMap.h"
 #include "game/screens/StarMapPanes.h"
 #include "game/screens/StarMapState.h"
+#include "game/screens/ScreenText.h"
 #include "toolbox/Pictures.h"
 #include "toolbox/PixelCopy.h"
 #include "toolbox/Ports.h"
@@ -167,7 +168,7 @@ void DrawStarMap(bool quick)
     // A quick drawing shows only the map area, which it paints itself.
     if (!quick) PaintRect(&dialog->localRect);
     if (!quick && StarMapBackground != nullptr) DrawPicture(StarMapBackground, &dialog->localRect);
-    const Rect area = MapItemRect(dialog, kStarMapAreaItem);
+    const Rect area = DialogItemRect(dialog, kStarMapAreaItem);
     const Rect areaOnWindow = OnWindow(dialog, area);
     const bool visible = quick || RectInRgn(&areaOnWindow, GetWindowVisRgn(GetDialogWindow(dialog)));
     if (visible && !EmptyRect(&area)) {

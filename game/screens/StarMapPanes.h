@@ -21,7 +21,6 @@ std::string MapName(const uint8_t* name);
 // At (h, v) in the colour, in the current font; the width in it.
 void DrawMapText(const std::string& text, const RGBColor& colour, int32_t h, int32_t v);
 int16_t MapTextWidth(const std::string& text);
-Rect MapItemRect(DialogRecord* dialog, int16_t item);
 bool MapSystemExplored(int16_t sys);
 // Every system's MapPoint, kSystemCount of them.
 void SystemMapPoints(const Rect& area, Point* points);

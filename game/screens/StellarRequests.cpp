@@ -31,7 +31,6 @@ constexpr int16_t kClearedLanding = 751;
 constexpr int16_t kTributeCrime = 3;
 constexpr int16_t kMoreCrimes = 5;
 constexpr int16_t kStellarMessages = 3002;
-constexpr int16_t kFirstRecordID = 128;
 constexpr int16_t kClearanceFrames = 250;
 
 bool IsStation(const Stellar& st) { return (st.flags & kStation) != 0; }

@@ -78,8 +78,7 @@ bool DrawTradeGrid(DialogRecord* dialog, int16_t gridItem, int16_t listed, int16
                    TradeGridEntryProc entry)
 {
     if (dialog == nullptr || entry == nullptr) return true;
-    TextFont(InterfaceColors.fontA);
-    TextSize(InterfaceColors.fontSizeA);
+    UseInterfaceFont();
     PenSize(1, 1);
     int reads = 0;
     for (int16_t cell = 0; cell < kTradeGridCellCount && scroll + cell < listed; ++cell) {

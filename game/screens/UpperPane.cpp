@@ -11,6 +11,7 @@
 #include "toolbox/Ports.h"
 #include "game/player/Util.h"
 #include "game/screens/StarMap.h"
+#include "game/screens/ScreenText.h"
 #include "toolbox/Description.h"
 
 #include "platform/Forbidden.h"
@@ -108,8 +109,8 @@ void DrawStellarList(int16_t sys, const Rect& upper, int32_t edge)
 
 void DrawUpperPane(DialogRecord* dialog)
 {
-    const Rect upper = MapItemRect(dialog, kStarMapUpperPaneItem);
-    const Rect lower = MapItemRect(dialog, kStarMapLowerPaneItem);
+    const Rect upper = DialogItemRect(dialog, kStarMapUpperPaneItem);
+    const Rect lower = DialogItemRect(dialog, kStarMapLowerPaneItem);
     UseMapText();
     PenSize(1, 1);
     RGBForeColor(&kBlack);

@@ -34,7 +34,6 @@ constexpr int16_t kSlotsInUseText = 351;
 constexpr int16_t kInProgressText = 352;
 constexpr int16_t kNoMissionsText = 353;
 constexpr int kComputerList = 0;
-constexpr uint16_t kMapShowsSystem = 0x0100;
 // The slots-full message is kept to a line's length.
 constexpr int kSlotsMessageSize = 251;
 
@@ -58,13 +57,6 @@ void ShowSlotsFullMessage()
     ShowMessageDialog(false, false, false);
 }
 
-void ShowNoMissionsMessage()
-{
-    MessageDialogText[0] = 0;
-    AppendIndString(MessageDialogText, kMessageDialogTextSize, kGameTexts, kNoMissionsText);
-    ShowMessageDialog(false, false, false);
-}
-
 // Whether the computer may open; a rerun after an accepted mission that
 // finds nothing to show closes without a word.
 bool ComputerOpens()
@@ -82,7 +74,7 @@ bool ComputerOpens()
     if (MissionComputerReopen)
         MissionComputerReopen = false;
     else
-        ShowNoMissionsMessage();
+        ShowListedMessage(kGameTexts, kNoMissionsText);
     return false;
 }
 
@@ -113,10 +105,8 @@ bool Accept()
 int16_t PreviewSystem()
 {
     const int16_t d = SelectedComputerMission();
-    if (d == -1 || (MissionDef[d].flags & kMapShowsSystem) == 0) return -1;
-    int16_t stellar = MissionOffer[d].destStellar;
-    if (stellar == -1) stellar = MissionOffer[d].returnStellar;
-    return StellarInTable(stellar) ? Stellars[stellar].systemIndex : int16_t{-1};
+    if (d == -1) return -1;
+    return MissionPreviewSystem(MissionDef[d].flags, MissionOffer[d].destStellar, MissionOffer[d].returnStellar);
 }
 
 void StarMap()

@@ -119,26 +119,17 @@ void RewardGovernmentSystems(int16_t govt, int16_t reward)
     }
 }
 
-void ShowGameMessage(int16_t index)
-{
-    uint8_t text[kStringSize];
-    GetIndString(text, kGameTexts, index);
-    std::memcpy(MessageDialogText, text + 1, text[0]);
-    MessageDialogText[text[0]] = 0;
-    ShowMessageDialog(false, false, false);
-}
-
 // Whether the hold takes the tons: the ship's whole hold, then its free room,
 // each refusal said with its own text.
 bool CargoFits(int16_t tons, int16_t tooBigText, int16_t noRoomText)
 {
     if (tons <= 0) return true;
     if (GetPlayerCargoSpace() < tons) {
-        ShowGameMessage(tooBigText);
+        ShowListedMessage(kGameTexts, tooBigText);
         return false;
     }
     if (GetFreeCargoSpace() < tons) {
-        ShowGameMessage(noRoomText);
+        ShowListedMessage(kGameTexts, noRoomText);
         return false;
     }
     return true;
@@ -251,10 +242,14 @@ void CompleteMission(int16_t slot)
 // A stellar from a pilot file's slot may lie outside the table: no system.
 int16_t PreviewSystemOf(const ActiveMission& m)
 {
-    if ((m.get(Mission::flags) & kMapShowsSystem) == 0) return -1;
-    int16_t stellar = m.get(Mission::destStellar);
-    if (stellar == -1) stellar = m.get(Mission::returnStellar);
-    return StellarInTable(stellar) ? Stellars[stellar].systemIndex : int16_t{-1};
+    return MissionPreviewSystem(static_cast<uint16_t>(m.get(Mission::flags)), m.get(Mission::destStellar),
+                                m.get(Mission::returnStellar));
+}
+
+int16_t MissionPreviewSystem(uint16_t flags, int16_t destStellar, int16_t returnStellar)
+{
+    if ((flags & kMapShowsSystem) == 0) return -1;
+    return StellarSystemIndex(destStellar != -1 ? destStellar : returnStellar);
 }
 
 void LowerLegalRecords(int16_t govt, int32_t loss)

@@ -54,6 +54,8 @@ bool CheckMissionCargoSpace(int16_t cargoType, int16_t tons);
 // The system the star map shows for the mission (flag 0x0100): its
 // destination's, else its return stellar's; -1 none.
 int16_t PreviewSystemOf(const ActiveMission& m);
+// The same for an offer's flags and places.
+int16_t MissionPreviewSystem(uint16_t flags, int16_t destStellar, int16_t returnStellar);
 // Every system of the government loses that much from the player's legal
 // record there, within -32000..32000.
 void LowerLegalRecords(int16_t govt, int32_t loss);

@@ -82,8 +82,7 @@ void LoadMission(int16_t index, const uint8_t* data, const uint8_t* name)
 
 void ValidateMissionData()
 {
-    MissionOfferInFlight = false;
-    OfferingShipSlot = -1;
+    SetOfferingShip(-1);
     MapPreviewSystem = -1;
     MapPreviewKeepsIcon = 1;
     LastLandedStellar = -1;

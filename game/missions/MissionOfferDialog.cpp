@@ -41,12 +41,10 @@ TextPane OfferText{};
 namespace {
 
 constexpr uint16_t kUnrefusable = 0x0004;
-constexpr uint16_t kMapShowsSystem = 0x0100;
 constexpr int16_t kOfferTexts = 4000;
 constexpr int16_t kFirstDescriptionPicture = 128;
 constexpr int16_t kFrameTopPicture = 8521;
 constexpr int16_t kPictureFramePicture = 8528;
-constexpr int kLongestRefusalText = 8190;
 
 enum class Decision : uint8_t { None, Refused, Accepted };
 
@@ -81,18 +79,11 @@ void RedrawBehindOffer()
     RedrawDialogs(false);
 }
 
-int16_t OfferPreviewSystem(int16_t d)
-{
-    if ((MissionDef[d].flags & kMapShowsSystem) == 0) return -1;
-    int16_t stellar = MissionOffer[d].destStellar;
-    if (stellar == -1) stellar = MissionOffer[d].returnStellar;
-    return StellarInTable(stellar) ? Stellars[stellar].systemIndex : int16_t{-1};
-}
-
 void RunStarMap(int16_t d)
 {
     FlushEvents(0, 0);
-    MapPreviewSystem = OfferPreviewSystem(d);
+    MapPreviewSystem =
+        MissionPreviewSystem(MissionDef[d].flags, MissionOffer[d].destStellar, MissionOffer[d].returnStellar);
     MapPreviewKeepsIcon = 1;
     DoStarMapKeepingNav(Ships[0].navMode, Ships[0].navTarget);
     MapPreviewSystem = -1;
@@ -103,13 +94,8 @@ void Refuse(DialogRecord* dialog, const OfferRefusal& refusal)
 {
     if (refusal.textID != -1) {
         SetDialogVisible(dialog, false);
-        LoadDescription(TextWorkBuffer, kTextWorkBufferSize, refusal.textID);
         // The refusal speaks of no mission in particular.
-        ExpandMissionText(false, -1);
-        const size_t length = strnlen(TextWorkBuffer, kLongestRefusalText);
-        std::memcpy(MessageDialogText, TextWorkBuffer, length);
-        MessageDialogText[length] = '\0';
-        ShowMessageDialog(false, false, true);
+        ShowMissionText(refusal.textID, -1);
     }
     DebugLogControlBitTest("refusing mission", nullptr, 0, 0, refusal.expression);
     SetControlBits(refusal.expression);

@@ -6,6 +6,7 @@
 
 #include "game/data/UniverseLoading.h"
 #include "game/missions/MissionOfferDialog.h"
+#include "game/missions/MissionRecords.h"
 #include "game/screens/ScreenText.h"
 #include "game/screens/ButtonArt.h"
 #include "toolbox/Fonts.h"
@@ -33,19 +34,6 @@ constexpr int16_t kDefaultButtonWidth = 100;
 bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 void CopyLabel(uint8_t* dst, const uint8_t* label) { std::memcpy(dst, label, label[0] + 1U); }
-
-// The mission's resource, grown with zero bytes when short; empty when missing.
-std::vector<uint8_t> ReadMissionResource(int16_t definition)
-{
-    Handle h = GetResource(kResTypeMisn, static_cast<int16_t>(definition + 128));
-    if (h == nullptr || *h == nullptr) return {};
-    std::vector<uint8_t> data(kMissionLayout.size, 0);
-    HLock(h);
-    std::memcpy(data.data(), *h, std::min<size_t>(GetHandleSize(h), data.size()));
-    HUnlock(h);
-    ReleaseResource(h);
-    return data;
-}
 
 void SetItemWidth(DialogRecord* dialog, int16_t n, int16_t left, int16_t right)
 {

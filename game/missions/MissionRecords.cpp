@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/data/RecordTables.h"
+#include "toolbox/RecordFieldsOther.h"
+#include "toolbox/Resources.h"
+
 #include "platform/Forbidden.h"
 
 MissionDefinition MissionDef[kMissionCount];
@@ -27,4 +31,16 @@ void SetOfferingShip(int16_t slot)
 {
     MissionOfferInFlight = slot != -1;
     OfferingShipSlot = slot;
+}
+
+std::vector<uint8_t> ReadMissionResource(int16_t definition)
+{
+    Handle h = GetResource(kResTypeMisn, static_cast<int16_t>(definition + kFirstRecordID));
+    if (h == nullptr || *h == nullptr) return {};
+    std::vector<uint8_t> data(kMissionLayout.size, 0);
+    HLock(h);
+    std::memcpy(data.data(), *h, std::min<size_t>(GetHandleSize(h), data.size()));
+    HUnlock(h);
+    ReleaseResource(h);
+    return data;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/data/Records.h"
 #include "game/missions/MissionRolls.h"
@@ -60,6 +61,10 @@ extern int16_t OfferingShipSlot;
 // The ship in flight whose person speaks now (its slot), or none (-1): the
 // offer context that texts and availability tests read.
 void SetOfferingShip(int16_t slot);
+
+// The definition's mïsn resource, grown with zero bytes to the record's size
+// when short; empty when missing.
+std::vector<uint8_t> ReadMissionResource(int16_t definition);
 
 // Every definition back to unloaded, with an empty name.
 void ResetMissionDefinitions();

@@ -139,8 +139,6 @@ void GoalMet(int16_t slot, ActiveMission& m)
 
 bool InCode(int16_t c, int16_t first, int16_t last) { return c >= first && c <= last; }
 
-int16_t SystemOfStellar(int16_t stellar) { return StellarInTable(stellar) ? Stellars[stellar].systemIndex : -1; }
-
 }  // namespace
 
 void UpdateMissionShipGoal(int16_t slot)
@@ -169,8 +167,8 @@ bool IsMissionSystem(int16_t s, int16_t slot)
     const ActiveMission& m = ActiveMissions[slot];
     const int16_t c = m.get(Mission::laterSystem);
     if (c == -1 || c == kMissionSystemOfPlayer) return s == GetCurrentSystem();
-    if (c == -2) return SystemOfStellar(m.get(Mission::destStellar)) == s && s != -1;
-    if (c == -3) return SystemOfStellar(m.get(Mission::returnStellar)) == s && s != -1;
+    if (c == -2) return StellarSystemIndex(m.get(Mission::destStellar)) == s && s != -1;
+    if (c == -3) return StellarSystemIndex(m.get(Mission::returnStellar)) == s && s != -1;
     if (InCode(c, 128, 2175)) return s == c - 128 || s == GetActiveEquivalentSystem(static_cast<int16_t>(c - 128));
     if (InCode(c, 5000, 9998)) {
         const auto hub = static_cast<int16_t>(c - 5000);

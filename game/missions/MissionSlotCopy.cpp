@@ -16,6 +16,7 @@
 #include "game/player/ShipPicks.h"
 #include "game/player/ShipState.h"
 #include "game/player/Util.h"
+#include "game/player/Systems.h"
 #include "toolbox/RecordFieldsOther.h"
 #include "toolbox/Resources.h"
 #include "toolbox/Strings.h"
@@ -40,16 +41,14 @@ int16_t DudeIndex(int16_t id) { return id >= kFirstDudeID && id <= kLastDudeID ?
 
 void Warn(int16_t id, const char* text) { LoadWarning("mission %d%s\n", id, text); }
 
-int16_t SystemOfStellar(int16_t stellar) { return StellarInTable(stellar) ? Stellars[stellar].systemIndex : -1; }
-
 int16_t SpecialShipSystem(const ActiveMission& m, int16_t code, int16_t id)
 {
     const int16_t here = GetCurrentSystem();
     if (code == -1) return here;
     if (code == -2 || code == -5 || code >= 9999) return PickMissionSystem(code, here);
     if (code == -3 || code == -4) {
-        int16_t s = code == -3 ? SystemOfStellar(m.get(Mission::destStellar)) : -1;
-        if (s == -1) s = SystemOfStellar(m.get(Mission::returnStellar));
+        int16_t s = code == -3 ? StellarSystemIndex(m.get(Mission::destStellar)) : -1;
+        if (s == -1) s = StellarSystemIndex(m.get(Mission::returnStellar));
         if (s == -1)
             Warn(id, code == -3 ? " failed to find a suitable system for special ships (TravelStel doesn't exist!)"
                                 : " failed to find a suitable system for special ships (ReturnStel doesn't exist!)");
@@ -196,13 +195,6 @@ void CopyMissionIntoSlot(int16_t d, int16_t slot)
     m.set(Mission::cargoType, offer.cargoType);
     m.set(Mission::cargoQuantity, offer.cargoQuantity);
     m.set(Mission::definition, d);
-    Handle h = GetResource(kResTypeMisn, static_cast<int16_t>(d + kFirstRecordID));
-    if (h == nullptr || *h == nullptr) return;
-    HLock(h);
-    // A short resource reads as if grown with zero bytes.
-    std::vector<uint8_t> data(kMissionLayout.size, 0);
-    std::memcpy(data.data(), *h, std::min<size_t>(GetHandleSize(h), data.size()));
-    HUnlock(h);
-    ReleaseResource(h);
-    FillSlot(m, data.data(), d);
+    const std::vector<uint8_t> data = ReadMissionResource(d);
+    if (!data.empty()) FillSlot(m, data.data(), d);
 }

@@ -220,8 +220,7 @@ void RejoinAsEscort(ShipObject& ship)
 // boarded again.
 void OfferOnBoarding(int16_t slot, Person& person, bool& refused)
 {
-    MissionOfferInFlight = true;
-    OfferingShipSlot = slot;
+    SetOfferingShip(slot);
     if (!IsMissionAvailable(person.linkedMission, true)) {
         BoardingScreen();
     } else {
@@ -234,8 +233,7 @@ void OfferOnBoarding(int16_t slot, Person& person, bool& refused)
         RedrawGameScreen();
         if ((person.flags & kPersonGoneAfterOffer) != 0) person.available = 0;
     }
-    MissionOfferInFlight = false;
-    OfferingShipSlot = -1;
+    SetOfferingShip(-1);
 }
 
 // A ship free for the taking: boarding it is a crime, then it comes back to

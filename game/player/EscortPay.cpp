@@ -182,10 +182,7 @@ void PayEscorts(int16_t days)
         }
     }
     if (departed == 0) return;
-    MessageDialogText[0] = 0;
-    AppendIndString(MessageDialogText, kMessageDialogTextSize, kGameTexts,
-                    departed == 1 ? kEscortLeftText : kEscortsLeftText);
-    ShowMessageDialog(false, false, false);
+    ShowListedMessage(kGameTexts, departed == 1 ? kEscortLeftText : kEscortsLeftText);
     DrawStatus();
 }
 

@@ -115,8 +115,7 @@ void HailShip(int16_t slot)
         RunContactScreen(true, [slot] { DoHailShip(slot); });
         return;
     }
-    MissionOfferInFlight = true;
-    OfferingShipSlot = slot;
+    SetOfferingShip(slot);
     if (!IsMissionAvailable(person->linkedMission, true)) {
         RunContactScreen(true, [slot] { DoHailShip(slot); });
     } else {

@@ -87,6 +87,8 @@ int16_t FirstStellarOfSystem(int16_t systemIndex)
     return -1;
 }
 
+int16_t StellarSystemIndex(int16_t stellar) { return StellarInTable(stellar) ? Stellars[stellar].systemIndex : -1; }
+
 int16_t FindSystemOfStellar(int16_t stellar)
 {
     for (int s = 0; s < kSystemCount; ++s)

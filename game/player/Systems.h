@@ -13,6 +13,8 @@ int16_t GetActiveEquivalentSystem(int16_t systemIndex);
 // The first active system listing the stellar, else the first listing it at
 // all, else -1.
 int16_t FindSystemOfStellar(int16_t stellar);
+// The stellar's own system index; -1 for a stellar outside the table.
+int16_t StellarSystemIndex(int16_t stellar);
 // The first stellar the system lists, -1 none.
 int16_t FirstStellarOfSystem(int16_t systemIndex);
 // Whether one of the system's first four stellar slots holds a real stellar.

@@ -68,9 +68,7 @@ void ReleaseBar()
 void Gambling()
 {
     if (Ships[0].credits < 1) {
-        MessageDialogText[0] = '\0';
-        AppendIndString(MessageDialogText, kMessageDialogTextSize, kGameTexts, kNoStakeText);
-        ShowMessageDialog(false, false, false);
+        ShowListedMessage(kGameTexts, kNoStakeText);
     } else {
         DoGambling();
     }

@@ -17,6 +17,7 @@
 #include "toolbox/EventServices.h"
 #include "toolbox/Pictures.h"
 #include "toolbox/Present.h"
+#include "toolbox/Strings.h"
 
 #include "platform/Forbidden.h"
 
@@ -148,4 +149,11 @@ void ShowMessageDialog(bool mapAllowed, bool redrawMissionDialog, bool withMedia
         RedrawBehindForFade();
         FadeIn();
     }
+}
+
+void ShowListedMessage(int16_t list, int16_t index)
+{
+    MessageDialogText[0] = '\0';
+    AppendIndString(MessageDialogText, kMessageDialogTextSize, list, index);
+    ShowMessageDialog(false, false, false);
 }

@@ -30,6 +30,8 @@ extern MessageDialogState MessageText;
 // with redrawMissionDialog the mission dialog behind is redrawn after it);
 // withMedia uses the picture and movie of the last description loaded.
 void ShowMessageDialog(bool mapAllowed, bool redrawMissionDialog, bool withMedia);
+// Entry index of the string list as the message, without the map or media.
+void ShowListedMessage(int16_t list, int16_t index);
 
 // The dialog becomes the message's pane (PrepareTextPane) holding the message
 // after the return is appended; items 1, 5 and 6 move up when it shrinks.

@@ -167,9 +167,7 @@ void DoOutfitter()
     BuildOutfitterList(LandedStellarIndex());
     OutfitterNoTech = NoTechHere();
     if (ListedOutfits() == 0) {
-        MessageDialogText[0] = '\0';
-        AppendIndString(MessageDialogText, kMessageDialogTextSize, kOutfitterTexts, kNothingOnOfferText);
-        ShowMessageDialog(false, false, false);
+        ShowListedMessage(kOutfitterTexts, kNothingOnOfferText);
         return;
     }
 

@@ -148,10 +148,7 @@ bool OpenShipyard()
     EscortHireMode = HireMode();
     BuildShipyardList(LandedStellarIndex());
     if (ShipyardListCount() == 0) {
-        MessageDialogText[0] = '\0';
-        AppendIndString(MessageDialogText, kMessageDialogTextSize, kGameTexts,
-                        HireMode() ? kNobodyForHireText : kNothingForSaleText);
-        ShowMessageDialog(false, false, false);
+        ShowListedMessage(kGameTexts, HireMode() ? kNobodyForHireText : kNothingForSaleText);
         return false;
     }
     ClearSelection();

@@ -201,7 +201,9 @@ TEST_F(ActiveMissionsDialogTest, KeysCloseMapAndMoveTheSelectionWithWrapping)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SelectMissionInfoRow(c.from);
-        if (c.heldKey >= 0) ASSERT_TRUE(SendKeyEvent(GameKeys[c.heldKey], true));
+        if (c.heldKey >= 0) {
+            ASSERT_TRUE(SendKeyEvent(GameKeys[c.heldKey], true));
+        }
         EventRecord event{};
         event.what = c.what;
         event.message = c.word;

@@ -201,12 +201,15 @@ void ResetMissionShipTimers()
         if (!ActiveMissionInUse(slot)) continue;
         ActiveMission& m = ActiveMissions[slot];
         if (m.get(Mission::shipCount) > 0 && ShipsAreHere(m) && m.get(Mission::shipStart) == 1) {
-            const bool escortDelay =
-                m.get(Mission::shipCode) == kEscortBehaviour && m.get(Mission::shipGoal) == kEscort;
-            m.set(Mission::shipDelay,
-                  escortDelay ? kEscortDelay : static_cast<int16_t>(kDelayBase + RandomInt(kDelayBase)));
+            m.set(Mission::shipDelay, FirstShipDelay(m));
             m.set(Mission::shipsAppeared, 0);
         }
         RestartLaterGroup(m);
     }
+}
+
+int16_t FirstShipDelay(const ActiveMission& m)
+{
+    if (m.get(Mission::shipCode) == kEscortBehaviour && m.get(Mission::shipGoal) == kEscort) return kEscortDelay;
+    return static_cast<int16_t>(kDelayBase + RandomInt(kDelayBase));
 }

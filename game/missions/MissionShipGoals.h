@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "game/missions/ActiveMissions.h"
+
 // The goal test, time limit and goal-met actions of every slot, in order;
 // once per frame in flight.
 void UpdateMissionShipGoals();
@@ -13,3 +15,6 @@ void UpdateMissionShipGoal(int16_t slot);
 bool IsMissionSystem(int16_t system, int16_t slot);
 // Every running mission's special ships start their timers afresh.
 void ResetMissionShipTimers();
+// Frames before the special ships first appear: a short wait for escorts
+// that follow the player, else 100..199.
+int16_t FirstShipDelay(const ActiveMission& m);

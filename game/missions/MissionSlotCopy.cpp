@@ -13,6 +13,7 @@
 #include "game/missions/MissionLifeCycle.h"
 #include "game/missions/MissionPlaces.h"
 #include "game/missions/MissionRecords.h"
+#include "game/missions/MissionShipGoals.h"
 #include "game/player/ShipPicks.h"
 #include "game/player/ShipState.h"
 #include "game/player/Util.h"
@@ -30,10 +31,6 @@ constexpr int16_t kLastDudeID = 639;
 constexpr int16_t kFirstGovtID = 128;
 constexpr int16_t kLastGovtID = 383;
 constexpr uint16_t kPickClassAtBegin = 0x0800;
-constexpr int16_t kEscortBehaviour = 1;
-constexpr int16_t kEscortGoal = 3;
-constexpr int16_t kEscortDelay = 30;
-constexpr int16_t kDelayBase = 100;
 constexpr int16_t kLaterTimerBase = 70;
 constexpr size_t kShipTextLength = 63;
 
@@ -160,12 +157,7 @@ void FillSlot(ActiveMission& m, const uint8_t* data, int16_t d)
         m.set(laterRemaining, -1);
     }
 
-    int16_t delay = -1;
-    if (m.get(shipStart) > 0)
-        delay = m.get(shipCode) == kEscortBehaviour && m.get(shipGoal) == kEscortGoal
-                    ? kEscortDelay
-                    : static_cast<int16_t>(kDelayBase + RandomInt(kDelayBase));
-    m.set(shipDelay, delay);
+    m.set(shipDelay, m.get(shipStart) > 0 ? FirstShipDelay(m) : int16_t{-1});
 
     const int16_t limit = s16(FieldOffset(kMissionFields, "timeLimit"));
     m.set(daysLeft, limit > 0 ? limit : kMissionUnloaded);

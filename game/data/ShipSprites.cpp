@@ -126,7 +126,12 @@ Sprite* LoadOwnMaster(const MasterSource& m, const AnimRecord& record, const Cla
     }
     LockSpriteFrames(sprite);
     const int16_t compiled = CheckAndCompileSprite(sprite);
-    if (compiled != kSpriteNoError) ReportFailure(m, kRunLengthConversion, load.shanId, compiled);
+    if (compiled != kSpriteNoError) {
+        // Its frames are still pictures, which no blitter of the flight draws.
+        ReportFailure(m, kRunLengthConversion, load.shanId, compiled);
+        DisposeSprite(&sprite);
+        return nullptr;
+    }
     return sprite;
 }
 

@@ -82,16 +82,30 @@ void PriceTip()
 
 bool Running(int i) { return Disasters[i].active != 0 && Disasters[i].remaining > 1; }
 
-void DisasterNews()
+// The disaster the news tells of, or -1. Only a choice among several takes
+// draws: every draw shifts the game's later chances.
+int ChooseDisaster()
 {
-    if (Disasters == nullptr) return;
     int count = 0;
-    for (int i = 0; i < kDisasterCount; ++i) count += Running(i) ? 1 : 0;
-    if (count == 0) return;
+    int last = -1;
+    for (int i = 0; i < kDisasterCount; ++i) {
+        if (!Running(i)) continue;
+        ++count;
+        last = i;
+    }
+    if (count <= 1) return last;
     int chosen = 0;
     do {
         chosen = RandomInt(kDisasterCount);
     } while (!Running(chosen));
+    return chosen;
+}
+
+void DisasterNews()
+{
+    if (Disasters == nullptr) return;
+    const int chosen = ChooseDisaster();
+    if (chosen < 0) return;
     const Disaster& d = Disasters[chosen];
     if (!StellarInTable(d.stellar)) return;
     const Stellar& st = Stellars[d.stellar];

@@ -47,9 +47,21 @@ std::string ArmamentName(int16_t kind, int16_t weapon)
     return o >= 0 ? PascalText(Outfits[o].name) : PascalText(WeaponNames[weapon]);
 }
 
+bool Sold(int16_t outfit) { return Outfits[outfit].techLevel < kUnsoldTechLevel; }
+
+// The weapon's launcher or ammunition as the sheet weighs it: an unsold
+// outfit listed first does not hide a sold one further down.
+int16_t FirstSoldOutfitWithEffect(int16_t kind, int16_t weapon)
+{
+    for (int16_t o = 0; o < kOutfitCount; ++o) {
+        if (Outfits[o].modifierType[0] == kind && Outfits[o].modifierValue[0] == weapon && Sold(o)) return o;
+    }
+    return -1;
+}
+
 void SubtractMass(int32_t* free, int16_t outfit, int32_t count, int16_t shipClass)
 {
-    if (outfit < 0 || outfit >= kOutfitCount || Outfits[outfit].techLevel >= kUnsoldTechLevel) return;
+    if (outfit < 0 || outfit >= kOutfitCount || !Sold(outfit)) return;
     const int64_t left = int64_t{*free} - int64_t{GetOutfitMass(outfit, shipClass)} * count;
     *free = left < 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX));
 }
@@ -80,8 +92,8 @@ int32_t ShipInfoFreeMass(int16_t shipClass)
     int32_t free = c.outfitSpace;
     for (int16_t w = 0; w < kWeaponCount; ++w) {
         if (c.defaultWeaponCounts[w] == 0) continue;
-        SubtractMass(&free, FirstOutfitWithEffect(kWeaponEffect, w), c.defaultWeaponCounts[w], shipClass);
-        SubtractMass(&free, FirstOutfitWithEffect(kAmmoEffect, w), c.defaultAmmo[w], shipClass);
+        SubtractMass(&free, FirstSoldOutfitWithEffect(kWeaponEffect, w), c.defaultWeaponCounts[w], shipClass);
+        SubtractMass(&free, FirstSoldOutfitWithEffect(kAmmoEffect, w), c.defaultAmmo[w], shipClass);
     }
     for (int i = 0; i < 8; ++i) SubtractMass(&free, c.defaultOutfits[i], c.defaultOutfitCounts[i], shipClass);
     return free;

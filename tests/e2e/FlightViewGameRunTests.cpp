@@ -136,6 +136,55 @@ TEST_F(FlightViewGameRun, AStellarWithoutItsGraphicIsWarnedOfAndShownWithTheFirs
     EXPECT_GT(covered, looked * 9 / 10) << covered << " of " << looked;
 }
 
+// The guard post with the Sentry's hull drawn from a picture sheet that its
+// 36 frames of 32 x 32 do not cover (200 x 192), and the player flying a
+// Sentry too: the hull is reported and left out, and every Sentry, the
+// player's among them, flies unseen while the flight goes on.
+TEST_F(FlightViewGameRun, AClassWhoseHullSheetFailsItsSizeCheckFliesUnseen)
+{
+    std::string guardPost = kGuardPost;
+    const std::string hull = "    baseSpriteId = 2200\n";
+    guardPost.replace(guardPost.find(hull), hull.size(), "    baseSpriteId = 2290\n    baseMaskId = 2291\n");
+    for (const char* id : {"2290", "2291"})
+        guardPost += std::string("\nPICT ") + id + " \"Sentry sheet\"\n    Art = plate\n    Size = 200 192\n";
+    std::string character = kStartCharacter;
+    const std::string ownClass = "shipClassId = 128";
+    character.replace(character.find(ownClass), ownClass.size(), "shipClassId = 200");
+
+    gamerun::Options options;
+    options.inputScript = kNewPilotFlies;
+    const ProgramFolder folder(options);
+    WritePlugInSource(folder,
+                      character + "\n" + Halcyon(0) + "\n" + Sentry(0) + "\n" + guardPost + "\n" + Guards(kConcord) +
+                          "\n" + Aurelis(kMarkerGraphic, 0),
+                      "Broken Sentry.rez");
+    const Result run = folder.Run();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(LinesInOrder(
+        run.log, {"error - bad sprite image size", "error converting ship base sprite to RLE, sh\212n ID 200",
+                  "playing game", "clean exit"}))
+        << run.log;
+
+    // Nothing moves in the view, so few frames differ: every one is looked at.
+    size_t flight = 0;
+    int32_t hullPixels = 0;
+    for (const auto& path : run.frames) {
+        const Frame frame = gamerun::ReadFrame(path);
+        int32_t magenta = 0, green = 0;
+        for (int32_t v = 0; v < frame.height; ++v) {
+            for (int32_t h = 0; h < kViewWidth; ++h) {
+                magenta += IsMagenta(frame.Pixel(h, v)) ? 1 : 0;
+                green += IsHull(frame.Pixel(h, v)) ? 1 : 0;
+            }
+        }
+        if (magenta < 2000) continue;
+        ++flight;
+        hullPixels += green;
+    }
+    ASSERT_GT(flight, 30u) << "of " << run.frames.size() << " frames";
+    EXPECT_EQ(hullPixels, 0);
+}
+
 // The guards serve the raiders, enemies of Aurelis's government, and Aurelis
 // carries the battery: it shoots the nearest guard, whose shield flashes and
 // fails; the guard burns and blows up, and the next one is shot, until none

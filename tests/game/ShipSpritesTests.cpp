@@ -3,8 +3,10 @@
 // on, and the headings of the spin frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -58,12 +60,13 @@ protected:
     Preferences savedPrefs_{};
 };
 
-std::string Picture()
+std::string Picture(int16_t width = 2, int16_t height = 2)
 {
     PictImage image;
-    image.width = image.height = 2;
+    image.width = width;
+    image.height = height;
     image.pixelSize = 16;
-    image.pixels16.assign(4, 0x1234);
+    image.pixels16.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0x1234);
     const std::vector<uint8_t> data = EncodePict(image);
     return std::string(data.begin(), data.end());
 }
@@ -130,6 +133,50 @@ TEST_F(ShipSpritesTest, ClassesShareEarlierMastersAndFallBackOnTheirPictures)
     EXPECT_TRUE(Logged("error loading ship base sprite from PICT, sh\212n ID 133"));
     EXPECT_FALSE(Logged("error loading ship base sprite from PICT, sh\212n ID 134")) << "nothing to share, no retry";
     EXPECT_EQ(LoadShipClassSprites(2), 0);
+}
+
+// Two 2 x 2 frames cut from a picture sheet: a sheet wider than the frames
+// fails the size check, and neither the class nor a later class that names
+// the same sheet gets a hull to draw.
+TEST_F(ShipSpritesTest, AHullSheetThatFailsItsSizeCheckLeavesNoMaster)
+{
+    const struct {
+        int16_t sheetWidth;
+        int32_t frames;
+    } cases[] = {{4, 2}, {6, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheetWidth);
+        ResetShipClasses(kHullName);
+        const ShanRecord shan = ShanRecord{}
+                                    .Set("baseSpriteId", 1000)
+                                    .Set("baseMaskId", 1001)
+                                    .Set("baseFrameWidth", 2)
+                                    .Set("baseFrameHeight", 2)
+                                    .Set("framesPerSet", 2);
+        ResourceWriter writer;
+        Add(&writer, kResTypeShan, 128, shan.Bytes());
+        Add(&writer, kResTypeShan, 129, shan.Bytes());
+        Add(&writer, kResTypePict, 1000, Picture(c.sheetWidth, 2));
+        Add(&writer, kResTypePict, 1001, Picture(c.sheetWidth, 2));
+        OpenResources(writer);
+
+        for (auto& row : SharedShipSprites) std::fill(std::begin(row), std::end(row), int16_t{-1});
+        EXPECT_EQ(LoadShipClassSprites(0), c.frames);
+        EXPECT_EQ(LoadShipClassSprites(1), c.frames);
+        for (const int16_t k : {0, 1}) {
+            Sprite* master = ShipMasterSprites[kShipBaseSprite][k];
+            EXPECT_EQ(master != nullptr, c.frames > 0) << "class " << k;
+            if (master != nullptr) {
+                EXPECT_EQ(master->frameCount, c.frames) << "class " << k;
+            }
+        }
+        EXPECT_EQ(ShipClasses[1].spriteSourceClass, 0);
+        EXPECT_EQ(Logged("error converting ship base sprite to RLE, sh\212n ID 128"), c.frames == 0) << Log();
+        EXPECT_FALSE(Logged("error converting ship base sprite to RLE, sh\212n ID 129"))
+            << "nothing to share, no retry";
+        DisposeGameSprites();
+        CloseAllResFiles();
+    }
 }
 
 TEST_F(ShipSpritesTest, RecordFieldsAreCheckedAsTheyGoToTheClass)

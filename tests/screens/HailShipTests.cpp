@@ -1,10 +1,11 @@
 // A hailed ship's answers: the request's decision over its AI type, its
 // attitude, its government's flags and the player's free service; the
 // quiet government's request key; the bribe that grows with each decline;
-// and the quote picked after a stellar hail.
+// the quote picked after a stellar hail; and the disaster the news tells of.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,59 @@ TEST_F(HailShipTest, AQuoteAfterAStellarHailIsTheFirstEntry)
         seen.emplace_back(HailState.chatterText + 1, HailState.chatterText + 1 + HailState.chatterText[0]);
     }
     EXPECT_NE(std::find(seen.begin(), seen.end(), "third words"), seen.end());
+}
+
+// A person with news always tells of a disaster, without a draw for the
+// kind: the draws left are the pick of the disaster and the word of #182-184.
+TEST_F(HailShipTest, DisasterNewsDrawsForThePickOnlyAmongSeveralRunningDisasters)
+{
+    ResourceWriter writer;
+    Fill(&writer);
+    OpenResources(writer);
+    constexpr int16_t kNewsPerson = 3;
+    Persons[kNewsPerson].flags = 0x8000;
+    Persons[kNewsPerson].commText = -1;
+    Ships[kHailed].person = kNewsPerson;
+    const struct {
+        int16_t disaster, stellar;
+        const char* name;
+    } news[] = {{40, 10, "Alpha"}, {200, 11, "Beta"}};
+    for (const auto& n : news) {
+        Disaster& d = Disasters[n.disaster];
+        d.active = 1;
+        d.stellar = n.stellar;
+        d.commodity = 0;
+        d.priceDelta = 10;
+        Stellars[n.stellar].name[0] = static_cast<uint8_t>(std::strlen(n.name));
+        std::memcpy(Stellars[n.stellar].name + 1, n.name, std::strlen(n.name));
+    }
+    const auto told = [] {
+        const std::string text(HailState.chatterText + 1, HailState.chatterText + 1 + HailState.chatterText[0]);
+        return text.find("Alpha") != std::string::npos ? "Alpha" : text.find("Beta") != std::string::npos ? "Beta" : "";
+    };
+    const struct {
+        const char* what;
+        int16_t betaRemaining;
+    } cases[] = {{"only Alpha runs", 1}, {"both run", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Disasters[40].remaining = 5;
+        Disasters[200].remaining = c.betaRemaining;
+        std::vector<std::string> seen;
+        for (uint32_t seed = 1; seed < 40; ++seed) {
+            SCOPED_TRACE(seed);
+            RandomSeed = seed;
+            RandomInt(3);
+            const uint32_t wordDrawOnly = RandomSeed;
+            RandomSeed = seed;
+            ChooseHailChatter(kHailed);
+            seen.emplace_back(told());
+            EXPECT_EQ(RandomSeed == wordDrawOnly, c.betaRemaining <= 1);
+        }
+        EXPECT_NE(std::find(seen.begin(), seen.end(), "Alpha"), seen.end());
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), "Beta") != seen.end(), c.betaRemaining > 1);
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), ""), seen.end());
+    }
 }
 
 TEST_F(HailShipTest, MessagesComeFromTheirListInThisHailsWording)

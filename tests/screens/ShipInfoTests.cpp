@@ -109,6 +109,40 @@ TEST_F(ShipInfoTest, FreeMassTakesOffTheDefaultEquipmentButNeverGoesBelowZero)
     EXPECT_EQ(ShipInfoFreeMass(kClass), 0);
 }
 
+// Two outfits with the same first effect for the class's weapon, of masses 3
+// and 6: an outfit that is never sold does not stand for the weapon.
+TEST_F(ShipInfoTest, FreeMassWeighsTheFirstSoldOutfitForEachWeapon)
+{
+    constexpr int16_t kGun = 3, kFirst = 7, kSecond = 8, kNeverSold = 32767;
+    const struct {
+        const char* what;
+        int16_t effect;
+        int16_t firstTech, secondTech;
+        int32_t free;
+    } cases[] = {
+        {"unsold launcher before a sold one", 1, kNeverSold, 1, 50 - 6},
+        {"sold launcher before an unsold one", 1, 1, kNeverSold, 50 - 3},
+        {"no launcher sold", 1, kNeverSold, kNeverSold, 50},
+        {"unsold ammunition before a sold one", 3, kNeverSold, 1, 50 - 2 * 6},
+    };
+    ::ShipClass& c = ShipClasses[kClass];
+    c.outfitSpace = 50;
+    c.defaultWeaponCounts[kGun] = 1;
+    c.defaultAmmo[kGun] = 2;
+    Outfits[kFirst].mass = 3;
+    Outfits[kSecond].mass = 6;
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        for (int16_t o : {kFirst, kSecond}) {
+            Outfits[o].modifierType[0] = t.effect;
+            Outfits[o].modifierValue[0] = kGun;
+        }
+        Outfits[kFirst].techLevel = t.firstTech;
+        Outfits[kSecond].techLevel = t.secondTech;
+        EXPECT_EQ(ShipInfoFreeMass(kClass), t.free);
+    }
+}
+
 TEST_F(ShipInfoTest, ArmamentNamesTheOutfitsOrTheWeaponWhereNoOutfitDoes)
 {
     constexpr int16_t kGun = 3, kBay = 4, kBare = 6, kGunOutfit = 7, kFighterOutfit = 8;

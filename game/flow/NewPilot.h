@@ -18,8 +18,8 @@ constexpr int kMaxPilotNameLength = 24;
 // Dialog 3101 (3102 with fewer than two visible starting characters). True
 // on OK, with the answers in the buffers above and the strict-play flag set.
 // Refuses (a beep, the offending text selected, the dialog kept) a name or
-// nickname longer than 24 characters, an empty pilot name, and names with
-// '.', ':', '/', '\' or control characters, which the pilot file's name
+// nickname longer than 24 characters, an empty pilot name, and pilot names
+// with '.', ':', '/', '\' or control characters, which the pilot file's name
 // could not carry. False without the dialog.
 bool NewPilotDialog(bool* strict);
 

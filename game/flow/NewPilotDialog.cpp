@@ -61,7 +61,8 @@ DialogItem* Item(DialogRecord* dialog, int16_t n)
 }
 
 // A name a pilot file's name can carry: nothing that ends the name early
-// (the reader cuts it at '.') or makes it a folder path.
+// (the reader cuts it at '.') or makes it a folder path. Only the pilot's
+// name becomes a file name; the nickname may hold any of these.
 bool NameCharactersAllowed(const uint8_t* text)
 {
     for (int i = 1; i <= text[0]; ++i) {
@@ -92,7 +93,7 @@ bool CheckName(DialogRecord* dialog, int16_t n)
         SelectDialogItemText(dialog, n, 0, kMaxPilotNameLength);
         return false;
     }
-    if (!NameCharactersAllowed(text) || (n == kName && EmptyOnceStripped(text))) {
+    if (n == kName && (!NameCharactersAllowed(text) || EmptyOnceStripped(text))) {
         SysBeep(0);
         SelectDialogItemText(dialog, n, 0, kMaxEditTextLength);
         return false;

@@ -41,6 +41,17 @@ int16_t ListLength(const int16_t* list)
     return n;
 }
 
+// Takes the definition off the list and closes the gap; nothing when it has
+// left already.
+void TakeOffList(int16_t* list, int16_t d)
+{
+    int16_t* const end = list + ListLength(list);
+    int16_t* const at = std::find(list, end, d);
+    if (at == end) return;
+    std::copy(at + 1, end, at);
+    end[-1] = -1;
+}
+
 // The system of a picked stellar: its own, or the one listing it; -1 when
 // no stellar was picked.
 int16_t SystemOfPick(int16_t stellar, bool activeEquivalent)
@@ -139,8 +150,9 @@ bool OfferMissionsAt(int16_t place)
     if (OfferMission(d) == -1) {
         OfferedHere[d] = 1;
     } else {
-        std::copy(list + k + 1, list + length, list + k);
-        list[length - 1] = -1;
+        // A mission begun from the dialog has taken itself, and whatever it
+        // made unavailable, off the list already: the entry is found anew.
+        TakeOffList(list, d);
     }
     ArmNextMissionOffer();
     return true;

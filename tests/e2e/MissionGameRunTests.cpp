@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
@@ -86,6 +87,18 @@ constexpr char kStoryAndExpiry[] =
     "34500 move 592 522\n34550 press left 592 522\n34650 release left 592 522\n"
     "36000 down Return\n36050 up Return\n37500 down Return\n37550 up Return\n"
     "40000 down Escape\n40050 up Escape\n43000 text q\n";
+
+// A pilot reopened beside Tessaly Prime lands there (F5, L, L) and opens the
+// bar ("b"), whose board holds three Guild errands, offered in turn: Return
+// accepts the first, "d" (the standard "Decline") refuses each of the next two
+// as it comes. Return leaves the bar and the spaceport; Escape and "q" end the
+// game.
+constexpr char kThreeBarOffers[] =
+    "3000 text e\n5000 down F5\n5050 up F5\n5500 down L\n5550 up L\n7000 down L\n7050 up L\n"
+    "8500 text b\n10000 down Return\n10050 up Return\n12000 text d\n14000 text d\n"
+    "16000 down Return\n16050 up Return\n17500 down Return\n17550 up Return\n"
+    "19500 down Escape\n19550 up Escape\n22500 text q\n";
+constexpr int16_t kTessalyPrime = 132 - 128;
 
 constexpr int16_t kMedicinesSlot = 0;
 constexpr int16_t kEscortSlot = 1;
@@ -198,6 +211,38 @@ TEST_F(MissionGameRun, MissionsAreAcceptedCompletedFailedAndAbortedThroughTheirD
     ProgramFolder again(options);
     const Result repeated = again.Run();
     EXPECT_EQ(repeated.log, delivered.log);
+}
+
+// Accepting the first of the bar's three offers takes only that one off the
+// board: the other two are still offered after it, each once.
+TEST_F(MissionGameRun, AcceptingABarOfferLeavesTheOthersOnOffer)
+{
+    gamerun::Options options;
+    options.inputScript = kThreeBarOffers;
+    ProgramFolder program(options);
+    SavePilotFor(program, kTessalyPrime);
+
+    const Result run = program.Run();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
+    EXPECT_TRUE(
+        LinesInOrder(run.log, {"landing on spob 132 (Tessaly Prime)", "offering mission Water Rights Ledger (131)",
+                               "beginning mission Water Rights Ledger (131)", "offering mission Storm Warning (132)",
+                               "offering mission A Canyon Wedding (133)", "clean exit"}))
+        << run.log;
+    size_t offers = 0;
+    for (size_t at = run.log.find("offering mission"); at != std::string::npos;
+         at = run.log.find("offering mission", at + 1))
+        ++offers;
+    EXPECT_EQ(offers, 3u) << run.log;
+
+    ReadProgramPilot(program, "Wren.plt");
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<int16_t> running;
+    for (int16_t slot = 0; slot < kActiveMissionCount; ++slot)
+        if (ActiveMissionStates[slot].get(MissionState::inUse) != 0)
+            running.push_back(ActiveMissions[slot].get(Mission::definition));
+    EXPECT_EQ(running, std::vector<int16_t>{131 - 128});
 }
 
 }  // namespace

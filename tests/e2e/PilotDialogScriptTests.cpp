@@ -209,9 +209,10 @@ TEST_F(PilotScript, TheDialogFollowsTheVisibleCharacters)
     }
 }
 
-// Names the pilot file could not carry, and names over 24 characters, are
-// refused: the dialog stays with the text to mend selected (characters 0 to
-// 23 of a long one), and only Esc ends it then.
+// Pilot names the pilot file could not carry, and names over 24 characters,
+// are refused: the dialog stays with the text to mend selected (characters 0
+// to 23 of a long one), and only Esc ends it then. The nickname names no file
+// and takes those characters.
 TEST_F(PilotScript, TheDialogRefusesNamesAFileCannotCarry)
 {
     struct Case {
@@ -233,13 +234,20 @@ TEST_F(PilotScript, TheDialogRefusesNamesAFileCannotCarry)
         {std::string("a\x01") + "b", "Ace", 8, 3},
         {"", "Ace", 8, 0},
         {"the ;note", "Ace", 8, 9},
-        {"Kestrel", "x.y", 9, 3},
+        {"Kestrel", "Capt. Smith", 0, 0},
+        {"Kestrel", "a:b", 0, 0},
+        {"Kestrel", "a/b", 0, 0},
+        {"Kestrel", "a\\b", 0, 0},
     };
     std::vector<std::string> steps;
     for (const Case& c : cases) {
         steps.push_back(Press("Return"));
         if (c.refusedItem != 0) steps.push_back(Press("Escape"));
     }
+    // With an Escape to spare for each row to be taken, a dialog that
+    // wrongly refuses one still ends, and the table reports the row.
+    for (const Case& c : cases)
+        if (c.refusedItem == 0) steps.push_back(Press("Escape"));
     OpenProgram(false);
     OpenCharacters({"Alpha", "Beta"}, "Alpha");
     Start(steps);
@@ -249,7 +257,10 @@ TEST_F(PilotScript, TheDialogRefusesNamesAFileCannotCarry)
         SetPascal(NewPilotNickname, c.nickname);
         bool strict = false;
         EXPECT_EQ(NewPilotDialog(&strict), c.refusedItem == 0);
-        if (c.refusedItem == 0) continue;
+        if (c.refusedItem == 0) {
+            EXPECT_EQ(Pascal(NewPilotNickname), c.nickname);
+            continue;
+        }
         EXPECT_EQ(gSeen.focus, c.refusedItem);
         EXPECT_EQ(gSeen.selectionStart, 0);
         EXPECT_EQ(gSeen.selectionEnd, c.selectionEnd);

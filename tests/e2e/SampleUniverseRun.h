@@ -61,10 +61,10 @@ protected:
         ASSERT_EQ(ReadPilotFile((std::string("9:") + fileName).c_str()), 0);
     }
 
-    // Saves the game state here as the pilot "Wren", landed at the first
-    // stellar, into the program's pilot folder and names it in the
+    // Saves the game state here as the pilot "Wren", landed at the stellar
+    // (-1: the first), into the program's pilot folder and names it in the
     // last-pilot file; gives the file's path.
-    std::filesystem::path SavePilotFor(const gamerun::ProgramFolder& program)
+    std::filesystem::path SavePilotFor(const gamerun::ProgramFolder& program, int16_t stellar = -1)
     {
         const std::filesystem::path pilots = program.Root() / "Pilots";
         std::filesystem::create_directories(pilots);
@@ -76,8 +76,10 @@ protected:
         DisposePtr(mac);
         PilotName[0] = 4;
         std::memcpy(PilotName + 1, "Wren", 4);
-        int16_t stellar = 0;
-        while (stellar < kStellarCount && Stellars[stellar].exists == 0) ++stellar;
+        if (stellar == -1) {
+            stellar = 0;
+            while (stellar < kStellarCount && Stellars[stellar].exists == 0) ++stellar;
+        }
         EXPECT_EQ(WritePilotFile(stellar), 0);
         const std::string path = std::string(PilotFolderPath) + "Wren.plt";
         std::ofstream(pilots / "Last Pilot", std::ios::binary).write(path.c_str(), path.size() + 1);

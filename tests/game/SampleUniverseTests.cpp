@@ -62,7 +62,7 @@ TEST_F(SampleUniverseTest, LoadsWithoutWarnings)
     EXPECT_EQ(Loaded(check, "përs"), 4);
     EXPECT_EQ(Loaded(check, "flët"), 5);
     EXPECT_EQ(Loaded(check, "crön"), 4);
-    EXPECT_EQ(Loaded(check, "mïsn"), 3);
+    EXPECT_EQ(Loaded(check, "mïsn"), 6);
 }
 
 std::vector<std::string>& Printed()

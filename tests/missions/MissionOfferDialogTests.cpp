@@ -15,6 +15,7 @@
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionLifeCycle.h"
 #include "game/missions/MissionOfferDialog.h"
+#include "game/missions/MissionOffers.h"
 #include "game/missions/MissionRecords.h"
 #include "game/missions/MissionText.h"
 #include "game/player/Approach.h"
@@ -164,8 +165,9 @@ protected:
         return rect;
     }
 
-    // The whole offer with the keys given pass by pass.
-    int16_t Offer(int16_t d, std::deque<std::vector<uint16_t>> keys)
+    // The whole offer, made by run, with the keys given pass by pass.
+    template <typename Run>
+    static auto WithKeys(std::deque<std::vector<uint16_t>> keys, Run run)
     {
         OfferKeys = std::move(keys);
         DialogHooks hooks = GetDialogHooks();
@@ -174,12 +176,16 @@ protected:
         QuitForced = false;
         EmptyPumps = 0;
         AddPumpCallback(ForceQuitWhenKeysRunOut, nullptr);
-        const int16_t result = OfferMission(d);
+        const auto result = run();
         RemovePumpCallback(ForceQuitWhenKeysRunOut, nullptr);
         QuitConfirmed = false;
         EXPECT_EQ(CurrentDialog(), nullptr);
         EXPECT_EQ(OpenMissionDialog, nullptr);
         return result;
+    }
+    static int16_t Offer(int16_t d, std::deque<std::vector<uint16_t>> keys)
+    {
+        return WithKeys(std::move(keys), [d] { return OfferMission(d); });
     }
     static int16_t SlotOf(int16_t d)
     {
@@ -377,6 +383,42 @@ TEST_F(MissionOfferTest, AcceptingBeginsTheMissionAndRefusingRunsItsExpression)
               "offering mission M1 (129)\n"
               "evaluating ncb set string 'b5' (refusing mission)\n");
     CloseDebugLog();
+}
+
+// The bar offers the first of its list that was not accepted here before;
+// accepting it takes only that entry off the list, wherever it stood.
+TEST_F(MissionOfferTest, AcceptingAtTheBarLeavesTheOtherOffersListed)
+{
+    struct Case {
+        int16_t accepted;  // its place in the list, the entries before it accepted here before
+        std::vector<int16_t> left;
+    };
+    const Case cases[] = {{0, {1, 2, -1}}, {1, {0, 2, -1}}, {2, {0, 1, -1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.accepted);
+        WriteUniverse({{0, Mission(), 0}, {1, Mission(), 0}, {2, Mission(), 0}},
+                      {{0, "Spares for the yard."}, {1, "A parcel of letters."}, {2, "Seed stock."}});
+        EmptyOfferedMissionLists();
+        for (int16_t d = 0; d < 3; ++d) {
+            MissionDefinition& def = MissionDef[d];
+            def.availStellar = -1;
+            def.offerPlace = 1;
+            def.offerChance = 100;
+            def.legalRequirement = 0;
+            OfferedMissionLists[1][d] = d;
+            OfferedHere[d] = d < c.accepted ? 1 : 0;
+        }
+        LastOfferPlace = 1;
+        EXPECT_TRUE(WithKeys({{kReturnKey}}, [] { return OfferMissionsAt(1); }));
+        EXPECT_NE(SlotOf(c.accepted), -1);
+        EXPECT_EQ(std::vector<int16_t>(OfferedMissionLists[1], OfferedMissionLists[1] + 3), c.left);
+        AbortMission(SlotOf(c.accepted), false);
+        DisposeButtonArt();
+        CloseAllResFiles();
+    }
+    EmptyOfferedMissionLists();
+    ForgetMissionsOfferedHere();
+    ResetMissionOfferPlace();
 }
 
 TEST_F(MissionOfferTest, AnOfferThatCannotBeRefusedWithoutTextBeginsWithoutADialog)

@@ -148,4 +148,28 @@ TEST_F(ProgramDialogs, NewPilotPopUpsListGendersAndStartingCharacters)
     }
 }
 
+// A pop-up draws its menu's title as its label: a static text on the same
+// row would show the label twice ("Gender: Gender").
+TEST_F(ProgramDialogs, NewPilotPopUpsCarryTheirOnlyLabel)
+{
+    for (const int16_t id : {3101, 3102}) {
+        SCOPED_TRACE(id);
+        DialogRecord* dialog = GetNewDialog(id, nullptr, nullptr);
+        ASSERT_NE(dialog, nullptr);
+        for (int32_t i = 0; i < dialog->itemCount; ++i) {
+            const DialogItem& popup = dialog->items[i];
+            if (popup.kind != kPopupMenuItem) continue;
+            ASSERT_NE(popup.menu, nullptr);
+            EXPECT_STRNE(popup.menu->title, "") << "item " << popup.number << " has no label";
+            for (int32_t j = 0; j < dialog->itemCount; ++j) {
+                const DialogItem& text = dialog->items[j];
+                const bool sameRow = text.rect.top < popup.rect.bottom && popup.rect.top < text.rect.bottom;
+                EXPECT_FALSE(text.kind == kStaticTextItem && sameRow)
+                    << "item " << text.number << " labels pop-up " << popup.number << " again";
+            }
+        }
+        DisposeDialog(dialog);
+    }
+}
+
 }  // namespace

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "game/flow/PrefsDialog.h"
+#include "game/player/KeyBindings.h"
 #include "tests/toolbox/DialogFixture.h"
 #include "toolbox/Dialogs.h"
 
@@ -169,6 +172,35 @@ TEST_F(ProgramDialogs, NewPilotPopUpsCarryTheirOnlyLabel)
             }
         }
         DisposeDialog(dialog);
+    }
+}
+
+// The names beside the key boxes, as the sample universe's source gives them.
+std::vector<std::string> FlightCommandNames()
+{
+    std::ifstream source(std::filesystem::path(HALCYRA_SOURCE_DIR) / "data/program/Settings.txt");
+    std::vector<std::string> names;
+    bool inPicture = false;
+    for (std::string line; std::getline(source, line);) {
+        if (line.rfind("PICT ", 0) == 0) inPicture = line.rfind("PICT 139 ", 0) == 0;
+        const size_t key = line.find("Text = \"");
+        if (!inPicture || key == std::string::npos) continue;
+        const size_t start = key + 8;
+        names.push_back(line.substr(start, line.rfind('"') - start));
+    }
+    return names;
+}
+
+// One name per flight command, saying what it does: an order's number tells
+// a player nothing.
+TEST_F(ProgramDialogs, FlightCommandsAreNamedByWhatTheyDo)
+{
+    const std::vector<std::string> names = FlightCommandNames();
+    ASSERT_EQ(names.size(), static_cast<size_t>(kKeyBindingCount));
+    for (size_t slot = 0; slot < names.size(); ++slot) {
+        EXPECT_EQ(names[slot].find_first_of("0123456789"), std::string::npos) << "slot " << slot << ": " << names[slot];
+        for (size_t other = 0; other < slot; ++other)
+            EXPECT_NE(names[slot], names[other]) << "slots " << other << ", " << slot;
     }
 }
 

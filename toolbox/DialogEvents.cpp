@@ -53,15 +53,40 @@ void MoveFocus(DialogRecord* dialog, bool backwards)
     }
 }
 
+bool IsShownButton(const DialogItem* item) { return item != nullptr && item->kind == kButtonItem && item->shown != 0; }
+
+// Return presses the default item. A dialog whose screen named none takes
+// item 1 when it is a button: every item list keeps its confirming button
+// first.
+int32_t ReturnItem(DialogRecord* dialog)
+{
+    if (dialog->defaultItem != 0) return dialog->defaultItem;
+    return IsShownButton(DialogItemAt(dialog, 1)) ? 1 : 0;
+}
+
+// Esc presses the cancel item. A dialog whose screen named none can only be
+// left through its button when it has a single one.
+int32_t EscapeItem(DialogRecord* dialog)
+{
+    if (dialog->cancelItem != 0) return dialog->cancelItem;
+    int32_t only = 0;
+    for (int32_t n = 1; n <= dialog->itemCount; ++n) {
+        if (!IsShownButton(DialogItemAt(dialog, n))) continue;
+        if (only != 0) return 0;
+        only = n;
+    }
+    return only;
+}
+
 int16_t HandleKey(DialogRecord* dialog, uint8_t key, uint16_t modifiers)
 {
     int16_t itemHit = 0;
     if (key == kTabChar) {
         MoveFocus(dialog, (modifiers & kShiftKeyBit) != 0);
     } else if (key == kReturnChar) {
-        itemHit = static_cast<int16_t>(dialog->defaultItem);
+        itemHit = static_cast<int16_t>(ReturnItem(dialog));
     } else if (key == kEscapeChar) {
-        itemHit = static_cast<int16_t>(dialog->cancelItem);
+        itemHit = static_cast<int16_t>(EscapeItem(dialog));
     } else if (DialogItem* item = DialogItemAt(dialog, dialog->focusItem); item != nullptr) {
         switch (item->kind) {
             case kEditTextItem:

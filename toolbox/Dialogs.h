@@ -113,8 +113,8 @@ struct DialogRecord {
     Rect localRect;  // windowRect moved to (0, 0)
     int32_t itemCount;
     int32_t focusItem;    // receives keys; 0 none
-    int32_t defaultItem;  // pressed by Return; 0 none
-    int32_t cancelItem;   // pressed by Esc; 0 none
+    int32_t defaultItem;  // pressed by Return; 0: item 1 when it is a button
+    int32_t cancelItem;   // pressed by Esc; 0: the dialog's only button, if it has one
     DialogItem* items;    // item n at n - 1
     DialogDrawProc draw;
     DialogFilterProc filter;

@@ -167,6 +167,7 @@ void KeyConfigDialog()
 {
     DialogRecord* dialog = GetNewDialog(kKeysDialogID, DrawKeyConfig, KeyConfigFilter);
     if (dialog == nullptr) return;
+    SetDialogCancelItem(dialog, kCancelItem);
     SaveKeyBindings();
     SelectedKeySlot = -1;
     gNames = GetPicture(kNamesPicture);

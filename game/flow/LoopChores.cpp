@@ -56,6 +56,10 @@ constexpr int16_t kGameTexts = 2002;
 constexpr int16_t kMeasuringText = 282;
 constexpr int16_t kFramesPerSecondText = 283;
 constexpr uint32_t kReportEveryTicks = 120;
+// A flight pass this long after the one before waited on something else (a
+// dialog, a planet, the window in the background): a third of a second, the
+// longest pass the frame pacing still takes for a frame.
+constexpr uint32_t kLongestPassTicks = 20;
 constexpr int16_t kMeasuringFrames = 100;
 constexpr int16_t kRateFrames = 999;
 constexpr int16_t kRateFont = 0;
@@ -74,6 +78,7 @@ SoundSample* gQueuedSample = nullptr;
 
 uint32_t gRatePasses = 0;
 uint32_t gRateTick = 0;
+uint32_t gLastPassTick = 0;
 bool gRateReported = false;
 
 // A missing sound plays nowhere (a null sample would count every voice).
@@ -175,14 +180,23 @@ void ResetFrameRateReport(uint32_t tick)
 {
     gRatePasses = 0;
     gRateTick = tick;
+    gLastPassTick = tick;
 }
 
 void ReportFrameRate()
 {
     const uint32_t now = TickCount();
+    const uint32_t sinceLastPass = now - gLastPassTick;
+    gLastPassTick = now;
     if (!FrameRateDisplay) {
         gRateTick = now;
         gRateReported = false;
+        return;
+    }
+    // The measure starts again after the wait: counted in, the seconds a
+    // dialog stood open would pass for frames not drawn.
+    if (sinceLastPass > kLongestPassTicks) {
+        ResetFrameRateReport(now);
         return;
     }
     const uint32_t ticks = now - gRateTick;

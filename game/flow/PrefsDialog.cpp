@@ -211,6 +211,9 @@ void PrefsDialog()
 {
     DialogRecord* dialog = GetNewDialog(kPrefsDialogID, DrawPrefsHeading, nullptr);
     if (dialog == nullptr) return;
+    // Every change takes effect as it is made: there is nothing to cancel,
+    // and Esc leaves as OK does.
+    SetDialogCancelItem(dialog, kOKItem);
     std::memcpy(gOpened.shipDetail, Prefs.shipDetail, sizeof gOpened.shipDetail);
     gOpened.gamma = Prefs.gamma;
     bool done = false;

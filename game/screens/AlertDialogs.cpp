@@ -41,8 +41,9 @@ DialogItem* Item(DialogRecord* dialog, int16_t n)
 }
 
 // Null when the dialog cannot be made, or could never be answered because no
-// window is up yet to show it; the caller fills its texts.
-DialogRecord* OpenAlert(int16_t dialogID)
+// window is up yet to show it; the caller fills its texts. Esc presses the
+// cancel item (0: the dialog's only button).
+DialogRecord* OpenAlert(int16_t dialogID, int16_t cancelItem)
 {
     OpenDialogs.alert = nullptr;
     if (!GameWindowExists()) return nullptr;
@@ -50,6 +51,7 @@ DialogRecord* OpenAlert(int16_t dialogID)
     OpenDialogs.alert = dialog;
     if (dialog == nullptr) return nullptr;
     SetDialogDefaultItem(dialog, kOKItem);
+    SetDialogCancelItem(dialog, cancelItem);
     DrawDialogItems(dialog);
     DialogButtonsHook(dialog, dialog, 1);
     return dialog;
@@ -86,7 +88,7 @@ void CloseAlert(DialogRecord* dialog)
 
 void ShowNoteAlert(int16_t, const uint8_t* text)
 {
-    DialogRecord* dialog = OpenAlert(kNoteDialog);
+    DialogRecord* dialog = OpenAlert(kNoteDialog, 0);
     if (dialog == nullptr) {
         char message[256];
         PascalToCString(message, text);
@@ -101,7 +103,7 @@ void ShowNoteAlert(int16_t, const uint8_t* text)
 
 bool AskYesNo(const uint8_t* text)
 {
-    DialogRecord* dialog = OpenAlert(kQuestionDialog);
+    DialogRecord* dialog = OpenAlert(kQuestionDialog, kNoItem);
     if (dialog == nullptr) return false;
     SetDialogItemText(Item(dialog, kTextItem), text);
     BeginAlertInput();
@@ -115,7 +117,7 @@ bool AskYesNo(const uint8_t* text)
 
 bool AskForText(const uint8_t* prompt, const uint8_t* initialText, int16_t maxLength)
 {
-    DialogRecord* dialog = OpenAlert(kTextDialog);
+    DialogRecord* dialog = OpenAlert(kTextDialog, kCancelItem);
     if (dialog == nullptr) return false;
     DialogItem* entry = Item(dialog, kEntryItem);
     SetDialogItemText(Item(dialog, kTextItem), prompt);

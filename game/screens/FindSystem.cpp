@@ -44,6 +44,7 @@ std::string AskForName()
     DialogRecord* dialog = GetNewDialog(kFindDialogID, nullptr, nullptr);
     if (dialog == nullptr) return {};
     SetDialogDefaultItem(dialog, kFindOKItem);
+    SetDialogCancelItem(dialog, kFindCancelItem);
     DialogItem* field = nullptr;
     GetDialogItem(dialog, kFindTextItem, nullptr, &field, nullptr);
     const uint8_t empty[1] = {0};

@@ -91,4 +91,14 @@ TEST_F(AlertScript, NoteQuestionAndTextEntryTakeTheirAnswers)
     EXPECT_EQ(Pascal(EnteredText), "Xpqrst");
 }
 
+// Esc closes the note, answers no and cancels the entry; a Return left for
+// an alert that Esc did not close would answer it the other way.
+TEST_F(AlertScript, EscClosesTheNoteAnswersNoAndCancelsTheEntry)
+{
+    Start({Press("Escape"), Press("Escape"), Press("Escape"), Press("Return"), Press("Return"), Press("Return")});
+    ShowNoteAlert(0, ToPascal("Done.").data());
+    EXPECT_FALSE(AskYesNo(ToPascal("Sure?").data()));
+    EXPECT_FALSE(AskForText(ToPascal("Name:").data(), ToPascal("Old").data(), 15));
+}
+
 }  // namespace

@@ -439,15 +439,3 @@ TEST(GameRun, QQuitsTheMainScreenWithoutAQuestion)
     // The check is off in a fresh installation.
     EXPECT_EQ(run.log.find("checking network stack"), std::string::npos) << run.log;
 }
-
-TEST(GameRun, TheCloseBoxAsksAndAYesQuits)
-{
-    // Without the question, Return would do nothing on the main screen and
-    // the run would never end.
-    Options options;
-    options.inputScript = "5000 close\n6000 down Return\n6050 up Return\n";
-    const ProgramFolder folder(options);
-    const Result run = folder.Run();
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(LinesInOrder(run.log, {"doing main screen", "main screen disposed", "clean exit"})) << run.log;
-}

@@ -22,11 +22,11 @@ inline std::string Click(int32_t h, int32_t v)
     return "move " + at + "\n+50 press left " + at + "\n+100 release left " + at + "\n";
 }
 
-inline std::string Script(const std::vector<std::string>& steps)
+inline std::string Script(const std::vector<std::string>& steps, int32_t leadInMs = kLeadInMs)
 {
     std::string script;
     for (size_t i = 0; i < steps.size(); ++i) {
-        const int32_t at = kLeadInMs + static_cast<int32_t>(i) * kStepMs;
+        const int32_t at = leadInMs + static_cast<int32_t>(i) * kStepMs;
         const std::string step = steps[i].back() == '\n' ? steps[i] : steps[i] + "\n";
         size_t start = 0;
         while (start < step.size()) {

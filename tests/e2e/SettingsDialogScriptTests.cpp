@@ -202,6 +202,17 @@ TEST_F(SettingsScript, DefaultsThenCancelKeepTheKeysAndOKSavesThem)
     EXPECT_EQ(SavedWord(4 + 2), 65);
 }
 
+// With no slot selected the keys are the dialog's: Esc cancels, Return is OK
+// and saves. A click on Cancel closes whatever a key left open.
+TEST_F(SettingsScript, EscCancelsTheKeyDialogAndReturnSavesIt)
+{
+    Start({Press("Escape"), Press("Return"), kKeysCancel, kKeysCancel});
+    KeyConfigDialog();
+    EXPECT_EQ(SavedWord(0), -1) << "nothing was saved";
+    KeyConfigDialog();
+    EXPECT_EQ(SavedWord(4 + 0), GameKeys[0]) << "saved";
+}
+
 TEST_F(SettingsScript, WindowedModeWaitsForARestartAndTheVolumeStaysInRange)
 {
     ASSERT_EQ(Sound_OpenWithoutDevice(8, 22050u << 16), 0);

@@ -262,39 +262,87 @@ TEST_F(LoopChoresTest, TheCounterWrapsPast1024WithTheGreetingOnItsDay)
     }
 }
 
-TEST_F(LoopChoresTest, TheFrameRateIsMeasuredFirstThenReportedInPassesPerSecond)
-{
-    std::vector<std::string> texts(283);
-    texts[281] = "Measuring...";
-    texts[282] = "fps";
-    ResourceWriter writer;
-    Add(&writer, kResTypeStrList, 2002, StringList(texts));
-    OpenResources(writer);
+class FrameRateTest : public LoopChoresTest {
+protected:
+    void SetUp() override
+    {
+        LoopChoresTest::SetUp();
+        std::vector<std::string> texts(283);
+        texts[281] = "Measuring...";
+        texts[282] = "fps";
+        ResourceWriter writer;
+        Add(&writer, kResTypeStrList, 2002, StringList(texts));
+        OpenResources(writer);
+    }
+    // Flight passes of 17 ms (one short of a tick each) for at least the
+    // given ticks, as the loop makes them: counted, then reported.
+    static void Fly(uint32_t ticks)
+    {
+        const uint32_t start = TickCount();
+        while (TickCount() - start < ticks) {
+            Platform_Sleep(17);
+            CountFramePass();
+            ReportFrameRate();
+        }
+    }
+    // Passes until the message line shows something.
+    static uint32_t FlyUntilReported()
+    {
+        ClearMessageLine();
+        uint32_t passes = 0;
+        for (; StatusMessageLine.text[0] == 0 && passes < 1000; ++passes) Fly(1);
+        return passes;
+    }
+};
 
+TEST_F(FrameRateTest, IsMeasuredFirstThenReportedInPassesPerSecond)
+{
     ReportFrameRate();  // off: the report waits from now on
     FrameRateDisplay = true;
-    WaitTicks(100);
-    ReportFrameRate();
-    EXPECT_EQ(MessageLine(), "") << "not before 120 ticks";
-
-    WaitTicks(30);
-    ReportFrameRate();
+    const uint32_t on = TickCount();
+    FlyUntilReported();
+    const uint32_t waited = TickCount() - on;
+    EXPECT_GT(waited, 120u);
+    EXPECT_LE(waited, 122u) << "the first pass after 120 ticks";
     EXPECT_EQ(MessageLine(), "Measuring...");
     EXPECT_EQ(StatusMessageLine.remainingFrames, 100);
-    const uint32_t start = TickCount();
 
-    for (int i = 0; i < 90; ++i) CountFramePass();
-    WaitTicks(150);
-    ReportFrameRate();
+    const uint32_t start = TickCount();
+    const uint32_t passes = FlyUntilReported();
     const uint32_t ticks = TickCount() - start;
-    EXPECT_EQ(MessageLine(), std::to_string(90 * 60 / ticks) + " fps");
+    EXPECT_GT(ticks, 120u);
+    EXPECT_EQ(MessageLine(), std::to_string(passes * 60 / ticks) + " fps");
     EXPECT_EQ(StatusMessageLine.remainingFrames, 999);
 
     FrameRateDisplay = false;
     ClearMessageLine();
-    WaitTicks(150);
-    ReportFrameRate();
+    Fly(150);
     EXPECT_EQ(MessageLine(), "") << "nothing while the display is off";
+}
+
+// A pass that waited on a dialog starts the measure again: right after the
+// last report or well into the next measure, the dialog's seconds are no
+// frames not drawn.
+TEST_F(FrameRateTest, TheTimeADialogStandsOpenIsNotMeasured)
+{
+    ReportFrameRate();
+    FrameRateDisplay = true;
+    FlyUntilReported();
+    ASSERT_EQ(MessageLine(), "Measuring...");
+    for (const uint32_t flownBefore : {1u, 60u}) {
+        SCOPED_TRACE(flownBefore);
+        Fly(flownBefore);
+        ClearMessageLine();
+        WaitTicks(600);  // the dialog, inside a pass
+        CountFramePass();
+        ReportFrameRate();
+        EXPECT_EQ(MessageLine(), "") << "no figure across the dialog";
+        const uint32_t start = TickCount();
+        const uint32_t passes = FlyUntilReported();
+        const uint32_t ticks = TickCount() - start;
+        EXPECT_GT(ticks, 120u);
+        EXPECT_EQ(MessageLine(), std::to_string(passes * 60 / ticks) + " fps");
+    }
 }
 
 // The cursor over the player's target: a ship in the player's system whose

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "game/flow/PrefsDialog.h"
+#include "game/player/KeyBindings.h"
 #include "tests/toolbox/DialogFixture.h"
 #include "toolbox/Dialogs.h"
 
@@ -145,6 +148,59 @@ TEST_F(ProgramDialogs, NewPilotPopUpsListGendersAndStartingCharacters)
             start->rect.right <= dialog->localRect.right && start->rect.bottom <= dialog->localRect.bottom;
         EXPECT_EQ(inView, id == 3101);
         DisposeDialog(dialog);
+    }
+}
+
+// A pop-up draws its menu's title as its label: a static text on the same
+// row would show the label twice ("Gender: Gender").
+TEST_F(ProgramDialogs, NewPilotPopUpsCarryTheirOnlyLabel)
+{
+    for (const int16_t id : {3101, 3102}) {
+        SCOPED_TRACE(id);
+        DialogRecord* dialog = GetNewDialog(id, nullptr, nullptr);
+        ASSERT_NE(dialog, nullptr);
+        for (int32_t i = 0; i < dialog->itemCount; ++i) {
+            const DialogItem& popup = dialog->items[i];
+            if (popup.kind != kPopupMenuItem) continue;
+            ASSERT_NE(popup.menu, nullptr);
+            EXPECT_STRNE(popup.menu->title, "") << "item " << popup.number << " has no label";
+            for (int32_t j = 0; j < dialog->itemCount; ++j) {
+                const DialogItem& text = dialog->items[j];
+                const bool sameRow = text.rect.top < popup.rect.bottom && popup.rect.top < text.rect.bottom;
+                EXPECT_FALSE(text.kind == kStaticTextItem && sameRow)
+                    << "item " << text.number << " labels pop-up " << popup.number << " again";
+            }
+        }
+        DisposeDialog(dialog);
+    }
+}
+
+// The names beside the key boxes, as the sample universe's source gives them.
+std::vector<std::string> FlightCommandNames()
+{
+    std::ifstream source(std::filesystem::path(HALCYRA_SOURCE_DIR) / "data/program/Settings.txt");
+    std::vector<std::string> names;
+    bool inPicture = false;
+    for (std::string line; std::getline(source, line);) {
+        if (line.rfind("PICT ", 0) == 0) inPicture = line.rfind("PICT 139 ", 0) == 0;
+        const size_t key = line.find("Text = \"");
+        if (!inPicture || key == std::string::npos) continue;
+        const size_t start = key + 8;
+        names.push_back(line.substr(start, line.rfind('"') - start));
+    }
+    return names;
+}
+
+// One name per flight command, saying what it does: an order's number tells
+// a player nothing.
+TEST_F(ProgramDialogs, FlightCommandsAreNamedByWhatTheyDo)
+{
+    const std::vector<std::string> names = FlightCommandNames();
+    ASSERT_EQ(names.size(), static_cast<size_t>(kKeyBindingCount));
+    for (size_t slot = 0; slot < names.size(); ++slot) {
+        EXPECT_EQ(names[slot].find_first_of("0123456789"), std::string::npos) << "slot " << slot << ": " << names[slot];
+        for (size_t other = 0; other < slot; ++other)
+            EXPECT_NE(names[slot], names[other]) << "slots " << other << ", " << slot;
     }
 }
 

@@ -117,4 +117,15 @@ TEST_F(StarMapSessionTest, ZoomKeysAndFind)
     EXPECT_EQ(StarMapCenter.v, Systems[4].y);
 }
 
+// Esc cancels the find, with the name typed; the Return after it closes the
+// map (it would have found the system in a find left open).
+TEST_F(StarMapSessionTest, EscCancelsTheFind)
+{
+    const char name[] = "\x07Kessika";
+    std::memcpy(Systems[4].name, name, sizeof name);
+    Run("fkess\x1b\r");
+    EXPECT_NE(MapSelectedSystem, 4);
+    EXPECT_EQ(OpenDialogCount(), 0);
+}
+
 }  // namespace

@@ -132,6 +132,39 @@ TEST_F(DialogEvents, ReturnEscapeAndTab)
     EXPECT_EQ(dialog_->focusItem, kPick);
 }
 
+// A dialog whose screen named no default or cancel item: Return presses item
+// 1 when it is a button, Esc the only button when there is one.
+TEST_F(DialogEvents, ReturnAndEscapeWithoutNamedItems)
+{
+    const DitlEntry ok{kButtonItem, {160, 220, 185, 300}, "OK"};
+    const DitlEntry cancel{kButtonItem, {160, 120, 185, 200}, "Cancel"};
+    const DitlEntry label{kStaticTextItem, {10, 10, 30, 100}, "Note"};
+    const DitlEntry box{kCheckBoxItem, {40, 10, 60, 150}, "Again"};
+    const struct {
+        const char* name;
+        std::vector<DitlEntry> items;
+        int16_t onReturn;
+        int16_t onEscape;
+    } cases[] = {
+        {"OK and Cancel", {ok, cancel, label}, 1, 0},
+        {"a single button", {ok, label, box}, 1, 1},
+        {"a single button after a text", {label, box, ok}, 0, 3},
+        {"no button", {label, box}, 0, 0},
+    };
+    int16_t id = kDialogID;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResourceWriter writer;
+        AddDialog(&writer, ++id, {0, 0, 200, 320}, c.items);
+        OpenResources(writer);
+        DialogRecord* dialog = GetNewDialog(id, nullptr, nullptr);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(Key(kReturnKey), c.onReturn);
+        EXPECT_EQ(Key(kEscapeKey), c.onEscape);
+        DisposeDialog(dialog);
+    }
+}
+
 struct EditCase {
     const char* text;
     int32_t start;

@@ -25,11 +25,13 @@
 #include "toolbox/PixelCopy.h"
 #include "toolbox/Pictures.h"
 #include "toolbox/Ports.h"
+#include "toolbox/Present.h"
 #include "toolbox/Strings.h"
 
 #include "platform/Forbidden.h"
 
 bool MainTextDialogShown = false;
+bool IntroRunning = false;
 
 namespace {
 
@@ -239,6 +241,18 @@ void DrawMainBackground()
     if (GameWorld != nullptr && GameWorld->screenFrame != nullptr && GameWorld->screenFrame->locked) {
         DrawIntoScreenFrame(GameWorld);
     }
+}
+
+void BlackOutMainScreen()
+{
+    if (FlightBuffer.port != nullptr) {
+        SetPort(FlightBuffer.port);
+        FillRectRGB(&FlightBuffer.rect, &Black);
+    }
+    SetPort(&GameWindowPort);
+    const Rect window = GetPortBounds(&GameWindowPort);
+    FillRectRGB(&window, &Black);
+    PresentScreen();
 }
 
 void DrawMainScreen(int16_t mode)

@@ -14,6 +14,7 @@
 #include "toolbox/Fonts.h"
 #include "toolbox/PixelCopy.h"
 #include "toolbox/Ports.h"
+#include "toolbox/Present.h"
 
 #include "platform/Forbidden.h"
 
@@ -87,10 +88,17 @@ void DrawSpaceport()
     SetPort(saved);
 }
 
+// The screens go up together: each one drawn would present itself, and the
+// spaceport would show for a moment without the screens stacked above it.
 void RedrawPlanetDialogs()
 {
-    if (SpaceportDialog != nullptr) DrawSpaceport();
     const bool anyOpen = SpaceportDialog != nullptr || OpenDialogs.shipyard != nullptr ||
                          OpenDialogs.outfitter != nullptr || OpenMissionDialog != nullptr;
-    if (anyOpen) RedrawDialogs(true);
+    if (!anyOpen) return;
+    const bool held = PresentHold;
+    PresentHold = true;
+    if (SpaceportDialog != nullptr) DrawSpaceport();
+    RedrawDialogs(true);
+    PresentHold = held;
+    PresentScreen();
 }

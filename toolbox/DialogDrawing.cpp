@@ -249,21 +249,18 @@ void ShowDialogBuffer(DialogRecord* dialog)
     PresentScreen();
 }
 
-void DrawOpenDialogs()
-{
-    PresentHold = true;
-    for (int32_t i = 0; i < OpenDialogCount(); ++i) DrawDialogItems(DialogAt(i));
-    PresentHold = false;
-    PresentScreen();
-}
-
+// Each dialog drawn presents itself: held until the last one is drawn, the
+// stack is shown only whole, never a lower dialog alone.
 void RedrawDialogs(bool all)
 {
+    const bool held = PresentHold;
+    PresentHold = true;
     if (all) {
         for (int32_t i = 0; i < OpenDialogCount(); ++i) DrawDialogItems(DialogAt(i));
     } else {
         DrawDialogItems(CurrentDialog());
     }
+    PresentHold = held;
     PresentScreen();
 }
 

@@ -184,5 +184,5 @@ void ModalDialog(DialogFilterProc filter, int16_t* itemHitOut)
     }
 
     if (itemHitOut != nullptr) *itemHitOut = itemHit;
-    if (AnyDialogNeedsDrawing()) DrawOpenDialogs();
+    if (AnyDialogNeedsDrawing()) RedrawDialogs(true);
 }

@@ -194,7 +194,8 @@ void DrawDialogItems(DialogRecord* dialog);
 // The dialog's buffer as it stands, copied to the window and shown: screens
 // that draw their own dialogs call it when a drawing is done.
 void ShowDialogBuffer(DialogRecord* dialog);
-// Every stacked dialog oldest first (all) or the current one; then presents.
+// Every stacked dialog oldest first (all) or the current one, then one
+// present of the whole stack.
 void RedrawDialogs(bool all);
 // Redraws what lies behind the dialogs and the dialogs: all of them, or all
 // but the topmost; the window is not presented.

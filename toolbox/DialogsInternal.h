@@ -54,8 +54,6 @@ void CopyPortToWindow(GrafPort* port, const Rect& local, const Rect& window);
 // events blink it.
 extern bool CaretVisible;
 
-// Draws every open dialog under one present.
-void DrawOpenDialogs();
 void IdleDialogMusic();
 // The filter's view of the event (which it may change); false without a
 // filter. True marks the dialog for drawing. The short form builds an event

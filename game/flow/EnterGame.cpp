@@ -291,6 +291,7 @@ void EnterGame()
 
 void ShowIntro()
 {
+    IntroRunning = true;
     IdleTitleMusic(true);
     FadeOut();
     bool skipAll = LeaveKeyDown();
@@ -307,6 +308,7 @@ void ShowIntro()
     FlushEvents(0, 0);
     RGBForeColor(&Black);
     DrawIntoScreenFrame(GameWorld);
+    IntroRunning = false;
 }
 
 void ShowMainScreen()

@@ -28,11 +28,14 @@ void InstallGameHooks()
 
 namespace {
 
-// The main screen is up whenever no flight runs; otherwise the flight screen
-// lies behind the dialogs once the sprite world exists.
+// The main screen is up whenever no flight runs, black while the intro runs;
+// otherwise the flight screen lies behind the dialogs once the sprite world
+// exists.
 void RedrawBehindDialogsScreen()
 {
-    if (FlightEnded) {
+    if (FlightEnded && IntroRunning) {
+        BlackOutMainScreen();
+    } else if (FlightEnded) {
         DrawMainScreen(1);
     } else if (GameWorld != nullptr) {
         RedrawGameScreen();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "game/data/InterfaceColors.h"
 #include "game/data/RecordTables.h"
@@ -18,6 +19,7 @@
 #include "game/player/ShipState.h"
 #include "game/player/Systems.h"
 #include "game/player/Util.h"
+#include "platform/Text.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteWorld.h"
@@ -25,11 +27,13 @@
 #include "toolbox/PixelCopy.h"
 #include "toolbox/Pictures.h"
 #include "toolbox/Ports.h"
+#include "toolbox/Present.h"
 #include "toolbox/Strings.h"
 
 #include "platform/Forbidden.h"
 
 bool MainTextDialogShown = false;
+bool IntroRunning = false;
 
 namespace {
 
@@ -54,6 +58,14 @@ constexpr int16_t kNoPlanetText = 396;
 // The interface colours that the summary's labels and values take.
 constexpr int kLabelColour = 1;
 constexpr int kValueColour = 2;
+// The right column's labels and values, right of the picture's centre, and
+// the room its values keep from the flight view's right edge.
+constexpr int16_t kRightLabels = 120;
+constexpr int16_t kRightValues = 125;
+constexpr int16_t kViewMargin = 2;
+
+// The sprite world's frame on the window: the flight view, beside the strip.
+Rect ScreenFrameRect() { return GameWorld != nullptr ? GameWorld->screenRect : Rect{}; }
 
 // Draws at (dx, dy) from the picture's centre, in the work frame.
 void MoveFromCentre(int16_t dx, int16_t dy)
@@ -129,39 +141,59 @@ void DrawTargetPicture(const ShipClass& shipClass)
              &inWorld, kModeAddWrap);
 }
 
+// How far the right column moves left for its widest value to end inside the
+// flight view: the strip beside the view does not show the summary, and an
+// 800 x 600 window leaves the values only 81 pixels.
+int16_t RightColumnShift(const uint8_t* const* values, size_t count)
+{
+    int32_t widest = 0;
+    for (size_t i = 0; i < count; ++i) widest = std::max<int32_t>(widest, StringWidth(values[i]));
+    const int32_t end = MainScreenCenter.h + kRightValues + widest;
+    return static_cast<int16_t>(std::max<int32_t>(0, end - (ScreenFrameRect().right - kViewMargin)));
+}
+
 void DrawPilotColumns()
 {
     const RGBColor label = InterfaceColor(kLabelColour);
     const RGBColor value = InterfaceColor(kValueColour);
     const ShipClass* shipClass = PlayerShipClass();
+    uint8_t status[256];
+    const int16_t current = GetCurrentSystem();
+    if (SystemHasPlanet(current)) {
+        GetLegalStatusText(current, status);
+    } else {
+        GetIndString(status, kGameTexts, kNoPlanetText);
+    }
+    uint8_t rating[256];
+    GetCombatRatingText(rating);
+    char dateText[256];
+    FormatDateAlt(CurrentGameDate, dateText, sizeof dateText);
+    uint8_t date[256];
+    CToPascalString(date, dateText);
+    const uint8_t* const rightValues[] = {status, rating, date};
+    const int16_t shift = RightColumnShift(rightValues, std::size(rightValues));
+    const auto labels = static_cast<int16_t>(kRightLabels - shift);
+    const auto values = static_cast<int16_t>(kRightValues - shift);
+
     RGBForeColor(&label);
     DrawText2002(kPilotLabel, -190, 250);
     DrawText2002(kShipLabel, -190, 286);
     DrawText2002(kClassLabel, -190, 322);
-    DrawText2002(kStatusHeading, 120, 250);
-    DrawText2002(kLegalLabel, 125, 262);
-    DrawText2002(kRatingLabel, 120, 298);
-    DrawText2002(kDateLabel, 120, 334);
+    DrawText2002(kStatusHeading, labels, 250);
+    DrawText2002(kLegalLabel, values, 262);
+    DrawText2002(kRatingLabel, labels, 298);
+    DrawText2002(kDateLabel, labels, 334);
     RGBForeColor(&value);
     DrawValue(PilotName, -185, 262);
     DrawValue(ShipName, -185, 298);
     if (shipClass != nullptr) {
         DrawValue(shipClass->name, -185, 334);
-        DrawValue(shipClass->subtitle, -185, 346);
+        // A subtitle that only repeats the class's name is left out.
+        if (PStrEqual(shipClass->subtitle, shipClass->name) != 0) DrawValue(shipClass->subtitle, -185, 346);
     }
-    const int16_t current = GetCurrentSystem();
-    if (SystemHasPlanet(current)) {
-        MoveFromCentre(125, 274);
-        DrawLegalStatus(current);
-    } else {
-        DrawText2002(kNoPlanetText, 125, 274);
-    }
-    MoveFromCentre(125, 310);
-    DrawCombatRating();
-    char date[128];
-    FormatDateAlt(CurrentGameDate, date, sizeof date);
-    MoveFromCentre(125, 346);
-    DrawCString(date);
+    DrawValue(status, values, 274);
+    DrawValue(rating, values, 310);
+    DrawValue(date, values, 346);
     if (shipClass != nullptr) DrawTargetPicture(*shipClass);
 }
 
@@ -190,8 +222,6 @@ void DrawButtons()
         DrawMainSprite(button, BlitRLESprite);
     }
 }
-
-Rect ScreenFrameRect() { return GameWorld != nullptr ? GameWorld->screenRect : Rect{}; }
 
 }  // namespace
 
@@ -239,6 +269,18 @@ void DrawMainBackground()
     if (GameWorld != nullptr && GameWorld->screenFrame != nullptr && GameWorld->screenFrame->locked) {
         DrawIntoScreenFrame(GameWorld);
     }
+}
+
+void BlackOutMainScreen()
+{
+    if (FlightBuffer.port != nullptr) {
+        SetPort(FlightBuffer.port);
+        FillRectRGB(&FlightBuffer.rect, &Black);
+    }
+    SetPort(&GameWindowPort);
+    const Rect window = GetPortBounds(&GameWindowPort);
+    FillRectRGB(&window, &Black);
+    PresentScreen();
 }
 
 void DrawMainScreen(int16_t mode)

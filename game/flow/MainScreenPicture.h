@@ -11,8 +11,14 @@
 // Set when a long-text dialog was shown from the main screen: the next
 // DrawMainScreen draws the picture afresh first.
 extern bool MainTextDialogShown;
+// Set while a new pilot's introduction runs: its pictures and its text stand
+// on black, and nothing may bring the main screen back before the flight.
+extern bool IntroRunning;
 
 void DrawMainBackground();
+// What lies behind the introduction: the main picture and the window painted
+// black, and presented.
+void BlackOutMainScreen();
 // 0 compose in the work frame only (the caller presents); 1 compose and copy
 // the whole window; 2 refresh only the animated strips.
 void DrawMainScreen(int16_t mode);

@@ -1,6 +1,7 @@
 #include "game/player/LegalStatus.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "game/data/RecordTables.h"
 #include "game/player/Governments.h"
@@ -96,13 +97,31 @@ int16_t CombatRatingLevel(int32_t killScore)
     return level;
 }
 
-void DrawLegalStatus(int16_t systemIndex)
+void GetLegalStatusText(int16_t systemIndex, uint8_t* text)
 {
     const int16_t level = LegalStatusLevel(systemIndex);
     if (level == kHostileLevel)
-        DrawIndString(kHostileListID, kHostileIndex);
+        GetIndString(text, kHostileListID, kHostileIndex);
     else
-        DrawString(LegalStatusNames[level]);
+        std::memcpy(text, LegalStatusNames[level], LegalStatusNames[level][0] + 1);
 }
 
-void DrawCombatRating() { DrawString(CombatRatingNames[CombatRatingLevel(KillScore)]); }
+void GetCombatRatingText(uint8_t* text)
+{
+    const uint8_t* name = CombatRatingNames[CombatRatingLevel(KillScore)];
+    std::memcpy(text, name, name[0] + 1);
+}
+
+void DrawLegalStatus(int16_t systemIndex)
+{
+    uint8_t text[256];
+    GetLegalStatusText(systemIndex, text);
+    DrawString(text);
+}
+
+void DrawCombatRating()
+{
+    uint8_t text[256];
+    GetCombatRatingText(text);
+    DrawString(text);
+}

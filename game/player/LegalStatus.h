@@ -27,7 +27,9 @@ int16_t LegalStatusLevel(int16_t systemIndex);
 // The level 0..10 of the combat rating for a kill score.
 int16_t CombatRatingLevel(int32_t killScore);
 
-// The legal-status name of the system and the combat-rating name, drawn at
-// the pen.
+// The legal-status name of the system and the combat-rating name, as
+// length-prefixed texts (256 bytes) or drawn at the pen.
+void GetLegalStatusText(int16_t systemIndex, uint8_t* text);
+void GetCombatRatingText(uint8_t* text);
 void DrawLegalStatus(int16_t systemIndex);
 void DrawCombatRating();

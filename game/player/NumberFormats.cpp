@@ -1,5 +1,6 @@
 // Numbers, counts and dates as the screens write them, with the texts of
 // STR# 137 (month names, ordinal suffixes, number words).
+#include <algorithm>
 #include <cstring>
 
 #include "game/player/Util.h"
@@ -75,6 +76,13 @@ void DrawCenteredString(const uint8_t* text, int16_t left, int16_t right, int16_
 {
     MoveTo(static_cast<int16_t>((left + right) / 2 - StringWidth(text) / 2), y);
     DrawString(text);
+}
+
+int16_t ColumnAfter(int16_t textLeft, const uint8_t* text, int16_t column)
+{
+    static const uint8_t kSpace[] = {1, ' '};
+    const int32_t after = textLeft + StringWidth(text) + StringWidth(kSpace);
+    return static_cast<int16_t>(std::max<int32_t>(column, after));
 }
 
 void AppendCountWord(int32_t count, char* dest, int32_t capacity, bool capitalise)

@@ -71,8 +71,8 @@ bool SpecialCargoName(uint8_t* name)
 {
     int missions = 0, goods = 0;
     int16_t cargoType = -1, good = -1;
-    for (int m = 0; m < kActiveMissionCount; ++m) {
-        if (!MissionSlotInUse(ActiveMissionStates[m]) || ActiveMissions[m].get(Mission::cargoAboard) == 0) continue;
+    for (int16_t m = 0; m < kActiveMissionCount; ++m) {
+        if (!MissionCargoHeld(m, false)) continue;
         ++missions;
         cargoType = ActiveMissions[m].get(Mission::cargoType);
     }
@@ -174,8 +174,10 @@ void DrawCargoPanel()
     const ShipObject& player = Ships[0];
     for (int i = 0; i < kCommodityCount; ++i) {
         if (player.cargo[i] <= 0) continue;
-        DrawAt(CommodityNames[i], StatusColors.dimText, left + 3, top + 14 * i + 12);
-        DrawNumberAt(player.cargo[i], StatusColors.brightText, left + 41, top + 14 * i + 12);
+        const int16_t nameLeft = Wrap16(left + 3);
+        DrawAt(CommodityNames[i], StatusColors.dimText, nameLeft, top + 14 * i + 12);
+        const int16_t amountLeft = ColumnAfter(nameLeft, CommodityNames[i], Wrap16(left + 41));
+        DrawNumberAt(player.cargo[i], StatusColors.brightText, amountLeft, top + 14 * i + 12);
     }
     uint8_t text[kStringSize];
     GetIndString(text, kStatusStrings, kFreeText);

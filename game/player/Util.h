@@ -44,6 +44,11 @@ void AppendNumber(int32_t value, char* dest, int32_t capacity);
 void DrawNumber(int32_t value);
 // Draws a length-prefixed text centred between left and right on baseline y.
 void DrawCenteredString(const uint8_t* text, int16_t left, int16_t right, int16_t y);
+// Where a text set in a column at x = column goes when the text before it on
+// the line starts at textLeft: the column, or a space's width after that text
+// when it reaches so far. The layouts' columns were made for narrower fonts
+// than ours; measured in the current port's font.
+int16_t ColumnAfter(int16_t textLeft, const uint8_t* text, int16_t column);
 // 1..10 as the words of STR# 137 (entries 29-38), other counts as digits;
 // capitalise upper-cases the first character.
 void AppendCountWord(int32_t count, char* dest, int32_t capacity, bool capitalise);

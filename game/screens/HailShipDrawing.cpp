@@ -2,6 +2,7 @@
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/player/ContactRules.h"
+#include "game/player/Util.h"
 #include "game/screens/ButtonBars.h"
 #include "game/screens/HailDrawing.h"
 #include "game/screens/ScreenText.h"
@@ -21,6 +22,9 @@ constexpr int16_t kHeaderLine = 12;
 constexpr int16_t kGovernmentLine = 25;
 constexpr int16_t kStatusLine = 40;
 constexpr int16_t kNameIndent = 35;
+constexpr int16_t kGameTexts = 2002;
+constexpr int16_t kHailingText = 195;
+constexpr int16_t kStatusText = 196;
 constexpr uint16_t kBold = 1;
 
 bool LedEscort(const ShipObject& ship)
@@ -50,8 +54,10 @@ void DrawHeader(DialogRecord* dialog)
 {
     const Rect pane = BlackPane(dialog, kHailHeaderItem);
     const auto left = pane.left;
-    DrawGameText(left, static_cast<int16_t>(pane.top + kHeaderLine), 195, kHailMidGrey);
-    const int16_t nameLeft = static_cast<int16_t>(left + kNameIndent);
+    uint8_t label[256];
+    GetIndString(label, kGameTexts, kHailingText);
+    DrawGameText(left, static_cast<int16_t>(pane.top + kHeaderLine), kHailingText, kHailMidGrey);
+    const int16_t nameLeft = ColumnAfter(left, label, static_cast<int16_t>(left + kNameIndent));
     DrawLine(nameLeft, static_cast<int16_t>(pane.top + kHeaderLine),
              std::string(reinterpret_cast<const char*>(HailState.className + 1), HailState.className[0]), kHailWhite);
     if (HailState.governmentName[0] > 0) {
@@ -67,15 +73,17 @@ void DrawHeader(DialogRecord* dialog)
     const ShipObject& ship = Ships[slot];
     const auto v = static_cast<int16_t>(pane.top + kStatusLine);
     if (AIIsHostileToPlayer(slot)) {
-        DrawGameText(left, v, 196, kHailMidGrey);
+        DrawGameText(left, v, kStatusText, kHailMidGrey);
         DrawString(reinterpret_cast<const uint8_t*>("\x02  "));
         TextFace(kBold);
         RGBForeColor(&kHailRed);
-        DrawIndString(2002, 174);
+        DrawIndString(kGameTexts, 174);
         TextFace(0);
     } else if (ship.leader == 0 && HailState.dismissed == 0) {
-        DrawGameText(left, v, 196, kHailMidGrey);
-        DrawGameText(nameLeft, v, ship.hiredEscort != 0 ? int16_t{166} : int16_t{168}, kHailGreen);
+        DrawGameText(left, v, kStatusText, kHailMidGrey);
+        GetIndString(label, kGameTexts, kStatusText);
+        DrawGameText(ColumnAfter(left, label, nameLeft), v, ship.hiredEscort != 0 ? int16_t{166} : int16_t{168},
+                     kHailGreen);
     }
 }
 

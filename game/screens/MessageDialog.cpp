@@ -31,16 +31,8 @@ constexpr int16_t kFirstDescriptionPicture = 128;
 // has the main screen drawn afresh.
 void RepaintMainScreen()
 {
-    if (MainTextDialogShown) {
-        const RGBColor black{0, 0, 0};
-        if (FlightBuffer.port != nullptr) {
-            SetPort(FlightBuffer.port);
-            FillRectRGB(&FlightBuffer.rect, &black);
-        }
-        SetPort(&GameWindowPort);
-        const Rect window = GetPortBounds(&GameWindowPort);
-        FillRectRGB(&window, &black);
-        PresentScreen();
+    if (IntroRunning) {
+        BlackOutMainScreen();
         return;
     }
     FullRedrawPending = true;
@@ -62,7 +54,7 @@ void RedrawBehindForFade()
 
 void FadeInUnlessIntro()
 {
-    if (!MainTextDialogShown) FadeIn();
+    if (!IntroRunning) FadeIn();
 }
 
 bool MovieWanted(bool withMedia, bool afterText) { return withMedia && DescMovieWanted(afterText); }

@@ -14,6 +14,7 @@
 #include "toolbox/Fonts.h"
 #include "toolbox/PixelCopy.h"
 #include "toolbox/Ports.h"
+#include "toolbox/Present.h"
 
 #include "platform/Forbidden.h"
 
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int16_t kNameSize = 18;
 constexpr int16_t kNameBaseline = 18;
+constexpr int16_t kDescriptionInsetH = 4;
+constexpr int16_t kDescriptionInsetV = 2;
 
 void DrawStellarName(DialogRecord* dialog)
 {
@@ -34,15 +37,20 @@ void DrawStellarName(DialogRecord* dialog)
     DrawCenteredString(LandedStellar->name, area.left, area.right, static_cast<int16_t>(area.top + kNameBaseline));
 }
 
-// Dark text on light, then inverted: light text on the dark frame.
+// Dark text on light, then inverted: light text on the dark frame. The text
+// keeps off the box's edges: a first letter flush against the frame reads as
+// lost.
 void DrawDescription(DialogRecord* dialog)
 {
     const Rect area = DialogItemRect(dialog, kDescriptionItem);
     if (EmptyRect(&area)) return;
+    EraseRect(&area);
+    Rect text = area;
+    InsetRect(&text, kDescriptionInsetH, kDescriptionInsetV);
     RGBForeColor(&Black);
     TextFont(DefaultFontNumber);
     TextSize(DefaultTextSize);
-    TETextBox(SpaceportDescription, static_cast<int32_t>(std::strlen(SpaceportDescription)), &area);
+    TETextBox(SpaceportDescription, static_cast<int32_t>(std::strlen(SpaceportDescription)), &text);
     InvertRect(&area);
 }
 
@@ -87,10 +95,17 @@ void DrawSpaceport()
     SetPort(saved);
 }
 
+// The screens go up together: each one drawn would present itself, and the
+// spaceport would show for a moment without the screens stacked above it.
 void RedrawPlanetDialogs()
 {
-    if (SpaceportDialog != nullptr) DrawSpaceport();
     const bool anyOpen = SpaceportDialog != nullptr || OpenDialogs.shipyard != nullptr ||
                          OpenDialogs.outfitter != nullptr || OpenMissionDialog != nullptr;
-    if (anyOpen) RedrawDialogs(true);
+    if (!anyOpen) return;
+    const bool held = PresentHold;
+    PresentHold = true;
+    if (SpaceportDialog != nullptr) DrawSpaceport();
+    RedrawDialogs(true);
+    PresentHold = held;
+    PresentScreen();
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/Frames.h"
@@ -386,7 +387,8 @@ TEST(GameRun, APilotMadeOnTheMainScreenIsSavedReloadedAndReopened)
 
 // A new pilot enters the game with "e": the introduction's picture (ended by
 // Space) and text (closed by Return), the flight view in the start system's
-// colour, Esc, and the main screen again until "q".
+// colour, Esc, and the main screen again until "q". The main screen does not
+// show between the introduction and the flight.
 TEST(GameRun, ANewPilotEntersTheGameAndComesBackToTheMainScreen)
 {
     Options options;
@@ -420,11 +422,38 @@ TEST(GameRun, ANewPilotEntersTheGameAndComesBackToTheMainScreen)
     // frame's 16-bit colours) or Meridian (0x000010). The flight view is
     // filled with it from its top left corner, where the main screen is black.
     const auto isStartSystemColour = [](uint32_t pixel) { return pixel == 0x081021 || pixel == 0x000010; };
-    const bool shown = std::any_of(run.frames.begin(), run.frames.end(), [&](const std::filesystem::path& path) {
-        const gamerun::Frame frame = gamerun::ReadFrame(path);
+    const auto isFlight = [&](const gamerun::Frame& frame) {
         return isStartSystemColour(frame.Pixel(0, 0)) && frame.Pixel(400, 400) == frame.Pixel(0, 0);
-    });
-    EXPECT_TRUE(shown) << run.frames.size() << " frames";
+    };
+    // The introduction's text: the light rim of its dialog, centred.
+    const auto isIntroText = [](const gamerun::Frame& frame) {
+        return frame.Pixel(302, 224) == 0x94C6F7 && frame.Pixel(721, 224) == 0x94C6F7;
+    };
+    // The main screen at any brightness: the strokes of its logo's "H" and
+    // "L" alike and lit.
+    const auto isMainScreen = [](const gamerun::Frame& frame) {
+        constexpr std::pair<int32_t, int32_t> kStrokes[] = {{254, 230}, {270, 216}, {286, 200}, {350, 200}, {350, 240}};
+        const uint32_t stroke = frame.Pixel(254, 200);
+        for (const auto& [h, v] : kStrokes) {
+            if (frame.Pixel(h, v) != stroke) return false;
+        }
+        return (stroke >> 16) > 0x20;
+    };
+    // From the introduction's text to the flight, only black or the flight
+    // fading in: the main screen is never presented in between.
+    bool textSeen = false;
+    bool flightSeen = false;
+    std::string mainScreenBetween;
+    for (const auto& path : run.frames) {
+        const gamerun::Frame frame = gamerun::ReadFrame(path);
+        flightSeen = isFlight(frame);
+        if (flightSeen) break;
+        textSeen = textSeen || isIntroText(frame);
+        if (textSeen && mainScreenBetween.empty() && isMainScreen(frame)) mainScreenBetween = path.filename();
+    }
+    EXPECT_TRUE(textSeen) << run.frames.size() << " frames";
+    EXPECT_TRUE(flightSeen) << run.frames.size() << " frames";
+    EXPECT_EQ(mainScreenBetween, "");
 }
 
 TEST(GameRun, QQuitsTheMainScreenWithoutAQuestion)

@@ -4,11 +4,14 @@
 // through the dossier's panes, reads the news in the bar and plays one game
 // of cups, then leaves and takes off. The saved pilot holds the cargo, the
 // cash and the day spent on the ground; the frames show the spaceport with
-// its landscape and the refuel button hidden.
+// its landscape and the refuel button hidden, and never the spaceport alone
+// while the bar is up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/data/RecordTables.h"
 #include "game/player/GameDate.h"
@@ -67,6 +70,10 @@ bool IsSpaceportFrame(const Frame& frame)
     return At(frame, 200, 2) == kPlateRim && At(frame, 5, 290) == kPlate && At(frame, 325, 272) == kPlate;
 }
 
+// The bar over the spaceport: its frame's light rim on the left and its
+// darker rim on the right.
+bool IsBarFrame(const Frame& frame) { return At(frame, 10, 106) == 0xE7A563 && At(frame, 628, 206) == 0xAD7B4A; }
+
 class SpaceportGameRun : public SampleUniverseRun {};
 
 TEST_F(SpaceportGameRun, ANewPilotTradesReadsTheDossierAndTheNewsPlaysAndTakesOff)
@@ -80,6 +87,21 @@ TEST_F(SpaceportGameRun, ANewPilotTradesReadsTheDossierAndTheNewsPlaysAndTakesOf
     EXPECT_TRUE(LinesInOrder(
         run.log, {"playing game", "landing on spob 128 (Aurelis)", "showing main screen again", "clean exit"}))
         << run.log;
+
+    // While the bar is up, its offer, refusal, news and cups come and go over
+    // it: the spaceport beneath never shows without the bar.
+    size_t firstBar = run.frames.size();
+    size_t lastBar = 0;
+    std::vector<bool> spaceportAlone;
+    for (size_t i = 0; i < run.frames.size(); ++i) {
+        const Frame frame = gamerun::ReadFrame(run.frames[i]);
+        spaceportAlone.push_back(IsSpaceportFrame(frame));
+        if (!IsBarFrame(frame)) continue;
+        firstBar = std::min(firstBar, i);
+        lastBar = i;
+    }
+    ASSERT_LT(firstBar, lastBar);
+    for (size_t i = firstBar; i < lastBar; ++i) EXPECT_FALSE(spaceportAlone[i]) << run.frames[i];
 
     int32_t spaceportFrames = 0;
     for (const auto& path : run.frames) {

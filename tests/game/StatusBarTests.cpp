@@ -3,6 +3,7 @@
 // radar, the homing arrow's range and the target panel's percentages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "game/data/RecordTexts.h"
 #include "game/data/Setup.h"
+#include "game/missions/ActiveMissions.h"
 #include "game/data/SpriteTables.h"
 #include "game/player/RadarInterference.h"
 #include "game/player/StatusBar.h"
@@ -18,6 +20,7 @@
 #include "game/player/StatusPanels.h"
 #include "game/player/Util.h"
 #include "game/ships/Geometry.h"
+#include "toolbox/Description.h"
 #include "tests/game/UniverseFixture.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/Ports.h"
@@ -476,6 +479,99 @@ TEST_F(StatusBarTest, TheWeaponPanelCountsTheRightAmmunition)
             RGBForeColor(&kBright);
             DrawCenteredString(Pascal(c.text).data(), kBarLeft + panel.left, kBarLeft + panel.right,
                                static_cast<int16_t>(panel.top + 12));
+        });
+    }
+}
+
+// The amounts stand at 41 pixels from the panel's left, or a space after
+// their commodity's name when that reaches further: our fonts are wider than
+// the ones the panel's columns were made for.
+TEST_F(StatusBarTest, TheCargoPanelsAmountsStandClearOfTheirNames)
+{
+    const Rect& panel = StatusInterface.cargoRectangle;
+    // The second commodity's row, left of the free space.
+    const Rect row{static_cast<int16_t>(panel.top + 16), 0, static_cast<int16_t>(panel.top + 30), 77};
+    struct Case {
+        const char* name;
+        int16_t amount;
+        bool atColumn;
+    };
+    const Case cases[] = {{"Ore", 3, true}, {"Machinery", 5, false}, {"Electronics", 12, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::memcpy(CommodityNames[1], Pascal(c.name).data(), sizeof CommodityNames[1]);
+        Ships[0].cargo[1] = c.amount;
+        DrawCargoPanel();
+        int nameRight = -1;
+        int amountLeft = kStatusPanelWidth;
+        for (int y = row.top; y < row.bottom; ++y) {
+            for (int x = row.left; x < row.right; ++x) {
+                if (At(x, y) == Pixel(kDim)) nameRight = std::max(nameRight, x);
+                if (At(x, y) == Pixel(kBright)) amountLeft = std::min(amountLeft, x);
+            }
+        }
+        EXPECT_LT(nameRight + 1, amountLeft);
+        if (!c.atColumn) continue;
+        ExpectBrightText(row, [&] {
+            RGBForeColor(&kBright);
+            MoveTo(static_cast<int16_t>(kBarLeft + panel.left + 41), static_cast<int16_t>(panel.top + 14 + 12));
+            DrawNumber(c.amount);
+        });
+    }
+}
+
+// Under "special" stands the one mission's cargo, else the one kind of
+// special good, else the word for several; a mission whose cargo is aboard
+// but that carries no cargo type counts for nothing.
+TEST_F(StatusBarTest, TheCargoPanelNamesTheOneKindOfSpecialCargo)
+{
+    ResourceWriter writer;
+    Add(&writer, kResTypeStrList, kStatusStrings, PanelStrings());
+    OpenResources(writer);
+    std::memcpy(CargoNames[2], Pascal("medicines").data(), sizeof CargoNames[2]);
+    std::memcpy(CargoNames[3], Pascal("ore").data(), sizeof CargoNames[3]);
+    std::memcpy(JunkTypes[4].name, Pascal("Spice").data(), sizeof JunkTypes[4].name);
+    struct Carried {
+        int16_t cargoType, quantity;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Carried> missions;
+        int16_t goodsHeld;
+        const char* value;  // empty: no special cargo at all
+    };
+    const Case cases[] = {
+        {"one mission's cargo", {{2, 5}}, 0, "medicines"},
+        {"and a mission that carries none", {{2, 5}, {-1, -1}}, 0, "medicines"},
+        {"two missions' cargo", {{2, 5}, {3, 1}}, 0, "t21"},
+        {"one kind of good", {}, 2, "Spice"},
+        {"a mission's cargo and a good", {{2, 5}}, 2, "medicines"},
+        {"only a mission that carries none", {{-1, -1}}, 0, ""},
+    };
+    const Rect& panel = StatusInterface.cargoRectangle;
+    const Rect label{static_cast<int16_t>(panel.top + 18), 77, static_cast<int16_t>(panel.top + 34), 194};
+    const Rect value{static_cast<int16_t>(panel.top + 34), 77, static_cast<int16_t>(panel.top + 50), 194};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int16_t m = 0; m < kActiveMissionCount; ++m) {
+            const bool used = m < static_cast<int16_t>(c.missions.size());
+            ActiveMissionStates[m].set(MissionState::inUse, used ? 1 : 0);
+            ActiveMissions[m].set(Mission::cargoAboard, used ? 1 : 0);
+            if (!used) continue;
+            ActiveMissions[m].set(Mission::cargoType, c.missions[static_cast<size_t>(m)].cargoType);
+            ActiveMissions[m].set(Mission::cargoQuantity, c.missions[static_cast<size_t>(m)].quantity);
+        }
+        JunkTypes[4].held = c.goodsHeld;
+        DrawCargoPanel();
+        if (*c.value == '\0') {
+            EXPECT_EQ(Others(label, kBackground).size(), 0u);
+            EXPECT_EQ(Others(value, kBackground).size(), 0u);
+            continue;
+        }
+        ExpectBrightText(value, [&] {
+            RGBForeColor(&kBright);
+            MoveTo(static_cast<int16_t>(kBarLeft + panel.left + 87), static_cast<int16_t>(panel.top + 46));
+            DrawString(Pascal(c.value).data());
         });
     }
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,52 @@ TEST_F(DrawButtonTest, TextLabelsAreCentredAndMissingLabelsDrawNothing)
     // Label 40 lies beyond the list: an empty text, nothing but the art.
     DrawButton(destination_.port, &rect, ButtonLabel(40), kButtonEnabled, false, nullptr);
     for (int32_t h = 6; h < 114; ++h) ASSERT_EQ(At(h, 15), Slice(0, 1)) << h;
+}
+
+// Relative luminance of a 16-bit pixel (5 bits a channel, sRGB).
+double Luminance(uint16_t pixel)
+{
+    const auto linear = [](uint16_t level) {
+        const double c = level / 31.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear((pixel >> 10) & 0x1F) + 0.7152 * linear((pixel >> 5) & 0x1F) + 0.0722 * linear(pixel & 0x1F);
+}
+
+// The sample's button art with its labels: in the normal and the highlighted
+// look (a pressed button, the page the player information shows) the label
+// stands out from the button's face at least 3 to 1 in luminance.
+TEST_F(DrawButtonTest, TheSampleButtonsLabelsReadInEveryLiveLook)
+{
+    const std::filesystem::path sample = std::filesystem::path(HALCYRA_BINARY_DIR) / "Halcyra Files" / "Universe.rez";
+    std::filesystem::copy_file(sample, folder_ / "Universe.rez");
+    ASSERT_EQ(OpenResFile("9:Universe.rez"), 0);
+    LoadButtonArt();
+    const Rect rect{10, 10, 34, 110};
+    for (const bool highlighted : {false, true}) {
+        SCOPED_TRACE(highlighted ? "highlighted" : "normal");
+        const RGBColor& colour = ButtonArt.labelColors[highlighted ? 1 : 0];
+        DrawButton(destination_.port, &rect, ButtonLabel(35), kButtonEnabled, highlighted, nullptr);
+        // The face: the pixels of the label's rows between its glyphs.
+        const uint16_t label = RGBToPixel(&colour);
+        double face = 0;
+        int32_t faceCount = 0;
+        int32_t labelCount = 0;
+        for (int32_t v = rect.top + 6; v < rect.bottom - 6; ++v) {
+            for (int32_t h = rect.left + 12; h < rect.right - 12; ++h) {
+                if (At(h, v) == label) {
+                    ++labelCount;
+                } else {
+                    face += Luminance(At(h, v));
+                    ++faceCount;
+                }
+            }
+        }
+        ASSERT_GT(labelCount, 0) << "the label was drawn";
+        face /= faceCount;
+        const double text = Luminance(label);
+        EXPECT_GE((std::max(text, face) + 0.05) / (std::min(text, face) + 0.05), 3.0);
+    }
 }
 
 // A bar of three buttons over a dialog: items 1, 5 and 6, 60 x 20 each.

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "game/ai/AIGoals.h"
+#include "game/data/InterfaceColors.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/player/Util.h"
+#include "game/screens/HailDrawing.h"
 #include "game/screens/HailShip.h"
 #include "game/screens/HailState.h"
 #include "game/screens/Payment.h"
@@ -320,6 +322,54 @@ TEST_F(HailShipTest, MessagesComeFromTheirListInThisHailsWording)
         HailState.commVariant = c.variant;
         SetCommText(c.message);
         EXPECT_EQ(Shown(), c.shown);
+    }
+}
+
+// The class's name stands 35 pixels right of the "hailing" label, or a
+// space after it when the label reaches so far: our fonts are wider than the
+// one the header was made for.
+TEST_F(HailShipTest, TheHeaderKeepsTheClassNameClearOfItsLabel)
+{
+    struct Case {
+        const char* label;
+        bool atColumn;
+    } const cases[] = {{"Hi:", true}, {"Hailing:", false}};
+    const Rect header{40, 110, 120, 390};
+    InterfaceColors.fontA = 0;
+    InterfaceColors.fontSizeA = 12;
+    HailState.hailedShip = -1;
+    HailState.governmentName[0] = 0;
+    std::memcpy(HailState.className, "\x04Wren", 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> texts(kGameTextCount, "");
+        texts[195 - 1] = c.label;
+        ResourceWriter writer;
+        Add(&writer, kResTypeStrList, 2002, StringList(texts));
+        std::vector<DitlEntry> items(12, DitlEntry{kUserItem, {0, 0, 0, 0}, ""});
+        items[kHailTextItem - 1].rect = {200, 10, 280, 390};
+        items[kHailPictureItem - 1].rect = {40, 10, 120, 100};
+        items[kHailHeaderItem - 1].rect = header;
+        AddDialog(&writer, kHailShipDialog, {0, 0, 300, 400}, items);
+        OpenResources(writer);
+        HailShipDialog = GetNewDialog(kHailShipDialog, DrawHailShip, HailShipFilter);
+        ASSERT_NE(HailShipDialog, nullptr);
+        DrawHailShip();
+        int labelRight = -1;
+        int nameLeft = header.right;
+        for (int v = header.top; v < header.top + 16; ++v) {
+            for (int h = header.left; h < header.right; ++h) {
+                const uint16_t pixel = PortPixel(HailShipDialog->buffer.port, h, v);
+                if (pixel == RGBToPixel(&kHailMidGrey)) labelRight = std::max(labelRight, h);
+                if (pixel == RGBToPixel(&kHailWhite)) nameLeft = std::min(nameLeft, h);
+            }
+        }
+        EXPECT_GT(labelRight, header.left);
+        EXPECT_LT(labelRight + 1, nameLeft);
+        if (c.atColumn) EXPECT_LE(nameLeft - (header.left + 35), 1);
+        DisposeDialog(HailShipDialog);
+        HailShipDialog = nullptr;
+        CloseAllResFiles();
     }
 }
 

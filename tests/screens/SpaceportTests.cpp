@@ -2,7 +2,9 @@
 // filter's keys, and what leaving does after trades.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "game/data/GameSounds.h"
@@ -12,6 +14,7 @@
 #include "game/flow/GameFlags.h"
 #include "game/player/GameDate.h"
 #include "game/screens/Refuel.h"
+#include "game/screens/ScreenText.h"
 #include "game/screens/Spaceport.h"
 #include "game/screens/SpaceportVisit.h"
 #include "game/screens/StatusMessage.h"
@@ -221,6 +224,28 @@ TEST_F(SpaceportScreenTest, KeysAndWaitingMessagesBecomeItems)
     EXPECT_TRUE(SpaceportFilter(SpaceportDialog, &idle, &item));
     EXPECT_EQ(item, kLeaveItem);
     EXPECT_EQ(idle.what, kMouseDownEvent) << "the event cannot reach the dialog's items";
+    DisposeDialog(SpaceportDialog);
+    SpaceportDialog = nullptr;
+}
+
+// The description's text stands inside its dark box, off the box's left
+// edge: a first letter flush against the frame reads as lost.
+TEST_F(SpaceportScreenTest, TheDescriptionKeepsOffTheEdgeOfItsBox)
+{
+    SpaceportDialog = GetNewDialog(kSpaceportDialogID, DrawSpaceport, SpaceportFilter);
+    ASSERT_NE(SpaceportDialog, nullptr);
+    LandedStellar = &Stellars[0];
+    std::strcpy(SpaceportDescription, "Aurelis is green.");
+    DrawSpaceport();
+    const Rect box = DialogItemRect(SpaceportDialog, kDescriptionItem);
+    int32_t firstInk = box.right;
+    for (int32_t v = box.top; v < box.bottom; ++v) {
+        for (int32_t h = box.left; h < box.right; ++h) {
+            if (PortPixel(SpaceportDialog->buffer.port, h, v) != 0) firstInk = std::min(firstInk, h);
+        }
+    }
+    EXPECT_LT(firstInk, box.right) << "the text was drawn";
+    EXPECT_GE(firstInk, box.left + 3);
     DisposeDialog(SpaceportDialog);
     SpaceportDialog = nullptr;
 }

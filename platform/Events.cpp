@@ -27,6 +27,10 @@ int32_t gWrite = 0;
 
 // Bit 0: held down now; bit 1: pressed since the map was cleared.
 uint8_t gKeyMap[128];
+// Per key code: held on the keyboard, as its last down or up said. A flush
+// clears the key map, not this: the keyboard's repeats of a key held through a
+// flush bring it back into the map, and only this tells them from a new press.
+bool gOnKeyboard[128];
 
 uint8_t gButtons = 0;
 int16_t gMouseX = 0;
@@ -44,12 +48,16 @@ PumpCallbackRecord* gCallbacks = nullptr;
 
 void SetKeyHeld(uint8_t code)
 {
-    if (code < 128) gKeyMap[code] |= 3;
+    if (code >= 128) return;
+    gKeyMap[code] |= 3;
+    gOnKeyboard[code] = true;
 }
 
 void ClearKeyHeld(uint8_t code)
 {
-    if (code < 128) gKeyMap[code] &= static_cast<uint8_t>(~1);
+    if (code >= 128) return;
+    gKeyMap[code] &= static_cast<uint8_t>(~1);
+    gOnKeyboard[code] = false;
 }
 
 uint16_t TakeKeyEvent()
@@ -166,6 +174,7 @@ void PumpMessages()
 void InitEvents()
 {
     for (uint8_t& keys : gKeyMap) keys = 0;
+    for (bool& held : gOnKeyboard) held = false;
     gRead = gWrite = 0;
     MouseClickBits = 0;
 }
@@ -209,6 +218,8 @@ void FlushKeyQueue()
 }
 
 bool TestKeyMap(uint32_t code) { return code < 128 && (gKeyMap[code] & 1) != 0; }
+
+bool KeyHeldOnKeyboard(uint32_t code) { return code < 128 && gOnKeyboard[code]; }
 
 void* AddPumpCallback(PumpCallback fn, void* data)
 {

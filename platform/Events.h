@@ -47,6 +47,9 @@ uint8_t WaitKeyChar();
 uint8_t GetKeyIfPending();
 void FlushKeyQueue();
 bool TestKeyMap(uint32_t code);
+// Whether the key is held on the keyboard: its last message was a down. Unlike
+// the key map, no flush forgets it (false for codes above 127).
+bool KeyHeldOnKeyboard(uint32_t code);
 void GetKeyName(char* buf, size_t size, uint32_t code);
 
 // Pump callbacks: run on every pump, newest first. The result is the record's

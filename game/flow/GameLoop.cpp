@@ -114,6 +114,7 @@ void EnterFlight()
     GameInBackground = false;
     FlightEnded = false;
     FlushEvents(0, 0);
+    LatchHeldLeaveKey();
 }
 
 void LeaveFlight()

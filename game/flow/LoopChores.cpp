@@ -92,6 +92,12 @@ bool MayLeaveFlight()
     return player.active != 0 || player.deathTimer < kLeaveAfterDeath;
 }
 
+bool LeaveKeyOnKeyboard()
+{
+    const int16_t key = GameKeys[kLeaveKeySlot];
+    return key >= 0 && KeyHeldOnKeyboard(static_cast<uint32_t>(key));
+}
+
 void IdleAfterFrame()
 {
     const ShipObject& player = Ships[0];
@@ -110,13 +116,17 @@ void IdleAfterFrame()
 void CheckLeaveKey()
 {
     if (!IsKeyDown(GameKeys[kLeaveKeySlot])) {
-        gLeaveLatch = false;
+        // A flush forgets a key that is still held, and the keyboard's next
+        // repeat would read as a new press: only the key's coming up counts.
+        if (!LeaveKeyOnKeyboard()) gLeaveLatch = false;
         return;
     }
     if (gLeaveLatch || FlightEnded) return;
     gLeaveLatch = true;
     if (MayLeaveFlight()) FlightEnded = true;
 }
+
+void LatchHeldLeaveKey() { gLeaveLatch = LeaveKeyOnKeyboard(); }
 
 void AdvanceFrameCounter(const DateTimeRec& today)
 {

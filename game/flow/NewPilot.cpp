@@ -43,7 +43,6 @@ namespace {
 constexpr int16_t kSuggestionsList = 128;
 constexpr int16_t kErrorStrings = 140;
 constexpr int16_t kOverwriteQuestion = 9;
-constexpr int16_t kSaveFailedText = 40;
 constexpr int16_t kGameTexts = 2002;
 constexpr int16_t kShipNamePrompt = 121;
 // ShipName's own limit: its field holds 63 characters and the length.
@@ -194,11 +193,7 @@ void StartNewGame(const uint8_t* character, const uint8_t* shipName, bool strict
     const int16_t start = StartStellar(systemIndex);
     ResetStellarStates();
     ApplyStartingCharacter(character, false);
-    if (start != -1 && SavePilot(start) != 0) {
-        uint8_t text[256];
-        GetIndString(text, kErrorStrings, kSaveFailedText);
-        ShowNoteAlert(0, text);
-    }
+    if (start != -1) SavePilot(start);
     PopulateSystem(systemIndex, true);
     UpdateStellarStates();
     CreateAsteroidField();

@@ -12,6 +12,7 @@
 #include "game/player/LegalStatus.h"
 #include "game/player/Pending.h"
 #include "game/data/WorldReset.h"
+#include "game/screens/AlertDialogs.h"
 #include "game/ships/Population.h"
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
@@ -21,6 +22,13 @@
 namespace {
 
 constexpr int32_t kPathCapacity = 2 * kStringSize + 8;
+constexpr int16_t kErrorStrings = 140;
+constexpr int16_t kSaveFailedText = 40;
+
+// The pilot (length-prefixed name) whose failing saves the player has been
+// told of; empty when the last save went through. A folder that cannot be
+// written fails every save alike, and a note at each landing would only nag.
+uint8_t gToldSaveFailure[kPilotNameSize] = {};
 
 // False when no override names the last-pilot file.
 bool LastPilotFilePath(char* target)
@@ -57,12 +65,29 @@ void PrepareReopenedPilot()
         if (MissionSlotInUse(ActiveMissionStates[slot])) RestartLaterGroup(ActiveMissions[slot]);
 }
 
+// The player hears of a failed save once for a pilot, until a save goes
+// through again: the game plays on, and the pilot file keeps the last state
+// that was saved.
+void TellSaveFailure()
+{
+    if (gToldSaveFailure[0] != 0 && std::memcmp(gToldSaveFailure, PilotName, PilotName[0] + 1u) == 0) return;
+    std::memcpy(gToldSaveFailure, PilotName, sizeof gToldSaveFailure);
+    uint8_t text[256];
+    GetIndString(text, kErrorStrings, kSaveFailedText);
+    ShowNoteAlert(0, text);
+}
+
 }  // namespace
 
 int16_t SavePilot(int16_t stellar)
 {
     if (NoPilotSaving) return 0;
-    return WritePilotFile(stellar);
+    const int16_t result = WritePilotFile(stellar);
+    if (result == 0)
+        gToldSaveFailure[0] = 0;
+    else
+        TellSaveFailure();
+    return result;
 }
 
 void WriteLastPilotName(const char* path)

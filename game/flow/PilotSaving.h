@@ -6,7 +6,9 @@
 #include <cstdint>
 
 // Writes the pilot file at the stellar (see WritePilotFile); with pilot saving
-// switched off nothing is written and the result is 0.
+// switched off nothing is written and the result is 0. A save that fails puts
+// up a note, STR# 140 #40, the first time it fails for the pilot: later
+// failures are silent until a save goes through again.
 int16_t SavePilot(int16_t stellar);
 
 // Writes the path and its 0 byte to the last-pilot file (in the pilot folder,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "game/flow/GameLoop.h"
+
 #include "platform/Forbidden.h"
 
 bool KeyLatch = false;
@@ -27,4 +29,8 @@ bool LatchedPress(FlightLatch latch, bool down)
     return true;
 }
 
-void LatchAllKeys() { std::fill(std::begin(gLatches), std::end(gLatches), true); }
+void LatchAllKeys()
+{
+    std::fill(std::begin(gLatches), std::end(gLatches), true);
+    LatchHeldLeaveKey();
+}

@@ -1,8 +1,8 @@
 // The once-per-press latches of the flight commands: a command acts when its
 // key is down and its latch is clear, and sets the latch; the latch clears on
 // a frame its key is up. After a screen opened from flight closes, every
-// latch is set, so that keys still held then do not act again. Game thread
-// only.
+// latch is set, so that keys still held then do not act again (the game
+// loop's leave key too, while it is held). Game thread only.
 #pragma once
 
 #include <cstdint>

@@ -43,7 +43,8 @@ constexpr uint32_t kBlack = 0x000000;
 // A new pilot in flight at 11.5 s. Alt+R targets the nearest ship; from 14 s
 // Left turns the ship for twelve seconds while B is pressed every 100 ms (a
 // press docks once the headings are within 30 degrees, either way round).
-// At 30 s a click on Capture; Escape leaves the flight, "q" the program.
+// At 30 s a click on Capture; Escape closes the boarding screen, a second
+// Escape leaves the flight, and "q" the program.
 std::string BoardingScript()
 {
     std::string script =
@@ -54,7 +55,7 @@ std::string BoardingScript()
         script += std::to_string(t) + " down B\n" + std::to_string(t + 50) + " up B\n";
     const std::string at = " " + std::to_string(kCaptureH) + " " + std::to_string(kCaptureV) + "\n";
     return script + "26000 up Left\n30000 move" + at + "30050 press left" + at + "30150 release left" + at +
-           "34000 down Escape\n34050 up Escape\n37000 text q\n";
+           "34000 down Escape\n34050 up Escape\n35500 down Escape\n35550 up Escape\n38500 text q\n";
 }
 
 // The plug-in: the fixture's records with Halcyon holding only the hulks and

@@ -45,8 +45,7 @@ constexpr char kHailShipAndStellar[] =
 // A new pilot lands at Aurelis at 15.5 s (F5, L, L). "b" opens the bar, "d"
 // declines its mission offer (Return closes the refusal), "h" its escorts for
 // hire, Down selects the first (the Sparrow) and "h" hires it; Return leaves
-// the bar and then the spaceport (an Escape there would still be down when
-// the flight starts, and end it). In flight, Ctrl+backquote targets the first
+// the bar and then the spaceport. In flight, Ctrl+backquote targets the first
 // ship of the player's side, Y hails it (the escort dialog), "s" asks to flag
 // it for sale and Return closes; E opens the orders panel. Then out.
 constexpr char kHireAndHailEscort[] =

@@ -27,7 +27,8 @@ using gamerun::Result;
 // makes it the navigation target (13.5 s), L asks for clearance, A held turns
 // the ship towards it and a short burst of thrust sets it drifting there
 // slowly enough to land; L is pressed every half second until the landing
-// takes (24.5 s).
+// takes (24.5 s). After the movie Escape leaves the spaceport, a new Escape
+// the flight, and "q" the program.
 constexpr char kLandOnTheStation[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
@@ -51,7 +52,7 @@ constexpr char kLandOnTheStation[] =
     "24500 down L\n24550 up L\n"
     "24600 up A\n"
     "SKIP down Space\nSKIPUP up Space\n"
-    "END down Escape\nENDUP up Escape\nQUIT text q\n";
+    "END down Escape\nENDUP up Escape\nLEAVE down Escape\nLEAVEUP up Escape\nQUIT text q\n";
 
 // The 320 x 240 movie doubled is 641 x 481, centred in the 1024 x 768 frame.
 constexpr gamerun::MovieView kDoubled{191, 143, 2.0};
@@ -66,7 +67,9 @@ std::string Script(const std::string& skipMs)
     put("SKIP", 0);
     put("ENDUP", 4050);
     put("END", 4000);
-    put("QUIT", 7000);
+    put("LEAVEUP", 5550);
+    put("LEAVE", 5500);
+    put("QUIT", 8500);
     return script;
 }
 

@@ -25,13 +25,15 @@ using gamerun::Result;
 // A new pilot (its introduction closed at 11.5 s) lands at Aurelis at 15.5 s
 // (F5, L, L). In the spaceport "o" opens the outfitter; Down selects the
 // first cell, "b" buys, "s" sells twice, Return leaves the outfitter and
-// Escape the spaceport. Back in flight, the main screen and out.
+// Escape the spaceport. Back in flight, a new Escape goes to the main screen,
+// and out.
 constexpr char kOutfitterVisit[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
     "13500 down F5\n13550 up F5\n14000 down L\n14050 up L\n15500 down L\n15550 up L\n"
     "17500 text o\n19000 down Down\n19050 up Down\n20500 text b\n22000 text s\n23500 text s\n"
-    "25000 down Return\n25050 up Return\n26500 down Escape\n26550 up Escape\n29500 text q\n";
+    "25000 down Return\n25050 up Return\n26500 down Escape\n26550 up Escape\n28000 down Escape\n28050 up "
+    "Escape\n31000 text q\n";
 
 constexpr int16_t kPulseCannon = 0;
 

@@ -41,7 +41,7 @@ constexpr int16_t kSparrow = 13;
 // the spaceport "b" opens the bar, "d" declines its mission offer (Return
 // closes the refusal), "h" its escorts for hire, Down selects the first (the
 // Sparrow) and "h" hires it; Return leaves the bar, Escape the spaceport. In
-// flight, the main screen and out.
+// flight a new Escape goes to the main screen, and out.
 constexpr char kShipyardVisit[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
@@ -55,7 +55,8 @@ constexpr char kShipyardVisit[] =
     "26000 text b\n27500 text Dawn\n28500 down Return\n28550 up Return\n"
     "31000 text b\n32000 text d\n33000 down Return\n33050 up Return\n34500 text h\n36000 down Down\n36050 up "
     "Down\n37000 text h\n"
-    "39000 down Return\n39050 up Return\n41000 down Escape\n41050 up Escape\n44000 text q\n";
+    "39000 down Return\n39050 up Return\n41000 down Escape\n41050 up Escape\n42500 down Escape\n42550 up "
+    "Escape\n45500 text q\n";
 
 // The shipyard (620 x 400) centred in the 1024 x 768 frame: its picture item
 // (240 x 180) shows the 320 x 240 movie at three quarters.

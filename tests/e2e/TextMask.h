@@ -26,7 +26,7 @@ struct TextMask {
 };
 
 // Needs the fonts started (InitFonts) and a memory manager.
-inline TextMask MaskOf(const std::string& text, int16_t font, int16_t size)
+inline TextMask MaskOf(const std::string& text, int16_t font, int16_t size, int16_t face = 0)
 {
     constexpr int16_t kWidth = 400;
     constexpr int16_t kHeight = 60;
@@ -45,7 +45,7 @@ inline TextMask MaskOf(const std::string& text, int16_t font, int16_t size)
     RGBForeColor(&white);
     TextFont(font);
     TextSize(size);
-    TextFace(0);
+    TextFace(face);
     std::vector<uint8_t> pascal(text.size() + 1);
     pascal[0] = static_cast<uint8_t>(text.size());
     std::memcpy(pascal.data() + 1, text.data(), text.size());

@@ -16,6 +16,7 @@
 #include "game/flow/GameLoop.h"
 #include "game/player/GameCursor.h"
 #include "game/player/KeyBindings.h"
+#include "game/player/KeyLatches.h"
 #include "host/HostWindow.h"
 #include "game/screens/StatusMessage.h"
 #include "platform/Events.h"
@@ -110,6 +111,44 @@ TEST_F(LoopChoresTest, TheLeaveKeyEndsTheFlightOncePerPress)
     Press(key, true);
     CheckLeaveKey();
     EXPECT_TRUE(FlightEnded);
+}
+
+// The leave key held from before the flight starts, or from the screen that
+// just closed, is latched: the flush that comes first empties the key map,
+// the keyboard's repeats put the key back, and only a press made after it
+// came up ends the flight. A key that is up then leaves the first press free.
+TEST_F(LoopChoresTest, AHeldLeaveKeyMustComeUpBeforeItEndsTheFlight)
+{
+    const struct {
+        const char* what;
+        void (*resume)();
+        bool held;
+    } cases[] = {
+        {"held into the flight", LatchHeldLeaveKey, true},
+        {"held as a screen closes", LatchAllKeys, true},
+        {"up as the flight starts", LatchHeldLeaveKey, false},
+    };
+    const int16_t key = GameKeys[kLeaveSlot];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FlightEnded = false;
+        if (c.held) Press(key, true);
+        FlushEvents(0, 0);
+        c.resume();
+        CheckLeaveKey();
+        if (c.held) {
+            Press(key, true);  // the keyboard repeating
+            CheckLeaveKey();
+            EXPECT_FALSE(FlightEnded) << "the held key ended the flight";
+            Press(key, false);
+            CheckLeaveKey();
+        }
+        Press(key, true);
+        CheckLeaveKey();
+        EXPECT_TRUE(FlightEnded) << "a new press did not end the flight";
+        Press(key, false);
+        CheckLeaveKey();
+    }
 }
 
 TEST_F(LoopChoresTest, TheLeaveKeyIsRefusedWhileJumpingDyingOrInTheFixedClass)

@@ -27,6 +27,7 @@
 #include "game/player/Util.h"
 #include "game/ships/ShipAttributes.h"
 #include "tests/toolbox/ResourceFixture.h"
+#include "toolbox/ResType.h"
 #include "toolbox/Strings.h"
 
 namespace {
@@ -621,6 +622,46 @@ TEST_F(PilotFileTest, SavePilotPassesTheSaveResultOn)
     EXPECT_EQ(SavePilot(5), 0);
     NoPilotSaving = false;
     EXPECT_FALSE(std::filesystem::exists(folder_ / "New.plt"));
+}
+
+// A save that fails puts up its note once for the pilot; the failures that
+// follow are silent until a save goes through, and another pilot's failing
+// save is told of again. (No window: the note's text goes to standard error.)
+TEST_F(PilotFileTest, AFailingSaveIsToldOnceUntilASaveGoesThrough)
+{
+    std::vector<std::string> errors(40);
+    errors[39] = "Pilot not saved.";
+    ResourceWriter writer;
+    Add(&writer, kResTypeStrList, 140, StringList(errors));
+    OpenResources(writer);
+    const auto blocked = [this](const char* name, bool block) {
+        const std::filesystem::path file = folder_ / (std::string(name) + ".plt");
+        std::filesystem::remove_all(file);
+        if (block) std::filesystem::create_directories(file / "inside");
+    };
+    const struct {
+        const char* what;
+        const char* pilot;
+        bool block;
+        bool told;
+    } steps[] = {
+        {"first failure", "Ace", true, true},
+        {"the same failure again", "Ace", true, false},
+        {"another pilot's failure", "Bea", true, true},
+        {"that pilot failing again", "Bea", true, false},
+        {"a save that goes through", "Ace", false, false},
+        {"failing after it", "Ace", true, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        PilotName[0] = 3;
+        std::memcpy(PilotName + 1, step.pilot, 3);
+        blocked(step.pilot, step.block);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(SavePilot(5), step.block ? kPilotSaveFailed : 0);
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(told.find("Pilot not saved.") != std::string::npos, step.told) << told;
+    }
 }
 
 TEST_F(PilotFileTest, DeletePilotFileRemovesOnlyThatPilotsFile)

@@ -104,6 +104,22 @@ TEST_F(KeyEventTest, KeyMapFollowsTheKeys)
     EXPECT_FALSE(TestKeyMap(200));
 }
 
+// A flush empties the key map, but the keyboard still holds the key until it
+// comes up; its repeats bring it back into the map.
+TEST_F(KeyEventTest, AFlushForgetsTheKeyMapNotTheKeyboard)
+{
+    Feed({Down(SDL_SCANCODE_ESCAPE)});
+    FlushKeyQueue();
+    EXPECT_FALSE(TestKeyMap(1));
+    EXPECT_TRUE(KeyHeldOnKeyboard(1));
+    Feed({Down(SDL_SCANCODE_ESCAPE)});
+    EXPECT_TRUE(TestKeyMap(1));
+    Feed({Up(SDL_SCANCODE_ESCAPE)});
+    EXPECT_FALSE(TestKeyMap(1));
+    EXPECT_FALSE(KeyHeldOnKeyboard(1));
+    EXPECT_FALSE(KeyHeldOnKeyboard(200));
+}
+
 TEST_F(KeyEventTest, MouseButtonsAndClickBits)
 {
     SDL_Event e{};

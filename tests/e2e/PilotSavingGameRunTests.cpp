@@ -1,0 +1,158 @@
+// Saving the pilot in the real program when its folder takes no new file: the
+// save at each take-off fails, the player is told once with a note, the game
+// goes on, and the pilot file on disk stays as it was.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/flow/PilotFile.h"
+#include "tests/e2e/Frames.h"
+#include "tests/e2e/GameRun.h"
+#include "tests/e2e/SampleUniverseRun.h"
+#include "tests/e2e/TextMask.h"
+#include "toolbox/Strings.h"
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gamerun::Frame;
+using gamerun::LinesInOrder;
+using gamerun::ProgramFolder;
+using gamerun::Result;
+
+// Reopened at Aurelis: into the flight, clearance asked (F5, L) and the
+// landing made (L); Return leaves the spaceport and the take-off's save fails;
+// Return answers the note. A second landing and take-off fail the same way
+// (the Return after it would answer a second note). Back to the main screen
+// and out.
+constexpr char kLandTwice[] =
+    "3000 text e\n5000 down F5\n5050 up F5\n5500 down L\n5550 up L\n7000 down L\n7050 up L\n"
+    "8500 down Return\n8550 up Return\n10000 down Return\n10050 up Return\n"
+    "12000 down L\n12050 up L\n13500 down L\n13550 up L\n15000 down Return\n15050 up Return\n"
+    "16500 down Return\n16550 up Return\n19000 down Escape\n19050 up Escape\n22000 text q\n";
+
+// The note (360 x 130, its text item from (55, 12), in the dialog font: 12
+// points, bold) centred in the 1024 x 768 frame.
+constexpr int32_t kNoteLeft = (1024 - 360) / 2;
+constexpr int32_t kNoteTop = (768 - 130) / 2;
+constexpr int32_t kNoteWidth = 360;
+constexpr int32_t kNoteHeight = 130;
+constexpr int16_t kDialogFont = 0;
+constexpr int16_t kDialogSize = 12;
+constexpr int16_t kBold = 1;
+
+// The note's area with its colours turned over: its black text on white
+// becomes the light ink on black that a text mask is found by.
+Frame NoteArea(const Frame& frame)
+{
+    Frame area;
+    area.width = kNoteWidth;
+    area.height = kNoteHeight;
+    for (int32_t v = 0; v < kNoteHeight; ++v) {
+        for (int32_t h = 0; h < kNoteWidth; ++h) {
+            const uint32_t pixel = frame.Pixel(kNoteLeft + h, kNoteTop + v);
+            for (const int shift : {16, 8, 0}) area.rgb.push_back(static_cast<uint8_t>(~(pixel >> shift)));
+        }
+    }
+    return area;
+}
+
+// The folder takes no new file, not even from root: the file system's
+// immutable attribute where it keeps one, else the folder's write permission.
+// Both are undone when the guard goes.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(const fs::path& folder) : folder_(folder)
+    {
+        // An immutable folder's permissions cannot change: they go first.
+        std::error_code ignored;
+        fs::permissions(folder_, kWrite, fs::perm_options::remove, ignored);
+        immutable_ = SetImmutable(true);
+    }
+    ~UnwritableFolder()
+    {
+        if (immutable_) SetImmutable(false);
+        std::error_code ignored;
+        fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add, ignored);
+    }
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+
+    // Whether a file can still be made there.
+    bool Writable() const
+    {
+        const fs::path probe = folder_ / "probe";
+        const bool made = std::ofstream(probe).good();
+        std::error_code ignored;
+        fs::remove(probe, ignored);
+        return made;
+    }
+
+private:
+    static constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+
+    bool SetImmutable(bool on) const
+    {
+        const int fd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool set = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        set = set && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        close(fd);
+        return set;
+    }
+
+    fs::path folder_;
+    bool immutable_ = false;
+};
+
+class PilotSavingGameRun : public SampleUniverseRun {};
+
+TEST_F(PilotSavingGameRun, AFailingSaveIsToldOnceAndThePilotFileKept)
+{
+    gamerun::Options options;
+    options.inputScript = kLandTwice;
+    const ProgramFolder program(options);
+    IntroSeen = 1;
+    const fs::path pilot = SavePilotFor(program);
+    const std::string saved = gamerun::ReadAll(pilot);
+    const UnwritableFolder locked(pilot.parent_path());
+    if (locked.Writable()) GTEST_SKIP() << "no way here to keep a file out of " << pilot.parent_path();
+
+    const Result run = program.Run();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string landing = "landing on spob 128 (Aurelis)";
+    const std::string failed = "warning: couldn't save pilot file";
+    EXPECT_TRUE(LinesInOrder(
+        run.log, {"playing game", landing, failed, landing, failed, "showing main screen again", "clean exit"}))
+        << run.log;
+    EXPECT_EQ(gamerun::ReadAll(pilot), saved) << "the pilot file changed";
+
+    // The note's first words, as the sample's error list words them.
+    uint8_t text[256];
+    GetIndString(text, 140, 40);
+    const std::string words(reinterpret_cast<const char*>(text + 1), text[0]);
+    const gamerun::TextMask note =
+        gamerun::MaskOf(words.substr(0, words.find('.') + 1), kDialogFont, kDialogSize, kBold);
+    int32_t shownTimes = 0;
+    bool shown = false;
+    for (const auto& path : run.frames) {
+        const bool now = gamerun::FrameShows(NoteArea(gamerun::ReadFrame(path)), note);
+        if (now && !shown) ++shownTimes;
+        shown = now;
+    }
+    EXPECT_EQ(shownTimes, 1) << "of " << run.frames.size() << " frames";
+}
+
+}  // namespace

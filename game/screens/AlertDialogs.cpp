@@ -7,6 +7,7 @@
 #include "game/player/Pending.h"
 #include "game/screens/OpenDialogs.h"
 #include "game/screens/ScreenHooks.h"
+#include "platform/Display.h"
 #include "platform/GameWindow.h"
 #include "platform/PlatformCore.h"
 #include "platform/Text.h"
@@ -15,6 +16,7 @@
 #include "toolbox/Alerts.h"
 #include "toolbox/Dialogs.h"
 #include "toolbox/EventServices.h"
+#include "toolbox/Ports.h"
 
 #include "platform/Forbidden.h"
 
@@ -40,13 +42,27 @@ DialogItem* Item(DialogRecord* dialog, int16_t n)
     return item;
 }
 
+// A failure met at start-up, before the game has made its window port, is
+// still drawn on the display, which is up from the display mode on: a dialog
+// drawn into a port without pixels would wait, unseen, for an answer.
+// False while there is no display to draw on.
+bool WindowPortOnDisplay()
+{
+    if (!GameWindowExists() || gDisplay.target == nullptr) return false;
+    if (GameWindowPort.pixMap.baseAddr == nullptr) {
+        const Rect display{0, 0, static_cast<int16_t>(gDisplay.height), static_cast<int16_t>(gDisplay.width)};
+        NewCWindow(&display);
+    }
+    return true;
+}
+
 // Null when the dialog cannot be made, or could never be answered because no
 // window is up yet to show it; the caller fills its texts. Esc presses the
 // cancel item (0: the dialog's only button).
 DialogRecord* OpenAlert(int16_t dialogID, int16_t cancelItem)
 {
     OpenDialogs.alert = nullptr;
-    if (!GameWindowExists()) return nullptr;
+    if (!WindowPortOnDisplay()) return nullptr;
     DialogRecord* dialog = GetNewDialog(dialogID, nullptr, nullptr);
     OpenDialogs.alert = dialog;
     if (dialog == nullptr) return nullptr;

@@ -13,9 +13,11 @@
 #include "host/HostWindow.h"
 #include "platform/Display.h"
 #include "platform/GameWindow.h"
+#include "tests/e2e/Frames.h"
 #include "tests/e2e/ScriptSteps.h"
 #include "tests/toolbox/DialogFixture.h"
 #include "toolbox/Dialogs.h"
+#include "toolbox/Ports.h"
 
 namespace {
 
@@ -50,7 +52,10 @@ protected:
         std::filesystem::copy_file(HALCYRA_BINARY_DIR "/Halcyra.rez", folder_ / "Halcyra.rez");
         ASSERT_EQ(OpenResFile("9:Halcyra.rez"), 0);
     }
-    void Start(const std::vector<std::string>& steps)
+    // How much of the screen start-up has made when the alert comes.
+    enum class Made { Window, Display, WindowPort };
+
+    void Start(const std::vector<std::string>& steps, Made made = Made::WindowPort)
     {
         std::ofstream(folder_ / "input.txt") << Script(steps);
         setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -58,7 +63,9 @@ protected:
         HostWindow_Close();
         CreateGameWindow();
         ASSERT_TRUE(HostWindow_Exists()) << HostWindow_Error();
+        if (made == Made::Window) return;
         ASSERT_EQ(SetDisplayMode(640, 480, 16, kDisplayNotStored), 0);
+        if (made == Made::Display) return;
         const Rect window{0, 0, 480, 640};
         NewCWindow(&window);
     }
@@ -66,6 +73,7 @@ protected:
     {
         EXPECT_EQ(CurrentDialog(), nullptr) << "an alert stayed open";
         SetPort(nullptr);
+        GameWindowPort = GrafPort{};
         CloseDisplay();
         HostWindow_Close();
         unsetenv("HALCYRA_INPUT_SCRIPT");
@@ -99,6 +107,31 @@ TEST_F(AlertScript, EscClosesTheNoteAnswersNoAndCancelsTheEntry)
     ShowNoteAlert(0, ToPascal("Done.").data());
     EXPECT_FALSE(AskYesNo(ToPascal("Sure?").data()));
     EXPECT_FALSE(AskForText(ToPascal("Name:").data(), ToPascal("Old").data(), 15));
+}
+
+// Start-up failures come before the game has made its window port, some
+// before the display: the note must still reach the player, drawn on the
+// display when there is one, else on standard error, never waiting unseen.
+TEST_F(AlertScript, ANoteBeforeTheWindowPortIsDrawnOnTheDisplay)
+{
+    const std::filesystem::path frames = folder_ / "frames";
+    std::filesystem::create_directories(frames);
+    Start({Press("Return")}, Made::Display);
+    setenv("HALCYRA_FRAME_DUMP", frames.c_str(), 1);
+    ShowNoteAlert(0, ToPascal("Cannot go on.").data());
+    unsetenv("HALCYRA_FRAME_DUMP");
+
+    std::vector<std::filesystem::path> dumped;
+    for (const auto& entry : std::filesystem::directory_iterator(frames)) dumped.push_back(entry.path());
+    EXPECT_GT(gamerun::MostWhitePixels(dumped), 20000) << "no frame showed the note's white face";
+}
+
+TEST_F(AlertScript, ANoteBeforeTheDisplayGoesToStandardError)
+{
+    Start({Press("Return")}, Made::Window);  // would answer a note drawn where nobody sees it
+    testing::internal::CaptureStderr();
+    ShowNoteAlert(0, ToPascal("Cannot go on.").data());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot go on."), std::string::npos);
 }
 
 }  // namespace

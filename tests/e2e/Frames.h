@@ -93,4 +93,20 @@ inline Frame ReadFrame(const std::filesystem::path& path)
     return frame;
 }
 
+// The most white pixels any of the frames shows: a dialog's white face was
+// on the screen when that is more than its text and frame could hide.
+inline int32_t MostWhitePixels(const std::vector<std::filesystem::path>& frames)
+{
+    int32_t most = 0;
+    for (const std::filesystem::path& path : frames) {
+        const Frame frame = ReadFrame(path);
+        int32_t white = 0;
+        for (int32_t v = 0; v < frame.height; ++v) {
+            for (int32_t h = 0; h < frame.width; ++h) white += frame.Pixel(h, v) == 0xFFFFFFu ? 1 : 0;
+        }
+        most = std::max(most, white);
+    }
+    return most;
+}
+
 }  // namespace gamerun

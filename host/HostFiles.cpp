@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -189,7 +190,30 @@ bool HostFiles_DeleteEmptyFolder(const char* path) { return rmdir(path) == 0; }
 
 bool HostFiles_RenameFile(const char* from, const char* to) { return rename(from, to) == 0; }
 
-std::FILE* HostFiles_OpenFile(const char* path, const char* mode) { return std::fopen(path, mode); }
+std::FILE* HostFiles_OpenFile(const char* path, const char* mode)
+{
+    int flags = 0;
+    switch (mode[0]) {
+        case 'r': flags = O_RDONLY; break;
+        case 'w': flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+        case 'a': flags = O_WRONLY | O_CREAT | O_APPEND; break;
+        default: return nullptr;
+    }
+    if (std::strchr(mode, '+') != nullptr) flags = (flags & ~O_ACCMODE) | O_RDWR;
+    // Not blocking, so that a pipe without a writer cannot hold the open;
+    // anything but a regular file is refused on what was opened, so that
+    // nothing can be put in its place between a check and the open.
+    const int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* stream = fdopen(fd, mode);
+    if (stream == nullptr) close(fd);
+    return stream;
+}
 
 std::FILE* HostFiles_CreateTempFileBeside(const char* target, char* tempPath, size_t cap)
 {
@@ -206,6 +230,24 @@ std::FILE* HostFiles_CreateTempFileBeside(const char* target, char* tempPath, si
         unlink(tempPath);
     }
     return stream;
+}
+
+void HostFiles_DeleteTempFilesBeside(const char* target)
+{
+    const char* slash = std::strrchr(target, '/');
+    const std::string folder = slash == nullptr ? "." : slash == target ? "/" : std::string(target, slash);
+    const std::string prefix = std::string(slash == nullptr ? target : slash + 1) + ".";
+    constexpr size_t kUniqueLength = 6;  // mkstemp's "XXXXXX"
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+    if (!dir) return;
+    while (dirent* e = readdir(dir.get())) {
+        const std::string name = e->d_name;
+        if (name.size() != prefix.size() + kUniqueLength || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const bool unique = std::all_of(
+            name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+            [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+        if (unique) unlinkat(dirfd(dir.get()), e->d_name, 0);
+    }
 }
 
 bool HostFiles_SyncFile(std::FILE* stream) { return std::fflush(stream) == 0 && fsync(fileno(stream)) == 0; }

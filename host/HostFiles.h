@@ -54,12 +54,17 @@ bool HostFiles_DeleteFile(const char* path);
 bool HostFiles_DeleteEmptyFolder(const char* path);
 bool HostFiles_RenameFile(const char* from, const char* to);  // replaces to
 
+// fopen for regular files only: anything else (a FIFO, a device, a folder)
+// gives null at once, never waiting for a writer.
 std::FILE* HostFiles_OpenFile(const char* path, const char* mode);
 
 // A new, empty file with a unique name in the folder of target, opened "wb";
 // its path goes to tempPath. It gets target's permissions when target exists.
 // Null when it cannot be made or tempPath is too small.
 std::FILE* HostFiles_CreateTempFileBeside(const char* target, char* tempPath, size_t cap);
+// Deletes the files of target's folder named as CreateTempFileBeside names
+// them for target: its name, '.' and six letters or digits.
+void HostFiles_DeleteTempFilesBeside(const char* target);
 // Flushes the stream and the file's data to the disk.
 bool HostFiles_SyncFile(std::FILE* stream);
 

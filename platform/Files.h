@@ -156,6 +156,10 @@ int32_t GetStreamLength(std::FILE* stream);
 // application-data folder first when it is missing.
 int SaveFile(const char* path, const void* data, int32_t size);
 
+// Removes the temporary files that saves of path left when they were killed
+// before their rename; other files of the folder are left alone.
+void DeleteUnfinishedSaves(const char* path);
+
 // The whole file in a new pointer block (size receives the byte count, 0 on
 // failure), or null.
 char* LoadFileToPtr(const char* path, int32_t* size);

@@ -101,6 +101,12 @@ int SaveFile(const char* path, const void* data, int32_t size)
     return 1;
 }
 
+void DeleteUnfinishedSaves(const char* path)
+{
+    char host[kPathBufferSize];
+    if (ToHost(host, path) && host[0] != 0) HostFiles_DeleteTempFilesBeside(host);
+}
+
 char* LoadFileToPtr(const char* path, int32_t* size)
 {
     *size = 0;

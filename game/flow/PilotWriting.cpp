@@ -175,6 +175,8 @@ int16_t WritePilotFile(int16_t stellar)
     file.insert(file.end(), ShipName + 1, ShipName + 1 + nameLength);
     file.push_back(0);
 
+    // A save killed before its rename leaves its temporary file behind.
+    DeleteUnfinishedSaves(path.c_str());
     if (SaveFile(path.c_str(), file.data(), static_cast<int32_t>(file.size())) == 0) {
         DebugLogLine("warning: couldn't save pilot file");
         return kPilotSaveFailed;

@@ -4,6 +4,8 @@
 // the test's own little reader.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -460,7 +462,7 @@ TEST_F(PilotFileTest, BadMissionSlotsAreCleared)
         {"definition", Mission::definition.offset, 1000},      {"destStellar", Mission::destStellar.offset, 2048},
         {"returnStellar", Mission::returnStellar.offset, -2},  {"shipDude", Mission::shipDude.offset, 512},
         {"laterDude", Mission::laterDude.offset, -3},          {"shipSystem", Mission::shipSystem.offset, -5},
-        {"cargoType", Mission::cargoType.offset, 2000},           {"missionGovt", Mission::missionGovt.offset, 256},
+        {"cargoType", Mission::cargoType.offset, 2000},        {"missionGovt", Mission::missionGovt.offset, 256},
         {"shipClassPick", Mission::shipClassPick.offset, 768}, {"shipName length", Mission::shipName.offset, 64},
     };
     ASSERT_EQ(WritePilotFile(5), 0);
@@ -536,6 +538,27 @@ TEST_F(PilotFileTest, FailedSaveKeepsTheOldFileAndSaysSo)
     NoPilotWriting = true;
     EXPECT_EQ(WritePilotFile(5), 0);
     NoPilotWriting = false;
+}
+
+// A save killed before its rename leaves "Ace.plt." and six letters or
+// digits; the next save of that pilot clears them, and nothing else.
+TEST_F(PilotFileTest, ASaveClearsThePilotsUnfinishedSaves)
+{
+    for (const char* name : {"Ace.plt.Xy12Zw", "Ace.plt.q9Q9q9", "Vega.plt.Xy12Zw", "Ace.plt.Xy12Z", "Ace.plt.bak"}) {
+        std::ofstream(folder_ / name) << "x";
+    }
+    ASSERT_EQ(WritePilotFile(5), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "Ace.plt.Xy12Zw"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "Ace.plt.q9Q9q9"));
+    for (const char* kept : {"Ace.plt", "Vega.plt.Xy12Zw", "Ace.plt.Xy12Z", "Ace.plt.bak"}) {
+        EXPECT_TRUE(std::filesystem::exists(folder_ / kept)) << kept;
+    }
+}
+
+TEST_F(PilotFileTest, APipeInPlaceOfThePilotIsUnreadable)
+{
+    ASSERT_EQ(mkfifo((folder_ / "Ace.plt").c_str(), 0644), 0);
+    EXPECT_EQ(Read(), kPilotUnreadable);
 }
 
 TEST_F(PilotFileTest, TheLastPilotFileFollowsOnlySuccessfulSaves)

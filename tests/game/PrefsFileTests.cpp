@@ -3,6 +3,8 @@
 // what damaged or foreign files give.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -231,6 +233,19 @@ TEST_F(PrefsFileTest, DamagedAndForeignFiles)
             EXPECT_EQ(SavedPrefs(), c.bytes) << "only the save rewrites the file";
         }
     }
+}
+
+// A pipe in the file's place is no file: the defaults, no alert, and the
+// save that follows puts a real file there.
+TEST_F(PrefsFileTest, APipeInPlaceOfTheFileCountsAsNone)
+{
+    fs::create_directories(folder_ / "data");
+    ASSERT_EQ(mkfifo(PrefsPath().c_str(), 0644), 0);
+    Prefs.gamma = 5;
+    EXPECT_EQ(LoadShowing(), "");
+    EXPECT_EQ(Prefs.gamma, 3);
+    SavePrefs();
+    EXPECT_TRUE(fs::is_regular_file(PrefsPath()));
 }
 
 TEST(PrefsBytesTest, AShortFileIsNeverReadPastItsEnd)

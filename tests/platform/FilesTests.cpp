@@ -4,6 +4,7 @@
 // POSIX for the fixture only: a unique folder name, and a file-size limit that
 // makes a write fail part-way, as on a full disk.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -268,6 +269,50 @@ TEST_F(FilesTest, SaveMakesTheMissingApplicationDataFolder)
     EXPECT_EQ(SaveFile("@:no folder:x", "x", 1), 0);
     EXPECT_EQ(SaveFile("20:no folder:x", "x", 1), 0);
     EXPECT_FALSE(fs::exists(root / "no folder"));
+}
+
+// A pipe in a file's place would hold an open until something writes to it
+// (start-up would never end); a folder is no file either.
+TEST_F(FilesTest, OnlyRegularFilesOpen)
+{
+    ASSERT_EQ(mkfifo((root / "pipe").c_str(), 0644), 0);
+    fs::create_directories(root / "folder");
+    for (const char* name : {"20:pipe", "20:folder"}) {
+        for (const char* mode : {"rb", "r", "wb", "a", "w+b"}) {
+            std::FILE* stream = OpenPrefixedFile(name, mode);
+            EXPECT_EQ(stream, nullptr) << name << " opened with " << mode;
+            if (stream != nullptr) std::fclose(stream);
+        }
+    }
+    EXPECT_EQ(fs::status(root / "pipe").type(), fs::file_type::fifo);
+
+    WriteHostFile(root / "file", "abc");
+    std::FILE* stream = OpenPrefixedFile("20:file", "a");
+    ASSERT_NE(stream, nullptr);
+    std::fputs("de", stream);
+    std::fclose(stream);
+    EXPECT_EQ(ReadHostFile(root / "file"), "abcde");
+    stream = OpenPrefixedFile("20:new file", "wb");
+    ASSERT_NE(stream, nullptr) << "a missing file is still made";
+    std::fclose(stream);
+    EXPECT_TRUE(fs::is_regular_file(root / "new file"));
+}
+
+TEST_F(FilesTest, UnfinishedSavesOfTheFileAreDeleted)
+{
+    const std::vector<std::string> unfinished = {"Vega.plt.Ab3dE9", "Vega.plt.000000"};
+    const std::vector<std::string> kept = {
+        "Vega.plt",        "Vega.plt.Ab3dE", "Vega.plt.Ab3dE9x", "Vega.plt.Ab-dE9", "Vega.plt.Ab3dE9.plt",
+        "Vega.pltXAb3dE9", "Ace.plt.Ab3dE9", "Ve.plt.Ab3dE9",
+    };
+    for (const std::string& name : unfinished) WriteHostFile(root / name, "x");
+    for (const std::string& name : kept) WriteHostFile(root / name, "x");
+    fs::create_directories(root / "Vega.plt.FOLDER");
+
+    DeleteUnfinishedSaves("20:Vega.plt");
+    for (const std::string& name : unfinished) EXPECT_FALSE(fs::exists(root / name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(root / name)) << name;
+    EXPECT_TRUE(fs::is_directory(root / "Vega.plt.FOLDER"));
 }
 
 TEST_F(FilesTest, FailedSaveKeepsTheOldFile)

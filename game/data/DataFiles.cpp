@@ -46,11 +46,34 @@ void WriteBoth(const char* text, std::FILE* listFile)
 }
 
 // Scans the folder; when it cannot be scanned, creates it and tries once more.
-void OpenFolderOrCreate(const char* folder, int16_t errorEntry)
+// False when that fails too.
+bool OpenFolderOrCreate(const char* folder)
 {
-    if (OpenFolderResFiles(folder, "rez", nullptr) == 0) return;
+    if (OpenFolderResFiles(folder, "rez", nullptr) == 0) return true;
     CreatePrefixedFolder(folder);
-    if (OpenFolderResFiles(folder, "rez", nullptr) != 0) FatalFolderError(errorEntry);
+    return OpenFolderResFiles(folder, "rez", nullptr) == 0;
+}
+
+// The player's own folder is made only when the program folder's cannot be.
+void OpenPlugInFolders()
+{
+    const bool programFolder = OpenFolderOrCreate(kPlugInsFolder);
+    const bool userFolder = OpenFolderResFiles(kUserPlugInsFolder, "rez", nullptr) == 0;
+    if (programFolder || userFolder) return;
+    if (!OpenFolderOrCreate(kUserPlugInsFolder)) FatalFolderError(kPlugInsFolderError);
+}
+
+// "9:" and the folder's name; "@:" and the name when that cannot be made.
+void MakePilotFolder()
+{
+    char name[kStringSize];
+    GetStringOverride(name, kFolderNamesList, kPilotFolderEntry);
+    char pilotFolder[kStringSize + 4];
+    Platform_SNPrintf(pilotFolder, sizeof pilotFolder, "9:%s", name);
+    if (CreatePrefixedFolder(pilotFolder) == 0) return;
+    Platform_SNPrintf(pilotFolder, sizeof pilotFolder, "@:%s", name);
+    if (CreatePrefixedFolder(pilotFolder) != 0) FatalFolderError(kPilotFolderError);
+    Platform_SNPrintf(PilotFolderPath, sizeof PilotFolderPath, "%s:", pilotFolder);
 }
 
 void WriteFolderHeading(const char* folder)
@@ -100,6 +123,11 @@ int32_t OpenFolderResFiles(const char* folder, const char* extension, std::FILE*
     return 0;
 }
 
+int32_t CountPlugInFiles(std::FILE* listFile)
+{
+    return CountFolderFiles(kPlugInsFolder, "rez", listFile) + CountFolderFiles(kUserPlugInsFolder, "rez", listFile);
+}
+
 int32_t CountFolderFiles(const char* folder, const char* extension, std::FILE* listFile)
 {
     DirectoryScan scan;
@@ -116,17 +144,13 @@ int32_t CountFolderFiles(const char* folder, const char* extension, std::FILE* l
 void OpenDataFiles()
 {
     // The pilot folder's name comes from the string-override file alone.
-    char name[kStringSize];
-    GetStringOverride(name, kFolderNamesList, kPilotFolderEntry);
-    char pilotFolder[kStringSize + 4];
-    Platform_SNPrintf(pilotFolder, sizeof pilotFolder, "9:%s", name);
-    if (CreatePrefixedFolder(pilotFolder) != 0) FatalFolderError(kPilotFolderError);
+    MakePilotFolder();
 
     WriteFolderHeading(kBaseDataFolder);
-    OpenFolderOrCreate(kBaseDataFolder, kBaseFolderError);
+    if (!OpenFolderOrCreate(kBaseDataFolder)) FatalFolderError(kBaseFolderError);
 
     if (PlugInCount > 0) WriteFolderHeading(kPlugInsFolder);
-    OpenFolderOrCreate(kPlugInsFolder, kPlugInsFolderError);
+    OpenPlugInFolders();
 
     if (IsDebugLogOpen()) CheckGameStrings();
 }

@@ -280,7 +280,7 @@ void DumpPilotLog()
     std::fprintf(out, "Game version:      %s", "1.0.A");
     std::fputs("\n\n", out);
     std::fputs("Plugins loaded:\n", out);
-    if (CountFolderFiles(kPlugInsFolder, ".rez", out) == 0) std::fputs("  none\n", out);
+    if (CountPlugInFiles(out) == 0) std::fputs("  none\n", out);
     std::fputs("\n", out);
     WritePilot(out);
     WriteCargo(out);

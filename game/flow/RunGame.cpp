@@ -133,9 +133,9 @@ void OpenGameDataFiles()
     InitColorConstants();
     InstallDialogHooks();
     ResetScreenGlobals();
-    PlugInCount = CountFolderFiles(kPlugInsFolder, "rez", nullptr);
+    PlugInCount = CountPlugInFiles(nullptr);
     OpenDataFiles();
-    PlugInCount = CountFolderFiles(kPlugInsFolder, "rez", nullptr);
+    PlugInCount = CountPlugInFiles(nullptr);
     FadeOut();
 }
 

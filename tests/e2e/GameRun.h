@@ -46,7 +46,18 @@ struct Options {
     // When set, the sound goes to SDL's "disk" driver, which writes the raw
     // samples to this file in the program folder, instead of nowhere.
     std::string audioFile;
+    // The program folder is read-only to the run, as an installed game's is:
+    // its mode bars writes, and a run as the superuser is started without the
+    // power to write past the mode (ReadOnlyRunsPossible tells whether it can
+    // be). The files the harness itself writes there are made beforehand.
+    bool readOnly = false;
 };
+
+// setpriv takes the superuser's power to write past a folder's mode away
+// from the program it starts.
+inline constexpr const char kSetpriv[] = "/usr/bin/setpriv";
+
+inline bool ReadOnlyRunsPossible() { return geteuid() != 0 || std::filesystem::exists(kSetpriv); }
 
 struct Result {
     int exitCode = -1;  // -1 when the run did not end by itself
@@ -100,8 +111,9 @@ public:
     // the test.
     ~ProgramFolder()
     {
-        if (std::getenv("HALCYRA_KEEP_RUNS") != nullptr) return;
         std::error_code ignored;
+        if (options_.readOnly) fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        if (std::getenv("HALCYRA_KEEP_RUNS") != nullptr) return;
         fs::remove_all(root_, ignored);
     }
     ProgramFolder(const ProgramFolder&) = delete;
@@ -146,8 +158,19 @@ public:
         std::vector<char*> environment;
         for (std::string& setting : settings) environment.push_back(setting.data());
         environment.push_back(nullptr);
-        std::string program = Program().string();
-        char* arguments[] = {program.data(), nullptr};
+        std::vector<std::string> command{Program().string()};
+        if (options_.readOnly) {
+            for (const char* made : {"stdout.txt", "stderr.txt"}) std::ofstream(root_ / made, std::ios::app);
+            fs::permissions(root_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove);
+            if (geteuid() == 0) {
+                command.insert(command.begin(), {kSetpriv, "--bounding-set", "-dac_override,-fowner"});
+            }
+        }
+        std::vector<char*> arguments;
+        for (std::string& word : command) arguments.push_back(word.data());
+        arguments.push_back(nullptr);
+        const std::string& program = command.front();
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -157,7 +180,7 @@ public:
                                          0644);
         posix_spawn_file_actions_addchdir_np(&actions, "/");
         pid_t pid = -1;
-        const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments, environment.data());
+        const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments.data(), environment.data());
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(failed, 0) << "cannot start " << program;
         return failed == 0 ? pid : -1;

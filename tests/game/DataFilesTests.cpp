@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,8 @@
 
 #include "game/data/DataFiles.h"
 #include "game/flow/DebugLog.h"
+#include "platform/Files.h"
+#include "toolbox/Strings.h"
 #include "tests/toolbox/ResourceFixture.h"
 
 #include "platform/Forbidden.h"
@@ -30,12 +34,18 @@ protected:
         OpenDebugLog("debuglog.txt");
         ASSERT_TRUE(IsDebugLogOpen());
         PlugInCount = 0;
+        char* mac = WindowsPathToMac((folder_ / "user data").c_str());
+        ASSERT_NE(mac, nullptr);
+        ASSERT_EQ(SetPathPrefix(kPrefixApplicationData, mac), 0);
+        DisposePtr(mac);
+        freeBytes_ = FreeMemWithPurging();  // the prefix stays until the check is done
     }
     void TearDown() override
     {
         CloseDebugLog();
         fs::current_path(previous_);
         ResourceTest::TearDown();
+        SetPathPrefix(kPrefixApplicationData, nullptr);
     }
 
     // A resource file holding test resource 128 with the given text.
@@ -139,6 +149,63 @@ TEST_F(DataFilesTest, ThePilotFolderIsNamedByTheOverrideFile)
     OpenDataFiles();
     EXPECT_TRUE(fs::is_directory(folder_ / "Pilots"));
     EXPECT_TRUE(fs::is_directory(folder_ / "Halcyra Files")) << "a missing base folder is created";
+}
+
+// A player's own plug-ins lie in the application-data folder; they are
+// opened after the program folder's, so that they take precedence.
+TEST_F(DataFilesTest, ThePlayersPlugInsFollowTheProgramFolders)
+{
+    fs::create_directories(folder_ / "Halcyra Files");
+    fs::create_directories(folder_ / "Halcyra Plug-Ins");
+    fs::create_directories(folder_ / "user data" / "Halcyra Plug-Ins");
+    WriteRez(folder_ / "Halcyra Files" / "base.rez", "from base", true, 396);
+    WriteRez(folder_ / "Halcyra Plug-Ins" / "z installed.rez", "installed");
+    WriteRez(folder_ / "user data" / "Halcyra Plug-Ins" / "a own.rez", "own");
+
+    std::FILE* list = std::tmpfile();
+    ASSERT_NE(list, nullptr);
+    PlugInCount = CountPlugInFiles(list);
+    EXPECT_EQ(PlugInCount, 2);
+    OpenDataFiles();
+
+    EXPECT_EQ(LogBody(),
+              "opening files in Halcyra Files folder:\n"
+              "  base.rez\n"
+              "opening files in Halcyra Plug-Ins folder:\n"
+              "  z installed.rez\n"
+              "  a own.rez\n");
+    EXPECT_EQ(TestResource(), "own");
+    std::rewind(list);
+    char text[64] = {};
+    EXPECT_GT(std::fread(text, 1, sizeof text - 1, list), 0u);
+    EXPECT_STREQ(text, "  z installed.rez\n  a own.rez\n");
+    std::fclose(list);
+    EXPECT_FALSE(fs::exists(folder_ / "user data" / "Pilots")) << "the program folder holds what it can";
+}
+
+// An installed game's folder cannot be written: the pilot and plug-ins
+// folders are made in the application-data folder instead, and pilots are
+// saved there. (Files in the folders' places stand for the folder that
+// cannot be written.)
+TEST_F(DataFilesTest, FoldersTheProgramFolderCannotHoldGoToTheApplicationDataFolder)
+{
+    fs::copy_file(fs::path(HALCYRA_SOURCE_DIR) / "tests/fixtures/toolbox/Halcyra.ini", folder_ / "Halcyra.ini");
+    OpenStringOverrides();
+    InitFolderPaths();
+    fs::create_directories(folder_ / "Halcyra Files");
+    std::ofstream(folder_ / "Pilots") << "x";
+    std::ofstream(folder_ / "Halcyra Plug-Ins") << "x";
+
+    OpenDataFiles();
+    EXPECT_TRUE(fs::is_directory(folder_ / "user data" / "Pilots"));
+    EXPECT_TRUE(fs::is_directory(folder_ / "user data" / "Halcyra Plug-Ins"));
+    EXPECT_STREQ(PilotFolderPath, "@:Pilots:");
+}
+
+TEST_F(DataFilesTest, APipeInPlaceOfAResourceFileDoesNotOpen)
+{
+    ASSERT_EQ(mkfifo((folder_ / "pipe.rez").c_str(), 0644), 0);
+    EXPECT_NE(OpenResFile("9:pipe.rez"), 0);
 }
 
 TEST_F(DataFilesTest, FolderResultsAndListFile)

@@ -54,11 +54,19 @@ bool OpenFolderOrCreate(const char* folder)
     return OpenFolderResFiles(folder, "rez", nullptr) == 0;
 }
 
+// Without an application-data folder ("@" unset) the player's plug-ins
+// folder would be the program folder's a second time.
+bool HasOwnPlugInsFolder()
+{
+    char dataFolder[kPathBufferSize];
+    return ExpandPathPrefix(dataFolder, "@:") == 0 && dataFolder[0] != 0;
+}
+
 // The player's own folder is made only when the program folder's cannot be.
 void OpenPlugInFolders()
 {
     const bool programFolder = OpenFolderOrCreate(kPlugInsFolder);
-    const bool userFolder = OpenFolderResFiles(kUserPlugInsFolder, "rez", nullptr) == 0;
+    const bool userFolder = HasOwnPlugInsFolder() && OpenFolderResFiles(kUserPlugInsFolder, "rez", nullptr) == 0;
     if (programFolder || userFolder) return;
     if (!OpenFolderOrCreate(kUserPlugInsFolder)) FatalFolderError(kPlugInsFolderError);
 }
@@ -125,7 +133,8 @@ int32_t OpenFolderResFiles(const char* folder, const char* extension, std::FILE*
 
 int32_t CountPlugInFiles(std::FILE* listFile)
 {
-    return CountFolderFiles(kPlugInsFolder, "rez", listFile) + CountFolderFiles(kUserPlugInsFolder, "rez", listFile);
+    const int32_t program = CountFolderFiles(kPlugInsFolder, "rez", listFile);
+    return HasOwnPlugInsFolder() ? program + CountFolderFiles(kUserPlugInsFolder, "rez", listFile) : program;
 }
 
 int32_t CountFolderFiles(const char* folder, const char* extension, std::FILE* listFile)

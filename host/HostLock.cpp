@@ -12,44 +12,59 @@
 namespace {
 
 int gDescriptor = -1;
+std::string gPath;
 std::string gError;
 
-std::string LockFolder()
+std::string LockPath(const char* name)
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && *runtime != '\0') return runtime;
+    if (runtime != nullptr && *runtime != '\0') return std::string(runtime) + "/" + name;
     const char* temporary = std::getenv("TMPDIR");
-    if (temporary != nullptr && *temporary != '\0') return temporary;
-    return "/tmp";
+    const std::string folder = temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
+    return folder + "/" + name + " " + std::to_string(getuid());
 }
 
 }  // namespace
 
-HostLockResult HostLock_Acquire(const char* name)
+HostLockResult HostLock_AcquireFile(const char* path, int32_t* handle)
 {
-    if (gDescriptor >= 0) return HostLockResult::Held;
-    const std::string path = LockFolder() + "/" + name;
-    const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    gPath = path;
+    const int descriptor = open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0) {
-        gError = path + ": " + std::strerror(errno);
+        gError = gPath + ": " + std::strerror(errno);
         return HostLockResult::Unavailable;
     }
     if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         close(descriptor);
         if (error == EWOULDBLOCK) return HostLockResult::HeldByOther;
-        gError = path + ": " + std::strerror(error);
+        gError = gPath + ": " + std::strerror(error);
         return HostLockResult::Unavailable;
     }
-    gDescriptor = descriptor;
+    *handle = descriptor;
     return HostLockResult::Held;
+}
+
+void HostLock_ReleaseFile(int32_t handle)
+{
+    if (handle >= 0) close(handle);
+}
+
+HostLockResult HostLock_Acquire(const char* name)
+{
+    if (gDescriptor >= 0) return HostLockResult::Held;
+    int32_t handle = -1;
+    const HostLockResult result = HostLock_AcquireFile(LockPath(name).c_str(), &handle);
+    if (result == HostLockResult::Held) gDescriptor = handle;
+    return result;
 }
 
 void HostLock_Release()
 {
-    if (gDescriptor < 0) return;
-    close(gDescriptor);
+    HostLock_ReleaseFile(gDescriptor);
     gDescriptor = -1;
 }
+
+const char* HostLock_Path() { return gPath.c_str(); }
 
 const char* HostLock_Error() { return gError.c_str(); }

@@ -1,7 +1,8 @@
-// A lock that one running copy of the program holds: an exclusive lock on a
-// file named after the lock in the user's runtime folder, else the temporary
-// folder. The kernel drops it when the process ends however it ends, so a
-// killed copy never blocks the next one.
+// Locks that a running copy of the program holds: an exclusive flock on a
+// file, opened without following a symbolic link in its place (no one can
+// make the program create or lock a file elsewhere). The kernel drops a lock
+// when the process ends however it ends, so a killed copy never blocks the
+// next one; the file itself may stay and is harmless.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,18 @@ enum class HostLockResult : uint8_t {
     Unavailable,  // no lock file can be made; the text is in HostLock_Error()
 };
 
+// The single-instance lock: a file named after the lock in the user's runtime
+// folder, else in the temporary folder, which every user of the machine
+// shares, so there the name carries the user's id.
 HostLockResult HostLock_Acquire(const char* name);
 // Lets go of the lock (and its file descriptor); nothing when none is held.
 void HostLock_Release();
+// The path of the lock file last tried, and what went wrong with it.
+const char* HostLock_Path();
 const char* HostLock_Error();
+
+// A lock on the file at path (made when missing), for as many files as the
+// caller needs: *handle is set when Held and stays valid until released.
+// Two handles of one process on one file exclude each other too.
+HostLockResult HostLock_AcquireFile(const char* path, int32_t* handle);
+void HostLock_ReleaseFile(int32_t handle);

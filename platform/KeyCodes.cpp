@@ -1,8 +1,10 @@
 // Key codes from set-1 scan codes, the words of the special keys, and the
 // names of the keys.
 #include "platform/Events.h"
+#include "platform/KeyCodes.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 
 #include "platform/Forbidden.h"
@@ -20,6 +22,9 @@ constexpr ExtendedKey kExtendedKeys[] = {
 };
 
 constexpr uint8_t kScanPause = 0x45;
+// The key beside the left Shift of 102-key keyboards: the keyboard gives it
+// and the key dialog binds it, though it has no name.
+constexpr uint8_t kUnnamedKey = 0x56;
 
 // Windows virtual-key numbers of the special keys.
 enum : uint8_t {
@@ -127,4 +132,11 @@ void GetKeyName(char* buf, size_t size, uint32_t code)
         buf[n] = '\0';
         return;
     }
+}
+
+bool IsKnownKeyCode(uint32_t code)
+{
+    if (code == kUnnamedKey) return true;
+    return std::any_of(std::begin(kKeyNames), std::end(kKeyNames),
+                       [code](const KeyName& row) { return row.code == code; });
 }

@@ -16,7 +16,10 @@ bool gReleaseRegistered = false;
 int AcquireSingleInstanceLock(const char* name)
 {
     switch (HostLock_Acquire(name)) {
-        case HostLockResult::HeldByOther: return 1;
+        case HostLockResult::HeldByOther:
+            // Ending with no window and no word would look like a crash.
+            std::fprintf(stderr, "another copy is running (it holds %s), so this one ends\n", HostLock_Path());
+            return 1;
         case HostLockResult::Unavailable:
             std::fprintf(stderr, "no single-instance lock, starting anyway: %s\n", HostLock_Error());
             return 0;

@@ -7,6 +7,7 @@
 #include "game/flow/Preferences.h"
 #include "game/player/KeyBindings.h"
 #include "platform/Files.h"
+#include "platform/KeyCodes.h"
 #include "platform/MacRomanNames.h"
 #include "platform/PlatformCore.h"
 #include "platform/Text.h"
@@ -93,7 +94,12 @@ void ReadSettings(const uint8_t* bytes)
     Prefs.windowed = Prefs.requestedWindowed;
     // The fixed keys are never stored: the defaults give them.
     SetDefaultKeys();
-    for (int slot = 0; slot < kKeyBindingCount; ++slot) KeyBindings.keys[slot] = WordAt(bytes, kFirstKeyWord + slot);
+    // A damaged word must not leave a command without a key (Escape, or the
+    // landing key): one that names no key of the keyboard keeps the default.
+    for (int slot = 0; slot < kKeyBindingCount; ++slot) {
+        const int16_t code = WordAt(bytes, kFirstKeyWord + slot);
+        if (code >= 0 && IsKnownKeyCode(static_cast<uint32_t>(code))) KeyBindings.keys[slot] = code;
+    }
     LoadKeyBindings();
     Prefs.percentage = static_cast<float>(WordAt(bytes, kPercentageWord) * 0.01);
 }

@@ -5,7 +5,9 @@
 //   word  0      format, 105
 //   words 1, 2   music on, sound-effects switch
 //   word  3      volume (0..8, kept as read)
-//   words 4-37   the 34 key bindings in slot order; 38, 39 unused
+//   words 4-37   the 34 key bindings in slot order (a word that names no
+//                key of the keyboard reads as that slot's default); 38, 39
+//                unused
 //   word  40     the percentage setting x 100, truncated
 //   word  48     a switch stored and restored
 //   words 49-51  movies off, idle in short frames, effects off

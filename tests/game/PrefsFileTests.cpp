@@ -113,7 +113,8 @@ TEST_F(PrefsFileTest, EveryWordReadsBackAndTwoSavesAreIdentical)
     words[0] = 105;
     words[2] = 1;
     words[3] = 7;
-    for (int slot = 0; slot < kKeyBindingCount; ++slot) words[4 + slot] = static_cast<int16_t>(200 + slot);
+    // Keys of the keyboard, none in its default slot.
+    for (int slot = 0; slot < kKeyBindingCount; ++slot) words[4 + slot] = static_cast<int16_t>(16 + slot);
     words[40] = 42;
     for (int w : {49, 51, 54, 56, 59, 60}) words[w] = 1;
     words[62] = 6;
@@ -123,7 +124,7 @@ TEST_F(PrefsFileTest, EveryWordReadsBackAndTwoSavesAreIdentical)
     EXPECT_EQ(Prefs.musicOn, 0);
     EXPECT_EQ(Prefs.soundEffectsOn, 1);
     EXPECT_EQ(Prefs.volume, 7);
-    EXPECT_EQ(KeyBindings.keys[33], 233);
+    EXPECT_EQ(KeyBindings.keys[33], 49);
     EXPECT_EQ(KeyBindings.fixedKeys[0], 59) << "the fixed keys come from the defaults";
     EXPECT_FLOAT_EQ(Prefs.percentage, 0.42f);
     EXPECT_EQ(Prefs.word48Switch, 0);
@@ -246,6 +247,39 @@ TEST_F(PrefsFileTest, APipeInPlaceOfTheFileCountsAsNone)
     EXPECT_EQ(Prefs.gamma, 3);
     SavePrefs();
     EXPECT_TRUE(fs::is_regular_file(PrefsPath()));
+}
+
+TEST_F(PrefsFileTest, AKeyWordThatNamesNoKeyTakesItsDefault)
+{
+    constexpr int kLeaveSlot = 23;  // Escape
+    constexpr int kLandSlot = 11;   // L
+    const struct {
+        const char* name;
+        int slot;
+        uint16_t word;
+        int16_t key;
+    } cases[] = {
+        {"leave key's high byte flipped", kLeaveSlot, 0xFE01, 1},
+        {"leave key's low byte flipped", kLeaveSlot, 0x00FE, 1},
+        {"leave key's word all ones", kLeaveSlot, 0xFFFF, 1},
+        {"leave key's word zero", kLeaveSlot, 0x0000, 1},
+        {"landing key's low byte flipped", kLandSlot, 0x00D9, 38},
+        {"landing key on a code between named keys", kLandSlot, 85, 38},
+        {"landing key on a code above the keyboard", kLandSlot, 120, 38},
+        {"leave key rebound to Q", kLeaveSlot, 16, 16},
+        {"landing key rebound to the keypad's Enter", kLandSlot, 106, 106},
+        {"landing key rebound to the unnamed key beside left Shift", kLandSlot, 86, 86},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int16_t> words = DefaultWords();
+        words[4 + c.slot] = static_cast<int16_t>(c.word);
+        WritePrefs(FileBytes(words));
+        KeyBindings = {};
+        EXPECT_EQ(LoadShowing(), "");
+        EXPECT_EQ(KeyBindings.keys[c.slot], c.key);
+        EXPECT_EQ(GameKeys[c.slot], c.key) << "the live key";
+    }
 }
 
 TEST(PrefsBytesTest, AShortFileIsNeverReadPastItsEnd)

@@ -26,10 +26,11 @@ std::string LockPath(const char* name)
 
 }  // namespace
 
-HostLockResult HostLock_AcquireFile(const char* path, int32_t* handle)
+HostLockResult HostLock_Acquire(const char* name)
 {
-    gPath = path;
-    const int descriptor = open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (gDescriptor >= 0) return HostLockResult::Held;
+    gPath = LockPath(name);
+    const int descriptor = open(gPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0) {
         gError = gPath + ": " + std::strerror(errno);
         return HostLockResult::Unavailable;
@@ -41,27 +42,14 @@ HostLockResult HostLock_AcquireFile(const char* path, int32_t* handle)
         gError = gPath + ": " + std::strerror(error);
         return HostLockResult::Unavailable;
     }
-    *handle = descriptor;
+    gDescriptor = descriptor;
     return HostLockResult::Held;
-}
-
-void HostLock_ReleaseFile(int32_t handle)
-{
-    if (handle >= 0) close(handle);
-}
-
-HostLockResult HostLock_Acquire(const char* name)
-{
-    if (gDescriptor >= 0) return HostLockResult::Held;
-    int32_t handle = -1;
-    const HostLockResult result = HostLock_AcquireFile(LockPath(name).c_str(), &handle);
-    if (result == HostLockResult::Held) gDescriptor = handle;
-    return result;
 }
 
 void HostLock_Release()
 {
-    HostLock_ReleaseFile(gDescriptor);
+    if (gDescriptor < 0) return;
+    close(gDescriptor);
     gDescriptor = -1;
 }
 

@@ -1,6 +1,6 @@
-// Locks that a running copy of the program holds: an exclusive flock on a
+// A lock that one running copy of the program holds: an exclusive flock on a
 // file, opened without following a symbolic link in its place (no one can
-// make the program create or lock a file elsewhere). The kernel drops a lock
+// make the program create or lock a file elsewhere). The kernel drops the lock
 // when the process ends however it ends, so a killed copy never blocks the
 // next one; the file itself may stay and is harmless.
 #pragma once
@@ -22,9 +22,3 @@ void HostLock_Release();
 // The path of the lock file last tried, and what went wrong with it.
 const char* HostLock_Path();
 const char* HostLock_Error();
-
-// A lock on the file at path (made when missing), for as many files as the
-// caller needs: *handle is set when Held and stays valid until released.
-// Two handles of one process on one file exclude each other too.
-HostLockResult HostLock_AcquireFile(const char* path, int32_t* handle);
-void HostLock_ReleaseFile(int32_t handle);

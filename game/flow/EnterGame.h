@@ -6,9 +6,6 @@
 
 #include <cstdint>
 
-// The key that leaves the flight (and skips the introduction): this slot of
-// the flight keys.
-constexpr int16_t kLeaveKeySlot = 23;
 // The sound of each introduction picture.
 constexpr int16_t kIntroPictureSound = 30003;
 

@@ -16,6 +16,7 @@
 #include "game/player/Fades.h"
 #include "game/player/GameCursor.h"
 #include "game/player/GameScreenRedraw.h"
+#include "game/player/KeyLatches.h"
 #include "game/player/PlayerDamage.h"
 #include "game/player/Recentring.h"
 #include "game/player/SoundPlay.h"

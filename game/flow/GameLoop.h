@@ -69,10 +69,6 @@ bool IsAIDecisionPass(int16_t slot);
 void RunPostDrawTasks(const DateTimeRec& today);
 // Each of them alone.
 void CheckLeaveKey();
-// The leave key still held from before (the press that closed a screen, or a
-// key held into the flight) is latched: it must come up before a press ends
-// the flight. The flight's start and every return from a screen call it.
-void LatchHeldLeaveKey();
 void AdvanceFrameCounter(const DateTimeRec& today);
 void ServiceQueuedSound();
 void UpdateDoubleSpeed();

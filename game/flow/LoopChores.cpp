@@ -15,6 +15,7 @@
 #include "game/flow/GameLoopState.h"
 #include "game/player/DialogWrappers.h"
 #include "game/player/KeyBindings.h"
+#include "game/player/KeyLatches.h"
 #include "game/player/KeyTests.h"
 #include "game/player/SoundPlay.h"
 #include "game/screens/ScreenUtilities.h"
@@ -38,7 +39,6 @@ int16_t QueuedSoundID = -1;
 
 namespace {
 
-constexpr int16_t kLeaveKeySlot = 23;
 // InterfaceSounds: the hyperspace spool-up at normal and at double speed.
 constexpr int kSpoolSound = 0;
 constexpr int kFastSpoolSound = 1;
@@ -73,7 +73,6 @@ constexpr RGBColor kGreetingGrey{0x4000, 0x4000, 0x4000};
 
 constexpr uint32_t kIdleEveryTicks = 30;
 
-bool gLeaveLatch = false;
 SoundSample* gQueuedSample = nullptr;
 
 uint32_t gRatePasses = 0;
@@ -90,12 +89,6 @@ bool MayLeaveFlight()
     if (player.jumpTimer > 0.0f || player.shipClass == kUnleavableClass) return false;
     if (player.deathTimer > 0.0f || player.deathExplosions > 0) return false;
     return player.active != 0 || player.deathTimer < kLeaveAfterDeath;
-}
-
-bool LeaveKeyOnKeyboard()
-{
-    const int16_t key = GameKeys[kLeaveKeySlot];
-    return key >= 0 && KeyHeldOnKeyboard(static_cast<uint32_t>(key));
 }
 
 void IdleAfterFrame()
@@ -116,17 +109,13 @@ void IdleAfterFrame()
 void CheckLeaveKey()
 {
     if (!IsKeyDown(GameKeys[kLeaveKeySlot])) {
-        // A flush forgets a key that is still held, and the keyboard's next
-        // repeat would read as a new press: only the key's coming up counts.
-        if (!LeaveKeyOnKeyboard()) gLeaveLatch = false;
+        if (!LeaveKeyOnKeyboard()) LeaveKeyLatch() = false;
         return;
     }
-    if (gLeaveLatch || FlightEnded) return;
-    gLeaveLatch = true;
+    if (LeaveKeyLatch() || FlightEnded) return;
+    LeaveKeyLatch() = true;
     if (MayLeaveFlight()) FlightEnded = true;
 }
-
-void LatchHeldLeaveKey() { gLeaveLatch = LeaveKeyOnKeyboard(); }
 
 void AdvanceFrameCounter(const DateTimeRec& today)
 {

@@ -70,7 +70,7 @@ void PrepareReopenedPilot()
 // that was saved.
 void TellSaveFailure()
 {
-    if (gToldSaveFailure[0] != 0 && std::memcmp(gToldSaveFailure, PilotName, PilotName[0] + 1u) == 0) return;
+    if (gToldSaveFailure[0] != 0 && std::memcmp(gToldSaveFailure, PilotName, sizeof gToldSaveFailure) == 0) return;
     std::memcpy(gToldSaveFailure, PilotName, sizeof gToldSaveFailure);
     uint8_t text[256];
     GetIndString(text, kErrorStrings, kSaveFailedText);

@@ -18,6 +18,8 @@ struct KeyBindingTable {
 extern KeyBindingTable KeyBindings;
 // The bindings in force, in slot order.
 extern int16_t GameKeys[kKeyBindingCount];
+// The slot of the key that ends a flight (Escape by default).
+constexpr int16_t kLeaveKeySlot = 23;
 
 // Every slot and every fixed key to its default.
 void SetDefaultKeys();

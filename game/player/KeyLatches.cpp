@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "game/flow/GameLoop.h"
+#include "game/player/KeyBindings.h"
+#include "platform/Events.h"
 
 #include "platform/Forbidden.h"
 
@@ -12,6 +13,7 @@ bool KeyLatch = false;
 namespace {
 
 bool gLatches[static_cast<int>(FlightLatch::Count)];
+bool gLeaveLatch = false;
 
 }  // namespace
 
@@ -34,3 +36,13 @@ void LatchAllKeys()
     std::fill(std::begin(gLatches), std::end(gLatches), true);
     LatchHeldLeaveKey();
 }
+
+bool& LeaveKeyLatch() { return gLeaveLatch; }
+
+bool LeaveKeyOnKeyboard()
+{
+    const int16_t key = GameKeys[kLeaveKeySlot];
+    return key >= 0 && KeyHeldOnKeyboard(static_cast<uint32_t>(key));
+}
+
+void LatchHeldLeaveKey() { gLeaveLatch = LeaveKeyOnKeyboard(); }

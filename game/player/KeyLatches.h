@@ -50,3 +50,13 @@ bool LatchedPress(FlightLatch latch, bool down);
 // The latch alone, for commands whose own rules set or clear it.
 bool& KeyLatchState(FlightLatch latch);
 void LatchAllKeys();
+
+// The game loop's latch of the leave key. A flush forgets a key that is still
+// held, and the keyboard's next repeat would read as a new press: only the
+// key's coming up on the keyboard clears it.
+bool& LeaveKeyLatch();
+bool LeaveKeyOnKeyboard();
+// The leave key still held from before (the press that closed a screen, or a
+// key held into the flight) is latched: it must come up before a press ends
+// the flight. The flight's start and every return from a screen call it.
+void LatchHeldLeaveKey();

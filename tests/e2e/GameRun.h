@@ -46,10 +46,13 @@ struct Options {
     // When set, the sound goes to SDL's "disk" driver, which writes the raw
     // samples to this file in the program folder, instead of nowhere.
     std::string audioFile;
+    // A folder's mode binds the run even when it runs as the superuser: it is
+    // started without the power to write past a mode (ReadOnlyRunsPossible
+    // tells whether it can be).
+    bool modesBind = false;
     // The program folder is read-only to the run, as an installed game's is:
-    // its mode bars writes, and a run as the superuser is started without the
-    // power to write past the mode (ReadOnlyRunsPossible tells whether it can
-    // be). The files the harness itself writes there are made beforehand.
+    // its mode bars writes, and it binds the run. The files the harness itself
+    // writes there are made beforehand.
     bool readOnly = false;
 };
 
@@ -163,9 +166,9 @@ public:
             for (const char* made : {"stdout.txt", "stderr.txt"}) std::ofstream(root_ / made, std::ios::app);
             fs::permissions(root_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                             fs::perm_options::remove);
-            if (geteuid() == 0) {
-                command.insert(command.begin(), {kSetpriv, "--bounding-set", "-dac_override,-fowner"});
-            }
+        }
+        if ((options_.readOnly || options_.modesBind) && geteuid() == 0) {
+            command.insert(command.begin(), {kSetpriv, "--bounding-set", "-dac_override,-fowner"});
         }
         std::vector<char*> arguments;
         for (std::string& word : command) arguments.push_back(word.data());

@@ -1,16 +1,10 @@
 // Saving the pilot in the real program when its folder takes no new file: the
 // save at each take-off fails, the player is told once with a note, the game
 // goes on, and the pilot file on disk stays as it was.
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "game/flow/PilotFile.h"
@@ -67,68 +61,41 @@ Frame NoteArea(const Frame& frame)
     return area;
 }
 
-// The folder takes no new file, not even from root: the file system's
-// immutable attribute where it keeps one, else the folder's write permission.
-// Both are undone when the guard goes.
+// The folder's write permission taken away for the guard's life; the run's
+// modes bind it, so not even a superuser's run makes a file there.
 class UnwritableFolder {
 public:
     explicit UnwritableFolder(const fs::path& folder) : folder_(folder)
     {
-        // An immutable folder's permissions cannot change: they go first.
-        std::error_code ignored;
-        fs::permissions(folder_, kWrite, fs::perm_options::remove, ignored);
-        immutable_ = SetImmutable(true);
+        fs::permissions(folder_, kWrite, fs::perm_options::remove);
     }
     ~UnwritableFolder()
     {
-        if (immutable_) SetImmutable(false);
         std::error_code ignored;
         fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add, ignored);
     }
     UnwritableFolder(const UnwritableFolder&) = delete;
     UnwritableFolder& operator=(const UnwritableFolder&) = delete;
 
-    // Whether a file can still be made there.
-    bool Writable() const
-    {
-        const fs::path probe = folder_ / "probe";
-        const bool made = std::ofstream(probe).good();
-        std::error_code ignored;
-        fs::remove(probe, ignored);
-        return made;
-    }
-
 private:
     static constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
 
-    bool SetImmutable(bool on) const
-    {
-        const int fd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool set = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        set = set && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        close(fd);
-        return set;
-    }
-
     fs::path folder_;
-    bool immutable_ = false;
 };
 
 class PilotSavingGameRun : public SampleUniverseRun {};
 
 TEST_F(PilotSavingGameRun, AFailingSaveIsToldOnceAndThePilotFileKept)
 {
+    if (!gamerun::ReadOnlyRunsPossible()) GTEST_SKIP() << "no setpriv to take the superuser's writes away";
     gamerun::Options options;
     options.inputScript = kLandTwice;
+    options.modesBind = true;
     const ProgramFolder program(options);
     IntroSeen = 1;
     const fs::path pilot = SavePilotFor(program);
     const std::string saved = gamerun::ReadAll(pilot);
     const UnwritableFolder locked(pilot.parent_path());
-    if (locked.Writable()) GTEST_SKIP() << "no way here to keep a file out of " << pilot.parent_path();
 
     const Result run = program.Run();
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -60,6 +60,16 @@ protected:
             .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
     }
 
+    // What the list file took, read back from its start; the file is closed.
+    static std::string ListText(std::FILE* list)
+    {
+        std::rewind(list);
+        std::string text;
+        for (int c = std::fgetc(list); c != EOF; c = std::fgetc(list)) text += static_cast<char>(c);
+        std::fclose(list);
+        return text;
+    }
+
     // The log after its heading (title, blank line, date line, blank line).
     std::string LogBody()
     {
@@ -126,11 +136,7 @@ TEST_F(DataFilesTest, PlugInsReplaceBaseResourcesAndAreListed)
               "warning: STR# resource 2002 is missing strings (-4)\n");
     EXPECT_EQ(TestResource(), "from plug-in");
 
-    std::rewind(list);
-    char text[64] = {};
-    EXPECT_EQ(std::fread(text, 1, sizeof text - 1, list), 11u);
-    EXPECT_STREQ(text, "  plug.rez\n");
-    std::fclose(list);
+    EXPECT_EQ(ListText(list), "  plug.rez\n");
 }
 
 TEST_F(DataFilesTest, EmptyBaseFolderAndCompleteGameStrings)
@@ -175,11 +181,7 @@ TEST_F(DataFilesTest, ThePlayersPlugInsFollowTheProgramFolders)
               "  z installed.rez\n"
               "  a own.rez\n");
     EXPECT_EQ(TestResource(), "own");
-    std::rewind(list);
-    char text[64] = {};
-    EXPECT_GT(std::fread(text, 1, sizeof text - 1, list), 0u);
-    EXPECT_STREQ(text, "  z installed.rez\n  a own.rez\n");
-    std::fclose(list);
+    EXPECT_EQ(ListText(list), "  z installed.rez\n  a own.rez\n");
     EXPECT_FALSE(fs::exists(folder_ / "user data" / "Pilots")) << "the program folder holds what it can";
 }
 
@@ -219,11 +221,7 @@ TEST_F(DataFilesTest, FolderResultsAndListFile)
     std::FILE* list = std::tmpfile();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(OpenFolderResFiles("Some Folder:", ".rez", list), 0);
-    std::rewind(list);
-    char text[128] = {};
-    EXPECT_GT(std::fread(text, 1, sizeof text - 1, list), 0u);
-    EXPECT_STREQ(text, "  one.REZ\n  two.rez - failed or has no resource fork\n");
-    std::fclose(list);
+    EXPECT_EQ(ListText(list), "  one.REZ\n  two.rez - failed or has no resource fork\n");
 }
 
 }  // namespace

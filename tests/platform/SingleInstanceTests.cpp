@@ -59,6 +59,11 @@ protected:
 
     fs::path Runtime() const { return root_ / "runtime"; }
     fs::path Temporary() const { return root_ / "temporary"; }
+    // With none, the lock falls back to the temporary folder.
+    void UseRuntimeFolder(bool use) const
+    {
+        Put("XDG_RUNTIME_DIR", use ? std::optional<std::string>(Runtime().string()) : std::nullopt);
+    }
     static fs::path FallbackName() { return std::string(kName) + " " + std::to_string(getuid()); }
 
     // AcquireSingleInstanceLock's result and what it wrote on standard error.
@@ -88,10 +93,7 @@ TEST_F(SingleInstanceTest, ASecondCopyIsToldWhyItEnds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.runtime)
-            setenv("XDG_RUNTIME_DIR", Runtime().c_str(), 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
+        UseRuntimeFolder(c.runtime);
         // The other copy: a lock on the file through a descriptor of its own.
         const int other = open(c.file.c_str(), O_RDWR | O_CREAT, 0600);
         ASSERT_GE(other, 0);
@@ -122,10 +124,7 @@ TEST_F(SingleInstanceTest, ALinkInTheLocksPlaceIsNotFollowed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.runtime)
-            setenv("XDG_RUNTIME_DIR", Runtime().c_str(), 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
+        UseRuntimeFolder(c.runtime);
         const fs::path elsewhere = root_ / "elsewhere" / "made";
         fs::create_directories(elsewhere.parent_path());
         fs::create_symlink(elsewhere, c.link);

@@ -6,6 +6,8 @@
 #include "host/HostWindow.h"
 
 #include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -46,6 +48,15 @@ uint16_t ModifierOf(SDL_Scancode scancode)
     }
 }
 
+// The signals that ask the program to end.
+int SignalNumber(const std::string& name)
+{
+    if (name == "TERM") return SIGTERM;
+    if (name == "INT") return SIGINT;
+    if (name == "HUP") return SIGHUP;
+    return 0;
+}
+
 bool ParseLine(const std::string& line, uint16_t& modifiers, HostScriptEvent& out)
 {
     std::istringstream in(line);
@@ -78,6 +89,10 @@ bool ParseLine(const std::string& line, uint16_t& modifiers, HostScriptEvent& ou
         e.type = SDL_WINDOWEVENT;
         e.window.event = SDL_WINDOWEVENT_CLOSE;
         return true;
+    }
+    if (verb == "signal") {
+        out.signal = SignalNumber(rest);
+        return out.signal != 0;
     }
     std::istringstream args(rest);
     if (verb == "move") {
@@ -164,7 +179,12 @@ void HostTestFacility_FeedInputScript()
 {
     const uint64_t now = NowMs() - gStartMs;
     while (gNext < gScript.size() && gScript[gNext].atMs <= now) {
-        SDL_Event event = gScript[gNext++].event;
+        const HostScriptEvent& next = gScript[gNext++];
+        if (next.signal != 0) {
+            kill(getpid(), next.signal);
+            continue;
+        }
+        SDL_Event event = next.event;
         MovePointer(event);
         SDL_PushEvent(&event);
     }

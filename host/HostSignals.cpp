@@ -1,11 +1,13 @@
 #include "host/HostSignals.h"
 
+#include "host/HostWindow.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <atomic>
 #include <cstring>
 #include <iterator>
 #include <thread>
@@ -13,21 +15,35 @@
 namespace {
 
 // --- Console control: SIGINT, SIGTERM, SIGHUP.
-// The handler only writes a byte into a pipe; the watcher thread reads it and
-// performs the exit, where running the exit steps is safe.
+// The first asks the game to end: the handler notes the request and writes a
+// byte into a pipe; the watcher thread reads it and wakes the game thread's
+// event wait, whose pump hands the request to the game. The exit steps run on
+// the game thread, at the end of the game's own clean-up. A second signal ends
+// the process at once, by that signal's default action.
 
 constexpr int kConsoleSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr char kByteExit = 1;
+constexpr char kByteWake = 1;
 constexpr char kByteStop = 0;
 
 int gPipe[2] = {-1, -1};
 struct sigaction gPreviousConsole[std::size(kConsoleSignals)];
 std::thread gWatcher;
+std::atomic<bool> gEndRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "read and written inside a signal handler");
 
-void OnConsoleSignal(int)
+void OnConsoleSignal(int number)
 {
+    if (gEndRequested.exchange(true)) {
+        // Blocked until the handler returns, then the default action ends us.
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        sigaction(number, &fallback, nullptr);
+        raise(number);
+        return;
+    }
     int saved = errno;
-    char byte = kByteExit;
+    char byte = kByteWake;
     (void)!write(gPipe[1], &byte, 1);
     errno = saved;
 }
@@ -39,7 +55,8 @@ void WatchConsole(int readEnd)
         ssize_t got = read(readEnd, &byte, 1);
         if (got < 0 && errno == EINTR) continue;
         if (got != 1 || byte == kByteStop) return;
-        exit(0);
+        // The game thread may be asleep waiting for its window's events.
+        HostWindow_PostWake(0);
     }
 }
 
@@ -111,12 +128,6 @@ bool HostSignals_StartConsoleControl()
 void HostSignals_StopConsoleControl()
 {
     if (gPipe[0] < 0) return;
-    if (gWatcher.get_id() == std::this_thread::get_id()) {
-        // Called from the exit the watcher itself performs: leave the handlers in
-        // place, the process is ending.
-        gWatcher.detach();
-        return;
-    }
     for (size_t i = 0; i < std::size(kConsoleSignals); ++i)
         sigaction(kConsoleSignals[i], &gPreviousConsole[i], nullptr);
     if (gWatcher.joinable()) {
@@ -126,6 +137,8 @@ void HostSignals_StopConsoleControl()
     }
     ClosePipe();
 }
+
+bool HostSignals_EndRequested() { return gEndRequested.load(); }
 
 void HostSignals_InstallCrashHandlers()
 {

@@ -13,6 +13,9 @@
 struct HostScriptEvent {
     uint64_t atMs = 0;  // after the window opened
     SDL_Event event{};
+    // Not 0: the signal sent to the program itself instead of the event, as a
+    // terminal or the desktop would send it.
+    int signal = 0;
 };
 
 // Parses a script; a line it cannot read is reported in errors and skipped.

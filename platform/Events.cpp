@@ -167,6 +167,7 @@ void PumpMessages()
         if (SystemKeyHook(event)) continue;
         if (!HandleInputMessage(event)) GameWindowProc(event);
     }
+    OfferEndRequest();
     gPumping = false;
     RunPumpCallbacks();
 }

@@ -1,6 +1,7 @@
 // The game window and its window procedure.
 #include "platform/GameWindow.h"
 
+#include "host/HostSignals.h"
 #include "host/HostWindow.h"
 #include "platform/Errors.h"
 #include "platform/Events.h"
@@ -14,6 +15,7 @@ namespace {
 
 GameWindowHooks gHooks;
 bool gSuppressSystemKeys = false;
+bool gEndTaken = false;
 
 constexpr uint8_t kVkMenu = 0x12;
 constexpr uint8_t kVkLeftSystem = 0x5B;
@@ -30,6 +32,12 @@ int32_t DefaultProcessing()
 }  // namespace
 
 void SetGameWindowHooks(const GameWindowHooks& hooks) { gHooks = hooks; }
+
+void OfferEndRequest()
+{
+    if (gEndTaken || gHooks.end == nullptr || !HostSignals_EndRequested()) return;
+    gEndTaken = gHooks.end();
+}
 
 void CreateGameWindow()
 {

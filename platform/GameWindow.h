@@ -16,8 +16,15 @@ struct GameWindowHooks {
     void (*activate)(bool active) = nullptr;
     // Default processing of any message: keeps the title music going.
     void (*idle)() = nullptr;
+    // The system asks the program to end (SIGTERM, SIGINT, SIGHUP): the game
+    // quits without asking. False while it cannot quit yet: the request is
+    // then offered again at every pump until the game takes it.
+    bool (*end)() = nullptr;
 };
 void SetGameWindowHooks(const GameWindowHooks& hooks);
+// Called by the pump: hands the system's request to end, when there is one,
+// to the game until it takes it.
+void OfferEndRequest();
 
 // True while the application is the active one.
 extern bool AppActive;

@@ -52,10 +52,14 @@ void Paint()
     DrawIntoScreenFrame(GameWorld);
 }
 
-// During start-up or while the screen is faded the request is ignored.
+// A quit may start once start-up has finished, and not while the screen is
+// faded.
+bool CanQuit() { return GameReady && !ScreenFaded; }
+
+// Otherwise the request is ignored.
 void Close()
 {
-    if (GameReady && !ScreenFaded) QuitRequested = true;
+    if (CanQuit()) QuitRequested = true;
 }
 
 void Activate(bool active)
@@ -87,4 +91,15 @@ void PaintGameScreen()
     }
 }
 
-void InstallGameWindowHooks() { SetGameWindowHooks(GameWindowHooks{Paint, Close, Activate, Idle}); }
+bool QuitAtSystemRequest()
+{
+    if (!CanQuit()) return false;
+    QuitRequested = false;
+    QuitConfirmed = true;
+    return true;
+}
+
+void InstallGameWindowHooks()
+{
+    SetGameWindowHooks(GameWindowHooks{Paint, Close, Activate, Idle, QuitAtSystemRequest});
+}

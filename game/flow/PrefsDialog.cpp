@@ -218,7 +218,8 @@ void PrefsDialog()
     gOpened.gamma = Prefs.gamma;
     bool done = false;
     int16_t item = -1;
-    while (!done) {
+    // A quit from the system leaves it as the flight keys' dialog is left.
+    while (!done && !QuitConfirmed) {
         // Settings only change on a hit, so only then are they shown again.
         if (item != 0) ShowSettings(dialog);
         ModalDialog(nullptr, &item);

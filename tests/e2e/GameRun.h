@@ -64,6 +64,7 @@ inline bool ReadOnlyRunsPossible() { return geteuid() != 0 || std::filesystem::e
 
 struct Result {
     int exitCode = -1;  // -1 when the run did not end by itself
+    int signal = 0;     // the signal that ended the run, 0 when it ended by itself
     std::string out;
     std::string err;
     bool logExists = false;
@@ -208,6 +209,7 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
             if (status != -1 && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+            if (status != -1 && WIFSIGNALED(status)) result.signal = WTERMSIG(status);
         }
         result.out = ReadAll(root_ / "stdout.txt");
         result.err = ReadAll(root_ / "stderr.txt");

@@ -124,11 +124,37 @@ void SayClosed() { std::fputs("close steps ran\n", stderr); }
     for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
-TEST(PlatformSignalsDeathTest, ConsoleControlEndsTheProcessWithCodeZeroThroughTheExitSteps)
+int gEndOffers = 0;
+// Taken at the second offer, as by a game still starting up at the first.
+bool TakeEndAtSecondOffer() { return ++gEndOffers == 2; }
+
+// The first signal only asks the game to end, through the pump; the second,
+// once it was taken, ends the process.
+[[noreturn]] void SignalTwice(int signal)
+{
+    if (Platform_Open() == 0) {
+        Platform_AddShutdownHook(SayClosed);
+        GameWindowHooks hooks;
+        hooks.end = TakeEndAtSecondOffer;
+        SetGameWindowHooks(hooks);
+        PumpMessages();
+        std::fprintf(stderr, "offered %d times before\n", gEndOffers);
+        std::raise(signal);
+        for (int i = 0; i < 4; ++i) PumpMessages();
+        std::fprintf(stderr, "offered %d times after\n", gEndOffers);
+        std::raise(signal);
+    }
+    for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+TEST(PlatformSignalsDeathTest, TheFirstConsoleSignalAsksTheGameToEndAndTheSecondEndsTheProcessAtOnce)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        EXPECT_EXIT(OpenAndRaise(signal), ::testing::ExitedWithCode(0), "close steps ran") << signal;
+        // No close steps: the process ends by the signal itself.
+        EXPECT_EXIT(SignalTwice(signal), ::testing::KilledBySignal(signal),
+                    "^offered 0 times before\noffered 2 times after\n$")
+            << signal;
     }
 }
 

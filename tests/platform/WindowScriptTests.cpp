@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,11 +39,13 @@ TEST(InputScript, LinesBecomeSdlEvents)
         "40 press right 5 6\n"
         "50 release right 5 6\n"
         "60 close\n"
+        "65 signal HUP\n"
         "70 down NoSuchKey\n"
         "xx down A\n"
-        "80 press fourth 1 2\n",
+        "80 press fourth 1 2\n"
+        "90 signal KILL\n",
         errors);
-    ASSERT_EQ(script.size(), 9u);
+    ASSERT_EQ(script.size(), 10u);
     EXPECT_EQ(script[1].atMs, 10u);
     EXPECT_EQ(script[1].event.type, SDL_KEYDOWN);
     EXPECT_EQ(script[1].event.key.keysym.scancode, SDL_SCANCODE_A);
@@ -53,7 +56,9 @@ TEST(InputScript, LinesBecomeSdlEvents)
     EXPECT_EQ(script[5].event.motion.y, 34);
     EXPECT_EQ(script[6].event.button.button, SDL_BUTTON_RIGHT);
     EXPECT_EQ(script[8].event.window.event, SDL_WINDOWEVENT_CLOSE);
-    EXPECT_EQ(errors.size(), 3u);
+    EXPECT_EQ(script[8].signal, 0);
+    EXPECT_EQ(script[9].signal, SIGHUP);
+    EXPECT_EQ(errors.size(), 4u) << "only the signals that ask the program to end";
 }
 
 TEST(FrameDump, PngDecodesToThePixels)

@@ -46,6 +46,9 @@ struct Options {
     // When set, the sound goes to SDL's "disk" driver, which writes the raw
     // samples to this file in the program folder, instead of nowhere.
     std::string audioFile;
+    // A real window on the X server the test runs on (DISPLAY), instead of
+    // none.
+    bool xDisplay = false;
 };
 
 struct Result {
@@ -122,7 +125,7 @@ public:
     {
         if (!options_.inputScript.empty()) std::ofstream(root_ / "input.txt") << options_.inputScript;
         std::vector<std::string> settings{
-            "SDL_VIDEODRIVER=dummy",
+            options_.xDisplay ? "SDL_VIDEODRIVER=x11" : "SDL_VIDEODRIVER=dummy",
             options_.audioFile.empty() ? "SDL_AUDIODRIVER=dummy" : "SDL_AUDIODRIVER=disk",
             "HOME=" + root_.string(),
             "PATH=/usr/bin:/bin",
@@ -140,8 +143,10 @@ public:
             // a run on the test clock is over in less than a block's length.
             settings.push_back("SDL_DISKAUDIODELAY=1");
         }
-        for (const char* passed : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-            if (const char* value = std::getenv(passed)) settings.push_back(std::string(passed) + "=" + value);
+        std::vector<const char*> passed{"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"};
+        if (options_.xDisplay) passed.insert(passed.end(), {"DISPLAY", "XAUTHORITY"});
+        for (const char* name : passed) {
+            if (const char* value = std::getenv(name)) settings.push_back(std::string(name) + "=" + value);
         }
         std::vector<char*> environment;
         for (std::string& setting : settings) environment.push_back(setting.data());

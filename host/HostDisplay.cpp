@@ -172,12 +172,35 @@ void ChooseConversion(const HostFrame& frame, FrameConversion& c)
     }
 }
 
+bool CoversDisplay(SDL_Window* window, const SDL_Rect& bounds)
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    HostSdl_RealWindowSize(window, width, height);
+    return width == bounds.w && height == bounds.h;
+}
+
+// Full screen is the window manager's to make. Where none makes it (an X
+// server without one, or one that refuses) the window covers the display by
+// itself: a borderless window is placed and sized by the server alone. SDL
+// waits a moment for the manager's answer before it returns.
+void PlaceFullScreen(SDL_Window* window, const HostDisplaySettings& settings)
+{
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_UNDEFINED_DISPLAY(settings.displayIndex),
+                          SDL_WINDOWPOS_UNDEFINED_DISPLAY(settings.displayIndex));
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(settings.displayIndex, &bounds) != 0 || CoversDisplay(window, bounds)) return;
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+}
+
 void PlaceWindow(SDL_Window* window, const HostDisplaySettings& settings)
 {
     if (settings.fullScreen) {
-        SDL_SetWindowPosition(window, SDL_WINDOWPOS_UNDEFINED_DISPLAY(settings.displayIndex),
-                              SDL_WINDOWPOS_UNDEFINED_DISPLAY(settings.displayIndex));
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        PlaceFullScreen(window, settings);
         return;
     }
     SDL_SetWindowFullscreen(window, 0);

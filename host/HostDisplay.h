@@ -4,7 +4,9 @@
 // table) into the texture and scales it to the window, letter-boxed,
 // nearest-neighbour. A software renderer whose window is the game's size gets
 // the frame converted straight into the window's surface instead. Full screen
-// is a desktop full-screen window: the real display mode never changes.
+// is a desktop full-screen window, or, where no window manager makes one, a
+// borderless window of the display's size: the real display mode never
+// changes, and the picture follows the size the window really has.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -41,8 +41,10 @@ constexpr Rect kNameRect{15, 95, 35, 285};
 constexpr Rect kSoundRect{50, 15, 70, 200};
 
 // The script's clock starts when the window opens; setting up the display
-// takes a few hundred milliseconds on a real X server, so the input waits.
-constexpr int32_t kLeadInMs = 1500;
+// takes a few hundred milliseconds on a real X server, and two seconds in a
+// sanitizer build whose renderer starts the X server's software OpenGL, so
+// the input waits.
+constexpr int32_t kLeadInMs = 4000;
 // The steps' times are stretched by this much, so that the slow frames of a
 // loaded machine (or a sanitizer build) still take each key and click in a
 // pass of its own.

@@ -54,6 +54,9 @@ struct Options {
     // its mode bars writes, and it binds the run. The files the harness itself
     // writes there are made beforehand.
     bool readOnly = false;
+    // A real window on the X server the test runs on (DISPLAY), instead of
+    // none.
+    bool xDisplay = false;
 };
 
 // setpriv takes the superuser's power to write past a folder's mode away
@@ -138,7 +141,7 @@ public:
     {
         if (!options_.inputScript.empty()) std::ofstream(root_ / "input.txt") << options_.inputScript;
         std::vector<std::string> settings{
-            "SDL_VIDEODRIVER=dummy",
+            options_.xDisplay ? "SDL_VIDEODRIVER=x11" : "SDL_VIDEODRIVER=dummy",
             options_.audioFile.empty() ? "SDL_AUDIODRIVER=dummy" : "SDL_AUDIODRIVER=disk",
             "HOME=" + root_.string(),
             "PATH=/usr/bin:/bin",
@@ -156,8 +159,10 @@ public:
             // a run on the test clock is over in less than a block's length.
             settings.push_back("SDL_DISKAUDIODELAY=1");
         }
-        for (const char* passed : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-            if (const char* value = std::getenv(passed)) settings.push_back(std::string(passed) + "=" + value);
+        std::vector<const char*> passed{"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"};
+        if (options_.xDisplay) passed.insert(passed.end(), {"DISPLAY", "XAUTHORITY"});
+        for (const char* name : passed) {
+            if (const char* value = std::getenv(name)) settings.push_back(std::string(name) + "=" + value);
         }
         std::vector<char*> environment;
         for (std::string& setting : settings) environment.push_back(setting.data());

@@ -365,12 +365,10 @@ TEST_F(DisplayModeTest, MousePositionsAreInTheGamesPixels)
         {0, 0, 0, 0},  // in the bar above the picture: clamped
         {winW - 1, winH - 1, 639, 399},
     };
+    // The system's pointer is moved: on a real X server the position comes
+    // back from the server, in the window it really has.
     for (const Case& c : cases) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = c.x;
-        e.motion.y = c.y;
-        SDL_PushEvent(&e);
+        SDL_WarpMouseInWindow(SDL_GetWindowFromID(1), c.x, c.y);
         PumpMessages();
         int32_t h = -1;
         int32_t v = -1;

@@ -96,8 +96,10 @@ TEST(WindowEndToEnd, ScriptedKeysAndADumpedTestPattern)
         std::filesystem::temp_directory_path() / ("halcyra-window-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path script = dir / "input.txt";
-    std::ofstream(script) << "0 down Left Shift\n0 down A\n0 text A\n0 up A\n0 up Left Shift\n"
-                             "0 down Left\n0 up Left\n0 down Return\n0 up Return\n";
+    // Typed once the window is up: on a real X server its activation comes a
+    // moment after it opens, and activation drops the keys typed before.
+    std::ofstream(script) << "300 down Left Shift\n300 down A\n300 text A\n300 up A\n300 up Left Shift\n"
+                             "300 down Left\n300 up Left\n300 down Return\n300 up Return\n";
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("HALCYRA_INPUT_SCRIPT", script.c_str(), 1);
     setenv("HALCYRA_FRAME_DUMP", dir.c_str(), 1);
@@ -107,7 +109,7 @@ TEST(WindowEndToEnd, ScriptedKeysAndADumpedTestPattern)
     InitEvents();
 
     std::vector<uint16_t> words;
-    for (int i = 0; i < 100 && words.size() < 8; ++i) {
+    for (int i = 0; i < 200 && words.size() < 8; ++i) {
         WaitFrameTicks(1);
         while (const uint16_t word = GetKeyEvent()) {
             std::printf("key word 0x%04X\n", word);

@@ -126,6 +126,9 @@ RezEntry* Rez_DetachEntry(RezFile* rez, uint32_t index);
 // to nameSize - 1 characters, empty for an unnamed entry), 1 otherwise.
 int32_t Rez_FindHandle(RezFile* rez, Handle h, uint32_t* index, char* name, uint32_t nameSize);
 
+// True when the directory holds an entry of that index (with data or not).
+bool Rez_HasEntry(const RezFile* rez, uint32_t index);
+
 // The index of the named entry, or -1. A leading "N:" prefix is ignored.
 int32_t Rez_IndexOfName(RezFile* rez, const char* name);
 

@@ -16,6 +16,8 @@ RezEntry* Rez_FindEntry(const RezFile* rez, uint32_t index)
     return nullptr;
 }
 
+bool Rez_HasEntry(const RezFile* rez, uint32_t index) { return Rez_FindEntry(rez, index) != nullptr; }
+
 const char* Rez_NameText(const RezFile* rez, uint32_t namePosition)
 {
     return *rez->directory + namePosition + uint64_t{kRezEntryExtra} * rez->entryCount;

@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "toolbox/Resources.h"
 #include "platform/ByteOrder.h"
+#include "platform/Text.h"
 #include "toolbox/ResourcesInternal.h"
 #include "platform/Forbidden.h"
 
@@ -16,6 +18,7 @@ constexpr uint32_t kMapHeaderSize = 8;
 constexpr uint32_t kTypeRecordSize = 12;
 constexpr uint32_t kReferenceSize = 266;
 constexpr uint32_t kReferenceNameOffset = 10;
+constexpr const char* kMapEntryName = "resource.map";
 
 // True when count records of recordSize bytes from position lie inside the map.
 bool InsideMap(uint32_t position, uint32_t count, uint32_t recordSize, size_t mapSize)
@@ -35,6 +38,7 @@ void FreeTypes(ResFile* file)
     file->typeCount = 0;
     file->byEntry = nullptr;
     file->refCount = 0;
+    file->tableBytes = 0;
 }
 
 void ReadReference(ResourceRef* ref, ResFile* file, const uint8_t* record)
@@ -43,6 +47,7 @@ void ReadReference(ResourceRef* ref, ResFile* file, const uint8_t* record)
     ref->entryIndex = Big32(record);
     ref->type = Big32(record + 4);
     ref->id = BigS16(record + 8);
+    ref->passedOver = false;
     // At most 255 name bytes even when the 256 hold no zero.
     const uint8_t* name = record + kReferenceNameOffset;
     size_t length = 0;
@@ -83,9 +88,44 @@ void SortKeys(ResFile* file)
     if (!std::is_sorted(keys, keys + file->refCount, byEntry)) std::stable_sort(keys, keys + file->refCount, byEntry);
 }
 
-// Fills the file's types and keys from the map; false when a record lies
-// outside the map or memory runs out.
-bool ReadMap(ResFile* file, const uint8_t* map, size_t mapSize)
+// True when no two types' reference lists share a byte: shared references
+// would be records of every type that lists them, and a small map could then
+// ask for tables many times its size.
+bool ListsApart(const uint8_t* typeRecords, uint32_t typeCount)
+{
+    struct Span {
+        uint64_t begin, end;
+    };
+    std::vector<Span> spans;
+    spans.reserve(typeCount);
+    for (uint32_t t = 0; t < typeCount; ++t) {
+        const uint8_t* record = typeRecords + t * kTypeRecordSize;
+        const uint64_t first = Big32(record + 4), count = Big32(record + 8);
+        if (count != 0) spans.push_back({first, first + count * kReferenceSize});
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+    for (size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i].begin < spans[i - 1].end) return false;
+    }
+    return true;
+}
+
+// True when every reference names a data entry of its own that the container
+// holds. The entry keys are sorted, so a repeat lies next to its twin.
+bool EntriesOwnTheirData(const ResFile* file, int32_t mapIndex)
+{
+    for (uint32_t i = 0; i < file->refCount; ++i) {
+        const uint32_t entry = file->byEntry[i].entryIndex;
+        if (i != 0 && entry == file->byEntry[i - 1].entryIndex) return false;
+        if (static_cast<int64_t>(entry) == mapIndex || !Rez_HasEntry(&file->container, entry)) return false;
+    }
+    return true;
+}
+
+// Fills the file's types and keys from the map (the container's entry
+// mapIndex); false when a record lies outside the map, the map is refused or
+// memory runs out.
+bool ReadMap(ResFile* file, const uint8_t* map, size_t mapSize, int32_t mapIndex)
 {
     if (mapSize < kMapHeaderSize) return false;
     const uint32_t typeListPosition = Big32(map), typeCount = Big32(map + 4);
@@ -99,7 +139,13 @@ bool ReadMap(ResFile* file, const uint8_t* map, size_t mapSize)
         if (count != 0 && !InsideMap(first, count, kReferenceSize, mapSize)) return false;
         total += count;
     }
-    if (total > UINT32_MAX) return false;
+    // Lists apart hold at most a map's worth of references, so the sum below
+    // cannot overflow.
+    if (!ListsApart(typeRecords, typeCount)) return false;
+    const uint64_t tableBytes = uint64_t{typeCount} * sizeof(ResTypeList) +
+                                total * (sizeof(ResourceRef) + sizeof(ResIdKey) + sizeof(ResEntryKey));
+    if (tableBytes > uint64_t{kTableBytesPerMapByte} * mapSize) return false;
+    file->tableBytes = tableBytes;
     file->types = reinterpret_cast<ResTypeList*>(NewPtrClear(sizeof(ResTypeList) * typeCount));
     if (file->types == nullptr) return false;
     file->typeCount = typeCount;
@@ -117,7 +163,14 @@ bool ReadMap(ResFile* file, const uint8_t* map, size_t mapSize)
         if (list->count != 0 && !ReadType(file, list, map + Big32(record + 4), &next)) return false;
     }
     SortKeys(file);
-    return true;
+    return EntriesOwnTheirData(file, mapIndex);
+}
+
+// The last part of the path, for the warnings about the file's resources.
+void NameFile(ResFile* file, const char* path)
+{
+    const char* colon = std::strrchr(path, ':');
+    Platform_StrNCopy(file->fileName, colon != nullptr ? colon + 1 : path, kResourceNameSize);
 }
 
 }  // namespace
@@ -128,13 +181,15 @@ int32_t OpenResFile(const char* path)
     Ptr block = NewPtrClear(sizeof(ResFile));
     if (block == nullptr) return -1;
     auto* file = new (block) ResFile{};
+    NameFile(file, path);
     if (Rez_Open(&file->container, path, 0) != 0) {
         DisposePtr(block);
         return -1;
     }
     // The map stays locked and held for as long as the file is open.
-    Handle map = Rez_LoadEntryByName(&file->container, "resource.map");
-    const bool read = map != nullptr && ReadMap(file, reinterpret_cast<const uint8_t*>(HLock(map)), GetHandleSize(map));
+    Handle map = Rez_LoadEntryByName(&file->container, kMapEntryName);
+    const bool read = map != nullptr && ReadMap(file, reinterpret_cast<const uint8_t*>(HLock(map)), GetHandleSize(map),
+                                                Rez_IndexOfName(&file->container, kMapEntryName));
     if (!read || List_Prepend(OpenResFiles, file) == nullptr) {
         FreeTypes(file);
         Rez_Close(&file->container);

@@ -41,28 +41,42 @@ ResFile* FileHolding(Handle h, uint32_t* index)
     return nullptr;
 }
 
-// Loads the reference's data, converting it when it was just read. Data that
-// cannot be grown to its record size count as missing and are dropped, so
-// that the next get reads them afresh.
-Handle Load(const ResourceRef* ref)
+ResourceWarningProc gWarn = nullptr;
+
+// Marks the reference so that no getter tries it again, and warns once.
+Handle PassOver(ResourceRef* ref, const char* why)
 {
-    if (ref == nullptr) return nullptr;
+    ref->passedOver = true;
+    if (gWarn == nullptr) return nullptr;
+    const char type[5] = {static_cast<char>(ref->type >> 24), static_cast<char>(ref->type >> 16),
+                          static_cast<char>(ref->type >> 8), static_cast<char>(ref->type), 0};
+    char line[2 * kResourceNameSize];
+    Platform_SNPrintf(line, sizeof line, "%s %d of %s %s and is passed over\n", type, ref->id, ref->file->fileName,
+                      why);
+    gWarn(line);
+    return nullptr;
+}
+
+// Loads the reference's data, converting it when it was just read. Data that
+// cannot be read, and records shorter than their type's size, are passed over:
+// a plug-in's damaged record must not stand in for the one it replaces.
+Handle Load(ResourceRef* ref)
+{
+    if (ref == nullptr || ref->passedOver) return nullptr;
     RezFile* container = &ref->file->container;
     Handle h = Rez_LoadEntry(container, ref->entryIndex);
-    if (h == nullptr) return nullptr;
-    if (RezJustLoaded) {
-        if (SwapResource(h, ref->type)) return h;
-        Rez_DetachEntry(container, ref->entryIndex);
-        DisposeHandle(h);
-        return nullptr;
-    }
-    // A damaged map may name one entry under two types; data first read as a
-    // type without a record size must not reach a record reader short.
+    if (h == nullptr) return PassOver(ref, "cannot be read");
+    if (!RezJustLoaded) return h;
     const ResourceConversion* conversion = FindResourceConversion(ref->type);
     if (conversion != nullptr && GetHandleSize(h) < conversion->minimumSize) {
-        Rez_ReleaseEntry(container, ref->entryIndex);
-        return nullptr;
+        Rez_DetachEntry(container, ref->entryIndex);
+        DisposeHandle(h);
+        char why[64];
+        Platform_SNPrintf(why, sizeof why, "is shorter than its type's %u bytes", conversion->minimumSize);
+        return PassOver(ref, why);
     }
+    // Full-sized, so the conversion never needs to grow it.
+    SwapResource(h, ref->type);
     return h;
 }
 
@@ -75,7 +89,10 @@ ResourceRef* FindResourceRef(ResType type, int16_t id)
         const ResIdKey* end = begin + list.count;
         const ResIdKey* at =
             std::lower_bound(begin, end, id, [](const ResIdKey& key, int16_t wanted) { return key.id < wanted; });
-        return at != end && at->id == id ? &list.refs[at->ref] : nullptr;
+        for (; at != end && at->id == id; ++at) {
+            if (!list.refs[at->ref].passedOver) return &list.refs[at->ref];
+        }
+        return nullptr;
     });
 }
 
@@ -112,7 +129,17 @@ ResourceRef* FindResourceRefByHandle(Handle h)
     return at != end && at->entryIndex == index ? at->ref : nullptr;
 }
 
-Handle GetResource(ResType type, int16_t id) { return Load(FindResourceRef(type, id)); }
+void SetResourceWarningProc(ResourceWarningProc warn) { gWarn = warn; }
+
+// Each failed load passes a reference over, so the look-up moves on to the
+// file below until one loads or none is left.
+Handle GetResource(ResType type, int16_t id)
+{
+    while (ResourceRef* ref = FindResourceRef(type, id)) {
+        if (Handle h = Load(ref)) return h;
+    }
+    return nullptr;
+}
 
 Handle GetIndResource(ResType type, int32_t index)
 {

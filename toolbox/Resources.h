@@ -11,15 +11,24 @@
 // file to the oldest, so a plug-in replaces a base resource of the same type
 // and ID. Files stay open while the game runs.
 //
+// A map is refused whole when two types' reference lists overlap, when two
+// references name the same container entry (or the map's own), when one names
+// an entry the container does not hold, or when its tables would take more
+// than kTableBytesPerMapByte bytes per byte of the map.
+//
+// A resource whose data cannot be read, or a record shorter than its type's
+// size, is passed over for good with a warning naming its file, and
+// GetResource then answers with the one it would have replaced.
+//
 // Records of the types in the conversion table are converted to native order
-// once, when their data are read from the file, and grown with zero bytes to
-// the type's minimum size (ResourceConversion.h). Every getter adds one hold
+// once, when their data are read from the file (ResourceConversion.h). Every getter adds one hold
 // on the data and every ReleaseResource removes one; every tenth release frees
 // the unheld data of the file it touched.
 //
 // Game thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/MMMemoryManager.h"
@@ -29,6 +38,7 @@
 struct ResFile;
 
 constexpr int kResourceNameSize = 256;  // a name of at most 255 bytes and its terminator
+constexpr uint32_t kTableBytesPerMapByte = 3;
 
 // One resource of an open file, filled once when the file is opened.
 struct ResourceRef {
@@ -37,6 +47,7 @@ struct ResourceRef {
     ResType type;
     int16_t id;
     char name[kResourceNameSize];
+    bool passedOver;  // its data could not be used: every getter skips it
 };
 
 // Keys of the look-ups by ID and by entry: sorted, map order among equals.
@@ -63,18 +74,26 @@ struct ResFile {
     uint32_t typeCount;
     ResEntryKey* byEntry;  // refCount keys, over every type's records
     uint32_t refCount;
+    size_t tableBytes;                 // what the types, references and keys take
+    char fileName[kResourceNameSize];  // the last part of the path, for warnings
 };
 
 // 0, or -1 when the numbered path is not a container, has no resource map, or
-// its map does not lie within the map entry (a damaged file is not opened).
+// its map does not lie within the map entry or is refused (a damaged file is
+// not opened).
 int32_t OpenResFile(const char* path);
+
+// Told of each resource passed over, with a line that ends in a line feed;
+// nothing is told until one is set (null sets none).
+using ResourceWarningProc = void (*)(const char* line);
+void SetResourceWarningProc(ResourceWarningProc warn);
 
 // Closes every open resource file and forgets the open-file list. The game
 // never closes its files; tests and tools start afresh with it.
 void CloseAllResFiles();
 
 // The data handle (unlocked), one more hold, or null. The newest file that has
-// the type and the ID wins.
+// the type and the ID, and whose resource is not passed over, wins.
 Handle GetResource(ResType type, int16_t id);
 // 1-based over the resources of the type in all files, newest file first and
 // in map order within a file; shadowed resources are counted and reachable.

@@ -1,6 +1,7 @@
 // Opening the data folders at start-up.
 #include "game/data/DataFiles.h"
 
+#include "game/data/UniverseLoading.h"
 #include "game/flow/DebugLog.h"
 #include "game/player/Fades.h"
 #include "game/player/Pending.h"
@@ -124,8 +125,10 @@ int32_t OpenFolderResFiles(const char* folder, const char* extension, std::FILE*
         Platform_SNPrintf(path, sizeof path, "%s%s%s", folder, endsInColon ? "" : ":", name);
         WriteBoth("  ", listFile);
         WriteBoth(name, listFile);
-        if (OpenResFile(path) != 0) WriteBoth(" - failed or has no resource fork", listFile);
+        const bool failed = OpenResFile(path) != 0;
+        if (failed) WriteBoth(" - failed or has no resource fork", listFile);
         WriteBoth("\n", listFile);
+        if (failed) LoadWarning("%s could not be opened as a resource file and is skipped\n", name);
     }
     EndDirectoryScan(&scan);
     return 0;

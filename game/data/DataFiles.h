@@ -25,7 +25,8 @@ extern int32_t PlugInCount;
 // Opens every non-empty file of the folder whose extension equals extension
 // (ignoring case and a leading '.') as a resource file, in the folder scan's
 // order, logging each name (and copying the lines to listFile when given) with
-// " - failed or has no resource fork" for a file that did not open.
+// " - failed or has no resource fork" for a file that did not open, and then a
+// load warning that names it.
 // 0 when the folder could be scanned, -1 when it could not.
 int32_t OpenFolderResFiles(const char* folder, const char* extension, std::FILE* listFile);
 

@@ -124,14 +124,8 @@ Sprite* LoadOwnMaster(const MasterSource& m, const AnimRecord& record, const Cla
         ReportFailure(m, kPictureLoad, load.shanId, code);
         return nullptr;
     }
-    LockSpriteFrames(sprite);
-    const int16_t compiled = CheckAndCompileSprite(sprite);
-    if (compiled != kSpriteNoError) {
-        // Its frames are still pictures, which no blitter of the flight draws.
-        ReportFailure(m, kRunLengthConversion, load.shanId, compiled);
-        DisposeSprite(&sprite);
-        return nullptr;
-    }
+    const int16_t compiled = CompileSheetSprite(&sprite);
+    if (compiled != kSpriteNoError) ReportFailure(m, kRunLengthConversion, load.shanId, compiled);
     return sprite;
 }
 

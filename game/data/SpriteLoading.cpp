@@ -120,9 +120,11 @@ Sprite* LoadSheet(const SpinInfo& spin, const SheetFailure& failure)
         failure.Report(failure.messages.picture, kPictureLoad, code);
         return nullptr;
     }
-    LockSpriteFrames(sprite);
-    const int16_t compiled = CheckAndCompileSprite(sprite);
-    if (compiled != kSpriteNoError) failure.Report(failure.messages.conversion, kRunLengthConversion, compiled);
+    const int16_t compiled = CompileSheetSprite(&sprite);
+    if (compiled != kSpriteNoError) {
+        failure.Report(failure.messages.conversion, kRunLengthConversion, compiled);
+        return nullptr;
+    }
     KeepFrames(sprite, tiles);
     return sprite;
 }
@@ -297,6 +299,14 @@ int16_t CheckAndCompileSprite(Sprite* sprite)
     ForgetSheets(sprite);
     LockSpriteFrames(sprite);
     return kSpriteNoError;
+}
+
+int16_t CompileSheetSprite(Sprite** sprite)
+{
+    LockSpriteFrames(*sprite);
+    const int16_t code = CheckAndCompileSprite(*sprite);
+    if (code != kSpriteNoError) DisposeSprite(sprite);
+    return code;
 }
 
 void LoadSprites()

@@ -31,6 +31,11 @@ bool GetSpinInfo(int16_t id, SpinInfo* info);
 // dropped, so the sprite draws from its stream only.
 int16_t CheckAndCompileSprite(Sprite* sprite);
 
+// Locks the frames of a sprite cut from a sheet and compiles it. One that
+// fails is disposed (*sprite becomes null): its frames are still pictures,
+// which no blitter of the flight draws. The code of CheckAndCompileSprite.
+int16_t CompileSheetSprite(Sprite** sprite);
+
 // Fills the master tables of SpriteTables.h, group by group.
 void LoadSprites();
 

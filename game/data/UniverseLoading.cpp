@@ -51,6 +51,8 @@ void LoadWarning(const char* format, ...)
     va_end(args);
 }
 
+void ResourceWarning(const char* line) { LoadWarning("%s", line); }
+
 void RecordWarning(const uint8_t* name, int16_t id, const char* format, ...)
 {
     char line[kWarningSize] = "warning: ";

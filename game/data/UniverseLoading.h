@@ -90,6 +90,9 @@ void LoadRecordsOfType(const RecordTypeLoad& load);
 // to the debug log (when open). The text follows "warning: ".
 extern void (*LoadWarningObserver)(const char* line);
 void LoadWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The resource manager's line about a resource it passed over, as a warning;
+// installed with SetResourceWarningProc wherever a universe is loaded.
+void ResourceWarning(const char* line);
 // "warning: NAME (ID) " and the text.
 void RecordWarning(const uint8_t* name, int16_t id, const char* format, ...) __attribute__((format(printf, 3, 4)));
 

@@ -1,6 +1,7 @@
 #include "game/flow/GameHooks.h"
 
 #include "game/data/Setup.h"
+#include "game/data/UniverseLoading.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/MainScreenPicture.h"
 #include "game/flow/Profiler.h"
@@ -14,6 +15,7 @@
 #include "toolbox/Description.h"
 #include "toolbox/Dialogs.h"
 #include "toolbox/GameRandom.h"
+#include "toolbox/Resources.h"
 #include "toolbox/Strings.h"
 
 #include "platform/Forbidden.h"
@@ -24,6 +26,7 @@ void InstallGameHooks()
     SetConditionalTextHook(ExpandConditionalText);
     SetStatusBarResetProc(ForgetStatusBarInterface);
     SetWorldProfileHooks(ProfileBegin, ProfileEnd);
+    SetResourceWarningProc(ResourceWarning);
 }
 
 namespace {

@@ -69,6 +69,30 @@ TEST_F(PilotGameRun, ADamagedLastPilotLeavesStartUpRunning)
     EXPECT_NE(run.log.find("clean exit"), std::string::npos) << run.log;
 }
 
+// A plug-in whose shïp 128 cannot be read (its data lie past the file's end)
+// leaves the sample's first class in place: the last pilot, who flies it, is
+// loaded whole at start-up, and the log names the plug-in.
+TEST_F(PilotGameRun, AnUnreadablePlugInClassLeavesThePilotItsShip)
+{
+    const ProgramFolder program;
+    Ships[0].shipClass = 0;
+    SavePilotFor(program);
+    ResourceWriter writer;
+    Add(&writer, kResTypeShip, 128, std::string(1860, 0));
+    std::vector<uint8_t> image;
+    ASSERT_EQ(ResourceWriter_Build(&writer, &image), 0);
+    PointEntryPastTheEnd(&image, 1);
+    std::filesystem::create_directories(program.Root() / "Halcyra Plug-Ins");
+    WriteImage(program.Root() / "Halcyra Plug-Ins" / "Damaged.rez", image);
+
+    const Result run = program.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(LinesInOrder(run.log, {"warning: sh\x95p 128 of Damaged.rez cannot be read and is passed over",
+                                       "opening last pilot file", "load pilot data 9", "clean exit"}))
+        << run.log;
+    EXPECT_EQ(run.log.find("ship class out of range"), std::string::npos) << run.log;
+}
+
 // The main screen's status column names the legal status in the pilot's
 // system and the combat rating. A new pilot starts in a Concord system with
 // the government's opening record (10: trusted) and no kills; a pilot with a

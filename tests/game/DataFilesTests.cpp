@@ -93,6 +93,7 @@ protected:
     fs::path previous_;
 };
 
+// A file that does not open is listed as failed and then named in a warning.
 TEST_F(DataFilesTest, OpensOnlyNonEmptyRezFilesOfTheBaseFolder)
 {
     const fs::path base = folder_ / "Halcyra Files";
@@ -109,6 +110,7 @@ TEST_F(DataFilesTest, OpensOnlyNonEmptyRezFilesOfTheBaseFolder)
               "opening files in Halcyra Files folder:\n"
               "  a.rez\n"
               "  bad.rez - failed or has no resource fork\n"
+              "warning: bad.rez could not be opened as a resource file and is skipped\n"
               "  EXTRA.REZ\n"
               "warning: STR# resource 2002 is missing strings (396)\n");
     EXPECT_EQ(TestResource(), "from extra") << "the later file takes precedence";

@@ -115,4 +115,55 @@ TEST_F(SampleUniverseTest, CheckReportsWarningsOfAPlugIn)
     EXPECT_NE(out.find("7 warnings\n"), std::string::npos) << out;
 }
 
+// A folder that holds the sample universe and one plug-in: a plug-in that is
+// refused, or a record of it shorter than its type's size, is a warning that
+// names the file, in the debug log as in the count, and the check exits 1;
+// the class the short record would have replaced stays.
+TEST_F(SampleUniverseTest, CheckCountsRefusedPlugInsAndShortRecords)
+{
+    ResourceWriter good, shortShip;
+    Add(&good, kResTypeStrList, 5000, std::string("\0\0", 2));
+    Add(&shortShip, kResTypeShip, 128, "sh");
+    std::vector<uint8_t> goodImage, shortImage;
+    ASSERT_EQ(ResourceWriter_Build(&good, &goodImage), 0);
+    ASSERT_EQ(ResourceWriter_Build(&shortShip, &shortImage), 0);
+    const std::vector<uint8_t> cutImage(goodImage.begin(), goodImage.begin() + 40);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> image;  // none: no plug-in
+        int32_t exitCode;
+        const char* warning;  // null: none
+    } cases[] = {
+        {"no plug-in", {}, 0, nullptr},
+        {"a good plug-in", goodImage, 0, nullptr},
+        {"a cut plug-in", cutImage, 1, "warning: PlugIn.rez could not be opened as a resource file and is skipped\n"},
+        {"a short ship class", shortImage, 1,
+         "warning: sh\xC3\xAFp 128 of PlugIn.rez is shorter than its type's 1860 bytes and is passed over\n"},
+    };
+    const fs::path built(HALCYRA_BINARY_DIR);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = fs::temp_directory_path() / ("check-test-" + UniqueTag());
+        fs::create_directories(folder / "Halcyra Plug-Ins");
+        fs::create_directory_symlink(built / "Halcyra Files", folder / "Halcyra Files");
+        fs::create_symlink(built / "Halcyra.rez", folder / "Halcyra.rez");
+        if (!c.image.empty()) WriteImage(folder / "Halcyra Plug-Ins" / "PlugIn.rez", c.image);
+
+        Printed().clear();
+        std::string folderArg = folder.string();
+        char program[] = "checkuniverse";
+        char* argv[] = {program, folderArg.data()};
+        EXPECT_EQ(CheckUniverseMain(2, argv, [](const char* line) { Printed().push_back(line); }), c.exitCode);
+        fs::remove_all(folder);
+
+        std::string out;
+        for (const std::string& line : Printed()) out += line + "\n";
+        EXPECT_NE(out.find(c.warning != nullptr ? "\n1 warning\n" : "\n0 warnings\n"), std::string::npos) << out;
+        if (c.warning != nullptr) EXPECT_NE(out.find(c.warning), std::string::npos) << out;
+        const size_t ships = out.find("\nsh\xC3\xAFp ");
+        ASSERT_NE(ships, std::string::npos) << out;
+        EXPECT_EQ(out.substr(out.find('\n', ships + 1) - 3, 4), " 16\n") << "every class loaded\n" << out;
+    }
+}
+
 }  // namespace

@@ -128,14 +128,14 @@ TEST_F(SpriteLoadingTest, SheetsAreCheckedAgainstTheirFramesAndCutToTheRecordsCo
         int32_t sheetWidth, sheetHeight;
         int16_t frameWidth, frameHeight, across, down;
         int32_t frames;  // 0: no sprite
-        bool compiled;
+        bool unconverted;
         const char* line;  // null: nothing logged about 3000
     } cases[] = {
-        {"128 x 96 of 32 x 32 tiles exactly", true, 128, 96, 32, 32, 4, 3, 12, true, nullptr},
-        {"130 x 96 leaves a strip over", true, 130, 96, 32, 32, 4, 3, 12, false, "error - bad sprite image size"},
-        {"fewer tiles than cells keep the first", true, 128, 96, 32, 32, 2, 1, 2, true, nullptr},
-        {"no tile count keeps every cell", true, 128, 96, 32, 32, 0, 3, 12, true, nullptr},
-        {"more tiles than cells keep what was cut", true, 128, 96, 32, 32, 5, 3, 12, true, nullptr},
+        {"128 x 96 of 32 x 32 tiles exactly", true, 128, 96, 32, 32, 4, 3, 12, false, nullptr},
+        {"130 x 96 leaves a strip over", true, 130, 96, 32, 32, 4, 3, 0, true, "error - bad sprite image size"},
+        {"fewer tiles than cells keep the first", true, 128, 96, 32, 32, 2, 1, 2, false, nullptr},
+        {"no tile count keeps every cell", true, 128, 96, 32, 32, 0, 3, 12, false, nullptr},
+        {"more tiles than cells keep what was cut", true, 128, 96, 32, 32, 5, 3, 12, false, nullptr},
         {"a frame width of 0 cannot cut the sheet", true, 128, 96, 0, 32, 4, 3, 0, false, pictureFailure.c_str()},
         {"a missing picture", false, 0, 0, 32, 32, 4, 3, 0, false, pictureFailure.c_str()},
     };
@@ -153,13 +153,13 @@ TEST_F(SpriteLoadingTest, SheetsAreCheckedAgainstTheirFramesAndCutToTheRecordsCo
             ASSERT_NE(sprite, nullptr);
             EXPECT_EQ(sprite->frameCount, c.frames);
             EXPECT_EQ(sprite->lastIndex, c.frames - 1);
-            EXPECT_EQ(sprite->frames[0]->rleHandle != nullptr, c.compiled);
-            EXPECT_EQ(sprite->sheet == nullptr, c.compiled) << "a compiled sprite draws from its stream only";
+            EXPECT_NE(sprite->frames[0]->rleHandle, nullptr);
+            EXPECT_EQ(sprite->sheet, nullptr) << "a compiled sprite draws from its stream only";
         }
         if (c.line != nullptr) {
             EXPECT_TRUE(Logged(c.line)) << Log();
         }
-        EXPECT_EQ(Logged(conversionFailure), c.frames != 0 && !c.compiled) << Log();
+        EXPECT_EQ(Logged(conversionFailure), c.unconverted) << Log();
         DisposeGameSprites();
         CloseAllResFiles();
         RestartLog();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -78,4 +79,20 @@ inline std::string StringList(const std::vector<std::string>& strings)
         data += s;
     }
     return data;
+}
+
+inline void WriteImage(const std::filesystem::path& path, const std::vector<uint8_t>& image)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+}
+
+// Moves the data of the entry (1-based) of a file the resource writer built
+// behind the file's end: its one run's entries follow the 12-byte header and
+// the 12-byte run head, each led by its little-endian data offset.
+inline void PointEntryPastTheEnd(std::vector<uint8_t>* image, uint32_t entry)
+{
+    const uint32_t offset = static_cast<uint32_t>(image->size()) + 16;
+    uint8_t* field = image->data() + 24 + (entry - 1) * 12;
+    for (int i = 0; i < 4; ++i) field[i] = static_cast<uint8_t>(offset >> (8 * i));
 }

@@ -9,6 +9,7 @@
 #include "tests/toolbox/ResourceFixture.h"
 #include "toolbox/ResourceConversion.h"
 #include "toolbox/Resources.h"
+#include "toolbox/ResourcesInternal.h"
 
 #include "platform/Forbidden.h"
 
@@ -164,83 +165,52 @@ TEST_F(ResourcesTest, DetachedDataBelongToTheCaller)
     ReleaseResource(fresh);
 }
 
-TEST_F(ResourcesTest, ShortRecordsGrowWithZerosIntoNativeOrder)
+std::vector<std::string>& Warnings()
 {
-    std::string weapon(100, 0);
-    for (int i = 0; i < 100; ++i) weapon[i] = static_cast<char>(i + 1);
-    ResourceWriter writer;
-    Add(&writer, kResTypeWeap, 128, weapon);
-    OpenResources(writer);
-    Handle h = GetResource(kResTypeWeap, 128);
-    ASSERT_EQ(GetHandleSize(h), 134u);
-    const auto* data = reinterpret_cast<const uint8_t*>(*h);
-    uint16_t firstWord = 0;
-    std::memcpy(&firstWord, data, 2);
-    EXPECT_EQ(firstWord, 0x0102);
-    uint32_t firstLong = 0;  // the L behind S x 22
-    std::memcpy(&firstLong, data + 44, 4);
-    EXPECT_EQ(firstLong, 0x2D2E2F30u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data) + 100, 34), std::string(34, 0));
-    ReleaseResource(h);
+    static std::vector<std::string> lines;
+    return lines;
 }
 
-TEST_F(ResourcesTest, ARecordThatCannotGrowCountsAsMissing)
+// A plug-in record that cannot be used is passed over with one warning that
+// names the plug-in, and the base record it would have replaced answers.
+TEST_F(ResourcesTest, ADamagedRecordLeavesTheOneItWouldReplace)
 {
-    std::string weapon(100, 0);
-    weapon[1] = 7;
-    ResourceWriter writer;
-    Add(&writer, kResTypeWeap, 128, weapon);
-    OpenResources(writer);
-
-    // Fill the heap, then free one hole that takes the 100 bytes as read but
-    // not the 134 bytes the record needs.
-    std::vector<Handle> fillers;
-    for (size_t size : {size_t{1} << 20, size_t{4096}, size_t{112}, size_t{16}}) {
-        while (Handle h = NewHandle(size, 0)) fillers.push_back(h);
-    }
-    Handle hole = nullptr;
-    for (Handle& h : fillers) {
-        if (GetHandleSize(h) == 112) {
-            hole = h;
-            h = fillers.back();
-            fillers.pop_back();
-            break;
+    ResourceWriter base;
+    Add(&base, kResTypeWeap, 128, std::string(134, 'b'));
+    const struct {
+        const char* what;
+        std::string data;
+        bool pastTheEnd;
+        const char* warning;
+    } cases[] = {
+        {"data past the end of the file", std::string(134, 'p'), true,
+         "w\221ap 128 of plug.rez cannot be read and is passed over\n"},
+        {"record shorter than its type", std::string(100, 'p'), false,
+         "w\221ap 128 of plug.rez is shorter than its type's 134 bytes and is passed over\n"},
+    };
+    SetResourceWarningProc([](const char* line) { Warnings().push_back(line); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Warnings().clear();
+        OpenFile("base.rez", base);
+        ResourceWriter plugIn;
+        Add(&plugIn, kResTypeWeap, 128, c.data);
+        std::vector<uint8_t> image;
+        ASSERT_EQ(ResourceWriter_Build(&plugIn, &image), 0);
+        if (c.pastTheEnd) PointEntryPastTheEnd(&image, 1);
+        WriteImage(folder_ / "plug.rez", image);
+        ASSERT_EQ(OpenResFile("9:plug.rez"), 0);
+        for (int get = 0; get < 2; ++get) {
+            Handle h = GetResource(kResTypeWeap, 128);
+            ASSERT_NE(h, nullptr);
+            EXPECT_EQ(std::string(*h, 4), "bbbb");
+            ReleaseResource(h);
         }
+        EXPECT_EQ(GetIndResource(kResTypeWeap, 1), nullptr) << "the plug-in's own stays passed over";
+        EXPECT_EQ(Warnings(), std::vector<std::string>{c.warning});
+        CloseAllResFiles();
     }
-    ASSERT_NE(hole, nullptr);
-    DisposeHandle(hole);
-    EXPECT_EQ(GetResource(kResTypeWeap, 128), nullptr);
-    for (Handle h : fillers) DisposeHandle(h);
-
-    Handle h = GetResource(kResTypeWeap, 128);
-    ASSERT_NE(h, nullptr);
-    EXPECT_TRUE(RezJustLoaded) << "the unconverted data were not kept";
-    EXPECT_EQ(GetHandleSize(h), 134u);
-    uint16_t first = 0;
-    std::memcpy(&first, *h, 2);
-    EXPECT_EQ(first, 7);
-    ReleaseResource(h);
-}
-
-TEST_F(ResourcesTest, DataSharedWithAnUnconvertedTypeNeverReachARecordReaderShort)
-{
-    // Both references name the first data entry.
-    ResourceWriter writer;
-    Add(&writer, kResTypeStrList, 1, "tiny");
-    Add(&writer, kResTypeWeap, 2, "other");
-    std::vector<uint8_t> map = ResourceWriter_BuildMap(&writer, 1);
-    map[8 + 2 * 12 + 266 + 3] = 1;  // the second reference's entry index
-    RezWriter container;
-    RezWriter_AddEntry(&container, nullptr, "tiny", 4);
-    RezWriter_AddEntry(&container, nullptr, "other", 5);
-    RezWriter_AddEntry(&container, "resource.map", map.data(), static_cast<uint32_t>(map.size()));
-    ASSERT_EQ(RezWriter_Save(&container, "9:shared.rez"), 0);
-    ASSERT_EQ(OpenResFile("9:shared.rez"), 0);
-
-    Handle list = GetResource(kResTypeStrList, 1);
-    EXPECT_EQ(Bytes(list), "tiny");
-    EXPECT_EQ(GetResource(kResTypeWeap, 2), nullptr);
-    ReleaseResource(list);
+    SetResourceWarningProc(nullptr);
 }
 
 // Files hold the same entry indexes, so their handles carry the same IDs;
@@ -283,9 +253,9 @@ std::string Big32(uint32_t v)
     return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
 }
 
-std::string Reference(int16_t id, const std::string& name)
+std::string Reference(int16_t id, const std::string& name, uint32_t entry = 1)
 {
-    std::string ref = Big32(1) + "STR#" + static_cast<char>(id >> 8) + static_cast<char>(id) + name;
+    std::string ref = Big32(entry) + "STR#" + static_cast<char>(id >> 8) + static_cast<char>(id) + name;
     ref.resize(266, 0);
     return ref;
 }
@@ -331,8 +301,94 @@ TEST_F(ResourcesTest, MapsThatReachOutsideTheirEntryAreNotOpened)
     EXPECT_EQ(std::string(ref->name), std::string(255, 'n')) << "names keep at most 255 bytes";
 }
 
-// Maps need not list IDs in order; where a damaged map repeats an ID, or names
-// one entry twice, the first reference in map order answers.
+// A container of count data entries, 1 to count, and the map after them.
+RezWriter WithEntries(const std::string& map, uint32_t count)
+{
+    RezWriter container;
+    for (uint32_t i = 0; i < count; ++i) RezWriter_AddEntry(&container, nullptr, "data", 4);
+    RezWriter_AddEntry(&container, "resource.map", map.data(), static_cast<uint32_t>(map.size()));
+    return container;
+}
+
+std::string TypeRecord(const char* type, uint32_t first, uint32_t count) { return type + Big32(first) + Big32(count); }
+
+TEST_F(ResourcesTest, MapsWhoseReferencesOverlapRepeatOrPointOutsideTheFileAreRefused)
+{
+    const std::string twoTypes = Big32(8) + Big32(2);
+    const struct {
+        const char* what;
+        std::string map;
+        bool opens;
+    } cases[] = {
+        {"type lists apart",
+         twoTypes + TypeRecord("STR#", 32, 1) + TypeRecord("TEXT", 298, 1) + Reference(128, "", 1) +
+             Reference(129, "", 2),
+         true},
+        {"type lists overlap",
+         twoTypes + TypeRecord("STR#", 32, 2) + TypeRecord("TEXT", 298, 1) + Reference(128, "", 1) +
+             Reference(129, "", 2),
+         false},
+        {"two references name one entry",
+         twoTypes + TypeRecord("STR#", 32, 1) + TypeRecord("TEXT", 298, 1) + Reference(128, "", 2) +
+             Reference(129, "", 2),
+         false},
+        {"a reference names the map",
+         twoTypes + TypeRecord("STR#", 32, 1) + TypeRecord("TEXT", 298, 1) + Reference(128, "", 1) +
+             Reference(129, "", 3),
+         false},
+        {"a reference names no entry",
+         twoTypes + TypeRecord("STR#", 32, 1) + TypeRecord("TEXT", 298, 1) + Reference(128, "", 1) +
+             Reference(129, "", 9),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RezWriter container = WithEntries(c.map, 2);
+        ASSERT_EQ(RezWriter_Save(&container, "9:map.rez"), 0);
+        EXPECT_EQ(OpenResFile("9:map.rez"), c.opens ? 0 : -1);
+        EXPECT_EQ(CountResources(kResTypeStrList), c.opens ? 1 : 0);
+        CloseAllResFiles();
+    }
+}
+
+// Whatever a map holds, the tables made from it take at most a few bytes per
+// byte of the file: lists that share their references would otherwise count
+// each shared one once per type.
+TEST_F(ResourcesTest, ASmallMapCannotAskForTablesManyTimesItsSize)
+{
+    constexpr uint32_t kTypes = 2000;
+    const uint32_t afterTypes = 8 + kTypes * 12;
+    std::string emptyTypes = Big32(8) + Big32(kTypes), sharedList = emptyTypes, ownLists = emptyTypes;
+    for (uint32_t t = 0; t < kTypes; ++t) {
+        emptyTypes += TypeRecord("STR#", 0, 0);
+        sharedList += TypeRecord("STR#", afterTypes, 1);
+        ownLists += TypeRecord("STR#", afterTypes + t * 266, 1);
+    }
+    sharedList += Reference(128, "", 1);
+    for (uint32_t t = 0; t < kTypes; ++t) ownLists += Reference(static_cast<int16_t>(t), "", t + 1);
+    const struct {
+        const char* what;
+        std::string map;
+        bool opens;
+    } cases[] = {
+        {"empty type lists", emptyTypes, true},
+        {"every list the same reference", sharedList, false},
+        {"a reference of its own each", ownLists, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RezWriter container = WithEntries(c.map, kTypes);
+        ASSERT_EQ(RezWriter_Save(&container, "9:map.rez"), 0);
+        ASSERT_EQ(OpenResFile("9:map.rez"), c.opens ? 0 : -1);
+        if (!c.opens) continue;
+        const auto* file = static_cast<const ResFile*>(OpenResFiles->head->item);
+        EXPECT_LE(file->tableBytes, size_t{kTableBytesPerMapByte} * std::filesystem::file_size(folder_ / "map.rez"));
+        CloseAllResFiles();
+    }
+}
+
+// Maps need not list IDs in order; where a damaged map repeats an ID, the
+// first reference in map order answers.
 TEST_F(ResourcesTest, LookUpsAnswerInMapOrderWhateverTheOrderOfKeys)
 {
     const auto reference = [](uint32_t entry, ResType type, int16_t id, const std::string& name) {
@@ -341,11 +397,11 @@ TEST_F(ResourcesTest, LookUpsAnswerInMapOrderWhateverTheOrderOfKeys)
         return ref;
     };
     const std::string map = Big32(8) + Big32(2) + Big32(kResTypeDesc) + Big32(32) + Big32(1) + Big32(kResTypeStrList) +
-                            Big32(32 + 266) + Big32(4) + reference(1, kResTypeDesc, 7, "shared") +
+                            Big32(32 + 266) + Big32(4) + reference(5, kResTypeDesc, 7, "desc") +
                             reference(3, kResTypeStrList, 9, "nine") + reference(1, kResTypeStrList, 2, "two first") +
                             reference(2, kResTypeStrList, 2, "two second") + reference(4, kResTypeStrList, -5, "below");
     RezWriter container;
-    for (const char* data : {"first two", "second two", "nine", "negative"}) {
+    for (const char* data : {"first two", "second two", "nine", "negative", "desc"}) {
         RezWriter_AddEntry(&container, nullptr, data, static_cast<uint32_t>(std::strlen(data)));
     }
     RezWriter_AddEntry(&container, "resource.map", map.data(), static_cast<uint32_t>(map.size()));
@@ -360,7 +416,7 @@ TEST_F(ResourcesTest, LookUpsAnswerInMapOrderWhateverTheOrderOfKeys)
         const char* infoName;
     } cases[] = {
         {9, "nine", kResTypeStrList, 9, "nine"},
-        {2, "first two", kResTypeDesc, 7, "shared"},
+        {2, "first two", kResTypeStrList, 2, "two first"},
         {-5, "negative", kResTypeStrList, -5, "below"},
         {5, nullptr, 0, 0, nullptr},
         {-32768, nullptr, 0, 0, nullptr},

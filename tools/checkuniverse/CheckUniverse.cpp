@@ -139,12 +139,14 @@ bool CheckUniverseFolder(const char* hostFolder, const std::vector<std::string>&
     if (opened) OpenDebugLog(kLogName);
     opened = opened && SetPrefixes(fs::absolute(hostFolder).string());
     if (!opened) *problem = std::string("cannot use the folder \"") + hostFolder + "\"";
+    // Files that do not open and resources passed over count as warnings too.
+    gWarnings = &result->warnings;
+    LoadWarningObserver = CollectWarning;
+    SetResourceWarningProc(ResourceWarning);
     opened = opened && OpenUniverse(plugIns, problem);
     if (opened) {
         InitArrays();
         InitObjects();
-        gWarnings = &result->warnings;
-        LoadWarningObserver = CollectWarning;
         LoadScreenSize = {kCheckScreenWidth, kCheckScreenDepth};
         LoadObjectData();
         // The missions load after the other records, as at start-up; their
@@ -152,8 +154,6 @@ bool CheckUniverseFolder(const char* hostFolder, const std::vector<std::string>&
         ValidateMissionData();
         EnsureActiveSystem();
         CheckMissionStellarRefs();
-        LoadWarningObserver = nullptr;
-        gWarnings = nullptr;
         for (const TypeTable& t : kTables) {
             int32_t loaded = 0;
             for (int i = 0; i < t.capacity; ++i) loaded += t.loaded(i) ? 1 : 0;
@@ -162,6 +162,9 @@ bool CheckUniverseFolder(const char* hostFolder, const std::vector<std::string>&
         result->counts.push_back({TypeName(kResTypeLeet), CountResources(kResTypeLeet), 0});
         DisposeArrays();
     }
+    SetResourceWarningProc(nullptr);
+    LoadWarningObserver = nullptr;
+    gWarnings = nullptr;
     CloseDebugLog();
     CloseAllResFiles();
     result->debugLog = ReadText(logFolder / kLogName);

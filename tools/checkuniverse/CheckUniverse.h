@@ -37,7 +37,8 @@ bool CheckUniverseFolder(const char* hostFolder, const std::vector<std::string>&
                          std::string* problem);
 
 // The program. Lines go to print. 0 when the universe loaded without a
-// warning, 1 when there were warnings, 2 for a usage error or a folder that
-// cannot be opened.
+// warning, 1 when there were warnings (a file of the folders that did not
+// open and a resource passed over count as warnings), 2 for a usage error, a
+// folder that cannot be opened or a named plug-in that does not open.
 using CheckUniversePrint = void (*)(const char* line);
 int32_t CheckUniverseMain(int argc, char** argv, CheckUniversePrint print);

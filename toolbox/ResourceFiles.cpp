@@ -48,6 +48,7 @@ void ReadReference(ResourceRef* ref, ResFile* file, const uint8_t* record)
     ref->type = Big32(record + 4);
     ref->id = BigS16(record + 8);
     ref->passedOver = false;
+    ref->toldShort = false;
     // At most 255 name bytes even when the 256 hold no zero.
     const uint8_t* name = record + kReferenceNameOffset;
     size_t length = 0;

@@ -43,41 +43,54 @@ ResFile* FileHolding(Handle h, uint32_t* index)
 
 ResourceWarningProc gWarn = nullptr;
 
-// Marks the reference so that no getter tries it again, and warns once.
-Handle PassOver(ResourceRef* ref, const char* why)
+// One line about the reference, naming its file.
+void Warn(const ResourceRef* ref, const char* what)
 {
-    ref->passedOver = true;
-    if (gWarn == nullptr) return nullptr;
+    if (gWarn == nullptr) return;
     const char type[5] = {static_cast<char>(ref->type >> 24), static_cast<char>(ref->type >> 16),
                           static_cast<char>(ref->type >> 8), static_cast<char>(ref->type), 0};
     char line[2 * kResourceNameSize];
-    Platform_SNPrintf(line, sizeof line, "%s %d of %s %s and is passed over\n", type, ref->id, ref->file->fileName,
-                      why);
+    Platform_SNPrintf(line, sizeof line, "%s %d of %s %s\n", type, ref->id, ref->file->fileName, what);
     gWarn(line);
+}
+
+// Marks the reference so that no getter tries it again, and warns once.
+Handle PassOver(ResourceRef* ref)
+{
+    ref->passedOver = true;
+    Warn(ref, "cannot be read and is passed over");
     return nullptr;
 }
 
+// A record shorter than its type's size still loads, grown with zeros; its
+// author hears of it once, however often its data are read again.
+void WarnIfShort(ResourceRef* ref, Handle h)
+{
+    const ResourceConversion* conversion = FindResourceConversion(ref->type);
+    if (conversion == nullptr || GetHandleSize(h) >= conversion->minimumSize || ref->toldShort) return;
+    ref->toldShort = true;
+    char what[80];
+    Platform_SNPrintf(what, sizeof what, "is shorter than its type's %u bytes and is grown with zeros",
+                      conversion->minimumSize);
+    Warn(ref, what);
+}
+
 // Loads the reference's data, converting it when it was just read. Data that
-// cannot be read, and records shorter than their type's size, are passed over:
-// a plug-in's damaged record must not stand in for the one it replaces.
+// cannot be read are passed over: a plug-in's damaged record must not take
+// away the one it replaces. Data that cannot be grown to their record size
+// count as missing and are dropped, so that the next get reads them afresh.
 Handle Load(ResourceRef* ref)
 {
     if (ref == nullptr || ref->passedOver) return nullptr;
     RezFile* container = &ref->file->container;
     Handle h = Rez_LoadEntry(container, ref->entryIndex);
-    if (h == nullptr) return PassOver(ref, "cannot be read");
+    if (h == nullptr) return PassOver(ref);
     if (!RezJustLoaded) return h;
-    const ResourceConversion* conversion = FindResourceConversion(ref->type);
-    if (conversion != nullptr && GetHandleSize(h) < conversion->minimumSize) {
-        Rez_DetachEntry(container, ref->entryIndex);
-        DisposeHandle(h);
-        char why[64];
-        Platform_SNPrintf(why, sizeof why, "is shorter than its type's %u bytes", conversion->minimumSize);
-        return PassOver(ref, why);
-    }
-    // Full-sized, so the conversion never needs to grow it.
-    SwapResource(h, ref->type);
-    return h;
+    WarnIfShort(ref, h);
+    if (SwapResource(h, ref->type)) return h;
+    Rez_DetachEntry(container, ref->entryIndex);
+    DisposeHandle(h);
+    return nullptr;
 }
 
 }  // namespace
@@ -131,12 +144,13 @@ ResourceRef* FindResourceRefByHandle(Handle h)
 
 void SetResourceWarningProc(ResourceWarningProc warn) { gWarn = warn; }
 
-// Each failed load passes a reference over, so the look-up moves on to the
-// file below until one loads or none is left.
+// A reference passed over sends the look-up on to the file below, until one
+// loads or none is left; memory running out ends it at once.
 Handle GetResource(ResType type, int16_t id)
 {
     while (ResourceRef* ref = FindResourceRef(type, id)) {
         if (Handle h = Load(ref)) return h;
+        if (!ref->passedOver) return nullptr;
     }
     return nullptr;
 }

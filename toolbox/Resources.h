@@ -16,12 +16,14 @@
 // an entry the container does not hold, or when its tables would take more
 // than kTableBytesPerMapByte bytes per byte of the map.
 //
-// A resource whose data cannot be read, or a record shorter than its type's
-// size, is passed over for good with a warning naming its file, and
-// GetResource then answers with the one it would have replaced.
+// A resource whose data cannot be read is passed over for good with a warning
+// naming its file, and GetResource then answers with the one it would have
+// replaced.
 //
 // Records of the types in the conversion table are converted to native order
-// once, when their data are read from the file (ResourceConversion.h). Every getter adds one hold
+// once, when their data are read from the file, and grown with zero bytes to
+// the type's minimum size (ResourceConversion.h), with a warning the first
+// time a record is found short. Every getter adds one hold
 // on the data and every ReleaseResource removes one; every tenth release frees
 // the unheld data of the file it touched.
 //
@@ -47,7 +49,8 @@ struct ResourceRef {
     ResType type;
     int16_t id;
     char name[kResourceNameSize];
-    bool passedOver;  // its data could not be used: every getter skips it
+    bool passedOver;  // its data could not be read: every getter skips it
+    bool toldShort;   // the warning of a record shorter than its type was given
 };
 
 // Keys of the look-ups by ID and by entry: sorted, map order among equals.

@@ -117,8 +117,7 @@ TEST_F(SampleUniverseTest, CheckReportsWarningsOfAPlugIn)
 
 // A folder that holds the sample universe and one plug-in: a plug-in that is
 // refused, or a record of it shorter than its type's size, is a warning that
-// names the file, in the debug log as in the count, and the check exits 1;
-// the class the short record would have replaced stays.
+// names the file, in the debug log as in the count, and the check exits 1.
 TEST_F(SampleUniverseTest, CheckCountsRefusedPlugInsAndShortRecords)
 {
     ResourceWriter good, shortShip;
@@ -138,7 +137,7 @@ TEST_F(SampleUniverseTest, CheckCountsRefusedPlugInsAndShortRecords)
         {"a good plug-in", goodImage, 0, nullptr},
         {"a cut plug-in", cutImage, 1, "warning: PlugIn.rez could not be opened as a resource file and is skipped\n"},
         {"a short ship class", shortImage, 1,
-         "warning: sh\xC3\xAFp 128 of PlugIn.rez is shorter than its type's 1860 bytes and is passed over\n"},
+         "warning: sh\xC3\xAFp 128 of PlugIn.rez is shorter than its type's 1860 bytes and is grown with zeros\n"},
     };
     const fs::path built(HALCYRA_BINARY_DIR);
     for (const auto& c : cases) {

@@ -92,7 +92,7 @@ TEST_F(SpriteCreationTest, DamagedRunLengthResourcesAreRefusedWithACode)
     };
     const std::vector<Case> cases = {
         {"header only", Block({3, 2, 16, 0, 1}, {}), kSpriteBadArgument},
-        {"short header (passed over as a short record)", std::vector<uint8_t>(10, 0), kSpriteResourceMissing},
+        {"short header", std::vector<uint8_t>(10, 0), kSpriteBadArgument},
         {"8-bit depth in rlëD", Block({3, 2, 8, 0, 1}, {Token(kRLEEnd, 0)}), kSpriteBadArgument},
         {"zero width", Block({0, 2, 16, 0, 1}, {Token(kRLEEnd, 0)}), kSpriteBadArgument},
         {"zero height", Block({3, 0, 16, 0, 1}, {Token(kRLEEnd, 0)}), kSpriteBadArgument},

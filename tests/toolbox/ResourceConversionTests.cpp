@@ -220,15 +220,20 @@ TEST_F(ResourceConversionTest, RunLengthConversionStaysInsideTheStream)
     }
 }
 
-// A sprite stream shorter than its header is not grown into an empty sprite:
-// it is passed over like any short record.
-TEST_F(ResourceConversionTest, ShortRunLengthResourcesArePassedOver)
+TEST_F(ResourceConversionTest, ShortRunLengthResourcesGrowToTheirHeader)
 {
     std::string shortSprite = {0, 8, 0, 16, 0, 16};
     ResourceWriter writer;
     Add(&writer, kResTypeRleD, 128, shortSprite);
     OpenResources(writer);
-    EXPECT_EQ(GetResource(kResTypeRleD, 128), nullptr);
+    Handle h = GetResource(kResTypeRleD, 128);
+    ASSERT_EQ(GetHandleSize(h), kRLEHeaderSize);
+    int16_t words[8];
+    std::memcpy(words, *h, sizeof words);
+    EXPECT_EQ(words[0], 8);
+    EXPECT_EQ(words[2], 16);
+    EXPECT_EQ(words[4], 0) << "no frames";
+    ReleaseResource(h);
 }
 
 }  // namespace

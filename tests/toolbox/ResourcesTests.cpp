@@ -171,47 +171,96 @@ std::vector<std::string>& Warnings()
     return lines;
 }
 
-// A plug-in record that cannot be used is passed over with one warning that
-// names the plug-in, and the base record it would have replaced answers.
-TEST_F(ResourcesTest, ADamagedRecordLeavesTheOneItWouldReplace)
+// A plug-in record whose data cannot be read is passed over with one warning
+// that names the plug-in, and the base record it would have replaced answers.
+TEST_F(ResourcesTest, AnUnreadableRecordLeavesTheOneItWouldReplace)
 {
     ResourceWriter base;
     Add(&base, kResTypeWeap, 128, std::string(134, 'b'));
-    const struct {
-        const char* what;
-        std::string data;
-        bool pastTheEnd;
-        const char* warning;
-    } cases[] = {
-        {"data past the end of the file", std::string(134, 'p'), true,
-         "w\221ap 128 of plug.rez cannot be read and is passed over\n"},
-        {"record shorter than its type", std::string(100, 'p'), false,
-         "w\221ap 128 of plug.rez is shorter than its type's 134 bytes and is passed over\n"},
-    };
+    OpenFile("base.rez", base);
+    ResourceWriter plugIn;
+    Add(&plugIn, kResTypeWeap, 128, std::string(134, 'p'));
+    std::vector<uint8_t> image;
+    ASSERT_EQ(ResourceWriter_Build(&plugIn, &image), 0);
+    PointEntryPastTheEnd(&image, 1);
+    WriteImage(folder_ / "plug.rez", image);
+    ASSERT_EQ(OpenResFile("9:plug.rez"), 0);
+    Warnings().clear();
     SetResourceWarningProc([](const char* line) { Warnings().push_back(line); });
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Warnings().clear();
-        OpenFile("base.rez", base);
-        ResourceWriter plugIn;
-        Add(&plugIn, kResTypeWeap, 128, c.data);
-        std::vector<uint8_t> image;
-        ASSERT_EQ(ResourceWriter_Build(&plugIn, &image), 0);
-        if (c.pastTheEnd) PointEntryPastTheEnd(&image, 1);
-        WriteImage(folder_ / "plug.rez", image);
-        ASSERT_EQ(OpenResFile("9:plug.rez"), 0);
-        for (int get = 0; get < 2; ++get) {
-            Handle h = GetResource(kResTypeWeap, 128);
-            ASSERT_NE(h, nullptr);
-            EXPECT_EQ(std::string(*h, 4), "bbbb");
-            ReleaseResource(h);
-        }
-        EXPECT_EQ(GetIndResource(kResTypeWeap, 1), nullptr) << "the plug-in's own stays passed over";
-        EXPECT_EQ(Warnings(), std::vector<std::string>{c.warning});
-        CloseAllResFiles();
+    for (int get = 0; get < 2; ++get) {
+        Handle h = GetResource(kResTypeWeap, 128);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(std::string(*h, 4), "bbbb");
+        ReleaseResource(h);
     }
+    EXPECT_EQ(GetIndResource(kResTypeWeap, 1), nullptr) << "the plug-in's own stays passed over";
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"w\221ap 128 of plug.rez cannot be read and is passed over\n"});
     SetResourceWarningProc(nullptr);
 }
+
+TEST_F(ResourcesTest, ShortRecordsGrowWithZerosIntoNativeOrder)
+{
+    std::string weapon(100, 0);
+    for (int i = 0; i < 100; ++i) weapon[i] = static_cast<char>(i + 1);
+    ResourceWriter writer;
+    Add(&writer, kResTypeWeap, 128, weapon);
+    OpenResources(writer);
+    Warnings().clear();
+    SetResourceWarningProc([](const char* line) { Warnings().push_back(line); });
+    Handle h = GetResource(kResTypeWeap, 128);
+    SetResourceWarningProc(nullptr);
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"w\221ap 128 of test0.rez is shorter than its type's 134 bytes and is "
+                                                   "grown with zeros\n"});
+    ASSERT_EQ(GetHandleSize(h), 134u);
+    const auto* data = reinterpret_cast<const uint8_t*>(*h);
+    uint16_t firstWord = 0;
+    std::memcpy(&firstWord, data, 2);
+    EXPECT_EQ(firstWord, 0x0102);
+    uint32_t firstLong = 0;  // the L behind S x 22
+    std::memcpy(&firstLong, data + 44, 4);
+    EXPECT_EQ(firstLong, 0x2D2E2F30u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data) + 100, 34), std::string(34, 0));
+    ReleaseResource(h);
+}
+
+TEST_F(ResourcesTest, ARecordThatCannotGrowCountsAsMissing)
+{
+    std::string weapon(100, 0);
+    weapon[1] = 7;
+    ResourceWriter writer;
+    Add(&writer, kResTypeWeap, 128, weapon);
+    OpenResources(writer);
+
+    // Fill the heap, then free one hole that takes the 100 bytes as read but
+    // not the 134 bytes the record needs.
+    std::vector<Handle> fillers;
+    for (size_t size : {size_t{1} << 20, size_t{4096}, size_t{112}, size_t{16}}) {
+        while (Handle h = NewHandle(size, 0)) fillers.push_back(h);
+    }
+    Handle hole = nullptr;
+    for (Handle& h : fillers) {
+        if (GetHandleSize(h) == 112) {
+            hole = h;
+            h = fillers.back();
+            fillers.pop_back();
+            break;
+        }
+    }
+    ASSERT_NE(hole, nullptr);
+    DisposeHandle(hole);
+    EXPECT_EQ(GetResource(kResTypeWeap, 128), nullptr);
+    for (Handle h : fillers) DisposeHandle(h);
+
+    Handle h = GetResource(kResTypeWeap, 128);
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(RezJustLoaded) << "the unconverted data were not kept";
+    EXPECT_EQ(GetHandleSize(h), 134u);
+    uint16_t first = 0;
+    std::memcpy(&first, *h, 2);
+    EXPECT_EQ(first, 7);
+    ReleaseResource(h);
+}
+
 
 // Files hold the same entry indexes, so their handles carry the same IDs;
 // each handle must still lead back to its own file and resource, before and

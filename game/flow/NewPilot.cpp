@@ -14,6 +14,7 @@
 #include "game/flow/GameLoop.h"
 #include "game/flow/PilotFile.h"
 #include "game/flow/PilotIntro.h"
+#include "game/flow/PilotLock.h"
 #include "game/flow/PilotSaving.h"
 #include "game/missions/StoryState.h"
 #include "game/player/Exploration.h"
@@ -233,6 +234,6 @@ void NewPilot()
 
     uint8_t prompt[256];
     ShipNamePrompt(prompt, GetCharacterShipClass(NewPilotCharacter));
-    if (!AskForText(prompt, shipName, kMaxShipNameLength)) return;
+    if (!AskForText(prompt, shipName, kMaxShipNameLength) || !LockPilot(path)) return;
     StartNewGame(NewPilotCharacter, EnteredText, strict);
 }

@@ -9,6 +9,7 @@
 #include "game/flow/DebugLog.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/PilotFile.h"
+#include "game/flow/PilotLock.h"
 #include "game/data/WorldReset.h"
 #include "game/player/GameCursor.h"
 #include "game/player/LegalStatus.h"
@@ -180,13 +181,18 @@ bool OpenPilotDialog(bool* repaired)
         ShowGameCursor();
         return false;
     }
+    const std::string path = std::string(PilotFolderPath) + file;
+    if (!LockPilot(path.c_str())) {
+        InitCursor();
+        ShowGameCursor();
+        return false;
+    }
     DebugLogLine("open file setup 1");
     ClearSystemShips(1, 1);
     InitPlayer(true);
     InitLegalStatus(true);
     ClearSystemShips(1, 1);
     DebugLogLine("loading pilot data");
-    const std::string path = std::string(PilotFolderPath) + file;
     const int16_t result = ReadPilotFile(path.c_str());
     InitCursor();
     ShowGameCursor();
@@ -195,6 +201,7 @@ bool OpenPilotDialog(bool* repaired)
     // Whatever the reader put in place of a pilot it could not finish is
     // never flown, nor saved over a pilot's file.
     PilotLoaded = result == 0 || result == kPilotRepaired;
+    if (!PilotLoaded) UnlockPilot();
     if (result == 0) {
         Ships[0].deathTimer = -1.0f;
         Ships[0].deathExplosions = -1;

@@ -7,6 +7,7 @@
 #include "game/data/RecordTables.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/PilotFile.h"
+#include "game/flow/PilotLock.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Exploration.h"
 #include "game/player/LegalStatus.h"
@@ -100,11 +101,14 @@ void WriteLastPilotName(const char* path)
 void OpenLastPilot()
 {
     const std::string path = ReadLastPilotName();
-    if (path.empty() || !PilotFileExists(path.c_str())) return;
+    if (path.empty() || !PilotFileExists(path.c_str()) || !LockPilot(path.c_str())) return;
     ClearSystemShips(1, 1);
     InitPlayer(true);
     InitLegalStatus(true);
-    if (ReadPilotFile(path.c_str()) != 0) return;
+    if (ReadPilotFile(path.c_str()) != 0) {
+        UnlockPilot();
+        return;
+    }
     PilotLoaded = true;
     PrepareReopenedPilot();
 }

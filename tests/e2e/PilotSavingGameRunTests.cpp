@@ -8,18 +8,15 @@
 #include <string>
 
 #include "game/flow/PilotFile.h"
-#include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/NoteArea.h"
 #include "tests/e2e/SampleUniverseRun.h"
-#include "tests/e2e/TextMask.h"
-#include "toolbox/Strings.h"
 
 #include "platform/Forbidden.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using gamerun::Frame;
 using gamerun::LinesInOrder;
 using gamerun::ProgramFolder;
 using gamerun::Result;
@@ -34,32 +31,6 @@ constexpr char kLandTwice[] =
     "8500 down Return\n8550 up Return\n10000 down Return\n10050 up Return\n"
     "12000 down L\n12050 up L\n13500 down L\n13550 up L\n15000 down Return\n15050 up Return\n"
     "16500 down Return\n16550 up Return\n19000 down Escape\n19050 up Escape\n22000 text q\n";
-
-// The note (360 x 130, its text item from (55, 12), in the dialog font: 12
-// points, bold) centred in the 1024 x 768 frame.
-constexpr int32_t kNoteLeft = (1024 - 360) / 2;
-constexpr int32_t kNoteTop = (768 - 130) / 2;
-constexpr int32_t kNoteWidth = 360;
-constexpr int32_t kNoteHeight = 130;
-constexpr int16_t kDialogFont = 0;
-constexpr int16_t kDialogSize = 12;
-constexpr int16_t kBold = 1;
-
-// The note's area with its colours turned over: its black text on white
-// becomes the light ink on black that a text mask is found by.
-Frame NoteArea(const Frame& frame)
-{
-    Frame area;
-    area.width = kNoteWidth;
-    area.height = kNoteHeight;
-    for (int32_t v = 0; v < kNoteHeight; ++v) {
-        for (int32_t h = 0; h < kNoteWidth; ++h) {
-            const uint32_t pixel = frame.Pixel(kNoteLeft + h, kNoteTop + v);
-            for (const int shift : {16, 8, 0}) area.rgb.push_back(static_cast<uint8_t>(~(pixel >> shift)));
-        }
-    }
-    return area;
-}
 
 // The folder's write permission taken away for the guard's life; the run's
 // modes bind it, so not even a superuser's run makes a file there.
@@ -106,20 +77,8 @@ TEST_F(PilotSavingGameRun, AFailingSaveIsToldOnceAndThePilotFileKept)
         << run.log;
     EXPECT_EQ(gamerun::ReadAll(pilot), saved) << "the pilot file changed";
 
-    // The note's first words, as the sample's error list words them.
-    uint8_t text[256];
-    GetIndString(text, 140, 40);
-    const std::string words(reinterpret_cast<const char*>(text + 1), text[0]);
-    const gamerun::TextMask note =
-        gamerun::MaskOf(words.substr(0, words.find('.') + 1), kDialogFont, kDialogSize, kBold);
-    int32_t shownTimes = 0;
-    bool shown = false;
-    for (const auto& path : run.frames) {
-        const bool now = gamerun::FrameShows(NoteArea(gamerun::ReadFrame(path)), note);
-        if (now && !shown) ++shownTimes;
-        shown = now;
-    }
-    EXPECT_EQ(shownTimes, 1) << "of " << run.frames.size() << " frames";
+    EXPECT_EQ(gamerun::TimesNoteShown(run.frames, gamerun::ErrorNoteMask(40)), 1)
+        << "of " << run.frames.size() << " frames";
 }
 
 }  // namespace

@@ -24,26 +24,31 @@ std::string LockPath(const char* name)
     return folder + "/" + name + " " + std::to_string(getuid());
 }
 
+HostLockResult LockAt(const std::string& path, int* descriptor)
+{
+    const int opened = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (opened < 0) {
+        gError = path + ": " + std::strerror(errno);
+        return HostLockResult::Unavailable;
+    }
+    if (flock(opened, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        close(opened);
+        if (error == EWOULDBLOCK) return HostLockResult::HeldByOther;
+        gError = path + ": " + std::strerror(error);
+        return HostLockResult::Unavailable;
+    }
+    *descriptor = opened;
+    return HostLockResult::Held;
+}
+
 }  // namespace
 
 HostLockResult HostLock_Acquire(const char* name)
 {
     if (gDescriptor >= 0) return HostLockResult::Held;
     gPath = LockPath(name);
-    const int descriptor = open(gPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (descriptor < 0) {
-        gError = gPath + ": " + std::strerror(errno);
-        return HostLockResult::Unavailable;
-    }
-    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        close(descriptor);
-        if (error == EWOULDBLOCK) return HostLockResult::HeldByOther;
-        gError = gPath + ": " + std::strerror(error);
-        return HostLockResult::Unavailable;
-    }
-    gDescriptor = descriptor;
-    return HostLockResult::Held;
+    return LockAt(gPath, &gDescriptor);
 }
 
 void HostLock_Release()
@@ -56,3 +61,16 @@ void HostLock_Release()
 const char* HostLock_Path() { return gPath.c_str(); }
 
 const char* HostLock_Error() { return gError.c_str(); }
+
+HostLockResult HostLock_AcquireFile(const char* path, int32_t* handle)
+{
+    int descriptor = -1;
+    const HostLockResult result = LockAt(path, &descriptor);
+    if (result == HostLockResult::Held) *handle = descriptor;
+    return result;
+}
+
+void HostLock_ReleaseFile(int32_t handle)
+{
+    if (handle >= 0) close(handle);
+}

@@ -19,6 +19,11 @@ enum class HostLockResult : uint8_t {
 HostLockResult HostLock_Acquire(const char* name);
 // Lets go of the lock (and its file descriptor); nothing when none is held.
 void HostLock_Release();
-// The path of the lock file last tried, and what went wrong with it.
+// A lock of its own on the file at the host path (made when missing), held
+// beside the single-instance one; *handle is set when Held.
+HostLockResult HostLock_AcquireFile(const char* path, int32_t* handle);
+// Lets go of a lock HostLock_AcquireFile took; nothing for a handle below 0.
+void HostLock_ReleaseFile(int32_t handle);
+// The path of the single-instance lock file last tried, and what went wrong with it.
 const char* HostLock_Path();
 const char* HostLock_Error();

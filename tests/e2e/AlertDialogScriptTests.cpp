@@ -118,8 +118,10 @@ TEST_F(AlertScript, ANoteBeforeTheWindowPortIsDrawnOnTheDisplay)
     std::filesystem::create_directories(frames);
     Start({Press("Return")}, Made::Display);
     setenv("HALCYRA_FRAME_DUMP", frames.c_str(), 1);
+    setenv("HALCYRA_FRAME_DUMP_ALL", "1", 1);
     ShowNoteAlert(0, ToPascal("Cannot go on.").data());
     unsetenv("HALCYRA_FRAME_DUMP");
+    unsetenv("HALCYRA_FRAME_DUMP_ALL");
 
     std::vector<std::filesystem::path> dumped;
     for (const auto& entry : std::filesystem::directory_iterator(frames)) dumped.push_back(entry.path());

@@ -87,6 +87,7 @@ int32_t DriftedRocks(const std::vector<Blob>& from, const std::vector<Blob>& to)
 void FlyAmongMissiles(std::vector<FlightFrame>* flight)
 {
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = kNewPilotFliesLong;
     const ProgramFolder folder(options);
     WritePlugIn(folder, {.guardGovernment = kSentinels, .pointDefence = true});

@@ -83,6 +83,7 @@ class BoardingGameRun : public SampleUniverseRun {};
 TEST_F(BoardingGameRun, ANewPilotBoardsADriftingHulkAndFailsToCaptureIt)
 {
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = BoardingScript();
     ProgramFolder program(options);
     WriteDerelicts(program);

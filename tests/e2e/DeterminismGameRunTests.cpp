@@ -35,6 +35,7 @@ constexpr uint32_t kHalcyon = 0x081021;
 TEST(DeterminismGameRun, TwoRunsOfTheStartSystemDumpTheSameFrames)
 {
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = kNewPilotWaits;
     const ProgramFolder first(options);
     const ProgramFolder second(options);

@@ -134,6 +134,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("HALCYRA_INPUT_SCRIPT", (folder_ / "input.txt").c_str(), 1);
         setenv("HALCYRA_FRAME_DUMP", frames_.c_str(), 1);
+        setenv("HALCYRA_FRAME_DUMP_ALL", "1", 1);
         HostWindow_Close();
         openedAt_ = GetMilliseconds();
         CreateGameWindow();
@@ -150,6 +151,7 @@ protected:
         HostWindow_Close();
         unsetenv("HALCYRA_INPUT_SCRIPT");
         unsetenv("HALCYRA_FRAME_DUMP");
+        unsetenv("HALCYRA_FRAME_DUMP_ALL");
         ResourceTest::TearDown();
     }
 

@@ -127,6 +127,7 @@ TEST_F(EscortAttackGameRun, EscortsLeaveTheirPointsForThePirateAtTheAttackKey)
 {
     escortscene::HireTwoEscorts();
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = kReopenAndOrderAttack;
     const ProgramFolder program(options);
     SavePilotFor(program);

@@ -70,6 +70,7 @@ TEST_F(EscortFormationGameRun, HiredEscortsStartAtTheirFormationPoints)
 {
     escortscene::HireTwoEscorts();
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = kReopenAndFly;
     const ProgramFolder program(options);
     SavePilotFor(program);

@@ -60,6 +60,7 @@ protected:
 TEST_F(FlightViewGameRun, TheStellarItsGuardsAndTheStarsStandWhereTheyAre)
 {
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = kNewPilotFlies;
     const ProgramFolder folder(options);
     WritePlugIn(folder, {});
@@ -106,6 +107,7 @@ TEST_F(FlightViewGameRun, TheStellarItsGuardsAndTheStarsStandWhereTheyAre)
 TEST_F(FlightViewGameRun, AStellarWithoutItsGraphicIsWarnedOfAndShownWithTheFirst)
 {
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = kNewPilotFlies;
     const ProgramFolder marked(options);
     WritePlugIn(marked, {});
@@ -152,6 +154,7 @@ TEST_F(FlightViewGameRun, AClassWhoseHullSheetFailsItsSizeCheckFliesUnseen)
     character.replace(character.find(ownClass), ownClass.size(), "shipClassId = 200");
 
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = kNewPilotFlies;
     const ProgramFolder folder(options);
     WritePlugInSource(folder,
@@ -192,6 +195,7 @@ TEST_F(FlightViewGameRun, AClassWhoseHullSheetFailsItsSizeCheckFliesUnseen)
 TEST_F(FlightViewGameRun, AnArmedStellarShootsItsEnemiesOneByOne)
 {
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = kNewPilotFliesLong;
     const ProgramFolder folder(options);
     WritePlugIn(folder, {.guardGovernment = kRaiders, .stellarWeapon = kBattery});

@@ -2,7 +2,7 @@
 // folder of its own (a copy of the binary and, unless asked otherwise, of the
 // sample universe), with its XDG folders inside that folder, on the test clock
 // and a fixed random seed. A run gives back its exit code, its output, its
-// debug log and its frames.
+// debug log, the frames its script named and its state digest.
 #pragma once
 
 #include <fcntl.h>
@@ -19,11 +19,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/StateDigest.h"
 #include "tests/support/UniqueTag.h"
 
 namespace gamerun {
@@ -57,7 +59,22 @@ struct Options {
     // A real window on the X server the test runs on (DISPLAY), instead of
     // none.
     bool xDisplay = false;
+    // Every presented frame that differs from the one before, in Result's
+    // frames, besides the frames the script names. Costly: only for a test
+    // that needs a sequence.
+    bool allFrames = false;
+    // The state digest: the records the script's "digest" lines ask for and
+    // the one at the end, in Result's digest.
+    bool digest = false;
 };
+
+// The default options but every frame kept.
+inline Options EveryFrame()
+{
+    Options options;
+    options.allFrames = true;
+    return options;
+}
 
 // setpriv takes the superuser's power to write past a folder's mode away
 // from the program it starts.
@@ -72,7 +89,11 @@ struct Result {
     std::string err;
     bool logExists = false;
     std::string log;
+    // The frames the script's "frame" lines named, by name.
+    std::map<std::string, fs::path> namedFrames;
+    // With Options::allFrames, every frame in order.
     std::vector<fs::path> frames;
+    StateDigest digest;
 };
 
 // Whether the log holds each line whole, in this order.
@@ -140,6 +161,9 @@ public:
     pid_t Start() const
     {
         if (!options_.inputScript.empty()) std::ofstream(root_ / "input.txt") << options_.inputScript;
+        // The game appends: a run started again from the folder gives back its own records only.
+        std::error_code ignored;
+        fs::remove(root_ / "digest.txt", ignored);
         std::vector<std::string> settings{
             options_.xDisplay ? "SDL_VIDEODRIVER=x11" : "SDL_VIDEODRIVER=dummy",
             options_.audioFile.empty() ? "SDL_AUDIODRIVER=dummy" : "SDL_AUDIODRIVER=disk",
@@ -152,6 +176,8 @@ public:
             "HALCYRA_TEST_CLOCK=" + options_.clock,
             "HALCYRA_FRAME_DUMP=" + (root_ / "frames").string(),
         };
+        if (options_.allFrames) settings.push_back("HALCYRA_FRAME_DUMP_ALL=1");
+        if (options_.digest) settings.push_back("HALCYRA_STATE_DIGEST=" + (root_ / "digest.txt").string());
         if (!options_.inputScript.empty()) settings.push_back("HALCYRA_INPUT_SCRIPT=" + (root_ / "input.txt").string());
         if (!options_.audioFile.empty()) {
             settings.push_back("SDL_DISKAUDIOFILE=" + (root_ / options_.audioFile).string());
@@ -220,14 +246,29 @@ public:
         result.err = ReadAll(root_ / "stderr.txt");
         result.logExists = fs::exists(root_ / "debuglog.txt");
         if (result.logExists) result.log = ReadAll(root_ / "debuglog.txt");
-        for (const auto& entry : fs::directory_iterator(root_ / "frames")) result.frames.push_back(entry.path());
+        for (const auto& entry : fs::directory_iterator(root_ / "frames")) {
+            if (options_.allFrames && IsNumberedFrame(entry.path())) {
+                result.frames.push_back(entry.path());
+            } else {
+                result.namedFrames[entry.path().stem().string()] = entry.path();
+            }
+        }
         std::sort(result.frames.begin(), result.frames.end());
+        if (options_.digest) result.digest = ParseStateDigest(ReadAll(root_ / "digest.txt"));
         return result;
     }
 
     Result Run() const { return Finish(Start()); }
 
 private:
+    // "frame-00001.png" and on: the sequence of every frame.
+    static bool IsNumberedFrame(const fs::path& path)
+    {
+        const std::string name = path.filename().string();
+        return name.size() == 15 && name.rfind("frame-", 0) == 0 && path.extension() == ".png" &&
+               std::all_of(name.begin() + 6, name.begin() + 11, [](char c) { return c >= '0' && c <= '9'; });
+    }
+
     Options options_;
     fs::path root_;
 };

@@ -131,7 +131,7 @@ TEST(GameRun, WithoutTheLogFileNoneIsMade)
 
 TEST(GameRun, ARunningCopyMakesTheSecondExitAtOnce)
 {
-    const ProgramFolder folder;
+    const ProgramFolder folder(gamerun::EveryFrame());
     const pid_t holder = HoldLockInChild(folder.LockFile());
     const Result run = folder.Run();
     Reap(holder);
@@ -230,7 +230,7 @@ bool BarFrameShown(const gamerun::Frame& frame)
 
 TEST(GameRun, StartUpShowsTheTitleThenTheSplashScreenWithTheLoadingBar)
 {
-    const ProgramFolder folder;
+    const ProgramFolder folder(gamerun::EveryFrame());
     const Result run = folder.Run();
     EXPECT_EQ(run.exitCode, 0) << run.err;
     size_t title = run.frames.size();
@@ -256,7 +256,7 @@ bool BarFull(const gamerun::Frame& frame)
 
 TEST(GameRun, TheSplashScreenEndsWithAFullBarAndNothingFailedToLoad)
 {
-    const ProgramFolder folder;
+    const ProgramFolder folder(gamerun::EveryFrame());
     const Result run = folder.Run();
     EXPECT_EQ(run.exitCode, 0) << run.err;
     std::istringstream lines(run.log);
@@ -274,8 +274,8 @@ TEST(GameRun, TheSplashScreenEndsWithAFullBarAndNothingFailedToLoad)
 
 TEST(GameRun, OneSeedAndClockGiveTheSameRun)
 {
-    const ProgramFolder first;
-    const ProgramFolder second;
+    const ProgramFolder first(gamerun::EveryFrame());
+    const ProgramFolder second(gamerun::EveryFrame());
     const Result a = first.Run();
     const Result b = second.Run();
     EXPECT_EQ(a.exitCode, 0) << a.err;
@@ -392,6 +392,7 @@ TEST(GameRun, APilotMadeOnTheMainScreenIsSavedReloadedAndReopened)
 TEST(GameRun, ANewPilotEntersTheGameAndComesBackToTheMainScreen)
 {
     Options options;
+    options.allFrames = true;
     options.inputScript =
         "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
         "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n14500 down Escape\n14550 "

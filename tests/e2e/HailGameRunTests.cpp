@@ -190,6 +190,7 @@ class HailGameRun : public SampleUniverseRun {};
 TEST_F(HailGameRun, ANewPilotHailsAPassingShipAndAurelis)
 {
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = kHailShipAndStellar;
     ProgramFolder program(options);
     const Result run = program.Run();
@@ -205,6 +206,7 @@ TEST_F(HailGameRun, ANewPilotHailsAPassingShipAndAurelis)
 TEST_F(HailGameRun, AnEscortHiredAtTheBarIsHailedAndOrdered)
 {
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = kHireAndHailEscort;
     ProgramFolder program(options);
     const Result run = program.Run();

@@ -63,6 +63,7 @@ TEST(InstalledGameRun, AReadOnlyProgramFolderKeepsThePlayersFoldersInTheDataFold
 TEST(InstalledGameRun, AFatalFolderErrorIsDrawnInTheWindow)
 {
     Options options;
+    options.allFrames = true;
     options.inputScript = "6000 down Return\n6050 up Return\n";
     const ProgramFolder folder(options);
     std::ofstream(folder.Root() / "Halcyra Plug-Ins") << "x";

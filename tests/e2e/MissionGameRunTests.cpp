@@ -155,6 +155,7 @@ class MissionGameRun : public SampleUniverseRun {};
 TEST_F(MissionGameRun, MissionsAreAcceptedCompletedFailedAndAbortedThroughTheirDialogs)
 {
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = AcceptAndDeliver();
     ProgramFolder program(options);
 

@@ -78,6 +78,7 @@ class MovieGameRun : public SampleUniverseRun {};
 TEST_F(MovieGameRun, LandingOnTheStationPlaysItsMovieUntilSpaceSkipsIt)
 {
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = Script("26000");
     ProgramFolder program(options);
     const Result run = program.Run();

@@ -52,6 +52,7 @@ class OutfitterGameRun : public SampleUniverseRun {};
 TEST_F(OutfitterGameRun, ANewPilotBuysAndSellsAtTheOutfitterOfAurelis)
 {
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = kOutfitterVisit;
     ProgramFolder program(options);
     const Result run = program.Run();

@@ -122,6 +122,7 @@ TEST_F(PilotGameRun, TheMainScreenNamesLegalStatusAndCombatRating)
         return names;
     };
     gamerun::Options fresh;
+    fresh.allFrames = true;
     fresh.inputScript =
         "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n"
         "5550 up Return\n8000 text q\n";
@@ -130,7 +131,7 @@ TEST_F(PilotGameRun, TheMainScreenNamesLegalStatusAndCombatRating)
     EXPECT_EQ(made.exitCode, 0) << made.err;
     EXPECT_EQ(shown(made), "trusted untested ");
 
-    const ProgramFolder program;
+    const ProgramFolder program(gamerun::EveryFrame());
     int16_t stellar = 0;
     while (Stellars[stellar].exists == 0) ++stellar;
     const int16_t halcyon = Stellars[stellar].systemIndex;
@@ -144,7 +145,7 @@ TEST_F(PilotGameRun, TheMainScreenNamesLegalStatusAndCombatRating)
     EXPECT_EQ(shown(wanting), "wanted blooded ");
 
     // The same pilot, seed and clock give the same run.
-    const ProgramFolder second;
+    const ProgramFolder second(gamerun::EveryFrame());
     SavePilotFor(second);
     const Result again = second.Run();
     EXPECT_EQ(again.log, wanting.log);
@@ -210,6 +211,7 @@ TEST_F(PilotGameRun, FlightShowsTheStatusBar)
     GetFNum(geneva, &font);
     const int16_t size = 9;  // the sample interface's first text size
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript =
         "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
         "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n14500 down Escape\n14550 "
@@ -263,6 +265,7 @@ TEST_F(PilotGameRun, AnArmedStellarFiresOnAWantedPilotOnly)
     };
     for (const Case c : {Case{-1000, true}, Case{0, false}}) {
         gamerun::Options options;
+        options.allFrames = true;
         options.inputScript = "3000 text e\n7000 down Escape\n7050 up Escape\n10000 text q\n";
         const ProgramFolder folder(options);
         guardpost::WritePlugIn(folder, {.stellarWeapon = guardpost::kLightBattery});

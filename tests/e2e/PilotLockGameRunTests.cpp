@@ -34,6 +34,7 @@ class PilotLockGameRun : public SampleUniverseRun {};
 TEST_F(PilotLockGameRun, APilotOpenInAnotherCopyIsNotOpened)
 {
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = kAnswerEnterQuit;
     const ProgramFolder program(options);
     IntroSeen = 1;

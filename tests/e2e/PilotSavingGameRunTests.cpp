@@ -60,6 +60,7 @@ TEST_F(PilotSavingGameRun, AFailingSaveIsToldOnceAndThePilotFileKept)
 {
     if (!gamerun::ReadOnlyRunsPossible()) GTEST_SKIP() << "no setpriv to take the superuser's writes away";
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = kLandTwice;
     options.modesBind = true;
     const ProgramFolder program(options);

@@ -170,6 +170,7 @@ template <typename Check>
 Result Fly(const std::string& script, const GuardPost& post, Check check)
 {
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = std::string(kNewPilotEnters) + script;
     const ProgramFolder folder(options);
     WritePlugIn(folder, post);

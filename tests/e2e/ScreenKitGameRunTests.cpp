@@ -97,6 +97,7 @@ void SeeFlight(const Frame& frame, Seen* seen)
 TEST(ScreenKitGameRun, IntroTextScrollsByKeysAndAFlightMessageIsErasedAfterItsFrames)
 {
     Options options;
+    options.allFrames = true;
     options.inputScript = kIntroAndMessage;
     const ProgramFolder folder(options);
     const Result run = folder.Run();

@@ -84,6 +84,7 @@ class ShipyardGameRun : public SampleUniverseRun {};
 TEST_F(ShipyardGameRun, ANewPilotViewsBuysAndNamesAShipThenHiresAnEscort)
 {
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = kShipyardVisit;
     ProgramFolder program(options);
     const Result run = program.Run();

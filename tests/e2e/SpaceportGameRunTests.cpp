@@ -79,6 +79,7 @@ class SpaceportGameRun : public SampleUniverseRun {};
 TEST_F(SpaceportGameRun, ANewPilotTradesReadsTheDossierAndTheNewsPlaysAndTakesOff)
 {
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = kPortVisit;
     ProgramFolder program(options);
     const Result run = program.Run();

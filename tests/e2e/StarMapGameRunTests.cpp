@@ -128,6 +128,7 @@ int16_t PreferencesWord(const std::string& bytes, size_t word)
 TEST(StarMapGameRun, ClicksChooseADestinationAndARouteTheOverlayAndFindShowAndTheSwitchIsKept)
 {
     Options options;
+    options.allFrames = true;
     options.inputScript = kMapSession;
     const ProgramFolder folder(options);
     const Result run = folder.Run();

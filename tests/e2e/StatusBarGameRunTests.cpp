@@ -51,6 +51,7 @@ constexpr int32_t kPanelsHeight = 222;
 TEST(StatusBarGameRun, TheTargetAndCargoPanelsShowEachTextOnce)
 {
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = kCargoAndTarget;
     const ProgramFolder program(options);
     const Result run = program.Run();

@@ -79,6 +79,7 @@ protected:
 TEST_F(StoryStateGameRun, AStartingBitOpensTheGuardedSystemAndStaysWithThePilot)
 {
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = kNewPilotLands;
     ProgramFolder program(options);
     guardpost::WritePlugInSource(program, kGarrisonCharacter, "Garrison.rez");

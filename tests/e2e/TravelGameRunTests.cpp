@@ -91,6 +91,7 @@ void ExpectDate(int16_t year, int16_t month, int16_t day)
 TEST_F(TravelGameRun, ANewPilotLandsTakesOffADayLaterAndJumps)
 {
     gamerun::Options options;
+    options.allFrames = true;
     options.inputScript = kNewPilotLands;
     ProgramFolder program(options);
     const Result landed = program.Run();

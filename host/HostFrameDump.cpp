@@ -1,14 +1,17 @@
-// Frame dumps: every presented frame that differs from the one before, as a
-// PNG file in the folder named by HALCYRA_FRAME_DUMP ("frame-00001.png", ...);
-// a screen that only presents again what it showed is written once. The PNG
-// data are deflated at the fastest level: a run in flight presents a new
-// frame every step, and stored rows made gigabytes of mostly black pixels.
+// Frame dumps into the folder named by HALCYRA_FRAME_DUMP: the frames the
+// input script names, each as "<name>.png". Writing every frame made most of a
+// whole-program run's time, so the sequence of every presented frame that
+// differs from the one before ("frame-00001.png", ...; a screen that only
+// presents again what it showed is written once) is kept for the runs that
+// ask for it with HALCYRA_FRAME_DUMP_ALL=1. The PNG data are deflated at the
+// fastest level: stored rows made gigabytes of mostly black pixels.
 #include "host/HostProcess.h"
 #include "host/HostTestFacility.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,8 +20,10 @@
 namespace {
 
 uint32_t gFrameNumber = 0;
+// The frame last presented, while a named frame or the sequence needs it.
 std::vector<uint32_t> gLastFrame;
 int32_t gLastWidth = 0;
+int32_t gLastHeight = 0;
 
 const std::array<uint32_t, 256>& CrcTable()
 {
@@ -48,6 +53,30 @@ void PutChunk(std::vector<uint8_t>& out, const char type[5], const std::vector<u
     uint32_t crc = 0xFFFFFFFFu;
     for (size_t i = start; i < out.size(); ++i) crc = CrcTable()[(crc ^ out[i]) & 0xFF] ^ (crc >> 8);
     Put32(out, crc ^ 0xFFFFFFFFu);
+}
+
+const char* DumpFolder()
+{
+    const char* folder = HostProcess_GetEnvironment("HALCYRA_FRAME_DUMP");
+    return folder != nullptr && *folder != '\0' ? folder : nullptr;
+}
+
+bool DumpingAll()
+{
+    const char* all = HostProcess_GetEnvironment("HALCYRA_FRAME_DUMP_ALL");
+    return all != nullptr && *all != '\0' && std::strcmp(all, "0") != 0;
+}
+
+void WritePng(const std::string& path, const uint32_t* xrgb, int32_t width, int32_t height)
+{
+    const std::vector<uint8_t> png = HostTestFacility_EncodePng(xrgb, width, height);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        std::fprintf(stderr, "frame dump %s cannot be written\n", path.c_str());
+        return;
+    }
+    std::fwrite(png.data(), 1, png.size(), file);
+    std::fclose(file);
 }
 
 }  // namespace
@@ -87,25 +116,38 @@ std::vector<uint8_t> HostTestFacility_EncodePng(const uint32_t* xrgb, int32_t wi
     return png;
 }
 
+void HostTestFacility_StartFrameDump()
+{
+    gFrameNumber = 0;
+    gLastFrame.clear();
+    gLastWidth = gLastHeight = 0;
+}
+
 void HostTestFacility_DumpFrame(const uint32_t* xrgb, int32_t width, int32_t height)
 {
-    const char* folder = HostProcess_GetEnvironment("HALCYRA_FRAME_DUMP");
-    if (folder == nullptr || *folder == '\0') return;
+    const char* folder = DumpFolder();
+    if (folder == nullptr) return;
+    const bool all = DumpingAll();
+    if (!all && !HostTestFacility_FramesAhead()) return;
     const size_t count = static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0));
-    if (width == gLastWidth && gLastFrame.size() == count && std::equal(xrgb, xrgb + count, gLastFrame.begin())) {
+    if (all && width == gLastWidth && gLastFrame.size() == count && std::equal(xrgb, xrgb + count, gLastFrame.begin()))
         return;
-    }
     gLastFrame.assign(xrgb, xrgb + count);
     gLastWidth = width;
+    gLastHeight = height;
+    if (!all) return;
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%05u.png", static_cast<unsigned>(++gFrameNumber));
-    const std::string path = std::string(folder) + name;
-    const std::vector<uint8_t> png = HostTestFacility_EncodePng(xrgb, width, height);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        std::fprintf(stderr, "frame dump %s cannot be written\n", path.c_str());
+    WritePng(std::string(folder) + name, xrgb, width, height);
+}
+
+void HostTestFacility_WriteNamedFrame(const std::string& name)
+{
+    const char* folder = DumpFolder();
+    if (folder == nullptr) return;
+    if (gLastFrame.empty()) {
+        std::fprintf(stderr, "frame %s: no frame has been presented yet\n", name.c_str());
         return;
     }
-    std::fwrite(png.data(), 1, png.size(), file);
-    std::fclose(file);
+    WritePng(std::string(folder) + "/" + name + ".png", gLastFrame.data(), gLastWidth, gLastHeight);
 }

@@ -1,7 +1,10 @@
 // Scripted input: timed key, text and mouse events pushed into SDL's queue as
-// if a person had typed them. One event a line; see docs/testing.md.
+// if a person had typed them, and the test facility's own requests (a state
+// digest, a named frame) made at their times. One event a line; see
+// docs/testing.md.
 #include "host/HostProcess.h"
 #include "host/HostSdl.h"
+#include "host/HostStateDigest.h"
 #include "host/HostTestFacility.h"
 #include "host/HostWindow.h"
 
@@ -18,6 +21,7 @@ namespace {
 
 std::vector<HostScriptEvent> gScript;
 size_t gNext = 0;
+size_t gFramesAhead = 0;
 uint64_t gStartMs = 0;
 uint64_t (*gScriptClock)() = nullptr;
 
@@ -94,6 +98,17 @@ bool ParseLine(const std::string& line, uint16_t& modifiers, HostScriptEvent& ou
         out.signal = SignalNumber(rest);
         return out.signal != 0;
     }
+    if (verb == "digest") {
+        out.request = HostScriptRequest::Digest;
+        out.name = rest;
+        return !rest.empty();
+    }
+    // The name becomes a file of the dump folder, and stays there.
+    if (verb == "frame") {
+        out.request = HostScriptRequest::Frame;
+        out.name = rest;
+        return !rest.empty() && rest[0] != '.' && rest.find('/') == std::string::npos;
+    }
     std::istringstream args(rest);
     if (verb == "move") {
         e.type = SDL_MOUSEMOTION;
@@ -156,10 +171,14 @@ bool HostTestFacility_ScriptNamed()
     return path != nullptr && *path != '\0';
 }
 
+bool HostTestFacility_FramesAhead() { return gFramesAhead > 0; }
+
 void HostTestFacility_LoadInputScript()
 {
     gScript.clear();
     gNext = 0;
+    gFramesAhead = 0;
+    HostStateDigest_Forget();
     gStartMs = NowMs();
     const char* path = HostProcess_GetEnvironment("HALCYRA_INPUT_SCRIPT");
     if (path == nullptr || *path == '\0') return;
@@ -173,6 +192,7 @@ void HostTestFacility_LoadInputScript()
     std::vector<std::string> errors;
     gScript = HostTestFacility_ParseInputScript(text.str(), errors);
     for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
+    for (const HostScriptEvent& line : gScript) gFramesAhead += line.request == HostScriptRequest::Frame ? 1 : 0;
 }
 
 void HostTestFacility_FeedInputScript()
@@ -182,6 +202,15 @@ void HostTestFacility_FeedInputScript()
         const HostScriptEvent& next = gScript[gNext++];
         if (next.signal != 0) {
             kill(getpid(), next.signal);
+            continue;
+        }
+        if (next.request == HostScriptRequest::Digest) {
+            HostStateDigest_Request(next.name);
+            continue;
+        }
+        if (next.request == HostScriptRequest::Frame) {
+            HostTestFacility_WriteNamedFrame(next.name);
+            --gFramesAhead;
             continue;
         }
         SDL_Event event = next.event;

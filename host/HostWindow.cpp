@@ -235,6 +235,7 @@ int32_t HostWindow_Open(const char* title, int32_t width, int32_t height)
     gMouseX = gMouseY = -1;
     gPending.clear();
     HostTestFacility_LoadInputScript();
+    HostTestFacility_StartFrameDump();
     {
         std::lock_guard<std::mutex> hold(gPostLock);
         gOpen = gUserEvent != 0;

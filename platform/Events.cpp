@@ -5,6 +5,7 @@
 #include "platform/Display.h"
 #include "platform/GameWindow.h"
 #include "platform/PlatformClock.h"
+#include "platform/StateDigestFile.h"
 
 #include <algorithm>
 #include <new>
@@ -168,6 +169,9 @@ void PumpMessages()
         if (!HandleInputMessage(event)) GameWindowProc(event);
     }
     OfferEndRequest();
+    // On the game thread, between the game's own steps: the moment a record
+    // of its state may be taken.
+    WriteRequestedStateDigests();
     gPumping = false;
     RunPumpCallbacks();
 }

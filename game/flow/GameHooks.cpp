@@ -5,12 +5,14 @@
 #include "game/flow/GameFlags.h"
 #include "game/flow/MainScreenPicture.h"
 #include "game/flow/Profiler.h"
+#include "game/flow/StateDigest.h"
 #include "game/flow/TitleMusic.h"
 #include "game/player/GameScreenRedraw.h"
 #include "game/player/Pending.h"
 #include "game/player/StatusBarInterface.h"
 #include "game/missions/MissionText.h"
 #include "game/player/Util.h"
+#include "platform/StateDigestFile.h"
 #include "sprites/SpriteWorld.h"
 #include "toolbox/Description.h"
 #include "toolbox/Dialogs.h"
@@ -27,6 +29,7 @@ void InstallGameHooks()
     SetStatusBarResetProc(ForgetStatusBarInterface);
     SetWorldProfileHooks(ProfileBegin, ProfileEnd);
     SetResourceWarningProc(ResourceWarning);
+    SetStateDigestProc(StateDigestText);
 }
 
 namespace {

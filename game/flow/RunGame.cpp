@@ -45,6 +45,7 @@
 #include "platform/MMMemoryManager.h"
 #include "platform/Media.h"
 #include "platform/PlatformCore.h"
+#include "platform/StateDigestFile.h"
 #include "sound/SoundMixer.h"
 #include "sprites/EngineErrors.h"
 #include "toolbox/Alerts.h"
@@ -290,5 +291,7 @@ void RunGame()
     FlightEnded = true;
     IdleTitleMusic(true);
     MainScreen();
+    // The last record, while the game's tables still stand.
+    WriteStateDigest("exit");
     CleanUp();
 }

@@ -103,6 +103,7 @@ TEST(WindowEndToEnd, ScriptedKeysAndADumpedTestPattern)
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("HALCYRA_INPUT_SCRIPT", script.c_str(), 1);
     setenv("HALCYRA_FRAME_DUMP", dir.c_str(), 1);
+    setenv("HALCYRA_FRAME_DUMP_ALL", "1", 1);
     HostWindow_Close();
     CreateGameWindow();
     ASSERT_TRUE(HostWindow_Exists()) << HostWindow_Error();
@@ -127,6 +128,7 @@ TEST(WindowEndToEnd, ScriptedKeysAndADumpedTestPattern)
     UseGDIPresentation();
     CloseDisplay();
     unsetenv("HALCYRA_FRAME_DUMP");
+    unsetenv("HALCYRA_FRAME_DUMP_ALL");
     unsetenv("HALCYRA_INPUT_SCRIPT");
 
     std::ifstream dumped(dir / "frame-00001.png", std::ios::binary);

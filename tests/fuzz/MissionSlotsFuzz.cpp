@@ -7,12 +7,13 @@
 // Input, for each slot in turn until it ends: the state's 20 bytes, the
 // mission's bytes up to the end of the special ship's subtitle, then its six
 // expressions and its name, each a length byte and that many bytes. What the
-// input does not reach stays zero (a slot not in use).
+// input does not reach stays zero (a slot not in use). The days a slot passes
+// at its end are cut to a few (kMostDays).
 //
 // A small universe is set up once; every run puts back what the checks may
-// change in it (the ship table, the entries the universe uses, the player's
-// records), so that each input gives the same run whatever came before it.
-// The whole stellar and system tables would cost far more than the run.
+// change in it (the ship, stellar and system tables, the control bits, the
+// player's records), so that each input gives the same run whatever came
+// before it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -41,9 +42,15 @@ constexpr int kSystems = 5;
 constexpr int kHeadBytes = Mission::shipSubtitle.offset + Mission::shipSubtitle.size;
 constexpr SlotExpression kExpressions[] = {Mission::onAccept,  Mission::onRefuse, Mission::onSuccess,
                                            Mission::onFailure, Mission::onAbort,  Mission::onShipGoal};
-constexpr char kEveryToken[] =
-    "<DST> <DSY> <RST> <RSY> <CT> <CQ> <SN> <DL> <PAY> <PN> <PNN> <PSN> <PST> <OSN> <PRK> <SRK> <RRK> <PRK128> "
-    "<SRK129>";
+// Each slot's text holds the tokens its own values fill; the player's tokens
+// read nothing of a slot and are expanded once. Every expansion still runs
+// every replacement over what the values put in.
+constexpr char kSlotTokens[] = "<DST> <DSY> <RST> <RSY> <CT> <CQ> <SN> <DL> <PAY>";
+constexpr char kPlayerTokens[] = "<PN> <PNN> <PSN> <PST> <OSN> <PRK> <SRK> <RRK> <PRK128> <SRK129>";
+// A day passed runs the daily passes over whole tables, and a slot's 16-bit
+// count could ask for 32,767 of them: a few days reach the same code, and
+// from the last days of a year they cross a month and a year.
+constexpr int16_t kMostDays = 3;
 
 void SetName(uint8_t* pascal, char letter, int index)
 {
@@ -88,6 +95,7 @@ void BuildUniverse()
     Ships[0].credits = 10000;
     Ships[0].fuel = 300.0f;
     Prefs.moviesOff = 1;
+    CurrentGameDate = GameDate{1250, 12, 30};
 }
 
 std::vector<Region>& Regions()
@@ -136,7 +144,16 @@ void FillSlots(Input* in)
         for (const SlotExpression& e : kExpressions)
             in->Take(mission + e.offset, std::min<size_t>(in->Byte(), Mission::kExpressionFieldSize));
         in->Take(mission + Mission::name.offset, in->Byte());
+        const int16_t days = ActiveMissions[s].get(Mission::daysOnEnd);
+        if (days > kMostDays) ActiveMissions[s].set(Mission::daysOnEnd, static_cast<int16_t>(days % (kMostDays + 1)));
     }
+}
+
+void ExpandAndCheck(const char* text, int16_t slot)
+{
+    std::memcpy(TextWorkBuffer, text, std::strlen(text) + 1);
+    ExpandMissionText(false, slot);
+    if (std::memchr(TextWorkBuffer, 0, kTextWorkBufferSize) == nullptr) __builtin_trap();
 }
 
 }  // namespace
@@ -152,12 +169,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FillSlots(&in);
 
     UpdateMissionShipGoals();
+    bool freeSlotExpanded = false;
     for (int16_t slot = -1; slot <= kActiveMissionCount; ++slot) {
         for (int16_t s = -1; s <= kSystems; ++s) IsMissionSystem(s, slot);
-        std::memcpy(TextWorkBuffer, kEveryToken, sizeof kEveryToken);
-        ExpandMissionText(false, slot);
-        if (std::memchr(TextWorkBuffer, 0, kTextWorkBufferSize) == nullptr) __builtin_trap();
+        // Slots not in use give one text: the first stands for the rest.
+        if (MissionSlotInTable(slot) && !ActiveMissionInUse(slot)) {
+            if (freeSlotExpanded) continue;
+            freeSlotExpanded = true;
+        }
+        ExpandAndCheck(kSlotTokens, slot);
     }
+    ExpandAndCheck(kPlayerTokens, -1);
     CheckMissionsOnLanding();
     UpdateMissionShipGoals();
     return 0;

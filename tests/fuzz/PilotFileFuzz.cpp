@@ -4,6 +4,7 @@
 // up once with a few loaded records and kept between runs: the reader must
 // cope with whatever state an earlier pilot left. A pilot that loads must
 // leave only sound mission slots and a ship and system inside their tables.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,29 @@
 #include "platform/Forbidden.h"
 
 namespace {
+
+constexpr size_t kRecordAAt = 4;
+constexpr size_t kRecordBAt = 8 + kPilotRecordASize;
+
+// The scrambler's key stream, what it makes of zeros: it depends only on the
+// position, so it is made once and laid over each input.
+const std::vector<uint8_t>& KeyStream()
+{
+    static const std::vector<uint8_t> stream = [] {
+        std::vector<uint8_t> zeros(std::max(kPilotRecordASize, kPilotRecordBSize), 0);
+        ScramblePilotRecord(zeros.data(), static_cast<int32_t>(zeros.size()), kPilotRecordKey);
+        return zeros;
+    }();
+    return stream;
+}
+
+// The target's own work, kept out of the coverage the fuzzer steers by:
+// 86 KB scrambled byte by byte under coverage cost more than the reading.
+__attribute__((no_sanitize("coverage"))) void Scramble(uint8_t* record, size_t size)
+{
+    const uint8_t* key = KeyStream().data();
+    for (size_t i = 0; i < size; ++i) record[i] ^= key[i];
+}
 
 const ScratchFile& Setup()
 {
@@ -51,11 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 2 * (kPilotRecordASize + kPilotRecordBSize)) return 0;
     const ScratchFile& file = Setup();
-    std::vector<uint8_t> bytes(data, data + size);
-    if (bytes.size() >= 4u + kPilotRecordASize)
-        ScramblePilotRecord(bytes.data() + 4, kPilotRecordASize, kPilotRecordKey);
-    if (bytes.size() >= 8u + kPilotRecordASize + kPilotRecordBSize)
-        ScramblePilotRecord(bytes.data() + 8 + kPilotRecordASize, kPilotRecordBSize, kPilotRecordKey);
+    static std::vector<uint8_t> bytes;  // kept, so that no run allocates it again
+    bytes.assign(data, data + size);
+    if (bytes.size() >= kRecordAAt + kPilotRecordASize) Scramble(bytes.data() + kRecordAAt, kPilotRecordASize);
+    if (bytes.size() >= kRecordBAt + kPilotRecordBSize) Scramble(bytes.data() + kRecordBAt, kPilotRecordBSize);
     std::ofstream(file.host, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     const int16_t result = ReadPilotFile(file.colonPath.c_str());

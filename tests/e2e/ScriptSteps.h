@@ -18,6 +18,7 @@
 #include "platform/GameWindow.h"
 #include "platform/PlatformCore.h"
 #include "platform/PlatformClock.h"
+#include "tests/support/WindowActivation.h"
 #include "toolbox/Ports.h"
 
 namespace scriptsteps {
@@ -91,11 +92,12 @@ inline void OpenScriptedWindow(const std::filesystem::path& folder, const std::v
     gScriptStartMs = Platform_Milliseconds();
     CreateGameWindow();
     ASSERT_TRUE(HostWindow_Exists()) << HostWindow_Error();
-    if (made == Made::Window) return;
-    ASSERT_EQ(SetDisplayMode(640, 480, 16, kDisplayNotStored), 0);
-    if (made == Made::Display) return;
-    const Rect window{0, 0, 480, 640};
-    NewCWindow(&window);
+    if (made != Made::Window) ASSERT_EQ(SetDisplayMode(640, 480, 16, kDisplayNotStored), 0);
+    if (made == Made::WindowPort) {
+        const Rect window{0, 0, 480, 640};
+        NewCWindow(&window);
+    }
+    ASSERT_TRUE(AwaitWindowActivation()) << "the display never activated the window";
 }
 
 // Where the script's time stands now.

@@ -92,7 +92,9 @@ inline void OpenScriptedWindow(const std::filesystem::path& folder, const std::v
     gScriptStartMs = Platform_Milliseconds();
     CreateGameWindow();
     ASSERT_TRUE(HostWindow_Exists()) << HostWindow_Error();
-    if (made != Made::Window) ASSERT_EQ(SetDisplayMode(640, 480, 16, kDisplayNotStored), 0);
+    if (made != Made::Window) {
+        ASSERT_EQ(SetDisplayMode(640, 480, 16, kDisplayNotStored), 0);
+    }
     if (made == Made::WindowPort) {
         const Rect window{0, 0, 480, 640};
         NewCWindow(&window);

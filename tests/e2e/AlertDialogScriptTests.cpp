@@ -5,14 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "game/screens/AlertDialogs.h"
-#include "host/HostWindow.h"
-#include "platform/Display.h"
-#include "platform/GameWindow.h"
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/ScriptSteps.h"
 #include "tests/toolbox/DialogFixture.h"
@@ -22,8 +18,10 @@
 namespace {
 
 using scriptsteps::Click;
+using scriptsteps::CloseScriptedWindow;
+using scriptsteps::Made;
+using scriptsteps::OpenScriptedWindow;
 using scriptsteps::Press;
-using scriptsteps::Script;
 
 // The question's "No" (item 5) in window pixels: the 360 x 130 dialog is
 // centred in the 640 x 480 window.
@@ -52,31 +50,14 @@ protected:
         std::filesystem::copy_file(HALCYRA_BINARY_DIR "/Halcyra.rez", folder_ / "Halcyra.rez");
         ASSERT_EQ(OpenResFile("9:Halcyra.rez"), 0);
     }
-    // How much of the screen start-up has made when the alert comes.
-    enum class Made { Window, Display, WindowPort };
-
     void Start(const std::vector<std::string>& steps, Made made = Made::WindowPort)
     {
-        std::ofstream(folder_ / "input.txt") << Script(steps);
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("HALCYRA_INPUT_SCRIPT", (folder_ / "input.txt").c_str(), 1);
-        HostWindow_Close();
-        CreateGameWindow();
-        ASSERT_TRUE(HostWindow_Exists()) << HostWindow_Error();
-        if (made == Made::Window) return;
-        ASSERT_EQ(SetDisplayMode(640, 480, 16, kDisplayNotStored), 0);
-        if (made == Made::Display) return;
-        const Rect window{0, 0, 480, 640};
-        NewCWindow(&window);
+        OpenScriptedWindow(folder_, steps, made);
     }
     void TearDown() override
     {
         EXPECT_EQ(CurrentDialog(), nullptr) << "an alert stayed open";
-        SetPort(nullptr);
-        GameWindowPort = GrafPort{};
-        CloseDisplay();
-        HostWindow_Close();
-        unsetenv("HALCYRA_INPUT_SCRIPT");
+        CloseScriptedWindow();
         ResourceTest::TearDown();
     }
 };

@@ -35,9 +35,11 @@ const std::string kFlightKeysButton = kPrefs.Click(80, 301);
 const std::string kPrefsOK = kPrefs.Click(407, 376);
 const std::string kKeysOK = kKeys.Click(542, 406);
 
-// The main screen is up, and the start-up's fades (which drop a close
-// request unasked) are over.
-constexpr int32_t kMainScreenUpMs = 5000;
+// The first step once the main screen is up, and the start-up's fades (which
+// drop a close request unasked) are over; the steps far apart, so that each
+// dialog is up before its input comes: every dialog drops what was typed
+// before it opened.
+constexpr scriptsteps::Pace kPace{5000, 1800};
 
 // Only the main screen opens the pilot chooser ("o"), which logs it: seen,
 // the dialogs before were left. Esc closes the chooser again.
@@ -68,7 +70,7 @@ TEST(DialogKeysGameRun, ReturnAndEscapeLeaveTheSettingsAndAnswerTheQuitQuestion)
         steps.insert(steps.end(), kMainScreenProbe.begin(), kMainScreenProbe.end());
         steps.insert(steps.end(), kCloseWhatIsLeft.begin(), kCloseWhatIsLeft.end());
         Options options;
-        options.inputScript = Script(steps, kMainScreenUpMs);
+        options.inputScript = Script(steps, kPace);
         const ProgramFolder folder(options);
         const Result run = folder.Run();
         EXPECT_EQ(run.exitCode, 0) << run.err;

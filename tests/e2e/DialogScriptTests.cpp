@@ -8,25 +8,27 @@
 #include "toolbox/Dialogs.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "host/HostWindow.h"
-#include "platform/Display.h"
-#include "platform/GameWindow.h"
 #include "platform/Ticks.h"
 #include "tests/e2e/Frames.h"
+#include "tests/e2e/ScriptSteps.h"
 #include "tests/toolbox/DialogFixture.h"
 #include "toolbox/DialogResources.h"
 
 namespace {
+
+using gamerun::Frame;
+using gamerun::ReadFrame;
+using scriptsteps::CloseScriptedWindow;
+using scriptsteps::OpenScriptedWindow;
+using scriptsteps::Press;
+using scriptsteps::ScriptTimeMs;
 
 constexpr int16_t kDialogID = 128;
 enum Item : int16_t { kOK = 1, kCancel, kLabel, kName, kSound };
@@ -40,56 +42,30 @@ constexpr Rect kOKRect{120, 210, 145, 285};
 constexpr Rect kNameRect{15, 95, 35, 285};
 constexpr Rect kSoundRect{50, 15, 70, 200};
 
-// The script's clock starts when the window opens; setting up the display
-// takes a few hundred milliseconds on a real X server, and two seconds in a
-// sanitizer build whose renderer starts the X server's software OpenGL, so
-// the input waits.
-constexpr int32_t kLeadInMs = 4000;
-// The steps' times are stretched by this much, so that the slow frames of a
-// loaded machine (or a sanitizer build) still take each key and click in a
-// pass of its own.
-constexpr int32_t kPace = 3;
-
 // Window pixels of a point of the dialog, as the script gives them.
-std::string At(int32_t h, int32_t v) { return std::to_string(kLeft + h) + " " + std::to_string(kTop + v); }
-
-struct Step {
-    int32_t ms;  // after the lead-in
-    std::string event;
-};
-
-std::vector<Step> Click(int32_t ms, int32_t h, int32_t v)
+std::string Click(int32_t h, int32_t v) { return scriptsteps::Click(kLeft + h, kTop + v); }
+// A key that types a character.
+std::string Type(const char* key, const char* character)
 {
-    return {{ms, "move " + At(h, v)}, {ms + 50, "press left " + At(h, v)}, {ms + 100, "release left " + At(h, v)}};
+    return std::string("down ") + key + "\ntext " + character + "\n+30 up " + key + "\n";
 }
 
 // What a person does: put the caret after "Nova pilot" with a click, mend the
 // last letter and add an "s", go to the start and replace the "N" with a
 // capital typed under Shift, tick the check box and click OK. A pass that
-// takes a click drops the key taken with it, so keys keep well clear of clicks.
-std::string Script()
-{
-    std::vector<Step> steps = Click(0, kNameRect.right - 5, 25);
-    const std::vector<Step> typing{
-        {400, "down Backspace"},  {450, "up Backspace"},   {500, "down T"},
-        {500, "text t"},          {550, "up T"},           {600, "down S"},
-        {600, "text s"},          {650, "up S"},           {700, "down Up"},
-        {750, "up Up"},           {800, "down Delete"},    {850, "up Delete"},
-        {900, "down Left Shift"}, {950, "down N"},         {950, "text N"},
-        {1000, "up N"},           {1050, "up Left Shift"},
-    };
-    steps.insert(steps.end(), typing.begin(), typing.end());
-    for (const std::vector<Step>& click :
-         {Click(1400, kSoundRect.left + 5, kSoundRect.top + 8), Click(1700, kOKRect.left + 37, kOKRect.top + 12)}) {
-        steps.insert(steps.end(), click.begin(), click.end());
-    }
-    std::string script = "# starts once the dialog is up\n";
-    for (const Step& step : steps) script += std::to_string(kLeadInMs + kPace * step.ms) + " " + step.event + "\n";
-    return script;
-}
-
-using gamerun::Frame;
-using gamerun::ReadFrame;
+// takes a click drops the key taken with it, so keys keep to steps of their
+// own.
+const std::vector<std::string> kSteps{
+    Click(kNameRect.right - 5, 25),
+    Press("Backspace"),
+    Type("T", "t"),
+    Type("S", "s"),
+    Press("Up"),
+    Press("Delete"),
+    "down Left Shift\n+50 down N\n+50 text N\n+100 up N\n+150 up Left Shift",
+    Click(kSoundRect.left + 5, kSoundRect.top + 8),
+    Click(kOKRect.left + 37, kOKRect.top + 12),
+};
 
 // Bevel greys of 16-bit channels, as they come back after the trip through
 // 5 bits per channel.
@@ -130,26 +106,14 @@ protected:
         // The host reads both variables when the window opens.
         frames_ = folder_ / "frames";
         std::filesystem::create_directories(frames_);
-        std::ofstream(folder_ / "input.txt") << Script();
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("HALCYRA_INPUT_SCRIPT", (folder_ / "input.txt").c_str(), 1);
         setenv("HALCYRA_FRAME_DUMP", frames_.c_str(), 1);
         setenv("HALCYRA_FRAME_DUMP_ALL", "1", 1);
-        HostWindow_Close();
-        openedAt_ = GetMilliseconds();
-        CreateGameWindow();
-        ASSERT_TRUE(HostWindow_Exists()) << HostWindow_Error();
-        ASSERT_EQ(SetDisplayMode(640, 480, 16, kDisplayNotStored), 0);
-        const Rect window{0, 0, 480, 640};
-        NewCWindow(&window);
+        OpenScriptedWindow(folder_, kSteps);
     }
     void TearDown() override
     {
         while (CurrentDialog() != nullptr) DisposeDialog(CurrentDialog());
-        SetPort(nullptr);
-        CloseDisplay();
-        HostWindow_Close();
-        unsetenv("HALCYRA_INPUT_SCRIPT");
+        CloseScriptedWindow();
         unsetenv("HALCYRA_FRAME_DUMP");
         unsetenv("HALCYRA_FRAME_DUMP_ALL");
         ResourceTest::TearDown();
@@ -164,7 +128,6 @@ protected:
     }
 
     std::filesystem::path frames_;
-    uint32_t openedAt_ = 0;
 };
 
 TEST_F(DialogScript, TypingTickingAndOKEndTheDialog)
@@ -173,12 +136,13 @@ TEST_F(DialogScript, TypingTickingAndOKEndTheDialog)
     ASSERT_NE(dialog, nullptr);
     SetDialogDefaultItem(dialog, kOK);
     SetDialogCancelItem(dialog, kCancel);
-    ASSERT_LT(GetMilliseconds() - openedAt_, static_cast<uint32_t>(kLeadInMs))
+    ASSERT_LT(ScriptTimeMs(), static_cast<uint64_t>(scriptsteps::kInProcess.leadInMs))
         << "the script began before the dialog was up";
     EXPECT_EQ(dialog->windowRect.left, kLeft);
     EXPECT_EQ(dialog->windowRect.top, kTop);
 
-    // The screen's loop: one pass a frame until OK, or give up after 20 s.
+    // The screen's loop: one pass a frame until OK, or give up after 20 s of
+    // the game's time.
     std::vector<int16_t> hits;
     const uint32_t start = GetMilliseconds();
     while (hits.empty() || hits.back() != kOK) {

@@ -4,7 +4,6 @@
 // which runs on every pass.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,9 +22,6 @@
 #include "game/flow/PilotIntro.h"
 #include "game/player/Util.h"
 #include "game/screens/OpenDialogs.h"
-#include "host/HostWindow.h"
-#include "platform/Display.h"
-#include "platform/GameWindow.h"
 #include "tests/e2e/ScriptSteps.h"
 #include "tests/game/UniverseFixture.h"
 #include "tests/toolbox/DialogFixture.h"
@@ -36,8 +32,9 @@
 namespace {
 
 using scriptsteps::Click;
+using scriptsteps::CloseScriptedWindow;
+using scriptsteps::OpenScriptedWindow;
 using scriptsteps::Press;
-using scriptsteps::Script;
 
 // The question's "No" (item 5) in window pixels: the 360 x 130 dialog is
 // centred in the 640 x 480 window.
@@ -138,26 +135,12 @@ protected:
         ResourceWriter_Save(&writer, "8:Characters.rez");
         ASSERT_EQ(OpenResFile("8:Characters.rez"), 0);
     }
-    void Start(const std::vector<std::string>& steps)
-    {
-        std::ofstream(folder_ / "input.txt") << Script(steps);
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("HALCYRA_INPUT_SCRIPT", (folder_ / "input.txt").c_str(), 1);
-        HostWindow_Close();
-        CreateGameWindow();
-        ASSERT_TRUE(HostWindow_Exists()) << HostWindow_Error();
-        ASSERT_EQ(SetDisplayMode(640, 480, 16, kDisplayNotStored), 0);
-        const Rect window{0, 0, 480, 640};
-        NewCWindow(&window);
-    }
+    void Start(const std::vector<std::string>& steps) { OpenScriptedWindow(folder_, steps); }
     void TearDown() override
     {
         EXPECT_EQ(CurrentDialog(), nullptr) << "a dialog stayed open";
         SetDialogHooks(nullptr);
-        SetPort(nullptr);
-        CloseDisplay();
-        HostWindow_Close();
-        unsetenv("HALCYRA_INPUT_SCRIPT");
+        CloseScriptedWindow();
         if (universeLoaded_) DisposeArrays();
         char* own = WindowsPathToMac(folder_.c_str());
         SetPathPrefix(9, own);

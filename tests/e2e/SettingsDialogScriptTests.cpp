@@ -3,7 +3,6 @@
 // the settings they leave, the live keys and the preferences file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,13 +16,11 @@
 #include "game/flow/PrefsFile.h"
 #include "game/player/KeyBindings.h"
 #include "game/player/SoundPlay.h"
-#include "host/HostWindow.h"
-#include "platform/Display.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
-#include "platform/GameWindow.h"
 #include "sound/SoundMixer.h"
 #include "sound/SoundResources.h"
+#include "tests/e2e/ScriptSteps.h"
 #include "tests/toolbox/DialogFixture.h"
 #include "toolbox/Dialogs.h"
 #include "toolbox/SoundResource.h"
@@ -32,62 +29,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The script's clock starts when the window opens; the dialog is up long
-// before the lead-in ends.
-constexpr int32_t kLeadInMs = 1500;
-// Steps far apart, so that each one is taken in a pass of its own even on a
-// loaded machine.
-constexpr int32_t kStepMs = 700;
+using scriptsteps::CloseScriptedWindow;
+using scriptsteps::OpenScriptedWindow;
+using scriptsteps::Press;
 
-// A point of a dialog of the given size, centred in the 640 x 480 window, in
-// window pixels.
+// A point of a dialog of the given size, centred in the 640 x 480 window.
 struct DialogAt {
     int32_t width, height;
-    std::string At(int32_t h, int32_t v) const
+    std::string Click(int32_t h, int32_t v) const
     {
-        return std::to_string(320 - width / 2 + h) + " " + std::to_string(240 - height / 2 + v);
+        return scriptsteps::Click(320 - width / 2 + h, 240 - height / 2 + v);
     }
 };
 constexpr DialogAt kPrefs{460, 400};
 constexpr DialogAt kKeys{600, 430};
 
-// Held long enough for the dialog's pass to find it down.
-std::string Press(const char* key) { return std::string("down ") + key + "\n+250 up " + key + "\n"; }
-std::string Click(const DialogAt& dialog, int32_t h, int32_t v)
-{
-    const std::string at = dialog.At(h, v);
-    return "move " + at + "\n+50 press left " + at + "\n+120 release left " + at + "\n";
-}
-
 // Key boxes: slot s is in column s / 17, row s % 17.
-std::string ClickSlot(int slot) { return Click(kKeys, 250 + (slot / 17) * 290, 50 + (slot % 17) * 20); }
-const std::string kKeysOK = Click(kKeys, 542, 406);
-const std::string kKeysCancel = Click(kKeys, 452, 406);
-const std::string kKeysDefaults = Click(kKeys, 65, 406);
-
-// Each step's lines at its time; "+n" lines n milliseconds after it.
-std::string Script(const std::vector<std::string>& steps)
-{
-    std::string script;
-    for (size_t i = 0; i < steps.size(); ++i) {
-        const int32_t at = kLeadInMs + static_cast<int32_t>(i) * kStepMs;
-        size_t start = 0;
-        const std::string& step = steps[i];
-        while (start < step.size()) {
-            const size_t end = step.find('\n', start);
-            std::string line = step.substr(start, end - start);
-            start = end + 1;
-            int32_t ms = at;
-            if (line[0] == '+') {
-                const size_t space = line.find(' ');
-                ms += std::stoi(line.substr(1, space - 1));
-                line = line.substr(space + 1);
-            }
-            script += std::to_string(ms) + " " + line + "\n";
-        }
-    }
-    return script;
-}
+std::string ClickSlot(int slot) { return kKeys.Click(250 + (slot / 17) * 290, 50 + (slot % 17) * 20); }
+const std::string kKeysOK = kKeys.Click(542, 406);
+const std::string kKeysCancel = kKeys.Click(452, 406);
+const std::string kKeysDefaults = kKeys.Click(65, 406);
 
 class SettingsScript : public ResourceTest {
 protected:
@@ -123,28 +84,14 @@ protected:
         GameReady = true;
         FlightEnded = true;
     }
-    void Start(const std::vector<std::string>& steps)
-    {
-        std::ofstream(folder_ / "input.txt") << Script(steps);
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("HALCYRA_INPUT_SCRIPT", (folder_ / "input.txt").c_str(), 1);
-        HostWindow_Close();
-        CreateGameWindow();
-        ASSERT_TRUE(HostWindow_Exists()) << HostWindow_Error();
-        ASSERT_EQ(SetDisplayMode(640, 480, 16, kDisplayNotStored), 0);
-        const Rect window{0, 0, 480, 640};
-        NewCWindow(&window);
-    }
+    void Start(const std::vector<std::string>& steps) { OpenScriptedWindow(folder_, steps); }
     void TearDown() override
     {
         EXPECT_EQ(CurrentDialog(), nullptr) << "a dialog stayed open";
         Sound_Close();
         DisposeGameSounds();
         SetSoundResourceLoader(nullptr);
-        SetPort(nullptr);
-        CloseDisplay();
-        HostWindow_Close();
-        unsetenv("HALCYRA_INPUT_SCRIPT");
+        CloseScriptedWindow();
         GameReady = false;
         ResourceTest::TearDown();
         SetPathPrefix(kPrefixApplicationData, nullptr);
@@ -221,10 +168,10 @@ TEST_F(SettingsScript, WindowedModeWaitsForARestartAndTheVolumeStaysInRange)
     Prefs.volume = 0;
     Prefs.gamma = -4;  // a preferences file may hold any word
     Start({
-        Click(kPrefs, 60, 129),   // play in a window
-        Click(kPrefs, 137, 20),   // volume down at 0
-        Click(kPrefs, 267, 263),  // brightness up from -4
-        Click(kPrefs, 407, 376),  // OK
+        kPrefs.Click(60, 129),   // play in a window
+        kPrefs.Click(137, 20),   // volume down at 0
+        kPrefs.Click(267, 263),  // brightness up from -4
+        kPrefs.Click(407, 376),  // OK
     });
     PrefsDialog();
     EXPECT_TRUE(RestartNeeded);

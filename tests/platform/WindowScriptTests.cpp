@@ -7,7 +7,9 @@
 #include "platform/Display.h"
 #include "platform/Events.h"
 #include "platform/GameWindow.h"
+#include "platform/PlatformClock.h"
 #include "platform/Ticks.h"
+#include "tests/support/WindowActivation.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -96,17 +98,18 @@ TEST(WindowEndToEnd, ScriptedKeysAndADumpedTestPattern)
         std::filesystem::temp_directory_path() / ("halcyra-window-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path script = dir / "input.txt";
-    // Typed once the window is up: on a real X server its activation comes a
-    // moment after it opens, and activation drops the keys typed before.
-    std::ofstream(script) << "300 down Left Shift\n300 down A\n300 text A\n300 up A\n300 up Left Shift\n"
-                             "300 down Left\n300 up Left\n300 down Return\n300 up Return\n";
+    // Typed a few frames after the window opened, once it is active.
+    std::ofstream(script) << "100 down Left Shift\n100 down A\n100 text A\n100 up A\n100 up Left Shift\n"
+                             "100 down Left\n100 up Left\n100 down Return\n100 up Return\n";
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("HALCYRA_INPUT_SCRIPT", script.c_str(), 1);
     setenv("HALCYRA_FRAME_DUMP", dir.c_str(), 1);
     setenv("HALCYRA_FRAME_DUMP_ALL", "1", 1);
+    PlatformClock_UseTestClock(0);  // no date is read
     HostWindow_Close();
     CreateGameWindow();
     ASSERT_TRUE(HostWindow_Exists()) << HostWindow_Error();
+    ASSERT_TRUE(AwaitWindowActivation()) << "the display never activated the window";
     InitEvents();
 
     std::vector<uint16_t> words;
@@ -130,6 +133,7 @@ TEST(WindowEndToEnd, ScriptedKeysAndADumpedTestPattern)
     unsetenv("HALCYRA_FRAME_DUMP");
     unsetenv("HALCYRA_FRAME_DUMP_ALL");
     unsetenv("HALCYRA_INPUT_SCRIPT");
+    PlatformClock_UseReal();
 
     std::ifstream dumped(dir / "frame-00001.png", std::ios::binary);
     ASSERT_TRUE(dumped.good());

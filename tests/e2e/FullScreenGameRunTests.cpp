@@ -201,6 +201,8 @@ TEST(FullScreenGameRun, TheWholeMainScreenIsShownAndItsQuitButtonTakesTheServers
     }
     gamerun::Options options;
     options.xDisplay = true;
+    // The screenshot is compared with whichever frame was presented around it.
+    options.allFrames = true;
     // A script, so that no alert waits for a person; the input is the server's.
     options.inputScript = "# the mouse comes from the X server\n";
     const gamerun::ProgramFolder folder(options);

@@ -10,7 +10,7 @@
 
 namespace {
 
-class LandingTest : public MissionEngineTest {
+class MissionLandingTest : public MissionEngineTest {
 protected:
     // Begins the mission as definition 0 and lands on the stellar.
     int16_t BeginAndLand(RecordBytes mission, int16_t stellar)
@@ -25,7 +25,7 @@ protected:
     static ActiveMissionState& State(int16_t slot) { return ActiveMissionStates[slot]; }
 };
 
-TEST_F(LandingTest, MissionsEndWhereTheirPlacesSay)
+TEST_F(MissionLandingTest, MissionsEndWhereTheirPlacesSay)
 {
     struct Case {
         const char* name;
@@ -61,7 +61,7 @@ TEST_F(LandingTest, MissionsEndWhereTheirPlacesSay)
 
 // With the return stellar the destination, a pickup that finds no room stays
 // open and pays nothing.
-TEST_F(LandingTest, APickupWithoutRoomKeepsTheMissionOpen)
+TEST_F(MissionLandingTest, APickupWithoutRoomKeepsTheMissionOpen)
 {
     ShipClasses[0].cargoSpace = 10;
     LoadMissions({{0, Mission()
@@ -80,7 +80,7 @@ TEST_F(LandingTest, APickupWithoutRoomKeepsTheMissionOpen)
     EXPECT_EQ(Ships[0].credits, 10000);
 }
 
-TEST_F(LandingTest, AStellarSharingNameAndPlaceCountsAsTheDestination)
+TEST_F(MissionLandingTest, AStellarSharingNameAndPlaceCountsAsTheDestination)
 {
     AddStellar(5, 3, 200);  // stellar 2's twin in system 3
     const int16_t slot = BeginAndLand(Mission().Set("destinationStellarCode", 133).Set("payCode", 10), 2);
@@ -91,7 +91,7 @@ TEST_F(LandingTest, AStellarSharingNameAndPlaceCountsAsTheDestination)
     EXPECT_FALSE(ActiveMissionInUse(slot));
 }
 
-TEST_F(LandingTest, AFailedMissionEndsAtItsReturnAndIsNeverCompleted)
+TEST_F(MissionLandingTest, AFailedMissionEndsAtItsReturnAndIsNeverCompleted)
 {
     const int16_t slot = BeginAndLand(Mission().Set("returnStellarCode", 129).Set("payCode", 10), 2);
     State(slot).set(MissionState::failed, 1);
@@ -101,7 +101,7 @@ TEST_F(LandingTest, AFailedMissionEndsAtItsReturnAndIsNeverCompleted)
     EXPECT_EQ(Ships[0].credits, 10000);
 }
 
-class GoalTest : public LandingTest {
+class GoalTest : public MissionLandingTest {
 protected:
     int16_t Running(RecordBytes mission)
     {

@@ -72,7 +72,7 @@ int16_t TestRandom(int16_t n)
     return static_cast<int16_t>(((gRandomState >> 8) & 0x7FFF) % std::max<int16_t>(n, 1));
 }
 
-class BeamTest : public ::testing::Test {
+class BeamLinesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -145,7 +145,7 @@ protected:
 
 // A one-pixel beam is the reference line at full level, falling by one level
 // a pixel over its last 20 pixels.
-TEST_F(BeamTest, OnePixelBeamFollowsTheReferenceLine)
+TEST_F(BeamLinesTest, OnePixelBeamFollowsTheReferenceLine)
 {
     const std::vector<std::pair<Point, Point>> segments = {
         {Point{30, 5}, Point{30, 90}},  {Point{2, 50}, Point{57, 50}},  {Point{5, 5}, Point{55, 55}},
@@ -166,7 +166,7 @@ TEST_F(BeamTest, OnePixelBeamFollowsTheReferenceLine)
     }
 }
 
-TEST_F(BeamTest, WidthAddsHalfLevelLinesAndGlowAddsRings)
+TEST_F(BeamLinesTest, WidthAddsHalfLevelLinesAndGlowAddsRings)
 {
     // A vertical beam: parallel lines stand beside it, left and right.
     const Point s{5, 50};
@@ -200,7 +200,7 @@ TEST_F(BeamTest, WidthAddsHalfLevelLinesAndGlowAddsRings)
     }
 }
 
-TEST_F(BeamTest, BeamsAreClippedToTheFrameWithTheirFadeShortened)
+TEST_F(BeamLinesTest, BeamsAreClippedToTheFrameWithTheirFadeShortened)
 {
     // Both ends 40 pixels left of the frame: nothing at all.
     DrawBeamClipped(work, Point{10, -40}, Point{50, -40}, kBeam, 2, kGlow, 5);
@@ -214,7 +214,7 @@ TEST_F(BeamTest, BeamsAreClippedToTheFrameWithTheirFadeShortened)
     EXPECT_EQ(Differences(work, levels, Colour(kBeam)), "");
 }
 
-TEST_F(BeamTest, FadedLineRisesOverItsFadeIn)
+TEST_F(BeamLinesTest, FadedLineRisesOverItsFadeIn)
 {
     DrawFadedLine(FadedLine{work, Point{10, 10}, Point{10, 40}, kBeam, 20, 4, 5, 3});
     auto levels = NoLevels();
@@ -227,7 +227,7 @@ TEST_F(BeamTest, FadedLineRisesOverItsFadeIn)
     DrawFadedLine(FadedLine{nullptr, Point{10, 10}, Point{10, 40}, kBeam, 20, 4, 5, 3});
 }
 
-TEST_F(BeamTest, ClipLineToRectKeepsThePartOnThePath)
+TEST_F(BeamLinesTest, ClipLineToRectKeepsThePartOnThePath)
 {
     const Rect area{0, 0, 10, 20};
     struct Case {
@@ -252,7 +252,7 @@ TEST_F(BeamTest, ClipLineToRectKeepsThePartOnThePath)
 }
 
 // Whatever a beam drew, its erase restores from the background.
-TEST_F(BeamTest, ErasingRestoresEveryPixelABeamDrew)
+TEST_F(BeamLinesTest, ErasingRestoresEveryPixelABeamDrew)
 {
     SetRandomIntProc(TestRandom);
     struct Case {
@@ -279,7 +279,7 @@ TEST_F(BeamTest, ErasingRestoresEveryPixelABeamDrew)
     }
 }
 
-TEST_F(BeamTest, JaggedBeamStaysNearItsPathAndGoesToTheWindowToo)
+TEST_F(BeamLinesTest, JaggedBeamStaysNearItsPathAndGoesToTheWindowToo)
 {
     SetRandomIntProc(TestRandom);
     SpriteFrame* window = NewFrame();
@@ -302,7 +302,7 @@ TEST_F(BeamTest, JaggedBeamStaysNearItsPathAndGoesToTheWindowToo)
     DisposeSpriteFrame(&window);
 }
 
-TEST_F(BeamTest, JaggedBeamOfOneSegmentDrawsAndErasesNothing)
+TEST_F(BeamLinesTest, JaggedBeamOfOneSegmentDrawsAndErasesNothing)
 {
     SetRandomIntProc(TestRandom);
     // 40 pixels at density 2: n = 0.8, at least 1.
@@ -315,7 +315,7 @@ TEST_F(BeamTest, JaggedBeamOfOneSegmentDrawsAndErasesNothing)
 
 // Weapon data may hold any 16-bit values: the segment count stays one per
 // pixel at most and the random range fits the generator's 16 bits.
-TEST_F(BeamTest, WeaponValuesAreClampedBeforeUse)
+TEST_F(BeamLinesTest, WeaponValuesAreClampedBeforeUse)
 {
     SetRandomIntProc(TestRandom);
     gRandomCalls = 0;
@@ -338,7 +338,7 @@ TEST_F(BeamTest, WeaponValuesAreClampedBeforeUse)
     EXPECT_TRUE(SameAsBackdrop(work));
 }
 
-TEST_F(BeamTest, JaggedBeamWithoutAGeneratorFollowsItsStraightPath)
+TEST_F(BeamLinesTest, JaggedBeamWithoutAGeneratorFollowsItsStraightPath)
 {
     const Point s{30, 10};
     const Point e{30, 90};

@@ -11,7 +11,6 @@
 #include <map>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
@@ -222,15 +221,16 @@ TEST_F(HailGameRun, AnEscortHiredAtTheBarIsHailedAndOrdered)
 
     // The escort dialog: a hire is never for sale, so "s" changes nothing
     // it shows, and it shows the hire's pay but no sale price.
-    const std::vector<Frame> escortFrames{Named(run, "escort"), Named(run, "asked")};
-    for (const Frame& frame : escortFrames) {
+    const Frame before = Named(run, "escort");
+    for (const char* name : {"escort", "asked"}) {
+        SCOPED_TRACE(name);
+        const Frame frame = Named(run, name);
         ASSERT_TRUE(ShowsCommBox(frame));
         EXPECT_FALSE(AnyLit(frame, kDialogLeft + 12, kDialogLeft + 428, kDialogTop + 140, kDialogTop + 147))
             << "a sale price";
         EXPECT_TRUE(AnyLit(frame, kDialogLeft + 12, kDialogLeft + 428, kDialogTop + 154, kDialogTop + 162))
             << "the pay";
-        EXPECT_TRUE(SameArea(frame, escortFrames.front(), kDialogLeft + 10, kDialogLeft + 430, kDialogTop + 214,
-                             kDialogTop + 238))
+        EXPECT_TRUE(SameArea(frame, before, kDialogLeft + 10, kDialogLeft + 430, kDialogTop + 214, kDialogTop + 238))
             << "the button bar changed";
     }
     const Frame orders = Named(run, "orders");

@@ -88,7 +88,7 @@ void FlyAmongMissiles(std::vector<FlightFrame>* flight)
 {
     gamerun::Options options;
     options.allFrames = true;
-    options.inputScript = kNewPilotFliesLong;
+    options.inputScript = NewPilotFliesLong();
     const ProgramFolder folder(options);
     WritePlugIn(folder, {.guardGovernment = kSentinels, .pointDefence = true});
     const Result run = folder.Run();

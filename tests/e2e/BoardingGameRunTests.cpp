@@ -93,8 +93,7 @@ TEST_F(BoardingGameRun, ANewPilotBoardsADriftingHulkAndFailsToCaptureIt)
     EXPECT_TRUE(LinesInOrder(run.log, {"  Derelicts.rez", "playing game", "clean exit"})) << run.log;
     EXPECT_EQ(run.log.find("capturing"), std::string::npos) << run.log;
 
-    ASSERT_EQ(run.namedFrames.count("boarding"), 1u);
-    EXPECT_TRUE(ShowsBoardingDialog(gamerun::ReadFrame(run.namedFrames.at("boarding"))));
+    EXPECT_TRUE(ShowsBoardingDialog(gamerun::ReadNamedFrame(run.namedFrames, "boarding")));
 
     ReadProgramPilot(program, "Vega.plt");
     EXPECT_EQ(Ships[0].shipClass, 0) << "still the Wren";

@@ -143,8 +143,7 @@ TEST_F(EscortAttackGameRun, EscortsLeaveTheirPointsForThePirateAtTheAttackKey)
     const Result run = program.Run();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
-    ASSERT_EQ(run.namedFrames.count("flying"), 1u);
-    ASSERT_TRUE(escortscene::InFlight(gamerun::ReadFrame(run.namedFrames.at("flying"))))
+    ASSERT_TRUE(escortscene::InFlight(gamerun::ReadNamedFrame(run.namedFrames, "flying")))
         << "not in flight at the first record";
 
     // Until the key the escorts keep their points, the pirate near or not.

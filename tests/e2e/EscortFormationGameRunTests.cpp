@@ -58,8 +58,7 @@ TEST_F(EscortFormationGameRun, HiredEscortsStartAtTheirFormationPoints)
 
     // At rest the escorts stand on their points, where the system's
     // population put them.
-    ASSERT_EQ(run.namedFrames.count("rest"), 1u);
-    ASSERT_TRUE(escortscene::InFlight(gamerun::ReadFrame(run.namedFrames.at("rest"))))
+    ASSERT_TRUE(escortscene::InFlight(gamerun::ReadNamedFrame(run.namedFrames, "rest")))
         << "not in flight at the first record";
     const gamerun::DigestBlock& rest = run.digest["rest"];
     EXPECT_EQ(rest.Number("velocity", 0), 0.0);

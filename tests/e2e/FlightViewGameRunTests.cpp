@@ -27,26 +27,6 @@ const std::string kNewPilotFlies = std::string(kNewPilotEnters) +
                                    "13000 frame early\n13700 frame middle\n14400 frame flight\n14400 digest flight\n"
                                    "14500 down Escape\n14550 up Escape\n17500 text q\n";
 
-// The frame the script named; an empty frame, and a failure, when there is
-// none.
-Frame Named(const Result& run, const std::string& name)
-{
-    const auto found = run.namedFrames.find(name);
-    if (found != run.namedFrames.end()) return gamerun::ReadFrame(found->second);
-    ADD_FAILURE() << "no frame \"" << name << "\"";
-    return {};
-}
-
-// The view's pixels that match.
-int32_t CountInView(const Frame& frame, bool (*matches)(uint32_t))
-{
-    int32_t count = 0;
-    for (int32_t v = 0; v < frame.height; ++v) {
-        for (int32_t h = 0; h < kViewWidth; ++h) count += matches(frame.Pixel(h, v)) ? 1 : 0;
-    }
-    return count;
-}
-
 // The flight at full brightness shows the whole stellar (64 x 64, round).
 bool ShowsStellar(const Frame& frame) { return CountInView(frame, IsMagenta) >= 2000; }
 
@@ -87,7 +67,7 @@ TEST_F(FlightViewGameRun, TheStellarItsGuardsAndTheStarsStandWhereTheyAre)
         << run.log;
     EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
 
-    const Frame frame = Named(run, "flight");
+    const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, "flight");
     const std::vector<Blob> stellars = BlobsOf(frame, IsMagenta);
     ASSERT_EQ(stellars.size(), 1u);
     const Blob& stellar = stellars.front();
@@ -125,7 +105,7 @@ TEST_F(FlightViewGameRun, AStellarWithoutItsGraphicIsWarnedOfAndShownWithTheFirs
     options.inputScript = kNewPilotFlies;
     const ProgramFolder marked(options);
     WritePlugIn(marked, {});
-    const Frame withMarker = Named(marked.Run(), "flight");
+    const Frame withMarker = gamerun::ReadNamedFrame(marked.Run().namedFrames, "flight");
     ASSERT_TRUE(ShowsStellar(withMarker));
     const Blob marker = BlobsOf(withMarker, IsMagenta).front();
 
@@ -138,7 +118,7 @@ TEST_F(FlightViewGameRun, AStellarWithoutItsGraphicIsWarnedOfAndShownWithTheFirs
 
     // The same flight on the same seed: graphic 0 stands where the marker
     // stood, and no magenta is left.
-    const Frame frame = Named(run, "flight");
+    const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, "flight");
     ASSERT_GT(CountInView(frame, IsHull), 0) << "not the flight";
     EXPECT_TRUE(BlobsOf(frame, IsMagenta).empty());
     const uint32_t background = frame.Pixel(2, 2);
@@ -189,7 +169,7 @@ TEST_F(FlightViewGameRun, AClassWhoseHullSheetFailsItsSizeCheckFliesUnseen)
     EXPECT_GE(ShipsOfClass(flight, kSentryID), 4);
     for (const char* name : {"early", "middle", "flight"}) {
         SCOPED_TRACE(name);
-        const Frame frame = Named(run, name);
+        const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, name);
         ASSERT_TRUE(ShowsStellar(frame)) << "not the flight";
         EXPECT_EQ(CountInView(frame, IsHull), 0);
     }
@@ -221,7 +201,7 @@ TEST_F(FlightViewGameRun, AnArmedStellarShootsItsEnemiesOneByOne)
 
     bool shot = false, flash = false, burning = false, blast = false;
     for (int t = kFlightShows; t <= kFramesTo; t += 100) {
-        const Frame frame = Named(run, std::to_string(t));
+        const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, std::to_string(t));
         SCOPED_TRACE(t);
         ASSERT_TRUE(ShowsStellar(frame)) << "not the flight at full brightness";
         shot = shot || CountInView(frame, IsShot) > 0;

@@ -498,6 +498,16 @@ inline bool IsRock(uint32_t c)
     return b > 60 && std::abs(r - g) <= 12 && r * 10 >= b * 2 && r * 10 <= b * 6;
 }
 
+// The view's pixels that match.
+inline int32_t CountInView(const gamerun::Frame& frame, bool (*matches)(uint32_t))
+{
+    int32_t count = 0;
+    for (int32_t v = 0; v < frame.height; ++v) {
+        for (int32_t h = 0; h < kViewWidth; ++h) count += matches(frame.Pixel(h, v)) ? 1 : 0;
+    }
+    return count;
+}
+
 struct Blob {
     int32_t count = 0;
     int32_t left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;

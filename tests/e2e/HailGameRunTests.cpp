@@ -80,16 +80,6 @@ bool ShowsCommBox(const Frame& frame)
     return frame.Pixel(kDialogLeft + 2, kDialogTop + 2) != kBlack;
 }
 
-// The named frame, read; an empty frame, and a failure, when the run did not
-// write it.
-Frame Named(const Result& run, const std::string& name)
-{
-    const auto found = run.namedFrames.find(name);
-    if (found != run.namedFrames.end()) return gamerun::ReadFrame(found->second);
-    ADD_FAILURE() << "no frame \"" << name << "\"";
-    return {};
-}
-
 // Whether any pixel of the area (right and bottom included) is not black.
 bool AnyLit(const Frame& frame, int32_t left, int32_t right, int32_t top, int32_t bottom)
 {
@@ -202,8 +192,8 @@ TEST_F(HailGameRun, ANewPilotHailsAPassingShipAndAurelis)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
     EXPECT_TRUE(LinesInOrder(run.log, {"playing game", "showing main screen again", "clean exit"})) << run.log;
-    EXPECT_TRUE(ShowsCommBox(Named(run, "ship")));
-    EXPECT_TRUE(ShowsCommBox(Named(run, "stellar")));
+    EXPECT_TRUE(ShowsCommBox(gamerun::ReadNamedFrame(run.namedFrames, "ship")));
+    EXPECT_TRUE(ShowsCommBox(gamerun::ReadNamedFrame(run.namedFrames, "stellar")));
 
     ReadProgramPilot(program, "Vega.plt");
     EXPECT_EQ(Ships[0].credits, 15000) << "a greeting costs nothing";
@@ -221,10 +211,10 @@ TEST_F(HailGameRun, AnEscortHiredAtTheBarIsHailedAndOrdered)
 
     // The escort dialog: a hire is never for sale, so "s" changes nothing
     // it shows, and it shows the hire's pay but no sale price.
-    const Frame before = Named(run, "escort");
+    const Frame before = gamerun::ReadNamedFrame(run.namedFrames, "escort");
     for (const char* name : {"escort", "asked"}) {
         SCOPED_TRACE(name);
-        const Frame frame = Named(run, name);
+        const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, name);
         ASSERT_TRUE(ShowsCommBox(frame));
         EXPECT_FALSE(AnyLit(frame, kDialogLeft + 12, kDialogLeft + 428, kDialogTop + 140, kDialogTop + 147))
             << "a sale price";
@@ -233,7 +223,7 @@ TEST_F(HailGameRun, AnEscortHiredAtTheBarIsHailedAndOrdered)
         EXPECT_TRUE(SameArea(frame, before, kDialogLeft + 10, kDialogLeft + 430, kDialogTop + 214, kDialogTop + 238))
             << "the button bar changed";
     }
-    const Frame orders = Named(run, "orders");
+    const Frame orders = gamerun::ReadNamedFrame(run.namedFrames, "orders");
     const uint32_t backdrop = PanelBackdrop(orders);
     ASSERT_TRUE(ShowsOrdersPanel(orders, backdrop));
     EXPECT_TRUE(OrdersPanelRowsRead(orders, backdrop));

@@ -57,8 +57,7 @@ TEST(StatusBarGameRun, TheTargetAndCargoPanelsShowEachTextOnce)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(LinesInOrder(run.log, {"landing on spob 128 (Aurelis)", "showing main screen again"})) << run.log;
 
-    ASSERT_EQ(run.namedFrames.count("panels"), 1u);
-    const Frame panels = gamerun::ReadFrame(run.namedFrames.at("panels"));
+    const Frame panels = gamerun::ReadNamedFrame(run.namedFrames, "panels");
     ASSERT_TRUE(gamerun::ShowsBackground(panels, kHalcyon, kViewWidth, 768)) << "not in flight";
     gamerun::ExpectAreaMatches("status-target-cargo", panels, kPanelsLeft, kPanelsTop, kPanelsWidth, kPanelsHeight);
 }

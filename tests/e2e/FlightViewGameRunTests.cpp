@@ -27,9 +27,6 @@ const std::string kNewPilotFlies = std::string(kNewPilotEnters) +
                                    "13000 frame early\n13700 frame middle\n14400 frame flight\n14400 digest flight\n"
                                    "14500 down Escape\n14550 up Escape\n17500 text q\n";
 
-// The flight at full brightness shows the whole stellar (64 x 64, round).
-bool ShowsStellar(const Frame& frame) { return CountInView(frame, IsMagenta) >= 2000; }
-
 // The guards' class (shïp 200).
 constexpr int kSentryID = 200;
 

@@ -508,6 +508,10 @@ inline int32_t CountInView(const gamerun::Frame& frame, bool (*matches)(uint32_t
     return count;
 }
 
+// The flight at full brightness shows the whole marker world (64 x 64,
+// round).
+inline bool ShowsStellar(const gamerun::Frame& frame) { return CountInView(frame, IsMagenta) >= 2000; }
+
 struct Blob {
     int32_t count = 0;
     int32_t left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;

@@ -72,17 +72,9 @@ int32_t DriftedRocks(const std::vector<Blob>& from, const std::vector<Blob>& to)
     return drifted;
 }
 
-// A frame every step from one time to another, named by its time, and the
-// script of a new pilot flying among the missiles with them. The guard post
-// has point defence, its guards going for the player (a ship runs its point
-// defence only while it fights).
-std::string FramesEvery(int step, int from, int to)
-{
-    std::string lines;
-    for (int t = from; t <= to; t += step) lines += std::to_string(t) + " frame " + std::to_string(t) + "\n";
-    return lines;
-}
-
+// Runs the folder's script on the guard post with point defence, its guards
+// going for the player (a ship runs its point defence only while it fights).
+// The log has no warning.
 Result FlyAmongMissiles(const ProgramFolder& folder)
 {
     WritePlugIn(folder, {.guardGovernment = kSentinels, .pointDefence = true});

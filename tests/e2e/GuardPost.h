@@ -471,6 +471,15 @@ inline std::string NewPilotFliesLong(const std::string& inFlight = {})
            std::to_string(kLongFlightEnds + 50) + " up Escape\n26500 text q\n";
 }
 
+// Script lines that take a frame every step from one time to another, named
+// by their times.
+inline std::string FramesEvery(int step, int from, int to)
+{
+    std::string lines;
+    for (int t = from; t <= to; t += step) lines += std::to_string(t) + " frame " + std::to_string(t) + "\n";
+    return lines;
+}
+
 // The flight view's width: the status bar takes the window's right.
 constexpr int32_t kViewWidth = 1024 - 194;
 

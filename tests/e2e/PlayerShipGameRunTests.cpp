@@ -26,15 +26,6 @@ using gamerun::ProgramFolder;
 using gamerun::Result;
 using namespace guardpost;
 
-// Frames every tenth of a second from one time up to another, named by their
-// times.
-std::string FramesEvery100Ms(int from, int to)
-{
-    std::string lines;
-    for (int t = from; t <= to; t += 100) lines += std::to_string(t) + " frame " + std::to_string(t) + "\n";
-    return lines;
-}
-
 // The self-destruct's count ends at 23.5 s; the ship breaks up in blasts
 // until about 26.2 s, and the flight ends by itself at about 30.4 s.
 constexpr int kBreakUpFrom = 23600;
@@ -60,8 +51,8 @@ std::string FlyThenSelfDestruct()
            "17500 down Left Alt\n17550 down R\n17650 up R\n17700 up Left Alt\n"
            "18000 down 1\n18050 up 1\n18400 frame navigation\n"
            "18500 down Left Alt\n18550 down -\n" +
-           FramesEvery100Ms(kBreakUpFrom, 25500) + "25500 up -\n25550 up Left Alt\n" +
-           FramesEvery100Ms(25600, kBreakUpTo) + "28000 frame wreck\n28000 digest wreck\n41500 text q\n";
+           FramesEvery(100, kBreakUpFrom, 25500) + "25500 up -\n25550 up Left Alt\n" +
+           FramesEvery(100, 25600, kBreakUpTo) + "28000 frame wreck\n28000 digest wreck\n41500 text q\n";
 }
 
 // Fire held through eight seconds of turning left (more than a full turn),
@@ -71,10 +62,9 @@ constexpr int kFireFrom = 15000;
 constexpr int kFireTo = 22000;
 std::string TurnWithFireHeld()
 {
-    std::string script = std::string(kNewPilotEnters) + "13500 frame before 1\n14000 frame before 2\n" +
-                         "14400 frame before 3\n14500 down Space\n14500 down Left\n";
-    for (int t = kFireFrom; t <= kFireTo; t += 500) script += std::to_string(t) + " frame " + std::to_string(t) + "\n";
-    return script +
+    return std::string(kNewPilotEnters) +
+           "13500 frame before 1\n14000 frame before 2\n14400 frame before 3\n14500 down Space\n14500 down Left\n" +
+           FramesEvery(500, kFireFrom, kFireTo) +
            "22500 up Left\n22500 up Space\n22800 frame after 1\n23300 frame after 2\n23500 down Up\n"
            "24000 frame after 3\n24500 up Up\n26500 down Escape\n26550 up Escape\n29500 text q\n";
 }

@@ -33,13 +33,6 @@ protected:
     }
 };
 
-// What one frame of the flight shows.
-struct FlightFrame {
-    int32_t beamPixels = 0;
-    bool missileNearGuards = false;
-    std::vector<Blob> rocks;
-};
-
 // Lone specks of a colour are shading at a sprite's rim, not a sprite.
 std::vector<Blob> SpritesOf(const Frame& frame, bool (*matches)(uint32_t), int32_t minPixels)
 {
@@ -79,93 +72,110 @@ int32_t DriftedRocks(const std::vector<Blob>& from, const std::vector<Blob>& to)
     return drifted;
 }
 
-// The guard post with point defence, its guards going for the player (a
-// ship runs its point defence only while it fights), flown for twelve
-// seconds: what each frame of the flight at full brightness shows, where the
-// stellar shows whole (every frame: a beam lasts a few frames only). The log
-// has no warning.
-void FlyAmongMissiles(std::vector<FlightFrame>* flight)
+// Runs the folder's script on the guard post with point defence, its guards
+// going for the player (a ship runs its point defence only while it fights).
+// The log has no warning.
+Result FlyAmongMissiles(const ProgramFolder& folder)
 {
-    gamerun::Options options;
-    options.allFrames = true;
-    options.inputScript = kNewPilotFliesLong;
-    const ProgramFolder folder(options);
     WritePlugIn(folder, {.guardGovernment = kSentinels, .pointDefence = true});
-    const Result run = folder.Run();
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Result run = folder.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
-    for (const auto& path : run.frames) {
-        const Frame frame = gamerun::ReadFrame(path);
-        // The stellar on every fourth pixel of every fourth row first: most
-        // frames of the run are of the flight.
-        int32_t magenta = 0;
-        for (int32_t v = 0; v < frame.height; v += 4) {
-            for (int32_t h = 0; h < kViewWidth; h += 4) magenta += IsMagenta(frame.Pixel(h, v)) ? 1 : 0;
-        }
-        if (magenta * 16 < 2000) continue;
-        int32_t beam = 0, missile = 0;
-        for (int32_t v = 0; v < frame.height; ++v) {
-            const uint8_t* rgb = &frame.rgb[static_cast<size_t>(v) * static_cast<size_t>(frame.width) * 3];
-            for (int32_t h = 0; h < kViewWidth; ++h, rgb += 3) {
-                const uint32_t c = (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
-                beam += IsGuardBeam(c) ? 1 : 0;
-                missile += IsMissile(c) ? 1 : 0;
-            }
-        }
-        FlightFrame seen;
-        seen.beamPixels = beam;
-        seen.missileNearGuards = missile > 0 && MissileNearGuards(frame);
-        if (flight->size() % 10 == 0) seen.rocks = SpritesOf(frame, IsRock, 10);
-        flight->push_back(std::move(seen));
-    }
-    ASSERT_GT(flight->size(), 30u) << "of " << run.frames.size() << " frames";
+    return run;
 }
+
+// Over the whole flight, a frame every fifth of a second (ten frames of the
+// game, in which a rock drifts 30 units at most).
+constexpr int kSampleStep = 200;
+constexpr int kSampleTo = kLongFlightEnds - 100;
 
 TEST_F(BeamGameRun, AsteroidsDriftWhileTheStellarFiresMissiles)
 {
-    std::vector<FlightFrame> flight;
-    FlyAmongMissiles(&flight);
-    if (HasFatalFailure()) return;
-    size_t missileFrames = 0;
-    for (const FlightFrame& seen : flight) missileFrames += seen.missileNearGuards ? 1 : 0;
-    EXPECT_GT(missileFrames, 0u) << "no missile near the guards";
+    gamerun::Options options;
+    options.inputScript = NewPilotFliesLong(FramesEvery(kSampleStep, kFlightShows, kSampleTo));
+    const ProgramFolder folder(options);
+    const Result run = FlyAmongMissiles(folder);
+    if (HasFailure()) return;
 
-    // Blue rocks on screen, and between samples some move.
-    size_t samples = 0, withRocks = 0;
+    // A missile near the guards, blue rocks on screen, and between samples
+    // some move.
+    size_t samples = 0, withRocks = 0, withMissile = 0;
     int32_t drifted = 0;
-    const std::vector<Blob>* before = nullptr;
-    for (size_t i = 0; i < flight.size(); i += 10) {
-        ++samples;
-        const std::vector<Blob>& rocks = flight[i].rocks;
+    std::vector<Blob> before;
+    for (int t = kFlightShows; t <= kSampleTo; t += kSampleStep, ++samples) {
+        const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, std::to_string(t));
+        ASSERT_TRUE(ShowsStellar(frame)) << "the frame at " << t << " ms is not of the flight at full brightness";
+        withMissile += MissileNearGuards(frame) ? 1 : 0;
+        std::vector<Blob> rocks = SpritesOf(frame, IsRock, 10);
         withRocks += rocks.empty() ? 0 : 1;
-        if (before != nullptr) drifted += DriftedRocks(*before, rocks);
-        before = &rocks;
+        if (t != kFlightShows) drifted += DriftedRocks(before, rocks);
+        before = std::move(rocks);
     }
+    EXPECT_GT(withMissile, 0u) << "no missile near the guards";
     EXPECT_GE(withRocks * 2, samples) << withRocks << " of " << samples << " samples show asteroids";
     EXPECT_GT(drifted, 0);
 }
 
+// Every frame of two and a half seconds of the flight (a frame of the game
+// lasts 21 ms; a beam lasts a few frames only): whether a beam shows only
+// while a missile closes in needs the frames before each beam. The player's
+// state over the whole flight.
+constexpr int kEveryFrameFrom = 14000;
+constexpr int kEveryFrameTo = 16500;
+constexpr int kEveryFrameStep = 20;
+
+// The Wren's full shield and armour.
+constexpr double kWrenShield = 120.0;
+constexpr double kWrenArmour = 80.0;
+
+std::string DigestsEvery500Ms(int from, int to)
+{
+    std::string lines;
+    for (int t = from; t <= to; t += 500) lines += std::to_string(t) + " digest " + std::to_string(t) + "\n";
+    return lines;
+}
+
 TEST_F(BeamGameRun, GuardsBeamDownMissilesAndFireAtNothingElse)
 {
-    std::vector<FlightFrame> flight;
-    FlyAmongMissiles(&flight);
-    if (HasFatalFailure()) return;
+    gamerun::Options options;
+    options.digest = true;
+    options.inputScript = NewPilotFliesLong(DigestsEvery500Ms(kFlightShows, kEveryFrameFrom - 100) +
+                                            FramesEvery(kEveryFrameStep, kEveryFrameFrom, kEveryFrameTo) +
+                                            DigestsEvery500Ms(kEveryFrameTo + 100, kLongFlightEnds - 100));
+    const ProgramFolder folder(options);
+    const Result run = FlyAmongMissiles(folder);
+    if (HasFailure()) return;
+
     // A beam shows only while a missile closes in on the guards. The frame on
     // which the beam bursts a missile no longer shows it, and the beam may
     // hold on it for a frame more: a beam must have a missile near the
-    // guards on its frame or on one of the two before.
+    // guards on its frame or on one of those up to three before (two frames
+    // of the game; two names may take the same one).
+    std::vector<bool> missileNear;
     size_t beamFrames = 0;
-    for (size_t i = 0; i < flight.size(); ++i) {
-        if (flight[i].beamPixels == 0) continue;
+    for (int t = kEveryFrameFrom; t <= kEveryFrameTo; t += kEveryFrameStep) {
+        const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, std::to_string(t));
+        ASSERT_TRUE(ShowsStellar(frame)) << "the frame at " << t << " ms is not of the flight at full brightness";
+        missileNear.push_back(MissileNearGuards(frame));
+        const int32_t beam = CountInView(frame, IsGuardBeam);
+        if (beam == 0) continue;
         ++beamFrames;
+        const size_t i = missileNear.size() - 1;
         bool missile = false;
-        for (size_t back = 0; back <= 2 && back <= i; ++back) missile = missile || flight[i - back].missileNearGuards;
-        EXPECT_TRUE(missile) << "flight frame " << i << " shows " << flight[i].beamPixels
-                             << " beam pixels and no missile";
+        for (size_t back = 0; back <= 3 && back <= i; ++back) missile = missile || missileNear[i - back];
+        EXPECT_TRUE(missile) << "the frame at " << t << " ms shows " << beam << " beam pixels and no missile";
     }
     EXPECT_GT(beamFrames, 0u) << "no guard fired its beam";
     // Missiles come one at a time, and most frames are quiet.
-    EXPECT_LT(beamFrames * 2, flight.size());
+    EXPECT_LT(beamFrames * 2, missileNear.size());
+
+    // No beam ever reaches the player's ship, whom the guards fight.
+    ASSERT_GT(run.digest.blocks.size(), 10u);
+    for (const gamerun::DigestBlock& record : run.digest.blocks) {
+        SCOPED_TRACE(record.Label());
+        EXPECT_EQ(record.Number("shield"), kWrenShield);
+        EXPECT_EQ(record.Number("armour"), kWrenArmour);
+    }
 }
 
 }  // namespace

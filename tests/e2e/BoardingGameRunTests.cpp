@@ -43,7 +43,8 @@ constexpr uint32_t kBlack = 0x000000;
 // A new pilot in flight at 11.5 s. Alt+R targets the nearest ship; from 14 s
 // Left turns the ship for twelve seconds while B is pressed every 100 ms (a
 // press docks once the headings are within 30 degrees, either way round).
-// At 30 s a click on Capture; Escape closes the boarding screen, a second
+// The boarding dialog waits for its buttons, so a frame just before the click
+// on Capture at 30 s shows it; Escape closes the boarding screen, a second
 // Escape leaves the flight, and "q" the program.
 std::string BoardingScript()
 {
@@ -54,7 +55,8 @@ std::string BoardingScript()
     for (int t = 14000; t < 26000; t += 100)
         script += std::to_string(t) + " down B\n" + std::to_string(t + 50) + " up B\n";
     const std::string at = " " + std::to_string(kCaptureH) + " " + std::to_string(kCaptureV) + "\n";
-    return script + "26000 up Left\n30000 move" + at + "30050 press left" + at + "30150 release left" + at +
+    return script + "26000 up Left\n29900 frame boarding\n30000 move" + at + "30050 press left" + at +
+           "30150 release left" + at +
            "34000 down Escape\n34050 up Escape\n35500 down Escape\n35550 up Escape\n38500 text q\n";
 }
 
@@ -83,7 +85,6 @@ class BoardingGameRun : public SampleUniverseRun {};
 TEST_F(BoardingGameRun, ANewPilotBoardsADriftingHulkAndFailsToCaptureIt)
 {
     gamerun::Options options;
-    options.allFrames = true;
     options.inputScript = BoardingScript();
     ProgramFolder program(options);
     WriteDerelicts(program);
@@ -92,9 +93,7 @@ TEST_F(BoardingGameRun, ANewPilotBoardsADriftingHulkAndFailsToCaptureIt)
     EXPECT_TRUE(LinesInOrder(run.log, {"  Derelicts.rez", "playing game", "clean exit"})) << run.log;
     EXPECT_EQ(run.log.find("capturing"), std::string::npos) << run.log;
 
-    size_t dialogFrames = 0;
-    for (const auto& path : run.frames) dialogFrames += ShowsBoardingDialog(gamerun::ReadFrame(path)) ? 1 : 0;
-    EXPECT_GT(dialogFrames, 0u);
+    EXPECT_TRUE(ShowsBoardingDialog(gamerun::ReadNamedFrame(run.namedFrames, "boarding")));
 
     ReadProgramPilot(program, "Vega.plt");
     EXPECT_EQ(Ships[0].shipClass, 0) << "still the Wren";

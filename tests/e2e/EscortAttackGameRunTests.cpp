@@ -1,8 +1,9 @@
 // Hired escorts hold their points while a pirate closes on their leader, and
 // go for it at the escort attack key: a pilot saved with two of them is
-// reopened in a Halcyon whose only traffic is one pirate, painted magenta,
-// that attacks everyone it can take on. The dumped frames show the escorts
-// at their points until the key, then leaving them and closing on the pirate.
+// reopened in a Halcyon whose only traffic is one pirate, which attacks
+// everyone it can take on. The state recorded over the flight
+// shows the escorts at their points until the key, then leaving them and
+// closing on the pirate.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,16 +23,17 @@ namespace {
 
 using escortscene::Apart;
 using escortscene::kMembers;
-using gamerun::Frame;
+using escortscene::Point;
+using gamerun::DigestBlock;
 using gamerun::ProgramFolder;
 using gamerun::Result;
-using guardpost::Blob;
 
 // The pirate: a government that attacks everyone (flag 0x1) and plunders
 // (0x1000), whose odds threshold (retreatOdds 1000: ten times its own
 // strength) lets it take on the player with both escorts; a weak gun with a
 // short reach, so that it fights the player within the view and the run ends
 // before it wears the player down.
+constexpr int16_t kCutthroats = 150;
 constexpr char kPirate[] = R"(gövt 150 "Cutthroats"
     flags = 0x1001
     classes = 3 -1 -1 -1
@@ -106,74 +108,72 @@ düde 201 "Cutthroat"
 )";
 constexpr int kPirateDude = 201;
 
-// Into the flight once the main screen is up; the escort attack key (F) at
-// 6 s, while the pirate is still on its way in from afar, a few seconds
-// more, then back and out.
-constexpr char kReopenAndOrderAttack[] =
-    "3000 text e\n6000 down F\n6050 up F\n15000 down Escape\n15050 up Escape\n18000 text q\n";
-// A frame lasts 21 ms of the test clock; the flight starts between 3 and 4 s,
-// so the key comes between these counts of flight frames.
-constexpr int32_t kFrameMs = 21;
-constexpr size_t kHeldFrames = (6000 - 4000) / kFrameMs;
-constexpr size_t kKeyFrames = (6000 - 3000) / kFrameMs;
-// The frames after the key in which the escorts must have closed in.
-constexpr size_t kClosingFrames = 300;
+// Into the flight once the main screen is up (it shows in full from 4.7 s); the
+// escort attack key (F) at 6 s, while the pirate is still on its way in from
+// afar, a few seconds more, then back and out. The state is recorded every
+// fifth of a second while the escorts hold, just before the key, and every
+// tenth of a second for six seconds after it.
+constexpr int kHeldFrom = 4800;
+constexpr int kKey = 6000;
+constexpr int kAfterTo = 12300;
+
+std::string ReopenAndOrderAttack()
+{
+    std::string script = "3000 text e\n" + std::to_string(kHeldFrom) + " frame flying\n";
+    for (int t = kHeldFrom; t < kKey; t += 200)
+        script += std::to_string(t) + " digest held " + std::to_string(t) + "\n";
+    script += std::to_string(kKey - 10) + " digest key\n6000 down F\n6050 up F\n";
+    for (int t = kKey + 100; t <= kAfterTo; t += 100)
+        script += std::to_string(t) + " digest after " + std::to_string(t) + "\n";
+    return script + "15000 down Escape\n15050 up Escape\n18000 text q\n";
+}
 
 class EscortAttackGameRun : public SampleUniverseRun {};
-
-bool IsPirate(uint32_t c) { return guardpost::IsMagenta(c); }
 
 TEST_F(EscortAttackGameRun, EscortsLeaveTheirPointsForThePirateAtTheAttackKey)
 {
     escortscene::HireTwoEscorts();
     gamerun::Options options;
-    options.allFrames = true;
-    options.inputScript = kReopenAndOrderAttack;
+    options.digest = true;
+    options.inputScript = ReopenAndOrderAttack();
     const ProgramFolder program(options);
     SavePilotFor(program);
-    guardpost::WritePlugInSource(
-        program, std::string(escortscene::kMarkedShips) + "\n" + kPirate + "\n" + guardpost::Halcyon(0, kPirateDude, 1),
-        "Pirate.rez");
+    guardpost::WritePlugInSource(program, std::string(kPirate) + "\n" + guardpost::Halcyon(0, kPirateDude, 1),
+                                 "Pirate.rez");
     const Result run = program.Run();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
+    ASSERT_TRUE(escortscene::InFlight(gamerun::ReadNamedFrame(run.namedFrames, "flying")))
+        << "not in flight at the first record";
 
-    const size_t found = escortscene::FirstInFlight(run.frames);
-    ASSERT_LT(found + kKeyFrames + kClosingFrames, run.frames.size())
-        << "the flight from frame " << found << " is too short, of " << run.frames.size();
-
-    // Until the key the escorts keep their points, the pirate in view or not.
-    const double reach = 4.0 * escortscene::FormationSpacing();
-    int16_t heading = 0;
-    std::string where;
-    for (size_t i = found; i < found + kHeldFrames; i += 10) {
-        SCOPED_TRACE(run.frames[i].string());
-        const double miss = escortscene::FormationMiss(gamerun::ReadFrame(run.frames[i]), reach, &heading, &where);
-        ASSERT_GE(miss, 0.0) << "the escorts are not near the player";
-        EXPECT_LE(miss, escortscene::FormationPull()) << "nearest fit: heading " << heading << "; " << where;
+    // Until the key the escorts keep their points, the pirate near or not.
+    std::vector<std::string> holding{"key"};
+    for (int t = kHeldFrom; t < kKey; t += 200) holding.push_back("held " + std::to_string(t));
+    for (const std::string& label : holding) {
+        const DigestBlock& held = run.digest[label];
+        for (const escortscene::Member& member : kMembers) {
+            SCOPED_TRACE(held.Label() + ", " + member.name);
+            EXPECT_LE(escortscene::Miss(held, member), escortscene::FormationPull());
+        }
     }
 
-    // After it, each escort at some frame is clear of every point of the
+    // After it, each escort at some moment is clear of every point of the
     // formation and at most half as far from the pirate as when the key came.
-    const double anywhere = 2.0 * escortscene::kViewWidth;
-    const Frame atKey = gamerun::ReadFrame(run.frames[found + kKeyFrames]);
-    const Blob pirateAtKey = escortscene::NearestBlob(atKey, IsPirate, anywhere);
-    ASSERT_GT(pirateAtKey.count, 0) << "the pirate is not in view at the key, " << run.frames[found + kKeyFrames];
+    const DigestBlock& atKey = run.digest["key"];
+    const int16_t pirate = escortscene::SlotWith(atKey, "government", kCutthroats);
+    ASSERT_GT(pirate, 0) << "no pirate in the system at the key";
+    const Point pirateAtKey = escortscene::ShipAt(atKey, pirate);
     const double pointReach = escortscene::FormationSpacing() * std::sqrt(2.0) + escortscene::FormationPull();
     for (const escortscene::Member& member : kMembers) {
         SCOPED_TRACE(member.name);
-        const Blob escortAtKey = escortscene::NearestBlob(atKey, member.matches, reach);
-        ASSERT_GT(escortAtKey.count, 0) << "not at its point at the key";
-        const double before = Apart(escortAtKey, pirateAtKey);
+        const double before = Apart(escortscene::MemberAt(atKey, member), pirateAtKey);
         bool closed = false;
-        for (size_t i = found + kKeyFrames; i < found + kKeyFrames + kClosingFrames && !closed; ++i) {
-            const Frame frame = gamerun::ReadFrame(run.frames[i]);
-            const Blob escort = escortscene::NearestBlob(frame, member.matches, anywhere);
-            const Blob pirate = escortscene::NearestBlob(frame, IsPirate, anywhere);
-            if (escort.count == 0 || pirate.count == 0) continue;
-            const double fromPlayer = std::hypot(escortscene::BoxH(escort) - escortscene::kCentreH,
-                                                 escortscene::BoxV(escort) - escortscene::kCentreV);
-            closed = fromPlayer > pointReach && Apart(escort, pirate) <= before / 2.0;
+        for (int t = kKey + 100; t <= kAfterTo && !closed; t += 100) {
+            const DigestBlock& after = run.digest["after " + std::to_string(t)];
+            const Point escort = escortscene::MemberAt(after, member);
+            const Point player{after.Number("position", 0), after.Number("position", 1)};
+            closed =
+                Apart(escort, player) > pointReach && Apart(escort, escortscene::ShipAt(after, pirate)) <= before / 2.0;
         }
         EXPECT_TRUE(closed) << "from " << before << " away at the key";
     }

@@ -1,30 +1,24 @@
 // The scene of the escort runs: a pilot saved in Halcyon with two hired
-// escorts, a Kestrel and a Caravel, and a plug-in that paints the three ships
-// in single colours, so that a dumped frame tells where each stands and how
+// escorts, a Kestrel and a Caravel. A run's state digest tells where the
+// player and each escort stand and how the player heads, and from that how
 // far each escort is from its point of the formation behind the player.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "game/data/RecordTables.h"
 #include "game/flow/PilotFile.h"
 #include "game/ships/Geometry.h"
 #include "tests/e2e/Frames.h"
-#include "tests/e2e/GuardPost.h"
+#include "tests/e2e/StateDigest.h"
 
 namespace escortscene {
 
-using gamerun::Frame;
-using guardpost::Blob;
-using guardpost::Blue;
-using guardpost::Green;
-using guardpost::Red;
+using gamerun::DigestBlock;
 
 // The sample's classes flying as escorts, and the frame sizes of the three
 // sprites (the player flies the Wren, class 0).
@@ -33,69 +27,6 @@ constexpr int16_t kCaravel = 3;
 constexpr int32_t kPlayerSize = 32;
 constexpr int32_t kKestrelSize = 32;
 constexpr int32_t kCaravelSize = 48;
-
-// The sprites as single colours, so that a frame tells the three ships apart
-// from the world under them and from each other: the escorts as discs (their
-// box centred on the ship whatever its heading), the player's ship as a lone
-// mark behind its centre, which shows its heading. The frame sizes are the
-// sample's.
-constexpr char kMarkedShips[] = R"(rlëD 2900 "Player's mark"
-    Sprite = glow
-    Frame = 32 32
-    Tiles = 6 6
-    Turn = 36
-    Colors = 0xFF0000 0xFF0000
-
-rlëD 2901 "Kestrel disc"
-    Sprite = planet
-    Frame = 32 32
-    Tiles = 6 6
-    Turn = 36
-    Colors = 0x00FF00 0x00FF00
-
-rlëD 2903 "Caravel disc"
-    Sprite = planet
-    Frame = 48 48
-    Tiles = 6 6
-    Turn = 36
-    Colors = 0x0000FF 0x0000FF
-
-shän 128 "Wren"
-    baseSpriteId = 2900
-    baseSetCount = 1
-    baseFrameWidth = 32
-    baseFrameHeight = 32
-    framesPerSet = 36
-    spinEllipseScales = 100 100 100 100
-
-shän 129 "Kestrel"
-    baseSpriteId = 2901
-    baseSetCount = 1
-    baseFrameWidth = 32
-    baseFrameHeight = 32
-    framesPerSet = 36
-    spinEllipseScales = 100 100 100 100
-
-shän 131 "Caravel Hauler"
-    baseSpriteId = 2903
-    baseSetCount = 1
-    baseFrameWidth = 48
-    baseFrameHeight = 48
-    framesPerSet = 36
-    spinEllipseScales = 100 100 100 100
-)";
-
-inline bool IsMark(uint32_t c) { return Red(c) > 60 && Green(c) == 0 && Blue(c) == 0; }
-inline bool IsKestrel(uint32_t c) { return Green(c) > 60 && Red(c) == 0 && Blue(c) == 0; }
-inline bool IsCaravel(uint32_t c) { return Blue(c) > 60 && Red(c) == 0 && Green(c) == 0; }
-
-// The flight view (the status bar stands right of it), the player's ship
-// drawn in its middle, and Halcyon's background, where the pilot was saved.
-constexpr int32_t kViewWidth = 1024 - 194;
-constexpr int32_t kViewHeight = 768;
-constexpr int32_t kCentreH = kViewWidth / 2;
-constexpr int32_t kCentreV = kViewHeight / 2;
-constexpr uint32_t kHalcyon = 0x081021;
 
 // Two hired escorts, as hiring leaves them: the Kestrel in the lower slot,
 // so it is the formation's second ship and the Caravel its third. The game
@@ -115,35 +46,37 @@ inline void HireTwoEscorts()
     MakeTrigTables();
 }
 
-inline bool InFlight(const Frame& frame) { return gamerun::ShowsBackground(frame, kHalcyon, kViewWidth, kViewHeight); }
-
-// A sprite of the given size is placed with its left at the ship's whole
-// offset from the player plus the view's middle less half its size; the
-// centre of its box lies half a pixel short of the next whole pixel.
-inline double BoxCentre(float offset, int32_t middle, int32_t size)
+// The flight view (the status bar stands right of it) in Halcyon's
+// background, where the pilot was saved.
+inline bool InFlight(const gamerun::Frame& frame)
 {
-    return static_cast<int32_t>(offset) + middle - size / 2 + (size - 1) / 2.0;
+    constexpr int32_t kViewWidth = 1024 - 194;
+    constexpr int32_t kViewHeight = 768;
+    constexpr uint32_t kHalcyon = 0x081021;
+    return gamerun::ShowsBackground(frame, kHalcyon, kViewWidth, kViewHeight);
 }
 
-// The centre of a blob's box.
-inline double BoxH(const Blob& blob) { return (blob.left + blob.right) / 2.0; }
-inline double BoxV(const Blob& blob) { return (blob.top + blob.bottom) / 2.0; }
+struct Point {
+    double h = 0.0, v = 0.0;
+};
 
-inline double Apart(const Blob& a, const Blob& b) { return std::hypot(BoxH(a) - BoxH(b), BoxV(a) - BoxV(b)); }
+inline double Apart(const Point& a, const Point& b) { return std::hypot(a.h - b.h, a.v - b.v); }
 
-// The blob nearest the player's ship within reach of it; none: count 0.
-inline Blob NearestBlob(const Frame& frame, bool (*matches)(uint32_t), double reach)
+// The slot of the first ship the record lists with that government (or
+// class: "government" or "class"), by resource ID; -1 when there is none.
+inline int16_t SlotWith(const DigestBlock& block, const std::string& field, int16_t id)
 {
-    Blob nearest;
-    double best = reach;
-    for (const Blob& blob : guardpost::BlobsOf(frame, matches)) {
-        const double distance = std::hypot(BoxH(blob) - kCentreH, BoxV(blob) - kCentreV);
-        if (distance < best) {
-            best = distance;
-            nearest = blob;
-        }
+    for (int16_t slot = 0; slot < kShipSlots; ++slot) {
+        const std::string key = "ship " + std::to_string(slot) + " " + field;
+        if (block.Has(key) && block.Text(key) == std::to_string(id)) return slot;
     }
-    return nearest;
+    return -1;
+}
+
+inline Point ShipAt(const DigestBlock& block, int16_t slot)
+{
+    const std::string key = "ship " + std::to_string(slot) + " position";
+    return {block.Number(key, 0), block.Number(key, 1)};
 }
 
 // The formation of the player and two members (an odd count): its spacing
@@ -151,13 +84,12 @@ inline Blob NearestBlob(const Frame& frame, bool (*matches)(uint32_t), double re
 // spacing behind and one to the left, then to the right.
 struct Member {
     const char* name;
-    bool (*matches)(uint32_t);
-    int32_t size;
+    int16_t shipClass;
     float forward, lateral;
 };
 inline constexpr Member kMembers[] = {
-    {"Kestrel", IsKestrel, kKestrelSize, -1.0f, -1.0f},
-    {"Caravel", IsCaravel, kCaravelSize, -1.0f, 1.0f},
+    {"Kestrel", kKestrel, -1.0f, -1.0f},
+    {"Caravel", kCaravel, -1.0f, 1.0f},
 };
 
 inline int16_t FormationSpacing()
@@ -174,50 +106,34 @@ inline double FormationPull()
     return 8.0 + std::max(ShipClasses[kKestrel].acceleration, ShipClasses[kCaravel].acceleration) * 10.0;
 }
 
-// The formation's worst miss in a frame, at the one whole heading whose
-// points the escorts stand on best (the player's heading comes from the
-// pilot's load at random); the escorts not within reach of the player: -1.
-// Gives the heading and where the escorts stand.
-inline double FormationMiss(const Frame& f, double reach, int16_t* heading, std::string* where)
+// Where the record shows the member: its slot is the one its class holds.
+inline Point MemberAt(const DigestBlock& block, const Member& member)
 {
-    const int16_t spacing = FormationSpacing();
-    std::vector<Blob> shown;
-    for (const Member& member : kMembers) {
-        shown.push_back(NearestBlob(f, member.matches, reach));
-        if (shown.back().count == 0) return -1.0;
+    const int16_t slot = SlotWith(block, "class", static_cast<int16_t>(member.shipClass + kFirstRecordID));
+    if (slot < 0) {
+        ADD_FAILURE() << "no " << member.name << " in the record labelled \"" << block.Label() << "\"";
+        return {};
     }
-    const auto worstMiss = [&](int16_t h) {
-        double worst = 0.0;
-        for (size_t i = 0; i < shown.size(); ++i) {
-            FloatPoint offset{0.0f, 0.0f};
-            MoveByAngle(h, kMembers[i].forward * spacing, &offset);
-            MoveByAngle(static_cast<int16_t>((h + 90) % 360), kMembers[i].lateral * spacing, &offset);
-            const double ph = BoxCentre(offset.x, kCentreH, kMembers[i].size);
-            const double pv = BoxCentre(offset.y, kCentreV, kMembers[i].size);
-            worst = std::max({worst, std::abs(BoxH(shown[i]) - ph), std::abs(BoxV(shown[i]) - pv)});
-        }
-        return worst;
-    };
-    *heading = 0;
-    for (int16_t h = 1; h < 360; ++h)
-        if (worstMiss(h) < worstMiss(*heading)) *heading = h;
-    where->clear();
-    for (size_t i = 0; i < shown.size(); ++i)
-        *where += std::string(kMembers[i].name) + " at " + std::to_string(BoxH(shown[i])) + "," +
-                  std::to_string(BoxV(shown[i])) + " ";
-    return worstMiss(*heading);
+    return ShipAt(block, slot);
 }
 
-// The index of the first frame in flight, looked for four frames at a time
-// (the main screen's frames before it are many); the count when none.
-inline size_t FirstInFlight(const std::vector<std::filesystem::path>& frames)
+// The member's point of the formation, from the player's position and its
+// heading in whole degrees.
+inline Point FormationPoint(const DigestBlock& block, const Member& member)
 {
-    const auto inFlight = [&](size_t i) { return InFlight(gamerun::ReadFrame(frames[i])); };
-    size_t found = 0;
-    while (found < frames.size() && !inFlight(found)) found += 4;
-    if (found >= frames.size()) return frames.size();
-    while (found > 0 && inFlight(found - 1)) --found;
-    return found;
+    const auto heading = static_cast<int16_t>(block.Number("heading"));
+    FloatPoint offset{0.0f, 0.0f};
+    MoveByAngle(heading, member.forward * FormationSpacing(), &offset);
+    MoveByAngle(static_cast<int16_t>((heading + 90) % 360), member.lateral * FormationSpacing(), &offset);
+    return {block.Number("position", 0) + offset.x, block.Number("position", 1) + offset.y};
+}
+
+// The member's miss of its point on the worse axis.
+inline double Miss(const DigestBlock& block, const Member& member)
+{
+    const Point at = MemberAt(block, member);
+    const Point point = FormationPoint(block, member);
+    return std::max(std::abs(at.h - point.h), std::abs(at.v - point.v));
 }
 
 }  // namespace escortscene

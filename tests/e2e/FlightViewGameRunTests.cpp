@@ -21,30 +21,24 @@ using gamerun::ProgramFolder;
 using gamerun::Result;
 using namespace guardpost;
 
-// A new pilot, then three seconds in flight, then back and out.
-constexpr char kNewPilotFlies[] =
-    "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
-    "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n14500 down Escape\n14550 up "
-    "Escape\n17500 text q\n";
+// A new pilot, then two seconds in flight at full brightness with three
+// frames of it, the last one with a record of the state, then back and out.
+const std::string kNewPilotFlies = std::string(kNewPilotEnters) +
+                                   "13000 frame early\n13700 frame middle\n14400 frame flight\n14400 digest flight\n"
+                                   "14500 down Escape\n14550 up Escape\n17500 text q\n";
 
-// The frame with the most pixels that match (the latest of equals): the
-// flight at full brightness, before the fade on leaving dims it.
-Frame BrightestFrameShowing(const Result& run, bool (*matches)(uint32_t))
+// The guards' class (shïp 200).
+constexpr int kSentryID = 200;
+
+// The ships of the record of the class, by resource ID.
+int32_t ShipsOfClass(const gamerun::DigestBlock& block, int classID)
 {
-    size_t best = run.frames.size();
-    int32_t most = 0;
-    for (size_t i = 0; i < run.frames.size(); ++i) {
-        const Frame frame = gamerun::ReadFrame(run.frames[i]);
-        int32_t count = 0;
-        for (int32_t v = 0; v < frame.height; v += 2) {
-            for (int32_t h = 0; h < kViewWidth; h += 2) count += matches(frame.Pixel(h, v)) ? 1 : 0;
-        }
-        if (count > 0 && count >= most) {
-            most = count;
-            best = i;
-        }
+    int32_t count = 0;
+    for (const auto& [key, value] : block.values) {
+        const bool classLine = key.rfind("ship ", 0) == 0 && key.size() > 6 && key.substr(key.size() - 6) == " class";
+        count += classLine && value == std::to_string(classID) ? 1 : 0;
     }
-    return best < run.frames.size() ? gamerun::ReadFrame(run.frames[best]) : Frame{};
+    return count;
 }
 
 class FlightViewGameRun : public ::testing::Test {
@@ -60,7 +54,6 @@ protected:
 TEST_F(FlightViewGameRun, TheStellarItsGuardsAndTheStarsStandWhereTheyAre)
 {
     gamerun::Options options;
-    options.allFrames = true;
     options.inputScript = kNewPilotFlies;
     const ProgramFolder folder(options);
     WritePlugIn(folder, {});
@@ -71,8 +64,7 @@ TEST_F(FlightViewGameRun, TheStellarItsGuardsAndTheStarsStandWhereTheyAre)
         << run.log;
     EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
 
-    const Frame frame = BrightestFrameShowing(run, IsMagenta);
-    ASSERT_GT(frame.width, 0) << "no frame shows the stellar, of " << run.frames.size();
+    const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, "flight");
     const std::vector<Blob> stellars = BlobsOf(frame, IsMagenta);
     ASSERT_EQ(stellars.size(), 1u);
     const Blob& stellar = stellars.front();
@@ -107,12 +99,11 @@ TEST_F(FlightViewGameRun, TheStellarItsGuardsAndTheStarsStandWhereTheyAre)
 TEST_F(FlightViewGameRun, AStellarWithoutItsGraphicIsWarnedOfAndShownWithTheFirst)
 {
     gamerun::Options options;
-    options.allFrames = true;
     options.inputScript = kNewPilotFlies;
     const ProgramFolder marked(options);
     WritePlugIn(marked, {});
-    const Frame withMarker = BrightestFrameShowing(marked.Run(), IsMagenta);
-    ASSERT_GT(withMarker.width, 0);
+    const Frame withMarker = gamerun::ReadNamedFrame(marked.Run().namedFrames, "flight");
+    ASSERT_TRUE(ShowsStellar(withMarker));
     const Blob marker = BlobsOf(withMarker, IsMagenta).front();
 
     const ProgramFolder folder(options);
@@ -124,8 +115,8 @@ TEST_F(FlightViewGameRun, AStellarWithoutItsGraphicIsWarnedOfAndShownWithTheFirs
 
     // The same flight on the same seed: graphic 0 stands where the marker
     // stood, and no magenta is left.
-    const Frame frame = BrightestFrameShowing(run, IsHull);
-    ASSERT_GT(frame.width, 0);
+    const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, "flight");
+    ASSERT_GT(CountInView(frame, IsHull), 0) << "not the flight";
     EXPECT_TRUE(BlobsOf(frame, IsMagenta).empty());
     const uint32_t background = frame.Pixel(2, 2);
     int32_t covered = 0, looked = 0;
@@ -154,7 +145,7 @@ TEST_F(FlightViewGameRun, AClassWhoseHullSheetFailsItsSizeCheckFliesUnseen)
     character.replace(character.find(ownClass), ownClass.size(), "shipClassId = 200");
 
     gamerun::Options options;
-    options.allFrames = true;
+    options.digest = true;
     options.inputScript = kNewPilotFlies;
     const ProgramFolder folder(options);
     WritePlugInSource(folder,
@@ -168,81 +159,70 @@ TEST_F(FlightViewGameRun, AClassWhoseHullSheetFailsItsSizeCheckFliesUnseen)
                   "playing game", "clean exit"}))
         << run.log;
 
-    // Nothing moves in the view, so few frames differ: every one is looked at.
-    size_t flight = 0;
-    int32_t hullPixels = 0;
-    for (const auto& path : run.frames) {
-        const Frame frame = gamerun::ReadFrame(path);
-        int32_t magenta = 0, green = 0;
-        for (int32_t v = 0; v < frame.height; ++v) {
-            for (int32_t h = 0; h < kViewWidth; ++h) {
-                magenta += IsMagenta(frame.Pixel(h, v)) ? 1 : 0;
-                green += IsHull(frame.Pixel(h, v)) ? 1 : 0;
-            }
-        }
-        if (magenta < 2000) continue;
-        ++flight;
-        hullPixels += green;
+    // The player and the guards fly Sentries, and none of them shows over
+    // the flight: nothing in the view moves, so three frames stand for it.
+    const gamerun::DigestBlock& flight = run.digest["flight"];
+    EXPECT_EQ(flight.Text("ship 0 class"), std::to_string(kSentryID));
+    EXPECT_GE(ShipsOfClass(flight, kSentryID), 4);
+    for (const char* name : {"early", "middle", "flight"}) {
+        SCOPED_TRACE(name);
+        const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, name);
+        ASSERT_TRUE(ShowsStellar(frame)) << "not the flight";
+        EXPECT_EQ(CountInView(frame, IsHull), 0);
     }
-    ASSERT_GT(flight, 30u) << "of " << run.frames.size() << " frames";
-    EXPECT_EQ(hullPixels, 0);
 }
 
 // The guards serve the raiders, enemies of Aurelis's government, and Aurelis
 // carries the battery: it shoots the nearest guard, whose shield flashes and
 // fails; the guard burns and blows up, and the next one is shot, until none
-// is left.
+// is left. The state is recorded every tenth of a second of the flight; a
+// frame is taken as often over its first five seconds, in which the first
+// three guards are shot (a shield's flash lasts about an eighth of a second,
+// so frames that far apart catch each one).
 TEST_F(FlightViewGameRun, AnArmedStellarShootsItsEnemiesOneByOne)
 {
+    constexpr int kFramesTo = kFlightShows + 5000;
+    std::string lines;
+    for (int t = kFlightShows; t < kLongFlightEnds; t += 100) {
+        if (t <= kFramesTo) lines += std::to_string(t) + " frame " + std::to_string(t) + "\n";
+        lines += std::to_string(t) + " digest " + std::to_string(t) + "\n";
+    }
     gamerun::Options options;
-    options.allFrames = true;
-    options.inputScript = kNewPilotFliesLong;
+    options.digest = true;
+    options.inputScript = NewPilotFliesLong(lines);
     const ProgramFolder folder(options);
     WritePlugIn(folder, {.guardGovernment = kRaiders, .stellarWeapon = kBattery});
     const Result run = folder.Run();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
 
-    // The flight's frames at full brightness, where the stellar shows whole
-    // (every third: a shot or a flash lasts longer).
     bool shot = false, flash = false, burning = false, blast = false;
-    std::vector<size_t> guards;  // the guards the frames show, as they change
-    size_t flight = 0;
-    for (size_t i = 0; i < run.frames.size(); i += 3) {
-        const Frame frame = gamerun::ReadFrame(run.frames[i]);
-        int32_t magenta = 0, white = 0;
-        bool shotHere = false, flashHere = false, burningHere = false;
-        for (int32_t v = 0; v < frame.height; ++v) {
-            for (int32_t h = 0; h < kViewWidth; ++h) {
-                const uint32_t c = frame.Pixel(h, v);
-                magenta += IsMagenta(c) ? 1 : 0;
-                white += IsWhite(c) ? 1 : 0;
-                shotHere = shotHere || IsShot(c);
-                flashHere = flashHere || IsShield(c);
-                burningHere = burningHere || IsBurning(c);
-            }
-        }
-        if (magenta < 2000) continue;
-        ++flight;
-        shot = shot || shotHere;
-        flash = flash || flashHere;
-        burning = burning || burningHere;
-        blast = blast || white > 300;  // the stars are a few lone points
-        size_t shown = 0;
-        for (const Blob& hull : BlobsOf(frame, IsHull)) shown += hull.count >= 8 ? 1 : 0;
-        if (guards.empty() || guards.back() != shown) guards.push_back(shown);
+    for (int t = kFlightShows; t <= kFramesTo; t += 100) {
+        const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, std::to_string(t));
+        SCOPED_TRACE(t);
+        ASSERT_TRUE(ShowsStellar(frame)) << "not the flight at full brightness";
+        shot = shot || CountInView(frame, IsShot) > 0;
+        flash = flash || CountInView(frame, IsShield) > 0;
+        burning = burning || CountInView(frame, IsBurning) > 0;
+        blast = blast || CountInView(frame, IsWhite) > 300;  // the stars are a few lone points
     }
-    ASSERT_GT(flight, 30u) << "of " << run.frames.size() << " frames";
     EXPECT_TRUE(shot) << "no shot of the stellar's";
     EXPECT_TRUE(flash) << "no shield flashed";
     EXPECT_TRUE(burning) << "no guard burned";
     EXPECT_TRUE(blast) << "no guard blew up";
+
+    // The guards in the system, one fewer at a time.
+    std::vector<int32_t> guards;
+    for (int t = kFlightShows; t < kLongFlightEnds; t += 100)
+        guards.push_back(ShipsOfClass(run.digest[std::to_string(t)], kSentryID));
     std::string counts;
-    for (const size_t n : guards) counts += std::to_string(n) + " ";
-    ASSERT_GE(guards.size(), 4u) << counts;
-    EXPECT_GE(guards.front(), 4u) << counts;
-    EXPECT_EQ(guards.back(), 0u) << counts;
-    EXPECT_LT(guards.back(), guards.front()) << counts;
+    for (const int32_t n : guards) counts += std::to_string(n) + " ";
+    EXPECT_GE(guards.front(), 4) << counts;
+    EXPECT_EQ(guards.back(), 0) << counts;
+    for (size_t i = 1; i < guards.size(); ++i) {
+        EXPECT_GE(guards[i - 1] - guards[i], 0) << counts;
+        EXPECT_LE(guards[i - 1] - guards[i], 1) << counts;
+    }
 }
 
 }  // namespace

@@ -455,10 +455,30 @@ inline void WritePlugIn(const gamerun::ProgramFolder& folder, const GuardPost& p
     WritePlugInSource(folder, source, "Guard Post.rez");
 }
 
-// A new pilot, then twelve seconds in flight, then back and out.
-constexpr char kNewPilotFliesLong[] =
+// A new pilot enters the game; the intro ends at 11.5 s, and the flight
+// fades in to show in full from 12.6 s.
+constexpr char kNewPilotEnters[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
-    "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n23500 down Escape\n23550 up Escape\n26500 text q\n";
+    "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n";
+constexpr int kFlightShows = 12600;
+constexpr int kLongFlightEnds = 23500;
+
+// A new pilot, then twelve seconds in flight with the script's lines (in the
+// order of their times, all before the flight's end), then back and out.
+inline std::string NewPilotFliesLong(const std::string& inFlight = {})
+{
+    return kNewPilotEnters + inFlight + std::to_string(kLongFlightEnds) + " down Escape\n" +
+           std::to_string(kLongFlightEnds + 50) + " up Escape\n26500 text q\n";
+}
+
+// Script lines that take a frame every step from one time to another, named
+// by their times.
+inline std::string FramesEvery(int step, int from, int to)
+{
+    std::string lines;
+    for (int t = from; t <= to; t += step) lines += std::to_string(t) + " frame " + std::to_string(t) + "\n";
+    return lines;
+}
 
 // The flight view's width: the status bar takes the window's right.
 constexpr int32_t kViewWidth = 1024 - 194;
@@ -486,6 +506,20 @@ inline bool IsRock(uint32_t c)
                   b = static_cast<int32_t>(Blue(c));
     return b > 60 && std::abs(r - g) <= 12 && r * 10 >= b * 2 && r * 10 <= b * 6;
 }
+
+// The view's pixels that match.
+inline int32_t CountInView(const gamerun::Frame& frame, bool (*matches)(uint32_t))
+{
+    int32_t count = 0;
+    for (int32_t v = 0; v < frame.height; ++v) {
+        for (int32_t h = 0; h < kViewWidth; ++h) count += matches(frame.Pixel(h, v)) ? 1 : 0;
+    }
+    return count;
+}
+
+// The flight at full brightness shows the whole marker world (64 x 64,
+// round).
+inline bool ShowsStellar(const gamerun::Frame& frame) { return CountInView(frame, IsMagenta) >= 2000; }
 
 struct Blob {
     int32_t count = 0;

@@ -11,7 +11,6 @@
 #include <map>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
@@ -31,15 +30,16 @@ using gamerun::Result;
 // A new pilot in flight at 11.5 s. Alt+R targets the nearest ship, Y hails
 // it, "g" greets and Return closes; F5 makes Aurelis the navigation target,
 // Alt+Y hails it, "g" asks to land and Return closes. Escape leaves the
-// flight and "q" the program.
+// flight and "q" the program. Each hail dialog waits for its key, so a frame
+// just before the key shows it.
 constexpr char kHailShipAndStellar[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
     "13000 down Left Alt\n13050 down R\n13150 up R\n13200 up Left Alt\n"
-    "13500 down Y\n13500 text y\n13600 up Y\n15000 text g\n16500 down Return\n16550 up Return\n"
+    "13500 down Y\n13500 text y\n13600 up Y\n14900 frame ship\n15000 text g\n16500 down Return\n16550 up Return\n"
     "18000 down F5\n18050 up F5\n"
     "19000 down Left Alt\n19050 down Y\n19050 text y\n19150 up Y\n19200 up Left Alt\n"
-    "20500 text g\n22000 down Return\n22050 up Return\n"
+    "20400 frame stellar\n20500 text g\n22000 down Return\n22050 up Return\n"
     "24000 down Escape\n24050 up Escape\n27000 text q\n";
 
 // A new pilot lands at Aurelis at 15.5 s (F5, L, L). "b" opens the bar, "d"
@@ -47,7 +47,9 @@ constexpr char kHailShipAndStellar[] =
 // hire, Down selects the first (the Sparrow) and "h" hires it; Return leaves
 // the bar and then the spaceport. In flight, Ctrl+backquote targets the first
 // ship of the player's side, Y hails it (the escort dialog), "s" asks to flag
-// it for sale and Return closes; E opens the orders panel. Then out.
+// it for sale and Return closes; E opens the orders panel. Then out. Frames
+// show the escort dialog before and after the "s", and the panel before the
+// Escape.
 constexpr char kHireAndHailEscort[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
@@ -56,8 +58,9 @@ constexpr char kHireAndHailEscort[] =
     "Down\n23500 text h\n"
     "25500 down Return\n25550 up Return\n27500 down Return\n27550 up Return\n"
     "30000 down Left Ctrl\n30050 down `\n30150 up `\n30200 up Left Ctrl\n"
-    "31000 down Y\n31000 text y\n31100 up Y\n32500 text s\n34000 down Return\n34050 up Return\n"
-    "35500 down E\n35500 text e\n35600 up E\n"
+    "31000 down Y\n31000 text y\n31100 up Y\n32400 frame escort\n32500 text s\n33900 frame asked\n"
+    "34000 down Return\n34050 up Return\n"
+    "35500 down E\n35500 text e\n35600 up E\n37900 frame orders\n"
     "38000 down Escape\n38050 up Escape\n41000 text q\n";
 
 // The class index of the Sparrow Runabout (shïp 141), the bar's first hire.
@@ -75,13 +78,6 @@ bool ShowsCommBox(const Frame& frame)
     for (const auto& [h, v] : {std::pair{420, 198}, std::pair{20, 198}, std::pair{420, 126}})
         if (frame.Pixel(kDialogLeft + h, kDialogTop + v) != kBlack) return false;
     return frame.Pixel(kDialogLeft + 2, kDialogTop + 2) != kBlack;
-}
-
-size_t CommBoxFrames(const Result& run)
-{
-    size_t count = 0;
-    for (const auto& path : run.frames) count += ShowsCommBox(gamerun::ReadFrame(path)) ? 1 : 0;
-    return count;
 }
 
 // Whether any pixel of the area (right and bottom included) is not black.
@@ -190,14 +186,14 @@ class HailGameRun : public SampleUniverseRun {};
 TEST_F(HailGameRun, ANewPilotHailsAPassingShipAndAurelis)
 {
     gamerun::Options options;
-    options.allFrames = true;
     options.inputScript = kHailShipAndStellar;
     ProgramFolder program(options);
     const Result run = program.Run();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
     EXPECT_TRUE(LinesInOrder(run.log, {"playing game", "showing main screen again", "clean exit"})) << run.log;
-    EXPECT_GT(CommBoxFrames(run), 0u);
+    EXPECT_TRUE(ShowsCommBox(gamerun::ReadNamedFrame(run.namedFrames, "ship")));
+    EXPECT_TRUE(ShowsCommBox(gamerun::ReadNamedFrame(run.namedFrames, "stellar")));
 
     ReadProgramPilot(program, "Vega.plt");
     EXPECT_EQ(Ships[0].credits, 15000) << "a greeting costs nothing";
@@ -206,7 +202,6 @@ TEST_F(HailGameRun, ANewPilotHailsAPassingShipAndAurelis)
 TEST_F(HailGameRun, AnEscortHiredAtTheBarIsHailedAndOrdered)
 {
     gamerun::Options options;
-    options.allFrames = true;
     options.inputScript = kHireAndHailEscort;
     ProgramFolder program(options);
     const Result run = program.Run();
@@ -216,26 +211,22 @@ TEST_F(HailGameRun, AnEscortHiredAtTheBarIsHailedAndOrdered)
 
     // The escort dialog: a hire is never for sale, so "s" changes nothing
     // it shows, and it shows the hire's pay but no sale price.
-    std::vector<Frame> escortFrames;
-    bool panelShown = false;
-    for (const auto& path : run.frames) {
-        Frame frame = gamerun::ReadFrame(path);
-        if (ShowsCommBox(frame))
-            escortFrames.push_back(std::move(frame));
-        else if (const uint32_t backdrop = PanelBackdrop(frame); ShowsOrdersPanel(frame, backdrop))
-            panelShown = panelShown || OrdersPanelRowsRead(frame, backdrop);
-    }
-    ASSERT_FALSE(escortFrames.empty());
-    for (const Frame& frame : escortFrames) {
+    const Frame before = gamerun::ReadNamedFrame(run.namedFrames, "escort");
+    for (const char* name : {"escort", "asked"}) {
+        SCOPED_TRACE(name);
+        const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, name);
+        ASSERT_TRUE(ShowsCommBox(frame));
         EXPECT_FALSE(AnyLit(frame, kDialogLeft + 12, kDialogLeft + 428, kDialogTop + 140, kDialogTop + 147))
             << "a sale price";
         EXPECT_TRUE(AnyLit(frame, kDialogLeft + 12, kDialogLeft + 428, kDialogTop + 154, kDialogTop + 162))
             << "the pay";
-        EXPECT_TRUE(SameArea(frame, escortFrames.front(), kDialogLeft + 10, kDialogLeft + 430, kDialogTop + 214,
-                             kDialogTop + 238))
+        EXPECT_TRUE(SameArea(frame, before, kDialogLeft + 10, kDialogLeft + 430, kDialogTop + 214, kDialogTop + 238))
             << "the button bar changed";
     }
-    EXPECT_TRUE(panelShown) << "no frame shows the panel's rows";
+    const Frame orders = gamerun::ReadNamedFrame(run.namedFrames, "orders");
+    const uint32_t backdrop = PanelBackdrop(orders);
+    ASSERT_TRUE(ShowsOrdersPanel(orders, backdrop));
+    EXPECT_TRUE(OrdersPanelRowsRead(orders, backdrop));
 
     ReadProgramPilot(program, "Vega.plt");
     int32_t escorts = 0;

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "platform/MMMemoryManager.h"
 #include "tests/e2e/Frames.h"
@@ -20,40 +19,55 @@
 
 namespace {
 
+using gamerun::DigestBlock;
 using gamerun::Frame;
 using gamerun::LinesInOrder;
 using gamerun::ProgramFolder;
 using gamerun::Result;
 using namespace guardpost;
 
-// A new pilot enters the game; the intro ends at 11.5 s and the flight follows.
-constexpr char kNewPilotEnters[] =
-    "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
-    "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n";
+// The self-destruct's count ends at 23.5 s; the ship breaks up in blasts
+// until about 26.2 s, and the flight ends by itself at about 30.4 s.
+constexpr int kBreakUpFrom = 23600;
+constexpr int kBreakUpTo = 26400;
 
-// Thrust, a turn each way (ending turned right, away from the guards, so
-// that the bolts fly into open space), a burst of fire, the next target
-// (backquote), the nearest ship (Alt+R), the system's first stellar ("1");
-// then Alt and "-" held through the five seconds of the self-destruct count,
-// and "q" once the break-up and the count of the dead player are over, at
+// Once the flight shows, its first frame and state; thrust, a turn each way
+// (ending turned right, away from the guards, so that the bolts fly into
+// open space), a burst of fire, the next target (backquote), the nearest ship
+// (Alt+R), the system's first stellar ("1"), each followed by a record or a
+// frame of what it did; then Alt and "-" held through the five seconds of the
+// self-destruct count, frames over the break-up and a frame and a record of
+// the wreck's flight, and "q" once the count of the dead player is over, at
 // the main screen. No Escape: only the ship's end can take the pilot back to
 // the main screen.
-constexpr char kFlyThenSelfDestruct[] =
-    "12500 down Up\n14000 up Up\n"
-    "14100 down Right\n14900 up Right\n15000 down Left\n15500 up Left\n"
-    "15600 down Space\n16800 up Space\n"
-    "17000 down `\n17050 up `\n"
-    "17500 down Left Alt\n17550 down R\n17650 up R\n17700 up Left Alt\n"
-    "18000 down 1\n18050 up 1\n"
-    "18500 down Left Alt\n18550 down -\n25500 up -\n25550 up Left Alt\n"
-    "41500 text q\n";
+std::string FlyThenSelfDestruct()
+{
+    return std::string(kNewPilotEnters) +
+           "12700 digest rest\n12700 frame rest\n12800 down Up\n14000 up Up\n14050 digest thrust\n"
+           "14100 down Right\n14900 up Right\n14950 digest right\n14950 frame right\n"
+           "15000 down Left\n15500 up Left\n15550 digest left\n"
+           "15600 down Space\n16200 frame firing\n16800 up Space\n"
+           "17000 down `\n17050 up `\n17400 frame target\n"
+           "17500 down Left Alt\n17550 down R\n17650 up R\n17700 up Left Alt\n"
+           "18000 down 1\n18050 up 1\n18400 frame navigation\n"
+           "18500 down Left Alt\n18550 down -\n" +
+           FramesEvery(100, kBreakUpFrom, 25500) + "25500 up -\n25550 up Left Alt\n" +
+           FramesEvery(100, 25600, kBreakUpTo) + "28000 frame wreck\n28000 digest wreck\n41500 text q\n";
+}
 
 // Fire held through eight seconds of turning left (more than a full turn),
-// then a short thrust; then back and out.
-constexpr char kTurnWithFireHeld[] =
-    "14500 down Space\n14500 down Left\n22500 up Left\n22500 up Space\n"
-    "23500 down Up\n24500 up Up\n"
-    "26500 down Escape\n26550 up Escape\n29500 text q\n";
+// then a short thrust; then back and out. Frames before the fire, every half
+// second while it is held, and after it.
+constexpr int kFireFrom = 15000;
+constexpr int kFireTo = 22000;
+std::string TurnWithFireHeld()
+{
+    return std::string(kNewPilotEnters) +
+           "13500 frame before 1\n14000 frame before 2\n14400 frame before 3\n14500 down Space\n14500 down Left\n" +
+           FramesEvery(500, kFireFrom, kFireTo) +
+           "22500 up Left\n22500 up Space\n22800 frame after 1\n23300 frame after 2\n23500 down Up\n"
+           "24000 frame after 3\n24500 up Up\n26500 down Escape\n26550 up Escape\n29500 text q\n";
+}
 
 // The view's size; the player's ship stands at its centre.
 constexpr int32_t kViewHeight = 768;
@@ -69,8 +83,9 @@ struct Area {
 };
 constexpr Area kNavigationPanel{204, kViewWidth + 10, 240, kViewWidth + 184};
 constexpr Area kTargetPanel{282, kViewWidth + 10, 398, kViewWidth + 184};
-// Around the player's ship.
+// Around the player's ship, close and wider.
 constexpr Area kShipArea{kCentreV - 20, kCentreH - 20, kCentreV + 20, kCentreH + 20};
+constexpr Area kAroundShip{kCentreV - 60, kCentreH - 60, kCentreV + 60, kCentreH + 60};
 
 // The Wren's hull (0xB0B0A0 shading to orange): the grey part.
 bool IsWrenGrey(uint32_t c)
@@ -101,26 +116,23 @@ int32_t Count(const Frame& frame, const Area& area, bool (*matches)(uint32_t))
     return n;
 }
 
-// Pixels of the area that differ between two frames.
-int32_t Changed(const Frame& a, const Frame& b, const Area& area)
+// Pixels of the area that differ between two frames, in all or in whether
+// they match.
+int32_t Changed(const Frame& a, const Frame& b, const Area& area, bool (*matches)(uint32_t) = nullptr)
 {
     int32_t n = 0;
     for (int32_t v = area.top; v < area.bottom; ++v) {
-        for (int32_t h = area.left; h < area.right; ++h) n += a.Pixel(h, v) != b.Pixel(h, v) ? 1 : 0;
+        for (int32_t h = area.left; h < area.right; ++h) {
+            const uint32_t x = a.Pixel(h, v), y = b.Pixel(h, v);
+            n += (matches == nullptr ? x != y : matches(x) != matches(y)) ? 1 : 0;
+        }
     }
     return n;
 }
 
 // The flight at full brightness: Halcyon's colour in the view's corners
 // (a star may cover one of them).
-bool IsFlight(const Frame& frame)
-{
-    int32_t corners = 0;
-    for (const int32_t v : {4, kViewHeight - 4}) {
-        for (const int32_t h : {4, kViewWidth - 4}) corners += frame.Pixel(h, v) == kHalcyon ? 1 : 0;
-    }
-    return corners >= 3;
-}
+bool IsFlight(const Frame& frame) { return gamerun::ShowsBackground(frame, kHalcyon, kViewWidth, kViewHeight); }
 
 // Whether a pixel matching the test lies within the blob's box grown by the
 // margin.
@@ -130,56 +142,37 @@ bool Touches(const Frame& frame, const Blob& blob, int32_t margin, bool (*matche
                  matches) > 0;
 }
 
-// What one pass over the view finds: the stellar's pixels and their centre,
-// and the pixels of each colour looked for.
-struct Look {
-    int32_t magenta = 0;
-    double h = 0.0, v = 0.0;
-    int32_t bolt = 0, blast = 0, beam = 0;
-};
-
-Look LookAt(const Frame& frame)
-{
-    Look look;
-    for (int32_t v = 0; v < frame.height; ++v) {
-        const uint8_t* rgb = &frame.rgb[static_cast<size_t>(v) * static_cast<size_t>(frame.width) * 3];
-        for (int32_t h = 0; h < kViewWidth; ++h, rgb += 3) {
-            const uint32_t c = (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
-            if (IsMagenta(c)) {
-                ++look.magenta;
-                look.h += h;
-                look.v += v;
-            }
-            look.bolt += IsBolt(c) ? 1 : 0;
-            look.blast += IsOrangeBlast(c) ? 1 : 0;
-            look.beam += IsBeam(c) ? 1 : 0;
-        }
-    }
-    if (look.magenta > 0) {
-        look.h /= look.magenta;
-        look.v /= look.magenta;
-    }
-    return look;
-}
-
 double FromCentre(const Blob& blob) { return std::hypot(blob.h - kCentreH, blob.v - kCentreV); }
 
-// Runs the script on the plug-in and hands each flight frame, in order, to
-// the check (one at a time: a run dumps thousands).
-template <typename Check>
-Result Fly(const std::string& script, const GuardPost& post, Check check)
+// A bolt clear of the player's ship and of every guard.
+bool ShowsBoltInFlight(const Frame& frame)
+{
+    for (const Blob& shot : BlobsOf(frame, IsBolt))
+        if (FromCentre(shot) > 24.0 && !Touches(frame, shot, 4, IsHull)) return true;
+    return false;
+}
+
+double Distance(const DigestBlock& a, const DigestBlock& b)
+{
+    return std::hypot(b.Number("position", 0) - a.Number("position", 0),
+                      b.Number("position", 1) - a.Number("position", 1));
+}
+
+double Speed(const DigestBlock& block) { return std::hypot(block.Number("velocity", 0), block.Number("velocity", 1)); }
+
+// The turn from one record's heading to another's, in degrees, clockwise
+// positive.
+double Turned(const DigestBlock& from, const DigestBlock& to)
+{
+    return std::fmod(to.Number("heading") - from.Number("heading") + 540.0, 360.0) - 180.0;
+}
+
+gamerun::Options Flying(const std::string& script)
 {
     gamerun::Options options;
-    options.allFrames = true;
-    options.inputScript = std::string(kNewPilotEnters) + script;
-    const ProgramFolder folder(options);
-    WritePlugIn(folder, post);
-    Result run = folder.Run();
-    for (const auto& path : run.frames) {
-        const Frame frame = gamerun::ReadFrame(path);
-        if (IsFlight(frame)) check(frame);
-    }
-    return run;
+    options.digest = true;
+    options.inputScript = script;
+    return options;
 }
 
 class PlayerShipGameRun : public ::testing::Test {
@@ -194,39 +187,9 @@ protected:
 
 TEST_F(PlayerShipGameRun, TheShipFliesFiresTargetsAndEndsTheFlightBySelfDestruct)
 {
-    Frame first;
-    size_t flightFrames = 0;
-    Look start;
-    double furthest = 0.0;
-    int32_t hullTurned = 0, targetPicture = 0, navigationChange = 0, lastHull = -1;
-    bool bolt = false;
-    std::vector<int32_t> blasts;  // over the ship, on each flight frame
-    const Area around{kCentreV - 60, kCentreH - 60, kCentreV + 60, kCentreH + 60};
-    const Result run = Fly(kFlyThenSelfDestruct, {}, [&](const Frame& frame) {
-        const Look look = LookAt(frame);
-        if (flightFrames++ == 0) {
-            first = frame;
-            start = look;
-        }
-        // Motion: the view follows the ship, so the stellar moves across
-        // it; turning shows the hull at other headings.
-        if (start.magenta > 100 && look.magenta > 100)
-            furthest = std::max(furthest, std::hypot(look.h - start.h, look.v - start.v));
-        int32_t turned = 0;
-        for (int32_t v = kShipArea.top; v < kShipArea.bottom; ++v) {
-            for (int32_t h = kShipArea.left; h < kShipArea.right; ++h)
-                turned += IsWrenGrey(frame.Pixel(h, v)) != IsWrenGrey(first.Pixel(h, v)) ? 1 : 0;
-        }
-        hullTurned = std::max(hullTurned, turned);
-        if (look.bolt > 0 && !bolt) {
-            for (const Blob& shot : BlobsOf(frame, IsBolt))
-                bolt = bolt || (FromCentre(shot) > 24.0 && !Touches(frame, shot, 4, IsHull));
-        }
-        targetPicture = std::max(targetPicture, Count(frame, kTargetPanel, IsHull));
-        navigationChange = std::max(navigationChange, Changed(frame, first, kNavigationPanel));
-        blasts.push_back(Count(frame, around, IsOrangeBlast));
-        lastHull = Count(frame, kShipArea, IsWrenGrey);
-    });
+    const ProgramFolder folder(Flying(FlyThenSelfDestruct()));
+    WritePlugIn(folder, {});
+    const Result run = folder.Run();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
     // The flight ends by itself (no Escape in the script) and the main
@@ -234,43 +197,58 @@ TEST_F(PlayerShipGameRun, TheShipFliesFiresTargetsAndEndsTheFlightBySelfDestruct
     EXPECT_TRUE(LinesInOrder(run.log, {"playing game", "paused", "resetting window attributes",
                                        "showing main screen again", "main screen disposed", "clean exit"}))
         << run.log;
-    ASSERT_GT(flightFrames, 100u) << "of " << run.frames.size() << " frames";
-    ASSERT_GT(start.magenta, 100) << "no stellar on the first flight frame";
-    EXPECT_GT(furthest, 40.0) << "the stellar stayed where it was";
-    EXPECT_GT(hullTurned, 20) << "the hull never turned";
-    EXPECT_TRUE(bolt) << "no bolt left the ship";
-    EXPECT_GT(targetPicture, 100) << "the target panel never showed a guard";
-    EXPECT_GT(navigationChange, 30) << "the navigation panel never changed";
 
-    // The break-up: blasts over the ship in the last third of the flight,
-    // and the hull gone on its last frame.
-    const int32_t blast =
-        *std::max_element(blasts.begin() + static_cast<ptrdiff_t>(blasts.size() * 2 / 3), blasts.end());
+    const auto frame = [&](const std::string& name) { return gamerun::ReadNamedFrame(run.namedFrames, name); };
+    const Frame rest = frame("rest");
+    ASSERT_TRUE(IsFlight(rest)) << "not in flight at the first record";
+
+    // Thrust moves the ship; the turns turn it each way, and the hull shows
+    // at the new heading.
+    const DigestBlock& atRest = run.digest["rest"];
+    const DigestBlock& thrust = run.digest["thrust"];
+    EXPECT_EQ(Speed(atRest), 0.0);
+    EXPECT_GT(Speed(thrust), 1.0);
+    EXPECT_GT(Distance(atRest, run.digest["wreck"]), 40.0);
+    EXPECT_GT(Turned(thrust, run.digest["right"]), 30.0);
+    EXPECT_LT(Turned(run.digest["right"], run.digest["left"]), -30.0);
+    EXPECT_GT(Changed(rest, frame("right"), kShipArea, IsWrenGrey), 20) << "the hull never turned";
+
+    EXPECT_TRUE(ShowsBoltInFlight(frame("firing"))) << "no bolt left the ship";
+    EXPECT_GT(Count(frame("target"), kTargetPanel, IsHull), 100) << "the target panel shows no guard";
+    EXPECT_GT(Changed(rest, frame("navigation"), kNavigationPanel), 30) << "the navigation panel did not change";
+
+    // The break-up: blasts over the ship, then the wreck's flight goes on
+    // without the hull.
+    int32_t blast = 0;
+    for (int t = kBreakUpFrom; t <= kBreakUpTo; t += 100)
+        blast = std::max(blast, Count(frame(std::to_string(t)), kAroundShip, IsOrangeBlast));
     EXPECT_GT(blast, 300) << "no blast over the ship";
-    EXPECT_EQ(lastHull, 0) << "the hull is still there";
+    const Frame wreck = frame("wreck");
+    ASSERT_TRUE(IsFlight(wreck)) << "the flight ended before the wreck's frame";
+    EXPECT_EQ(Count(wreck, kShipArea, IsWrenGrey), 0) << "the hull is still there";
+    EXPECT_LT(run.digest["wreck"].Number("armour"), 0.0);
 }
 
 TEST_F(PlayerShipGameRun, AFullTurnWithFireHeldShowsTheBeamOnlyWhileFiring)
 {
-    size_t flightFrames = 0;
-    std::vector<size_t> beamed;  // flight frames that show the tow beam
-    const Result run =
-        Fly(kTurnWithFireHeld, {.guardGovernment = kRaiders, .pointDefence = true}, [&](const Frame& frame) {
-            if (LookAt(frame).beam >= 5) beamed.push_back(flightFrames);
-            ++flightFrames;
-        });
+    const ProgramFolder folder(Flying(TurnWithFireHeld()));
+    WritePlugIn(folder, {.guardGovernment = kRaiders, .pointDefence = true});
+    const Result run = folder.Run();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
-    ASSERT_GT(flightFrames, 200u) << "of " << run.frames.size() << " frames";
 
-    // The beam shows on one stretch of frames, the held fire, with quiet
-    // flight before and after it.
-    ASSERT_FALSE(beamed.empty()) << "the beam never showed";
-    const size_t from = beamed.front(), to = beamed.back();
-    EXPECT_GE(from, 20u) << "the beam showed before the fire";
-    EXPECT_GE(flightFrames - to, 20u) << "the beam outlasted the fire";
-    EXPECT_GE(to - from, 100u) << "the beam showed for " << to - from << " frames";
-    EXPECT_GE(beamed.size() * 10, (to - from + 1) * 9) << beamed.size() << " of " << to - from + 1;
+    // The beam shows in the frames while fire is held (its glow may fade for
+    // a frame between pulses), with quiet flight before and after it.
+    const auto beam = [&](const std::string& name) {
+        const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, name);
+        EXPECT_TRUE(ShowsStellar(frame)) << name << " is not of the flight at full brightness";
+        return CountInView(frame, IsBeam);
+    };
+    for (const char* quiet : {"before 1", "before 2", "before 3", "after 1", "after 2", "after 3"})
+        EXPECT_LT(beam(quiet), 5) << quiet;
+    int32_t firing = 0, beamed = 0;
+    for (int t = kFireFrom; t <= kFireTo; t += 500, ++firing) beamed += beam(std::to_string(t)) >= 5 ? 1 : 0;
+    EXPECT_GE(beamed * 10, firing * 9) << beamed << " of " << firing << " frames while firing show the beam";
 }
 
 }  // namespace

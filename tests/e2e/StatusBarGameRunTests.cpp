@@ -1,14 +1,14 @@
 // The status bar in the real program: a new pilot lands at Aurelis, buys
 // three tons of provisions through the exchange's quantity dialog, accepts
 // the medicines delivery (five tons of mission cargo) at the mission computer
-// and takes off; in flight Alt+R targets the nearest ship. The flight's last
-// full frame shows the target and cargo panels as their golden: the target's
-// name once above its subtitle and its picture, the amount clear of its
-// commodity's name, and the mission's cargo named under its label.
+// and takes off; in flight Alt+R targets the nearest ship. A frame of the
+// flight just before it is left shows the target and cargo panels as their
+// golden: the target's name once above its subtitle and its picture, the
+// amount clear of its commodity's name, and the mission's cargo named under
+// its label.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
@@ -27,7 +27,7 @@ using gamerun::Result;
 // exchange, Alt+b asks how many of its first good (3), Return closes it; "n"
 // opens the mission computer on the delivery, "a" accepts it and Return
 // closes its accept and pickup texts; Return leaves. Back in flight, Alt+R,
-// then Escape and "q".
+// the panels' frame, then Escape and "q".
 constexpr char kCargoAndTarget[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
@@ -37,7 +37,7 @@ constexpr char kCargoAndTarget[] =
     "24000 text n\n25500 text a\n27000 down Return\n27050 up Return\n28500 down Return\n28550 up Return\n"
     "30000 down Return\n30050 up Return\n"
     "32000 down Left Alt\n32050 down R\n32150 up R\n32200 up Left Alt\n"
-    "33500 down Escape\n33550 up Escape\n36500 text q\n";
+    "33400 frame panels\n33500 down Escape\n33550 up Escape\n36500 text q\n";
 
 // The flight view left of the 194-column bar, in Halcyon's colour.
 constexpr int32_t kViewWidth = 1024 - 194;
@@ -51,20 +51,15 @@ constexpr int32_t kPanelsHeight = 222;
 TEST(StatusBarGameRun, TheTargetAndCargoPanelsShowEachTextOnce)
 {
     gamerun::Options options;
-    options.allFrames = true;
     options.inputScript = kCargoAndTarget;
     const ProgramFolder program(options);
     const Result run = program.Run();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(LinesInOrder(run.log, {"landing on spob 128 (Aurelis)", "showing main screen again"})) << run.log;
 
-    Frame last;
-    for (const auto& path : run.frames) {
-        Frame frame = gamerun::ReadFrame(path);
-        if (gamerun::ShowsBackground(frame, kHalcyon, kViewWidth, 768)) last = std::move(frame);
-    }
-    ASSERT_GT(last.width, 0) << "no flight frame";
-    gamerun::ExpectAreaMatches("status-target-cargo", last, kPanelsLeft, kPanelsTop, kPanelsWidth, kPanelsHeight);
+    const Frame panels = gamerun::ReadNamedFrame(run.namedFrames, "panels");
+    ASSERT_TRUE(gamerun::ShowsBackground(panels, kHalcyon, kViewWidth, 768)) << "not in flight";
+    gamerun::ExpectAreaMatches("status-target-cargo", panels, kPanelsLeft, kPanelsTop, kPanelsWidth, kPanelsHeight);
 }
 
 }  // namespace

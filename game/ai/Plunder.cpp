@@ -115,7 +115,7 @@ int32_t TakeMoney(int16_t pirate, int16_t victim, int32_t odds)
     }
     const int32_t amount = TruncToInt32(odds * 30 * 0.01 * prey.credits * 0.01);
     if (amount <= 0) return 0;
-    prey.credits -= amount;
+    ChangePlayerCredits(-amount);
     Ships[pirate].credits = SatAdd32(Ships[pirate].credits, amount);
     return amount;
 }

@@ -47,10 +47,9 @@ bool PayEscort(ShipObject& s)
     const int32_t pay = ShipClassInTable(s.shipClass)
                             ? static_cast<int32_t>(std::trunc(ShipClasses[s.shipClass].price * kDailyPayFactor))
                             : 0;
-    int32_t& cash = Ships[0].credits;
     CargoPanelDirty = true;
-    if (cash >= pay) {
-        cash -= pay;
+    if (Ships[0].credits >= pay) {
+        ChangePlayerCredits(-pay);
         return true;
     }
     if (s.missionSlot == -1 && ShipClassInTable(s.shipClass) && ShipClasses[s.shipClass].aiType <= kCargoCarrierAI)
@@ -89,7 +88,7 @@ Trade SellEscorts()
         ShipObject& s = Ships[i];
         if (!FollowsPlayer(s) || IsShipDisabled(i) || !s.sellAtShipyard || s.missionSlot != -1) continue;
         const int32_t value = ShipClassInTable(s.shipClass) ? ShipClasses[s.shipClass].escortSaleValue : 0;
-        Ships[0].credits = SatAdd32(Ships[0].credits, value);
+        ChangePlayerCredits(value);
         s.active = 0;
         s.leader = -1;
         ++sales.count;
@@ -106,7 +105,7 @@ bool Upgrade(ShipObject& s)
         return false;
     const ShipClass& c = ShipClasses[s.shipClass];
     if (!ShipClassInTable(c.upgradeTo) || Ships[0].credits < c.upgradePrice) return false;
-    Ships[0].credits -= c.upgradePrice;
+    ChangePlayerCredits(-int64_t{c.upgradePrice});
     s.shipClass = c.upgradeTo;
     for (ShipWeaponEntry& w : s.weapons) w.count = w.ammo = 0;
     s.upgradeAtShipyard = 0;

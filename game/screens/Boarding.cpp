@@ -144,7 +144,7 @@ void TakeMoney()
     }
     PlayHailSound(kHailDoneSound);
     Post(Text(116) + " " + CreditsLabelText + " " + Text(108));
-    Ships[0].credits = SatAdd32(Ships[0].credits, BoardingPlunder.money);
+    ChangePlayerCredits(BoardingPlunder.money);
     Boarding.selfDestruct = TruncToInt32(Boarding.selfDestruct * 1.25);
     DrawStatus();
     BoardingPlunder.money = 0;

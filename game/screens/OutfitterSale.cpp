@@ -176,7 +176,7 @@ SaleEnd SellOneUnit(int16_t outfit, int32_t ownedAtStart, int32_t n, int32_t k)
     }
     const int32_t refund = Refund(outfit);
     --PlayerOutfitCounts[outfit];
-    Ships[0].credits = SatAdd32(Ships[0].credits, refund);
+    ChangePlayerCredits(refund);
     if (PlayerOutfitCounts[outfit] == 0) DropSecondaryWeapon(o);
     DebugLogControlBitTest("selling outfit", o.name, 1, outfit + kFirstRecordID, o.onSell);
     SetControlBits(o.onSell);

@@ -152,10 +152,10 @@ void PurchaseShip(int16_t shipClass, const uint8_t* name)
     const int32_t tradeIn = ShipyardTradeIn();
     const int32_t price = ShipyardPrice(shipClass);
     ShipBought = true;
-    player.credits = SatAdd32(player.credits, tradeIn);
+    ChangePlayerCredits(tradeIn);
     if (ShipClassInTable(oldClass)) RunClassExpression("retiring ship", oldClass, ShipClasses[oldClass].onRetire);
     player.shipClass = shipClass;
-    player.credits = SatAdd32(player.credits, -int64_t{price});
+    ChangePlayerCredits(-int64_t{price});
     uint8_t entered[kPStrCopySize];
     PStrCopy(entered, name);
     StripLeadingThe(entered);
@@ -172,7 +172,7 @@ bool HireEscort(int16_t shipClass)
     // The fee shown is the fee charged, and only once the escort exists.
     const int32_t fee = ShipyardHireFee(shipClass);
     if (CreateShipNearPlayer(shipClass, Ships[0].navTarget) < 0) return false;
-    Ships[0].credits = SatAdd32(Ships[0].credits, -int64_t{fee});
+    ChangePlayerCredits(-int64_t{fee});
     CargoPanelDirty = true;
     ShipClasses[shipClass].hireRoll = static_cast<int16_t>(RandomInt(100) + 1);
     return true;

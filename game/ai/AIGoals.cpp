@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/player/Util.h"
 #include "game/ships/ShipAttributes.h"

@@ -59,14 +59,6 @@ enum AIBehaviour : int16_t {
     kBehaviourEnterHG,
 };
 
-// AI types, from the ship class (or the dude) at creation.
-constexpr int16_t kAITrader = 1;
-constexpr int16_t kAIBraveTrader = 2;
-constexpr int16_t kAIWarship = 3;
-constexpr int16_t kAIInterceptor = 4;
-constexpr int16_t kAIFighter = 5;  // launched from a carrier's bay
-constexpr int16_t kAIEscort = 6;
-
 // A jump timer below this marks an arrival from hyperspace.
 constexpr float kArrivingJumpTimer = -900.0f;
 

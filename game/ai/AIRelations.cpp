@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/ai/AIGoals.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Governments.h"

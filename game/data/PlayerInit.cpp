@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/UniverseLoading.h"
 #include "game/data/WorldReset.h"
@@ -33,7 +34,7 @@ void ResetPlayerShip()
     s.shipClass = 0;
     s.active = 1;
     s.systemIndex = 0;
-    s.aiType = -1;
+    s.aiType = kAINone;
     s.government = -1;
     s.leader = -1;
     s.target = s.navTarget = s.navMode = s.secondaryWeapon = -1;

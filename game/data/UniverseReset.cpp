@@ -1,6 +1,7 @@
 // ResetUniverse: the world state a new game starts from.
 #include <cstring>
 
+#include "game/data/AITypes.h"
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
 #include "game/data/WorldReset.h"
@@ -45,7 +46,7 @@ void ResetStellarStates()
 void ResetUniverse()
 {
     for (int i = 0; i < kPersonCount; ++i) {
-        if (Persons[i].aiType <= 0) continue;
+        if (Persons[i].aiType < kAITrader) continue;
         Persons[i].available = 1;
         Persons[i].grudge = 0;
     }

@@ -140,7 +140,7 @@ void OpenGameDataFiles()
     FadeOut();
 }
 
-// Steps 4 to 12: preferences, the media layer, the display and the platform.
+// The preferences, the media layer, the display and the platform.
 void StartDisplay()
 {
     DebugLogLine("opening data files & loading prefs");
@@ -161,8 +161,8 @@ void StartDisplay()
     OpenPlatformTool();
 }
 
-// Steps 13 to 20: the record tables, the data files, sound, the window and
-// the sprite world.
+// The record tables, the data files, sound, the window and the sprite
+// world.
 void StartWorld()
 {
     DebugLogLine("initializing arrays");
@@ -186,7 +186,7 @@ void StartWorld()
     CreateOffscreenBuffers();
 }
 
-// Steps 21 to 28: the title, the strings, the status bar and the universe.
+// The title, the strings, the status bar and the universe.
 void LoadUniverse()
 {
     DebugLogLine("starting music");
@@ -215,8 +215,7 @@ void LoadUniverse()
     IdlePass();
 }
 
-// Steps 29 to 35: the splash screen, the sprites, the player and the last
-// pilot.
+// The splash screen, the sprites, the player and the last pilot.
 void LoadPlayer()
 {
     ClearToBlack();

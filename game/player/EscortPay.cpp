@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/flow/DebugLog.h"
 #include "game/missions/MissionLifeCycle.h"
@@ -19,10 +20,7 @@
 
 namespace {
 
-constexpr int16_t kHiredEscortAI = 6;
-constexpr int16_t kLeftEscortAI = 1;
 // Classes flying as freighters or below carry a share of the fleet's cargo.
-constexpr int16_t kCargoCarrierAI = 2;
 constexpr uint32_t kStellarShipyard = 0x00000008;
 constexpr double kDailyPayFactor = 0.01;
 
@@ -37,7 +35,7 @@ constexpr int16_t kEscortLeftText = 302;
 constexpr int16_t kEscortsLeftText = 303;
 
 // A live ship that follows the player as a hired escort.
-bool FollowsPlayer(const ShipObject& s) { return s.active && s.leader == 0 && s.aiType == kHiredEscortAI; }
+bool FollowsPlayer(const ShipObject& s) { return s.active && s.leader == 0 && s.aiType == kAIEscort; }
 
 bool IsMissionEscort(const ShipObject& s) { return s.missionSlot != -1 && MissionShipEscortsPlayer(s.missionSlot); }
 
@@ -52,11 +50,11 @@ bool PayEscort(ShipObject& s)
         ChangePlayerCredits(-pay);
         return true;
     }
-    if (s.missionSlot == -1 && ShipClassInTable(s.shipClass) && ShipClasses[s.shipClass].aiType <= kCargoCarrierAI)
+    if (s.missionSlot == -1 && ShipClassInTable(s.shipClass) && IsTraderAIType(ShipClasses[s.shipClass].aiType))
         TransferCargoShare(s.slot);
     s.active = 0;
     s.leader = -1;
-    s.aiType = kLeftEscortAI;
+    s.aiType = kAITrader;
     return false;
 }
 

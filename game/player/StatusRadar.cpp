@@ -121,13 +121,16 @@ void DrawStellars(const Radar& radar)
 
 // A cloaked ship shows when its cloak does on radar or the player's scanner
 // sees through cloaks.
-bool ShowsOnRadar(int16_t slot) { return !IsShipCloaked(slot) || CloakFlag2(slot) || Ships[0].scannerFlags[1] == 1; }
+bool ShowsOnRadar(int16_t slot)
+{
+    return !IsShipCloaked(slot) || CloakShowsOnRadar(slot) || Ships[0].scannerFlags[1] == 1;
+}
 
 void DrawShips(const Radar& radar)
 {
     const ShipObject& player = Ships[0];
     const int16_t target = StatusTargetSlot();
-    const bool density = PlayerHasMod13(0);
+    const bool density = PlayerHasDensityScanner(0);
     for (int16_t slot = 1; slot < kShipSlots; ++slot) {
         const ShipObject& ship = Ships[slot];
         if (ship.active == 0 || ship.systemIndex != player.systemIndex || !ShowsOnRadar(slot)) continue;

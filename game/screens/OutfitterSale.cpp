@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
 #include "game/flow/DebugLog.h"
@@ -29,7 +30,6 @@ constexpr int16_t kWeaponEffect = 1;
 constexpr int16_t kAmmunitionEffect = 3;
 constexpr int16_t kRaisesMaximumEffect = 27;
 constexpr int16_t kFighterBayGuidance = 99;
-constexpr int16_t kFighterAI = 5;
 
 enum : int16_t {
     kMassRefusalText = 207,
@@ -86,7 +86,7 @@ int32_t FightersOut(int16_t fighterClass)
     int32_t n = 0;
     for (int16_t i = 0; i < kShipSlots; ++i) {
         const ShipObject& s = Ships[i];
-        if (s.active != 0 && s.leader == 0 && s.aiType == kFighterAI && s.shipClass == fighterClass &&
+        if (s.active != 0 && s.leader == 0 && s.aiType == kAIFighter && s.shipClass == fighterClass &&
             !IsShipDisabled(i)) {
             ++n;
         }

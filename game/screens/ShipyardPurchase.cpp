@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
 #include "game/data/ShipObject.h"
@@ -35,7 +36,6 @@ constexpr size_t kLongNameInPrompt = 200;
 constexpr size_t kMostTextChars = 255;
 constexpr int16_t kMostNameChars = 64;
 constexpr int16_t kRefusalPriority = 1;
-constexpr int16_t kLaunchedFighterAI = 5;
 constexpr int16_t kWeaponEffect = 1;
 
 void StorePascal(const std::string& text, size_t most, uint8_t* out)
@@ -68,7 +68,7 @@ void RemoveLaunchedFighters()
 {
     for (int16_t slot = 1; slot < kShipSlots; ++slot) {
         ShipObject& s = Ships[slot];
-        if (s.active != 0 && s.leader == 0 && s.aiType == kLaunchedFighterAI) s.active = 0;
+        if (s.active != 0 && s.leader == 0 && s.aiType == kAIFighter) s.active = 0;
     }
 }
 

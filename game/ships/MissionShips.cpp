@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/flow/DebugLog.h"
 #include "game/missions/ActiveMissions.h"
@@ -25,7 +26,6 @@ constexpr int16_t kGoalDerelict = 5;
 constexpr int16_t kBehaviourEscort = 1;
 constexpr int16_t kStartDelayed = 1;
 constexpr int16_t kStartCloaked = 2;
-constexpr int16_t kEscortAIType = 6;
 constexpr int16_t kNoStellarYet = -2;
 constexpr int16_t kLongestCountdown = 32000;
 // A derelict of a mission whose time ran out has been searched already; no
@@ -90,7 +90,7 @@ void ShapeSpecialShip(int16_t slot, int16_t mission, int16_t systemIndex, bool r
         }
     }
     if (Field(mission, Mission::shipCode) == kBehaviourEscort) {
-        ship.aiType = kEscortAIType;
+        ship.aiType = kAIEscort;
         ship.leader = ship.formationLeader = ship.wingLink = 0;
         if (refit) ship.heading = Ships[0].heading;
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game/ai/AIGoals.h"
+#include "game/data/AITypes.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
@@ -60,7 +61,7 @@ bool Flyable(const Person& p) { return p.exists != 0 && ShipClassLoaded(p.shipCl
 
 bool MayAppear(const Person& p, int16_t systemIndex, bool excludeSpecial)
 {
-    return Flyable(p) && p.available != 0 && p.enabled != 0 && p.aiType > 0 &&
+    return Flyable(p) && p.available != 0 && p.enabled != 0 && p.aiType >= kAITrader &&
            SystemCodeMatches(p.systemCode, systemIndex) && !(excludeSpecial && StandsApart(p.government)) &&
            TestControlBits(p.activation);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/PilotFile.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int16_t kFollowerAIType = 5;
 constexpr float kFollowerBonus = 1.333f;
 constexpr float kSpeedMatchFactor = 0.333f;
 constexpr uint16_t kCannotMove = 0x400;
@@ -54,7 +54,7 @@ float PersonMultiplier(const ShipObject& ship)
     return multiplier > 0.0f ? multiplier : 1.0f;
 }
 
-float FollowerBonus(int16_t slot) { return slot != 0 && Ships[slot].aiType == kFollowerAIType ? kFollowerBonus : 1.0f; }
+float FollowerBonus(int16_t slot) { return slot != 0 && Ships[slot].aiType == kAIFighter ? kFollowerBonus : 1.0f; }
 
 bool SpeedMatching(int16_t slot)
 {

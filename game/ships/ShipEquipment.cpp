@@ -37,7 +37,10 @@ bool ShipHasAfterburner(int16_t slot)
     return DebugModeFlag != 0 || CachedPlayerEffect(PlayerShip.hasAfterburner, 15);
 }
 
-bool PlayerHasMod13(int16_t slot) { return PlayerReady(slot) && CachedPlayerEffect(PlayerShip.hasMod13, 13); }
+bool PlayerHasDensityScanner(int16_t slot)
+{
+    return PlayerReady(slot) && CachedPlayerEffect(PlayerShip.hasDensityScanner, 13);
+}
 
 bool PlayerHasRadar(int16_t slot) { return PlayerReady(slot) && CachedPlayerEffect(PlayerShip.hasRadar, 14); }
 

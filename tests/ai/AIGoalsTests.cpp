@@ -1,4 +1,5 @@
 #include "game/ai/AIGoals.h"
+#include "game/data/AITypes.h"
 #include "game/missions/MissionRecords.h"
 
 #include <set>

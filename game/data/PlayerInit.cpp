@@ -12,7 +12,6 @@
 #include "game/player/FlightHints.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/OutfitEffects.h"
-#include "game/player/Pending.h"
 #include "game/player/Systems.h"
 #include "game/player/Util.h"
 #include "game/screens/StarMapCenter.h"

@@ -8,7 +8,6 @@
 #include "game/flow/PilotFile.h"
 #include "game/player/GameDate.h"
 #include "game/player/LegalStatus.h"
-#include "game/player/Pending.h"
 #include "game/player/Starfield.h"
 #include "game/screens/ScreenSelections.h"
 #include "platform/Forbidden.h"

@@ -22,7 +22,6 @@
 #include "game/player/Approach.h"
 #include "game/player/GameDate.h"
 #include "game/player/LegalStatus.h"
-#include "game/player/Pending.h"
 #include "game/player/Systems.h"
 #include "game/player/Util.h"
 #include "game/screens/StarMapCenter.h"

@@ -33,7 +33,6 @@
 #include "game/player/Fades.h"
 #include "game/player/GameCursor.h"
 #include "game/player/LegalStatus.h"
-#include "game/player/Pending.h"
 #include "game/player/SoundPlay.h"
 #include "game/player/StatusBar.h"
 #include "game/screens/ButtonArt.h"

@@ -7,7 +7,6 @@
 #include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/OutfitEffects.h"
-#include "game/player/Pending.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
 

@@ -3,7 +3,6 @@
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/player/EffectWalk.h"
-#include "game/player/Pending.h"
 #include "game/player/ShipState.h"
 #include "game/player/SoundPlay.h"
 #include "game/player/StatusBar.h"

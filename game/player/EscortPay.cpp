@@ -9,7 +9,6 @@
 #include "game/player/Calendar.h"
 #include "game/player/Cargo.h"
 #include "game/player/Credits.h"
-#include "game/player/Pending.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
 #include "game/player/Util.h"

@@ -14,7 +14,6 @@
 #include "game/player/KeyTests.h"
 #include "game/player/Landing.h"
 #include "game/player/OutfitEffects.h"
-#include "game/player/Pending.h"
 #include "game/player/TargetSelection.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"

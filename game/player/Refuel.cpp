@@ -7,7 +7,6 @@
 #include "game/data/RecordTables.h"
 #include "game/player/Credits.h"
 #include "game/player/OutfitEffects.h"
-#include "game/player/Pending.h"
 #include "game/player/StatusBar.h"
 #include "game/ships/ShipAttributes.h"
 #include "platform/Forbidden.h"

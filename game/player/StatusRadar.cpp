@@ -10,7 +10,6 @@
 #include "game/data/SpriteTables.h"
 #include "game/flow/GameFlags.h"
 #include "game/player/Cloaking.h"
-#include "game/player/Pending.h"
 #include "game/player/RadarColors.h"
 #include "game/player/ShipState.h"
 #include "game/player/SpriteSizes.h"

@@ -5,7 +5,6 @@
 
 #include "game/data/RecordTables.h"
 #include "game/player/Credits.h"
-#include "game/player/Pending.h"
 #include "platform/Forbidden.h"
 
 namespace {

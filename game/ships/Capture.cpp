@@ -14,7 +14,6 @@
 #include "game/missions/Parser.h"
 #include "game/player/Cargo.h"
 #include "game/player/OutfitEffects.h"
-#include "game/player/Pending.h"
 #include "game/player/ShipPicks.h"
 #include "game/player/ShipState.h"
 #include "game/player/Util.h"

@@ -15,7 +15,6 @@
 #include "game/player/Crime.h"
 #include "game/player/FlightModel.h"
 #include "game/player/Governments.h"
-#include "game/player/Pending.h"
 #include "game/player/PlayerDamage.h"
 #include "game/player/ShipState.h"
 #include "game/player/SoundPlay.h"

@@ -9,7 +9,6 @@
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionLifeCycle.h"
 #include "game/missions/MissionShipGoals.h"
-#include "game/player/Pending.h"
 #include "game/player/ShipState.h"
 #include "game/player/Systems.h"
 #include "game/player/Util.h"

@@ -6,9 +6,9 @@
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
+#include "game/flow/GameFlags.h"
 #include "game/flow/PilotFile.h"
 #include "game/player/EffectWalk.h"
-#include "game/player/Pending.h"
 #include "game/player/WeaponCharge.h"
 #include "game/player/ShipState.h"
 
@@ -127,7 +127,7 @@ float GetArmorRecharge(int16_t slot)
     if (slot != 0) return AtLeastZero(c->armourRecharge);
     const float recharge =
         AtLeastZero(Cached(PlayerShip.armourRecharge, [&] { return c->armourRecharge + OwnedEffectSum(29, 0.001f); }));
-    return DebugModeFlag != 0 ? recharge * 50.0f : recharge;
+    return DebugMode ? recharge * 50.0f : recharge;
 }
 
 int32_t GetMaxFuel(int16_t slot)

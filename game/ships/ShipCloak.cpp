@@ -7,7 +7,6 @@
 #include "game/data/ShipObject.h"
 #include "game/player/EffectWalk.h"
 #include "game/player/Cloaking.h"
-#include "game/player/Pending.h"
 #include "game/ships/ShipAttributes.h"
 
 #include "platform/Forbidden.h"

@@ -68,11 +68,6 @@ bool IsNonCombatGoal(int16_t goal);
 // Its countdown runs: the ship holds still.
 bool AIIsWaiting(int16_t slot);
 
-// A debugging aid: the name of a goal (0..22) or behaviour (0..23) drawn at
-// the pen; other codes draw nothing.
-void DrawAIGoalName(int16_t code);
-void DrawAIBehaviourName(int16_t code);
-
 // Goal and behaviour 0, last stellar -2, the four AI links -1; nothing else.
 void ResetShipAI(int16_t slot);
 

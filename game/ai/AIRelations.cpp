@@ -102,16 +102,6 @@ bool AIIsDockingWith(int16_t slot, int16_t other)
     return std::fabs(ship.x - Ships[other].x) <= kDockingReach && std::fabs(ship.y - Ships[other].y) <= kDockingReach;
 }
 
-bool AIIsRefuelingPlayer(int16_t slot)
-{
-    return ShipSlotInUse(slot) && !IsShipDisabled(slot) && Ships[slot].target == 0 && Ships[slot].aiGoal == kGoalRefuel;
-}
-
-bool AIIsRepairingPlayer(int16_t slot)
-{
-    return ShipSlotInUse(slot) && !IsShipDisabled(slot) && Ships[slot].target == 0 && Ships[slot].aiGoal == kGoalRepair;
-}
-
 bool AICanHyperspace(int16_t slot)
 {
     if (!ShipSlotInTable(slot)) return false;

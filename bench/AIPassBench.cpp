@@ -31,6 +31,7 @@
 
 #include "bench/BenchFlightWorld.h"
 #include "game/ai/AIGoals.h"
+#include "game/data/AITypes.h"
 #include "game/data/Characters.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"

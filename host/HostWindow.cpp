@@ -1,5 +1,5 @@
-// The SDL window and its events, in the shape of the messages the game's
-// window code was written against.
+// The SDL window and its events, turned into the host's messages (HostEvent)
+// that the platform's event and window code reads.
 #include "host/HostWindow.h"
 
 #include "host/HostDisplay.h"
@@ -30,8 +30,8 @@ uint32_t gUserEvent = 0;  // our two user events: +0 wake, +1 paint
 
 // Messages made from one SDL event beyond the first wait here.
 std::deque<HostEvent> gPending;
-// The key whose typed text arrives next, as Windows pairs a character with the
-// key-down that made it.
+// The key whose typed text arrives next: a typed character carries the key
+// of the key-down that made it.
 uint8_t gLastScan = 0;
 bool gLastExtended = false;
 // The last mouse position handed out, in game pixels.
@@ -48,7 +48,7 @@ HostEvent KeyEvent(HostMessage message, uint8_t scan, bool extended, uint8_t vk)
     return e;
 }
 
-// The control characters Windows makes from a key-down; SDL sends no text for them.
+// The control characters a key-down types; SDL sends no text for them.
 uint8_t ControlCharacter(const SDL_Keysym& key)
 {
     switch (key.scancode) {
@@ -71,7 +71,8 @@ void TranslateKey(const SDL_KeyboardEvent& key)
     bool extended = false;
     uint8_t vk = 0;
     if (!HostWindow_TranslateKey(key.keysym.scancode, scan, extended, vk)) return;
-    // Windows makes system-key messages while Alt is held, and for Alt and F10.
+    // Keys held with Alt, and Alt and F10 themselves, are system keys: the
+    // platform keeps them from opening the window's menu.
     const bool system = (key.keysym.mod & KMOD_ALT) != 0 || vk == 0x12 || vk == 0x79;
     if (key.type == SDL_KEYUP) {
         gPending.push_back(KeyEvent(system ? HostMessage::SysKeyUp : HostMessage::KeyUp, scan, extended, vk));
@@ -127,7 +128,8 @@ void TranslateButton(const SDL_MouseButtonEvent& button)
 {
     const uint8_t bit = ButtonBit(button.button);
     if (bit == 0) return;
-    // A click carries its own position; Windows would have sent the move first.
+    // A click carries its own position: a move to it goes first, so that the
+    // game sees the pointer where the button acts.
     QueueMouseMove(button.x, button.y);
     HostEvent e;
     e.message = button.type == SDL_MOUSEBUTTONDOWN ? HostMessage::ButtonDown : HostMessage::ButtonUp;

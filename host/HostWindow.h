@@ -30,7 +30,7 @@ struct HostEvent {
     HostMessage message = HostMessage::None;
     uint8_t scanCode = 0;    // PC set-1 scan code
     bool extended = false;   // the scan code carried the 0xE0 prefix
-    uint8_t virtualKey = 0;  // the Windows virtual-key number of the key
+    uint8_t virtualKey = 0;  // the virtual-key number of the key
     uint8_t character = 0;
     bool doubleClick = false;
     uint8_t button = 0;
@@ -76,8 +76,8 @@ void HostWindow_ShowCursor(bool show);
 void HostWindow_SetScriptClock(uint64_t (*nowMs)());
 
 // The key tables: an SDL scan code -> the PC set-1 scan code with its extended
-// flag, and the Windows virtual-key number. False for keys the tables lack.
+// flag, and the virtual-key number. False for keys the tables lack.
 bool HostWindow_TranslateKey(int32_t sdlScancode, uint8_t& scanCode, bool& extended, uint8_t& virtualKey);
-// UTF-8 text -> CP1252 bytes as Windows would deliver them as characters;
+// UTF-8 text -> the CP1252 bytes the game takes as typed characters;
 // characters CP1252 cannot show are dropped. Returns the number of bytes written.
 size_t HostWindow_Utf8ToCp1252(const char* text, uint8_t* out, size_t capacity);

@@ -52,7 +52,9 @@ GrafPort* GetWindowPort(GrafPort* window);
 GrafPort* GetWindowFromPort(GrafPort* port);
 void SetPortWindowPort(GrafPort* window);
 
-// Mac calls that have nothing to do here; they keep Mac-shaped callers working.
+// One display device and one window: the device handles are null, a window
+// is wholly visible, drawing reports no error, and selecting, hiding and
+// disposing of a window have nothing to do.
 void* GetGWorldDevice(GrafPort* port);
 void* GetGDevice();
 void* GetWindowVisRgn(GrafPort* window);

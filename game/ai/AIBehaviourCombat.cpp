@@ -7,6 +7,7 @@
 #include "game/ai/AIBehaviourSteps.h"
 #include "game/ai/AIGoals.h"
 #include "game/ai/AIWeapons.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/UniverseLoading.h"
 #include "game/player/CombatRating.h"

@@ -6,6 +6,7 @@
 #include "game/ai/AIGoals.h"
 #include "game/ai/AIWeapons.h"
 #include "game/ai/Formations.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/ShipState.h"

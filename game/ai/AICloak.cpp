@@ -5,6 +5,7 @@
 
 #include "game/ai/AIGoals.h"
 #include "game/ai/ShipAIDispatch.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/player/Cloaking.h"
 #include "game/player/ShipState.h"

@@ -2,6 +2,7 @@
 
 #include "game/ai/AIWeaponRules.h"
 #include "game/ai/AIWeapons.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/UniverseLoading.h"
 #include "game/data/WeaponFlags.h"
@@ -69,5 +70,5 @@ void RecoverFighter(int16_t slot)
     if (carrierSlot == 0) WeaponPanelDirty = true;
     fighter.active = 0;
     fighter.leader = -1;
-    fighter.aiType = -1;
+    fighter.aiType = kAINone;
 }

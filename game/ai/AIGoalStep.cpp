@@ -10,6 +10,7 @@
 #include "game/ai/AIGoals.h"
 #include "game/ai/AIRelations.h"
 #include "game/ai/WarshipChoosers.h"
+#include "game/data/AITypes.h"
 #include "game/flow/GameLoop.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/OutfitEffects.h"
@@ -26,8 +27,6 @@ constexpr float kSpecialMotionReach = 4.0f;
 constexpr float kBrake = 0.98f;
 // A mission's special ships of this code are hostile to the player.
 constexpr int16_t kMissionShipHostile = 0;
-// Warships and above search for a target out of sight; traders give up.
-constexpr int16_t kLowestSearchingAIType = kAIWarship;
 constexpr int16_t kSearchBase = 100;
 constexpr int16_t kSearchSpread = 100;
 constexpr float kNoSearch = -1.0f;
@@ -106,7 +105,8 @@ bool SearchForTarget(int16_t slot)
         ship.searchTimer = kNoSearch;
         return false;
     }
-    if (ship.aiType < kLowestSearchingAIType) {
+    // Warships and above search for a target out of sight; traders give up.
+    if (IsTraderAIType(ship.aiType)) {
         if (AICanHyperspace(slot))
             AIHyperOut(slot);
         else

@@ -7,6 +7,7 @@
 #include "game/ai/AIGoals.h"
 #include "game/ai/AIWeapons.h"
 #include "game/ai/CombatOdds.h"
+#include "game/data/AITypes.h"
 #include "game/player/Governments.h"
 #include "game/player/ShipState.h"
 #include "game/player/WeaponRules.h"

@@ -7,6 +7,7 @@
 #include "game/ai/AIGoals.h"
 #include "game/ai/AIRelations.h"
 #include "game/ai/CombatOdds.h"
+#include "game/data/AITypes.h"
 #include "game/player/Governments.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/SpriteSizes.h"
@@ -27,8 +28,6 @@ constexpr int16_t kShortStayBase = 100;
 constexpr int16_t kShortStaySpread = 75;
 // The gate's countdown before the ship is through.
 constexpr float kGateCountdown = 16.0f;
-// Gate followers think as warships at most: nobody leads them any more.
-constexpr int16_t kFollowerAITypeCap = kAIWarship;
 // A ship running from a target this close turns and runs.
 constexpr int32_t kRunAwayDistance = 250;
 
@@ -38,7 +37,7 @@ AIBehaviour LeavingBehaviour(int16_t slot)
 {
     const ShipObject& ship = Ships[slot];
     if (NearCentre(ship)) return kBehaviourFlyHypD;
-    if (HasOutfitMod37(slot) || IsSlow(ship)) return kBehaviourHypJmp;
+    if (JumpsOnTheMove(slot) || IsSlow(ship)) return kBehaviourHypJmp;
     return kBehaviourKillSpd;
 }
 
@@ -59,7 +58,8 @@ void FollowThroughGate(int16_t slot, int16_t gate)
         ShipObject& ship = Ships[j];
         if (j == slot || ship.active == 0 || ship.leader != slot) continue;
         ship.leader = -1;
-        ship.aiType = std::min(leader.aiType, kFollowerAITypeCap);
+        // Followers think as warships at most: nobody leads them any more.
+        ship.aiType = std::min<int16_t>(leader.aiType, kAIWarship);
         ship.defendedStellar = -1;
         ship.damageTally = -1;
         ship.target = -1;

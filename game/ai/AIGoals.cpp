@@ -1,16 +1,14 @@
-// The goal and behaviour codes, their debugging names, and the setters that
-// give a ship a new errand. The setters that start or call off a fight are in
+// The goal and behaviour codes and the setters that give a ship a new
+// errand. The setters that start or call off a fight are in
 // AIAttackSetters.cpp.
 #include "game/ai/AIGoals.h"
 
-#include <array>
-#include <cstddef>
-
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/player/Util.h"
 #include "game/ships/ShipAttributes.h"
 #include "platform/Ticks.h"
-#include "toolbox/Fonts.h"
+
 #include "platform/Forbidden.h"
 
 namespace {
@@ -24,41 +22,6 @@ constexpr float kEscortLaunchSpeed = -15.0f;
 constexpr int16_t kLaunchAngles = 360;
 constexpr float kAbortedJumpTimer = -1.0f;
 constexpr float kArrivalJumpTimer = -999.0f;
-
-// Names are drawn by the toolbox, which takes length-prefixed text.
-constexpr size_t kNameCapacity = 12;
-using Name = std::array<uint8_t, kNameCapacity>;
-
-constexpr Name N(const char* text)
-{
-    Name name{};
-    uint8_t length = 0;
-    while (text[length] != '\0') {
-        name[length + 1u] = static_cast<uint8_t>(text[length]);
-        ++length;
-    }
-    name[0] = length;
-    return name;
-}
-
-constexpr std::array<Name, 23> kGoalNames = {
-    N("HiJack"),   N("GoStel"), N("HypOut"),   N("DefRet"),   N("FightSh"), N("GoHome"),  N("Wait"),      N("Inspect"),
-    N("JumpIn"),   N("Refuel"), N("FlyPr"),    N("HypPr"),    N("Protect"), N("Plunder"), N("UnPlunder"), N("Repair"),
-    N("AtkAster"), N("Scoop"),  N("DestStel"), N("Confused"), N("GoHGate"), N("Emerge"),  N("CountWait"),
-};
-
-constexpr std::array<Name, 24> kBehaviourNames = {
-    N("LoJack"),     N("KillSpd"),  N("FlyStel"),  N("FlyHypD"), N("HypJmp"),   N("RunAwy"),
-    N("T+F"),        N("Missle"),   N("Dock"),     N("Chase"),   N("Zoom"),     N("ChasSlw"),
-    N("FormFly"),    N("JmpPar"),   N("WaitTarg"), N("Board"),   N("VeerOff"),  N("AfterBurn"),
-    N("ChaseSwarm"), N("ChaseAst"), N("KillAst"),  N("Scoop"),   N("AttkStel"), N("EnterHG"),
-};
-
-template <size_t Count>
-void DrawName(const std::array<Name, Count>& names, int16_t code)
-{
-    if (code >= 0 && static_cast<size_t>(code) < Count) DrawString(names[static_cast<size_t>(code)].data());
-}
 
 bool IsService(int16_t goal) { return goal == kGoalRefuel || goal == kGoalRepair; }
 
@@ -92,9 +55,6 @@ bool IsNonCombatGoal(int16_t goal)
 }
 
 bool AIIsWaiting(int16_t slot) { return ShipSlotInTable(slot) && Ships[slot].waitTimer > 0.0f; }
-
-void DrawAIGoalName(int16_t code) { DrawName(kGoalNames, code); }
-void DrawAIBehaviourName(int16_t code) { DrawName(kBehaviourNames, code); }
 
 void ResetShipAI(int16_t slot)
 {

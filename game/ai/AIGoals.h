@@ -59,14 +59,6 @@ enum AIBehaviour : int16_t {
     kBehaviourEnterHG,
 };
 
-// AI types, from the ship class (or the dude) at creation.
-constexpr int16_t kAITrader = 1;
-constexpr int16_t kAIBraveTrader = 2;
-constexpr int16_t kAIWarship = 3;
-constexpr int16_t kAIInterceptor = 4;
-constexpr int16_t kAIFighter = 5;  // launched from a carrier's bay
-constexpr int16_t kAIEscort = 6;
-
 // A jump timer below this marks an arrival from hyperspace.
 constexpr float kArrivingJumpTimer = -900.0f;
 
@@ -75,11 +67,6 @@ constexpr float kArrivingJumpTimer = -900.0f;
 bool IsNonCombatGoal(int16_t goal);
 // Its countdown runs: the ship holds still.
 bool AIIsWaiting(int16_t slot);
-
-// A debugging aid: the name of a goal (0..22) or behaviour (0..23) drawn at
-// the pen; other codes draw nothing.
-void DrawAIGoalName(int16_t code);
-void DrawAIBehaviourName(int16_t code);
 
 // Goal and behaviour 0, last stellar -2, the four AI links -1; nothing else.
 void ResetShipAI(int16_t slot);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/ai/AIGoals.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Governments.h"
@@ -99,16 +100,6 @@ bool AIIsDockingWith(int16_t slot, int16_t other)
     const ShipObject& ship = Ships[slot];
     if (ship.target != other && ship.navTarget != other) return false;
     return std::fabs(ship.x - Ships[other].x) <= kDockingReach && std::fabs(ship.y - Ships[other].y) <= kDockingReach;
-}
-
-bool AIIsRefuelingPlayer(int16_t slot)
-{
-    return ShipSlotInUse(slot) && !IsShipDisabled(slot) && Ships[slot].target == 0 && Ships[slot].aiGoal == kGoalRefuel;
-}
-
-bool AIIsRepairingPlayer(int16_t slot)
-{
-    return ShipSlotInUse(slot) && !IsShipDisabled(slot) && Ships[slot].target == 0 && Ships[slot].aiGoal == kGoalRepair;
 }
 
 bool AICanHyperspace(int16_t slot)

@@ -23,8 +23,6 @@ bool AIIsAttackingShip(int16_t slot, int16_t other);
 bool AIIsBoardingShip(int16_t slot, int16_t other);
 bool AIIsGoingToStellar(int16_t slot, int16_t stellar);
 bool AIIsDockingWith(int16_t slot, int16_t other);
-bool AIIsRefuelingPlayer(int16_t slot);
-bool AIIsRepairingPlayer(int16_t slot);
 bool AICanHyperspace(int16_t slot);
 
 bool AIIsAttackingPlayerSide(int16_t slot);

@@ -4,6 +4,7 @@
 
 #include "game/ai/AIGoals.h"
 #include "game/ai/AIRelations.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/player/Governments.h"
 #include "game/player/LegalStatus.h"

@@ -6,10 +6,12 @@
 
 #include "game/ai/AIGoals.h"
 #include "game/ai/CommText.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionLifeCycle.h"
+#include "game/player/Credits.h"
 #include "game/player/Crime.h"
 #include "game/player/FlightSounds.h"
 #include "game/player/FlightText.h"
@@ -88,8 +90,8 @@ std::string LevyFine(int16_t scanFine)
 {
     if (scanFine == 0) return {};
     const int32_t amount = FineAmount(scanFine);
-    ShipObject& player = Ships[0];
-    player.credits = std::max(player.credits - amount, int32_t{0});
+    // The fine takes at most what the player holds.
+    ChangePlayerCredits(-std::min<int64_t>(amount, Ships[0].credits));
     CargoPanelDirty = true;
     return " " + GameTextString(kFinedText) + " " + NumberText(amount) + " " +
            (amount < 2 ? CreditLabelText : CreditsLabelText) + ".";

@@ -6,6 +6,7 @@
 #include "game/ai/AIWeapons.h"
 #include "game/ai/EscortRules.h"
 #include "game/ai/WarshipChoosers.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/player/EscortPanel.h"
 #include "game/player/OutfitEffects.h"

@@ -8,6 +8,7 @@
 #include "game/ai/AIWeapons.h"
 #include "game/ai/EscortAI.h"
 #include "game/ai/EscortRules.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/player/ShipState.h"
 #include "game/ships/ShipAttributes.h"

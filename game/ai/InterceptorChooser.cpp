@@ -8,6 +8,7 @@
 #include "game/ai/TrafficChoosers.h"
 #include "game/ai/WarshipChoosers.h"
 #include "game/ai/WarshipRules.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/player/FlightText.h"
 #include "game/player/ShipState.h"

@@ -3,6 +3,7 @@
 #include "game/ai/AIGoals.h"
 #include "game/ai/EscortAI.h"
 #include "game/ai/EscortRules.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/flow/FrameUpdate.h"
 #include "game/player/ShipState.h"

@@ -9,6 +9,7 @@
 #include "game/ai/TrafficChoosers.h"
 #include "game/ai/WarshipChoosers.h"
 #include "game/ai/WarshipRules.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Governments.h"

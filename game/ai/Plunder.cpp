@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/ai/AIGoals.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionLifeCycle.h"
@@ -30,7 +31,6 @@ constexpr int32_t kOddsFloor = 10;
 constexpr int32_t kOddsCeiling = 100;
 constexpr int32_t kCaptureOdds = 40;  // odds above this may capture
 constexpr int16_t kCaptureDraw = 101;
-constexpr int16_t kCapturedAIType = 6;
 constexpr float kCapturedCountdown = 150.0f;
 constexpr float kCapturedArmour = 0.66f;
 constexpr uint16_t kMissionFailsWhenPlundered = 0x8000;
@@ -115,7 +115,7 @@ int32_t TakeMoney(int16_t pirate, int16_t victim, int32_t odds)
     }
     const int32_t amount = TruncToInt32(odds * 30 * 0.01 * prey.credits * 0.01);
     if (amount <= 0) return 0;
-    prey.credits -= amount;
+    ChangePlayerCredits(-amount);
     Ships[pirate].credits = SatAdd32(Ships[pirate].credits, amount);
     return amount;
 }
@@ -165,7 +165,7 @@ void Capture(int16_t pirate, int16_t victim)
     ship.leader = pirate;
     ship.government = Ships[pirate].government;
     ship.person = -1;
-    ship.aiType = kCapturedAIType;
+    ship.aiType = kAIEscort;
     ship.captureKind = -1;
     ship.aiGoal = kGoalHiJack;
     ship.aiBehaviour = kBehaviourLoJack;

@@ -9,6 +9,7 @@
 #include "game/ai/EscortAI.h"
 #include "game/ai/TrafficChoosers.h"
 #include "game/ai/WarshipChoosers.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/flow/GameLoop.h"
 #include "game/missions/ActiveMissions.h"

@@ -6,6 +6,7 @@
 #include "game/ai/AIRelations.h"
 #include "game/ai/AIWeaponRules.h"
 #include "game/ai/CombatOdds.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/player/Cargo.h"
 #include "game/player/ShipState.h"

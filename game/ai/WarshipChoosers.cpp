@@ -4,6 +4,7 @@
 #include "game/ai/AIRelations.h"
 #include "game/ai/TrafficChoosers.h"
 #include "game/ai/WarshipRules.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/player/Governments.h"
 #include "game/player/ShipState.h"

@@ -10,6 +10,7 @@
 #include "game/ai/FleetStrength.h"
 #include "game/ai/PlayerAsTarget.h"
 #include "game/ai/WarshipChoosers.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Governments.h"

@@ -33,7 +33,7 @@ bool HurtsShips(int16_t w)
         case 4:
         case 6:
         case 7:
-        case 8: return Weapons[w].armourDamage > 0 && !IsWeaponFlag1000(w);
+        case 8: return Weapons[w].armourDamage > 0 && !WeaponOnlyDisables(w);
         default: return false;
     }
 }

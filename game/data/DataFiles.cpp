@@ -4,7 +4,6 @@
 #include "game/data/UniverseLoading.h"
 #include "game/flow/DebugLog.h"
 #include "game/player/Fades.h"
-#include "game/player/Pending.h"
 #include "game/screens/AlertDialogs.h"
 #include "platform/ByteOrder.h"
 #include "platform/Files.h"

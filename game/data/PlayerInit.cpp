@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/UniverseLoading.h"
 #include "game/data/WorldReset.h"
@@ -11,7 +12,6 @@
 #include "game/player/FlightHints.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/OutfitEffects.h"
-#include "game/player/Pending.h"
 #include "game/player/Systems.h"
 #include "game/player/Util.h"
 #include "game/screens/StarMapCenter.h"
@@ -33,7 +33,7 @@ void ResetPlayerShip()
     s.shipClass = 0;
     s.active = 1;
     s.systemIndex = 0;
-    s.aiType = -1;
+    s.aiType = kAINone;
     s.government = -1;
     s.leader = -1;
     s.target = s.navTarget = s.navMode = s.secondaryWeapon = -1;

@@ -7,7 +7,6 @@
 #include "game/flow/DebugLog.h"
 #include "game/flow/ScreenBounds.h"
 #include "game/player/Fades.h"
-#include "game/player/Pending.h"
 #include "game/player/Util.h"
 #include "game/screens/AlertDialogs.h"
 #include "game/screens/ScreenHooks.h"

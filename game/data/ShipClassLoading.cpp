@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTexts.h"
 #include "game/data/UniverseLoading.h"
@@ -216,7 +217,7 @@ void DeriveEscortType(ShipClass& c, int16_t stored)
 {
     if (stored >= 0 && stored <= 3) {
         c.escortGroup = stored;
-    } else if (c.aiType < 3) {
+    } else if (IsTraderAIType(c.aiType)) {
         c.escortGroup = 3;
     } else {
         c.escortGroup = c.mass < 50 ? int16_t{0} : c.mass > 199 ? int16_t{2} : int16_t{1};

@@ -1,13 +1,13 @@
 // ResetUniverse: the world state a new game starts from.
 #include <cstring>
 
+#include "game/data/AITypes.h"
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
 #include "game/data/WorldReset.h"
 #include "game/flow/PilotFile.h"
 #include "game/player/GameDate.h"
 #include "game/player/LegalStatus.h"
-#include "game/player/Pending.h"
 #include "game/player/Starfield.h"
 #include "game/screens/ScreenSelections.h"
 #include "platform/Forbidden.h"
@@ -45,7 +45,7 @@ void ResetStellarStates()
 void ResetUniverse()
 {
     for (int i = 0; i < kPersonCount; ++i) {
-        if (Persons[i].aiType <= 0) continue;
+        if (Persons[i].aiType < kAITrader) continue;
         Persons[i].available = 1;
         Persons[i].grudge = 0;
     }

@@ -29,7 +29,6 @@
 #include "game/player/KeyBindings.h"
 #include "game/player/KeyTests.h"
 #include "game/player/OutfitEffects.h"
-#include "game/player/Pending.h"
 #include "game/player/ScreenRects.h"
 #include "game/player/ShipState.h"
 #include "game/player/SoundPlay.h"

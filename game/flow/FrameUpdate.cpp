@@ -7,6 +7,7 @@
 #include "game/ai/CombatOdds.h"
 #include "game/ai/EscortAI.h"
 #include "game/ai/ShipAIDispatch.h"
+#include "game/data/AITypes.h"
 #include "game/data/Setup.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/Profiler.h"
@@ -55,7 +56,6 @@ enum FrameSection : int16_t {
 };
 
 // AI types from here on follow a leader.
-constexpr int16_t kFirstEscortAIType = 5;
 constexpr int kSystemStellarSlots = 16;
 
 void CollideFlightLayers(int first, int second)
@@ -86,7 +86,7 @@ void RunCollisions()
 int16_t FormationLeaderOf(int16_t slot)
 {
     const ShipObject& ship = Ships[slot];
-    if (ship.aiType < kFirstEscortAIType) return ship.wingLink;
+    if (ship.aiType < kAIFighter) return ship.wingLink;
     if (ship.target >= 0 && FrameUpdateHandlers.aiIsFighting(slot)) return ship.wingLink;
     return ship.leader;
 }
@@ -103,7 +103,7 @@ void RunChores()
     AsteroidSlotZeroRequest = false;
 }
 
-bool OddsEligible(int16_t slot) { return InPlay(slot) && Ships[slot].aiType >= 1; }
+bool OddsEligible(int16_t slot) { return InPlay(slot) && Ships[slot].aiType >= kAITrader; }
 
 // The -1.0 marker names the one ship whose odds are worked out this step; an
 // ineligible ship hands it on at once. The walk covers slots 1..63 once, so
@@ -253,7 +253,7 @@ void UpdateEscortFlags()
     }
     for (int16_t slot = 1; slot < kShipSlots; ++slot) LeaderSnapshot[slot] = Ships[slot].leader;
     for (int16_t slot = 1; slot < kShipSlots; ++slot) {
-        if (!InPlay(slot) || Ships[slot].aiType < kFirstEscortAIType) continue;
+        if (!InPlay(slot) || Ships[slot].aiType < kAIFighter) continue;
         ShipObject& ship = Ships[slot];
         if (ship.leader >= 1) {
             FrameUpdateHandlers.aiReassignLeader(slot);
@@ -271,7 +271,7 @@ void RunShipAI()
 {
     ProfileBegin(kAISection);
     for (int16_t slot = 1; slot < kShipSlots; ++slot) {
-        if (InPlay(slot) && Ships[slot].aiType >= 1) FrameUpdateHandlers.handleShipAI(slot, false);
+        if (InPlay(slot) && Ships[slot].aiType >= kAITrader) FrameUpdateHandlers.handleShipAI(slot, false);
     }
     ProfileBegin(kOddsSection);
     CalcNextAIOdds();

@@ -11,7 +11,6 @@
 #include "game/flow/GameLoopState.h"
 #include "game/player/Cloaking.h"
 #include "game/player/GameCursor.h"
-#include "game/player/Pending.h"
 #include "game/player/ShipState.h"
 #include "platform/Events.h"
 #include "platform/GameWindow.h"

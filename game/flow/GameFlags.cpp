@@ -12,3 +12,4 @@ bool PlayerLanded = false;
 bool GameInBackground = false;
 bool ScreenFaded = false;
 bool FlightEnded = false;
+bool DebugMode = false;

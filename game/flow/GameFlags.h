@@ -23,3 +23,6 @@ extern bool ScreenFaded;
 // No flight is running: set before the main screen, cleared while the game
 // loop runs.
 extern bool FlightEnded;
+// While set the player's armour mends fifty times as fast and the player
+// always has an afterburner.
+extern bool DebugMode;

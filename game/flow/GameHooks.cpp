@@ -8,7 +8,6 @@
 #include "game/flow/StateDigest.h"
 #include "game/flow/TitleMusic.h"
 #include "game/player/GameScreenRedraw.h"
-#include "game/player/Pending.h"
 #include "game/player/StatusBarInterface.h"
 #include "game/missions/MissionText.h"
 #include "game/player/Util.h"

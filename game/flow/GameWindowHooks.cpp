@@ -4,7 +4,6 @@
 #include "game/flow/GameFlags.h"
 #include "game/flow/TitleMusic.h"
 #include "game/player/GameScreenRedraw.h"
-#include "game/player/Pending.h"
 #include "game/player/StatusBar.h"
 #include "game/screens/ScreenUtilities.h"
 #include "game/screens/StatusMessage.h"

@@ -31,7 +31,6 @@
 #include "game/player/Exploration.h"
 #include "game/player/GameCursor.h"
 #include "game/player/KeyTests.h"
-#include "game/player/Pending.h"
 #include "game/player/ShipState.h"
 #include "game/player/SoundPlay.h"
 #include "game/missions/MissionText.h"

@@ -5,7 +5,6 @@
 #include "game/data/UniverseLoading.h"
 #include "game/flow/NewPilot.h"
 #include "game/player/GameCursor.h"
-#include "game/player/Pending.h"
 #include "game/player/Util.h"
 #include "game/screens/ScreenHooks.h"
 #include "platform/GameWindow.h"

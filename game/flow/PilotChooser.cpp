@@ -13,7 +13,6 @@
 #include "game/data/WorldReset.h"
 #include "game/player/GameCursor.h"
 #include "game/player/LegalStatus.h"
-#include "game/player/Pending.h"
 #include "game/screens/AlertDialogs.h"
 #include "game/screens/ScreenHooks.h"
 #include "game/ships/Population.h"

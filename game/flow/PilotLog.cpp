@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/data/AITypes.h"
 #include "game/data/DataFiles.h"
 #include "game/data/RecordTables.h"
 #include "game/flow/PilotFile.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int16_t kFollowerAI = 5;
 constexpr int16_t kFirstJunkID = kFirstRecordID;
 
 // A length-prefixed text as plain text, in a local buffer.
@@ -179,10 +179,10 @@ void WriteEscorts(std::FILE* out)
     for (int slot = 1; slot < kShipSlots; ++slot) {
         const ShipObject& s = Ships[slot];
         if (s.active == 0 || s.leader != 0 || s.shipClass < 0 || s.shipClass >= kShipClassCount) continue;
-        const char* kind = s.aiType == kFollowerAI ? "fighter"
-                           : s.missionSlot != -1   ? "mission escort"
-                           : s.hiredEscort != 0    ? "hired"
-                                                   : "captured";
+        const char* kind = s.aiType == kAIFighter ? "fighter"
+                           : s.missionSlot != -1  ? "mission escort"
+                           : s.hiredEscort != 0   ? "hired"
+                                                  : "captured";
         std::fprintf(out, "  %s (%i) - %s", Plain(ShipClasses[s.shipClass].name).chars, s.shipClass + kFirstRecordID,
                      kind);
         if (s.keptFlags[0] != 0) std::fputs(", marked for upgrade", out);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/data/AITypes.h"
 #include "game/player/EscortPanel.h"
 #include "game/ai/AIGoals.h"
 #include "game/data/Characters.h"
@@ -21,7 +22,6 @@
 #include "game/player/Approach.h"
 #include "game/player/GameDate.h"
 #include "game/player/LegalStatus.h"
-#include "game/player/Pending.h"
 #include "game/player/Systems.h"
 #include "game/player/Util.h"
 #include "game/screens/StarMapCenter.h"
@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr int16_t kFollowerAI = 5;
 constexpr int16_t kMissingOutfitTechLevel = 0x7FFF;
 constexpr int16_t kMissingGuidance = -9999;
 constexpr uint16_t kFoldingAnimation = 0x0080;
@@ -223,7 +222,7 @@ void ReadEscort(const uint8_t* a, int entry)
         Repair("warning: pilot file has invalid fighter ship type");
     } else if (const int16_t slot = CreateShipNearPlayer(fighter, -1); slot >= 0 && slot < kShipSlots) {
         ShipObject& s = Ships[slot];
-        s.aiType = kFollowerAI;
+        s.aiType = kAIFighter;
         s.hiredEscort = 0;
         ResetShipAI(slot);
         const int16_t color = Get16(a, colors, entry);
@@ -271,7 +270,7 @@ void ReadPeopleAndPlaces(const uint8_t* b)
     }
     for (int i = 0; i < kPersonCount; ++i) {
         Person& p = Persons[i];
-        if (p.aiType < 1) {
+        if (p.aiType < kAITrader) {
             p.available = 0;
         } else if (p.exists == 0 || Get16(b, personAlive, i) == 0) {
             p.available = p.grudge = 0;

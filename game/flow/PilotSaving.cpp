@@ -11,7 +11,6 @@
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Exploration.h"
 #include "game/player/LegalStatus.h"
-#include "game/player/Pending.h"
 #include "game/data/WorldReset.h"
 #include "game/screens/AlertDialogs.h"
 #include "game/ships/Population.h"

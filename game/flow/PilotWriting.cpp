@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/AITypes.h"
 #include "game/player/EscortPanel.h"
 #include "game/data/Characters.h"
 #include "game/data/RecordTables.h"
@@ -20,9 +21,6 @@
 #include "platform/Forbidden.h"
 
 namespace {
-
-constexpr int16_t kFollowerAI = 5;
-constexpr int16_t kEscortAI = 6;
 
 // Truncated toward zero and kept inside 16 bits.
 int16_t Stored16(float value)
@@ -43,13 +41,13 @@ void FillEscorts(uint8_t* a)
         const ShipObject& s = Ships[slot];
         if (s.active == 0 || s.leader != 0) continue;
         const bool ownShip = s.missionSlot == -1;
-        if (s.aiType == kFollowerAI) Put16(a, fighters, slot, s.shipClass);
-        if (s.aiType == kEscortAI && ownShip) {
+        if (s.aiType == kAIFighter) Put16(a, fighters, slot, s.shipClass);
+        if (s.aiType == kAIEscort && ownShip) {
             Put16(a, escorts, slot, s.shipClass + (s.hiredEscort != 0 ? kPilotEscortHired : 0));
             Put16(a, upgrades, slot, s.keptFlags[0] != 0 ? 1 : 0);
             Put16(a, sales, slot, s.keptFlags[1] != 0 ? 1 : 0);
         }
-        if (s.aiType >= kFollowerAI && ownShip) Put16(a, colors, slot, s.colorIndex);
+        if (s.aiType >= kAIFighter && ownShip) Put16(a, colors, slot, s.colorIndex);
     }
 }
 
@@ -105,7 +103,7 @@ void FillWorld(uint8_t* b)
     }
     for (int i = 0; i < kPersonCount; ++i) {
         const Person& p = Persons[i];
-        const bool alive = p.available != 0 && p.aiType >= 1;
+        const bool alive = p.available != 0 && p.aiType >= kAITrader;
         Put16(b, personAlive, i, alive ? 1 : 0);
         Put16(b, personGrudge, i, alive && p.grudge != 0 ? 1 : 0);
     }

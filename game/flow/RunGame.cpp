@@ -33,7 +33,6 @@
 #include "game/player/Fades.h"
 #include "game/player/GameCursor.h"
 #include "game/player/LegalStatus.h"
-#include "game/player/Pending.h"
 #include "game/player/SoundPlay.h"
 #include "game/player/StatusBar.h"
 #include "game/screens/ButtonArt.h"
@@ -140,7 +139,7 @@ void OpenGameDataFiles()
     FadeOut();
 }
 
-// Steps 4 to 12: preferences, the media layer, the display and the platform.
+// The preferences, the media layer, the display and the platform.
 void StartDisplay()
 {
     DebugLogLine("opening data files & loading prefs");
@@ -161,8 +160,8 @@ void StartDisplay()
     OpenPlatformTool();
 }
 
-// Steps 13 to 20: the record tables, the data files, sound, the window and
-// the sprite world.
+// The record tables, the data files, sound, the window and the sprite
+// world.
 void StartWorld()
 {
     DebugLogLine("initializing arrays");
@@ -186,7 +185,7 @@ void StartWorld()
     CreateOffscreenBuffers();
 }
 
-// Steps 21 to 28: the title, the strings, the status bar and the universe.
+// The title, the strings, the status bar and the universe.
 void LoadUniverse()
 {
     DebugLogLine("starting music");
@@ -215,8 +214,7 @@ void LoadUniverse()
     IdlePass();
 }
 
-// Steps 29 to 35: the splash screen, the sprites, the player and the last
-// pilot.
+// The splash screen, the sprites, the player and the last pilot.
 void LoadPlayer()
 {
     ClearToBlack();

@@ -2,7 +2,6 @@
 
 #include "game/data/Setup.h"
 #include "game/player/Fades.h"
-#include "game/player/Pending.h"
 #include "game/player/ScreenRects.h"
 #include "platform/Display.h"
 #include "sprites/SpriteWorld.h"

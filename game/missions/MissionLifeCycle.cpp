@@ -14,6 +14,7 @@
 #include "game/player/Approach.h"
 #include "game/player/Calendar.h"
 #include "game/player/Cargo.h"
+#include "game/player/Credits.h"
 #include "game/player/GameCursor.h"
 #include "game/player/GameScreenRedraw.h"
 #include "game/player/Governments.h"
@@ -194,7 +195,8 @@ bool BeginMission(int16_t d)
 
     const int32_t payCode = m.get(Mission::payCode);
     if (payCode < -kFeeBase) {
-        Ships[0].credits = static_cast<int32_t>(std::max<int64_t>(Ships[0].credits + (payCode + kFeeBase), 0));
+        // The fee takes at most what the player holds.
+        ChangePlayerCredits(-std::min<int64_t>(-(int64_t{payCode} + kFeeBase), Ships[0].credits));
         CargoPanelDirty = true;
     }
     if (m.get(Mission::acceptText) != -1) ShowAcceptText(slot);

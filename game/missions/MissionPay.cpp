@@ -27,9 +27,8 @@ void ClearNegativeRecords(Matches matches)
 
 void ApplyMissionPay(int32_t payCode)
 {
-    int32_t& credits = Ships[0].credits;
     if (payCode >= 1) {
-        credits = SatAdd32(credits, payCode);
+        ChangePlayerCredits(payCode);
         return;
     }
     const int32_t magnitude = -static_cast<int64_t>(payCode) > INT32_MAX ? INT32_MAX : -payCode;
@@ -44,7 +43,10 @@ void ApplyMissionPay(int32_t payCode)
         const int16_t g = govt(kClearSameClass);
         ClearNegativeRecords([g](int16_t h) { return GovtsSameClass(h, g); });
     } else if (magnitude >= 40001 && magnitude <= 40099) {
+        const int32_t credits = Ships[0].credits;
         const double share = static_cast<double>(credits) * (magnitude - kShareBase) * 0.01;
-        credits = static_cast<int32_t>(static_cast<double>(credits) - share);
+        // What is left is cut to whole credits.
+        const auto left = static_cast<int32_t>(static_cast<double>(credits) - share);
+        ChangePlayerCredits(int64_t{left} - credits);
     }
 }

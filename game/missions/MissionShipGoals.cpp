@@ -61,7 +61,7 @@ bool ShipObserved(int16_t slot, const ActiveMission& m)
         const ShipObject& ship = Ships[k];
         if (ship.active == 0 || ship.missionSlot != slot || ship.baseSprite == nullptr || !IsShipVisibleTo(k, 0))
             continue;
-        if (!CanUseMod17Ability(k)) return true;
+        if (!CanUseCloak(k)) return true;
         if (GameWorld == nullptr) continue;
         const Rect& r = ship.baseSprite->destRect;
         Rect view = GameWorld->originRect;

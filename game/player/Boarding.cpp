@@ -7,6 +7,7 @@
 #include "game/ai/AIGoals.h"
 #include "game/ai/CombatOdds.h"
 #include "game/ai/AIWeapons.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
@@ -51,8 +52,6 @@ constexpr uint16_t kMissionNamesPlayerShip = 0x0008;
 constexpr uint16_t kPersonGoneAfterOffer = 0x100;
 constexpr uint16_t kPersonOffersOnBoarding = 0x200;
 constexpr uint16_t kClassDisabledAtTenth = 0x10;
-constexpr int16_t kEscortAI = 6;
-constexpr int16_t kFighterAI = 5;
 constexpr int16_t kCrimeBoarding = 2;
 constexpr float kBoardedCountdown = 100.0f;
 constexpr uint16_t kRefusalPriority = 1;
@@ -192,7 +191,7 @@ void ReturnToBay(ShipObject& ship, int16_t text)
 {
     ShowContactNotice(GameTextString(text));
     ship.captureKind = -1;
-    ship.aiType = kFighterAI;
+    ship.aiType = kAIFighter;
     ship.leader = 0;
     ship.shield = 0.0f;
     ship.armour = GetMaxArmor(ship.slot);
@@ -204,7 +203,7 @@ void RejoinAsEscort(ShipObject& ship)
 {
     const ShipClass* shipClass = ClassOf(ship);
     const bool tenth = shipClass != nullptr && (shipClass->flags & kClassDisabledAtTenth) != 0;
-    ship.aiType = kEscortAI;
+    ship.aiType = kAIEscort;
     ship.leader = 0;
     ship.beingBoarded = 0;
     if (ship.captureKind == 1) ship.hiredEscort = 1;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/OutfitEffects.h"
-#include "game/player/Pending.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
 
@@ -16,8 +16,6 @@ namespace {
 
 constexpr int16_t kCargoModifier = 2;
 constexpr int32_t kFleetCargoCap = 32000;
-constexpr int16_t kEscortAI = 6;
-constexpr int16_t kTradingClassAI = 2;
 
 int16_t ClassCargoSpace(int16_t shipClass)
 {
@@ -89,9 +87,9 @@ bool MissionCargoHeld(int16_t m, bool secondFlag)
 
 bool IsHiredFreighter(const ShipObject& ship)
 {
-    if (ship.active == 0 || ship.leader != 0 || ship.aiType != kEscortAI || ship.missionSlot != -1) return false;
+    if (ship.active == 0 || ship.leader != 0 || ship.aiType != kAIEscort || ship.missionSlot != -1) return false;
     const int16_t c = ship.shipClass;
-    return c >= 0 && c < kShipClassCount && ShipClasses[c].aiType <= kTradingClassAI;
+    return c >= 0 && c < kShipClassCount && IsTraderAIType(ShipClasses[c].aiType);
 }
 
 int16_t CommodityPriceLevel(int16_t commodity, uint32_t flags)

@@ -3,7 +3,6 @@
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/player/EffectWalk.h"
-#include "game/player/Pending.h"
 #include "game/player/ShipState.h"
 #include "game/player/SoundPlay.h"
 #include "game/player/StatusBar.h"
@@ -57,7 +56,7 @@ bool IsShipCloaked(int16_t slot)
     return ship.cloakLevel > 16.0f || (ship.cloakLevel > 8.0f && ship.cloakDirection < 0);
 }
 
-bool CanUseMod17Ability(int16_t slot)
+bool CanUseCloak(int16_t slot)
 {
     if (!ShipSlotInTable(slot) || IsShipDisabled(slot)) return false;
     bool found = false;
@@ -84,7 +83,7 @@ void StartCloaking(int16_t slot)
         ship.cloakDirection = 1;
     else if (ship.cloakDirection < 0)
         ship.cloakDirection = 0;
-    if (ship.shield > 0.0f && CloakFlag4(slot)) {
+    if (ship.shield > 0.0f && CloakDropsShield(slot)) {
         ship.shield = 0.0f;
         if (slot == 0) ShieldPanelDirty = true;
     }

@@ -13,7 +13,7 @@ bool IsShipCloaked(int16_t slot);
 // (modifier 17; the last one found decides) whose fuel and shield needs it
 // can still pay, and for the player is not jumping unless its class may
 // cloak during a jump.
-bool CanUseMod17Ability(int16_t slot);
+bool CanUseCloak(int16_t slot);
 
 // Engage request: a ship not yet cloaked starts its cloak (a fading cloak
 // holds its level), and a cloak that drops shields drops them. The player

@@ -6,7 +6,6 @@
 #include <type_traits>
 
 #include "game/player/KeyLatches.h"
-#include "toolbox/QuickDraw.h"
 
 // Hails the player's target ship, or the navigation stellar when there is no
 // target or Alt is held. Once per press of the hail key.
@@ -15,9 +14,6 @@ void HailTarget();
 // a former escort, or collects a mission's cargo. Every frame the board key is
 // held; its latch allows one attempt per press.
 void BoardTarget();
-
-// Dialog screens hand it their window before a modal dialog runs.
-void WindowNoOp(WindowPtr window);
 
 // What every screen opened from flight needs first: the target cursor hidden,
 // the flight view redrawn, and the mouse cursor shown when the screen takes

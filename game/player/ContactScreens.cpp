@@ -7,8 +7,6 @@
 
 #include "platform/Forbidden.h"
 
-void WindowNoOp(WindowPtr) {}
-
 void PrepareContactScreen(bool showCursor)
 {
     HideTargetCursorSprite();

@@ -3,7 +3,6 @@
 #include "game/data/Setup.h"
 #include "game/screens/StatusMessage.h"
 #include "toolbox/Description.h"
-#include "toolbox/Dialogs.h"
 #include "toolbox/Ports.h"
 #include "toolbox/Present.h"
 #include "toolbox/Strings.h"
@@ -35,17 +34,6 @@ void ModalEnter(GrafPort* window)
     PresentHold = held;
 }
 
-void ModalDialogCall(DialogRecord* dialog)
-{
-    const bool held = PresentHold;
-    PresentHold = true;
-    DisposeDialog(dialog);
-    PresentHold = held;
-}
-
 void SystemTask() {}
 void LoopStartHook() {}
 void EndGameHook() {}
-void PlayerFrameHook() {}
-void DebugOverlayBegin() {}
-void DebugOverlayText() {}

@@ -5,21 +5,16 @@
 #include <cstdint>
 
 struct GrafPort;
-struct DialogRecord;
 
 // STR 999 + n on the message line for 480 frames, or STR# 1000 #n when that
 // resource does not exist.
 void ShowIndexedMessage(int16_t n);
-// SelectWindow and DisposeDialog with presenting held off, so that the
-// screen shows only their finished result.
+// SelectWindow with presenting held off, so that the screen shows only its
+// finished result.
 void ModalEnter(GrafPort* window);
-void ModalDialogCall(DialogRecord* dialog);
 
 // Places in the game loop and the flight view that have nothing to do on this
 // platform.
 void SystemTask();
 void LoopStartHook();
 void EndGameHook();
-void PlayerFrameHook();
-void DebugOverlayBegin();
-void DebugOverlayText();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/ai/AIRelations.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/player/EscortPanel.h"
 #include "game/player/FlightKeys.h"
@@ -23,9 +24,8 @@
 
 namespace {
 
-constexpr int16_t kFollowerAI = 5;  // the only escorts that keep order 3
 constexpr int16_t kAttackOrder = 2;
-constexpr int16_t kFollowerOrder = 3;
+constexpr int16_t kFollowerOrder = 3;     // kept by fighters alone
 constexpr uint16_t kQuietClass = 0x0010;  // the class's second flags: never answers
 
 constexpr int16_t kEscortKeySlot = 18;
@@ -102,7 +102,7 @@ bool OrderEscort(int16_t slot, int16_t order, Answer& answer)
     bool changed = false;
     if (escort.formationLink != order) {
         escort.hasOrders = 1;
-        if (escort.aiType == kFollowerAI || order != kFollowerOrder) {
+        if (escort.aiType == kAIFighter || order != kFollowerOrder) {
             escort.formationLink = order;
             changed = true;
         } else if (escort.formationLink != 0) {
@@ -172,7 +172,7 @@ bool GroupHasOrderedEscort(int16_t group, bool followers)
     for (int16_t slot = 1; slot < kShipSlots; ++slot) {
         const ShipObject& s = Ships[slot];
         if (!IsEscort(s) || !InGroup(s, group) || s.hasOrders == 0) continue;
-        if (!followers || s.aiType == kFollowerAI) return true;
+        if (!followers || s.aiType == kAIFighter) return true;
     }
     return false;
 }

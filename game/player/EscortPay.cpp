@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/flow/DebugLog.h"
 #include "game/missions/MissionLifeCycle.h"
 #include "game/player/Calendar.h"
 #include "game/player/Cargo.h"
 #include "game/player/Credits.h"
-#include "game/player/Pending.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
 #include "game/player/Util.h"
@@ -19,10 +19,7 @@
 
 namespace {
 
-constexpr int16_t kHiredEscortAI = 6;
-constexpr int16_t kLeftEscortAI = 1;
 // Classes flying as freighters or below carry a share of the fleet's cargo.
-constexpr int16_t kCargoCarrierAI = 2;
 constexpr uint32_t kStellarShipyard = 0x00000008;
 constexpr double kDailyPayFactor = 0.01;
 
@@ -37,7 +34,7 @@ constexpr int16_t kEscortLeftText = 302;
 constexpr int16_t kEscortsLeftText = 303;
 
 // A live ship that follows the player as a hired escort.
-bool FollowsPlayer(const ShipObject& s) { return s.active && s.leader == 0 && s.aiType == kHiredEscortAI; }
+bool FollowsPlayer(const ShipObject& s) { return s.active && s.leader == 0 && s.aiType == kAIEscort; }
 
 bool IsMissionEscort(const ShipObject& s) { return s.missionSlot != -1 && MissionShipEscortsPlayer(s.missionSlot); }
 
@@ -47,17 +44,16 @@ bool PayEscort(ShipObject& s)
     const int32_t pay = ShipClassInTable(s.shipClass)
                             ? static_cast<int32_t>(std::trunc(ShipClasses[s.shipClass].price * kDailyPayFactor))
                             : 0;
-    int32_t& cash = Ships[0].credits;
     CargoPanelDirty = true;
-    if (cash >= pay) {
-        cash -= pay;
+    if (Ships[0].credits >= pay) {
+        ChangePlayerCredits(-pay);
         return true;
     }
-    if (s.missionSlot == -1 && ShipClassInTable(s.shipClass) && ShipClasses[s.shipClass].aiType <= kCargoCarrierAI)
+    if (s.missionSlot == -1 && ShipClassInTable(s.shipClass) && IsTraderAIType(ShipClasses[s.shipClass].aiType))
         TransferCargoShare(s.slot);
     s.active = 0;
     s.leader = -1;
-    s.aiType = kLeftEscortAI;
+    s.aiType = kAITrader;
     return false;
 }
 
@@ -89,7 +85,7 @@ Trade SellEscorts()
         ShipObject& s = Ships[i];
         if (!FollowsPlayer(s) || IsShipDisabled(i) || !s.sellAtShipyard || s.missionSlot != -1) continue;
         const int32_t value = ShipClassInTable(s.shipClass) ? ShipClasses[s.shipClass].escortSaleValue : 0;
-        Ships[0].credits = SatAdd32(Ships[0].credits, value);
+        ChangePlayerCredits(value);
         s.active = 0;
         s.leader = -1;
         ++sales.count;
@@ -106,7 +102,7 @@ bool Upgrade(ShipObject& s)
         return false;
     const ShipClass& c = ShipClasses[s.shipClass];
     if (!ShipClassInTable(c.upgradeTo) || Ships[0].credits < c.upgradePrice) return false;
-    Ships[0].credits -= c.upgradePrice;
+    ChangePlayerCredits(-int64_t{c.upgradePrice});
     s.shipClass = c.upgradeTo;
     for (ShipWeaponEntry& w : s.weapons) w.count = w.ammo = 0;
     s.upgradeAtShipyard = 0;

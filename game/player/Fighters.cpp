@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/player/ShipState.h"
 
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr int16_t kFighterBayGuidance = 99;
-constexpr int16_t kFighterAI = 5;
 constexpr int16_t kAmmunitionEffect = 3;
 constexpr int16_t kNeverSold = 32767;
 
@@ -54,7 +54,7 @@ int FightersInFlight(int16_t fighterClass, Test test)
     int n = 0;
     for (int16_t i = 0; i < kShipSlots; ++i) {
         const ShipObject& s = Ships[i];
-        if (s.active == 0 || s.shipClass != fighterClass || s.leader != 0 || s.aiType != kFighterAI) continue;
+        if (s.active == 0 || s.shipClass != fighterClass || s.leader != 0 || s.aiType != kAIFighter) continue;
         if (test(i)) ++n;
     }
     return n;

@@ -14,7 +14,6 @@
 #include "game/player/KeyTests.h"
 #include "game/player/Landing.h"
 #include "game/player/OutfitEffects.h"
-#include "game/player/Pending.h"
 #include "game/player/TargetSelection.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
@@ -61,12 +60,12 @@ void WipeMessageLine()
 void DrainCloak(ShipObject& ship)
 {
     if (!IsShipCloaked(0)) return;
-    if (!CanUseMod17Ability(0) || IsShipDisabled(0)) StartDecloaking(0);
+    if (!CanUseCloak(0) || IsShipDisabled(0)) StartDecloaking(0);
     const float step = static_cast<float>(FrameStep);
     const bool panelFrame = FrameCounterModulo(kCloakPanelEvery) == 0;
     ship.fuel = std::max(0.0f, ship.fuel - GetCloakFuelDrain(0) * kCloakDrainPerFrame * step);
     if (panelFrame) FuelPanelDirty = true;
-    if (CloakFlag4(0)) {
+    if (CloakDropsShield(0)) {
         ship.shield = 0.0f;
         return;
     }
@@ -163,7 +162,7 @@ void HandleCloak(ShipObject& ship)
     if (LatchedPress(FlightLatch::Cloak, FlightKeyDown(kCloakKey)) && ship.deathTimer <= 0.0f && !IsJumping(ship) &&
         !IsShipDisabled(0)) {
         FlightKeyUsed = true;
-        if (!CanUseMod17Ability(0))
+        if (!CanUseCloak(0))
             PlayFlightSound(kRefusalSound, 1);
         else if (ship.cloakLevel > 0.0f || ship.cloakDirection > 0)
             StartDecloaking(0);

@@ -9,7 +9,6 @@
 #include "game/flow/GameLoop.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/OutfitEffects.h"
-#include "game/player/Pending.h"
 #include "game/player/PlayerDamage.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"

@@ -3,7 +3,6 @@
 #include "game/data/Setup.h"
 #include "game/flow/GameFlags.h"
 #include "game/player/BackColors.h"
-#include "game/player/Pending.h"
 #include "game/player/StatusBar.h"
 #include "game/player/StatusPanels.h"
 #include "game/screens/StatusMessage.h"
@@ -37,7 +36,7 @@ void PaintWorldBackground()
 
 void RedrawGameScreen()
 {
-    if (StatusBarSuppressed() || !GameWorldMayDraw()) return;
+    if (!GameWorldMayDraw()) return;
     PaintWorldBackground();
     if (!PlayerLanded) RefreshWorld(GameWorld, false);
     // A line still on show is drawn again and laid over the world.

@@ -68,7 +68,7 @@ bool GetGovtClassFlag(int16_t government, int16_t which)
     return Governments[government].rankPrivilege[which] != 0;
 }
 
-bool ShipGovtHasFlag800(int16_t slot)
+bool ShipGovtStandsApart(int16_t slot)
 {
     if (Ships == nullptr || slot < 0 || slot >= kShipSlots) return false;
     const int16_t g = Ships[slot].government;

@@ -30,6 +30,6 @@ bool GovtsSameClass(int16_t a, int16_t b);
 // with the government; false outside the tables.
 bool GetGovtClassFlag(int16_t government, int16_t which);
 
-// The ship's government stands apart (flag 0x800); false for a slot outside
-// the table or before the table exists.
-bool ShipGovtHasFlag800(int16_t slot);
+// The ship's government stands apart (kGovtFlagNeutral); false for a slot
+// outside the table or before the table exists.
+bool ShipGovtStandsApart(int16_t slot);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/ai/AIRelations.h"
+#include "game/data/AITypes.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
@@ -56,7 +57,6 @@ constexpr int16_t kStreakGlowRise = 4;
 constexpr uint16_t kJumpSoundPriority = 50;
 constexpr uint16_t kCommandSoundPriority = 1;
 constexpr uint16_t kQuietEscort = 0x0010;  // the class's second flags: no voice, no jump warning
-constexpr int16_t kFighterAI = 5;
 
 constexpr int16_t kNoFuelText = 10;
 constexpr int16_t kNoDestinationText = 29;
@@ -138,7 +138,7 @@ bool Stopped(const ShipObject& ship)
 }
 
 // Stops before the jump unless its outfits let it jump at once.
-bool StopsForJump(const ShipObject& ship) { return !HasOutfitMod37(0) && !Stopped(ship); }
+bool StopsForJump(const ShipObject& ship) { return !JumpsOnTheMove(0) && !Stopped(ship); }
 
 bool MayTryJump(const ShipObject& ship)
 {
@@ -165,7 +165,7 @@ void WarnEscortsLeftBehind()
     int16_t last = -1;
     for (int16_t slot = 1; slot < kShipSlots; ++slot) {
         const ShipObject& s = Ships[slot];
-        if (s.active == 0 || s.leader != 0 || s.aiType != kFighterAI || AICanHyperspace(slot)) continue;
+        if (s.active == 0 || s.leader != 0 || s.aiType != kAIFighter || AICanHyperspace(slot)) continue;
         if (!ShipClassLoaded(s.shipClass) || (ShipClasses[s.shipClass].flags2 & kQuietEscort) != 0) continue;
         ++count;
         last = slot;
@@ -261,7 +261,7 @@ bool SpoolUp(ShipObject& ship)
 {
     RecallEscorts(0);
     ship.jumpTimer += static_cast<float>(FrameStep);
-    if (!HasOutfitMod37(0)) {
+    if (!JumpsOnTheMove(0)) {
         ship.vx *= kSpoolDrag;
         ship.vy *= kSpoolDrag;
     }

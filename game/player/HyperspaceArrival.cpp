@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/ai/AIRelations.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
@@ -54,7 +55,6 @@ namespace {
 constexpr float kArrivalDistance = 1350.0f;
 constexpr float kArriving = -999.0f;
 constexpr float kFuelPerJump = 100.0f;
-constexpr int16_t kFighterAI = 5;
 constexpr int16_t kReservedPersonRolls = 2048;
 constexpr int16_t kFirstArrivalText = 43;
 constexpr int16_t kArrivalTexts = 3;
@@ -133,7 +133,7 @@ int16_t LeaveEscortsBehind(int16_t& days)
     for (int16_t slot = 1; slot < kShipSlots; ++slot) {
         ShipObject& s = Ships[slot];
         if (s.active == 0 || s.leader != 0 || IsShipDisabled(slot)) continue;
-        if (s.aiType == kFighterAI && !AICanHyperspace(slot)) {
+        if (s.aiType == kAIFighter && !AICanHyperspace(slot)) {
             s.active = 0;
             ++lost;
             continue;

@@ -5,7 +5,6 @@
 
 #include "game/data/RecordTables.h"
 #include "game/player/Governments.h"
-#include "game/player/Pending.h"
 #include "game/player/Systems.h"
 #include "toolbox/Description.h"
 #include "toolbox/Fonts.h"

@@ -6,7 +6,6 @@
 
 #include "game/missions/Parser.h"
 #include "game/player/Crons.h"
-#include "game/player/Pending.h"
 
 #include "platform/Forbidden.h"
 

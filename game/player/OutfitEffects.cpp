@@ -69,7 +69,7 @@ int16_t GetSystemFogLevel()
 
 bool HasCargoScoop(int16_t slot) { return ShipHasEffect(slot, 31); }
 
-bool HasOutfitMod37(int16_t slot)
+bool JumpsOnTheMove(int16_t slot)
 {
     if (!ShipSlotInTable(slot)) return false;
     const ShipClass* c = ClassOf(slot);
@@ -119,7 +119,7 @@ float GetAfterburnerFuel(int16_t slot)
     return cache;
 }
 
-bool RollMod49Event(int16_t slot, int16_t* outfit)
+bool RollSelfRepair(int16_t slot, int16_t* outfit)
 {
     if (outfit != nullptr) *outfit = -1;
     // RandomInt reseeds on 0 and takes at most 32767: a tiny or huge step must not reach either.

@@ -17,7 +17,8 @@ int16_t GetInterferenceReduction();
 int16_t GetSystemFogLevel();
 
 bool HasCargoScoop(int16_t slot);
-bool HasOutfitMod37(int16_t slot);
+// The ship's class or an outfit lets it jump without first stopping.
+bool JumpsOnTheMove(int16_t slot);
 bool UsesSpecialMotion(int16_t slot);
 bool IgnoresGravity(int16_t slot);
 bool IgnoresDeadlyStellars(int16_t slot);
@@ -28,7 +29,7 @@ int16_t GetJumpsPerHyperspace(int16_t slot);
 float GetAfterburnerFuel(int16_t slot);
 // One chance in 500 per frame step that a self-repair outfit acts on a ship
 // still alive; outfit receives the outfit that carried it (-1 none).
-bool RollMod49Event(int16_t slot, int16_t* outfit);
+bool RollSelfRepair(int16_t slot, int16_t* outfit);
 // The ship's paint as 5-bit channels: the player's own colour, another
 // ship's pilot's, else its government's; 32, 32, 32 when none is set.
 void GetShipColor(int16_t slot, int16_t* red, int16_t* green, int16_t* blue);

@@ -25,7 +25,7 @@ namespace {
 constexpr int16_t kAlarmEvery = 60;
 constexpr int16_t kHintEvery = 60;
 
-// Steps 1 to 8: what happens to the ship before the player's keys are read.
+// What happens to the ship before the player's keys are read.
 // False when the handler has nothing more to do this frame.
 bool PrepareShip(ShipObject& ship)
 {
@@ -46,7 +46,8 @@ bool PrepareShip(ShipObject& ship)
     return true;
 }
 
-// Steps 9 to 11; false on the frame the ship arrives from hyperspace.
+// The keys that pick targets, land, board, fire and jump; false on the frame
+// the ship arrives from hyperspace.
 bool ReadCommandKeys(ShipObject& ship, FlightTurn& turn)
 {
     HandleTargetKeys(ship);
@@ -61,7 +62,7 @@ bool ReadCommandKeys(ShipObject& ship, FlightTurn& turn)
     return !HandleJumpKey(ship, turn.autoTurn);
 }
 
-// Steps 12 to 14.
+// The ship's flight: steering, thrust, regeneration and the jump's run-up.
 void Fly(ShipObject& ship, FlightTurn& turn)
 {
     SteerShip(ship, turn);
@@ -77,7 +78,8 @@ void Fly(ShipObject& ship, FlightTurn& turn)
     RegenerateFuel(ship);
 }
 
-// Steps 15 to 24.
+// The rest of the frame: the keys of the panels and screens, the money and
+// fuel limits, the cargo, the cloak and the hints.
 void FinishFrame(ShipObject& ship)
 {
     HandleEscortPanelKeys(ship);

@@ -107,7 +107,7 @@ void HandleDisabledPlayer(ShipObject& ship)
     ship.vx *= kDisabledDrift;
     ship.vy *= kDisabledDrift;
     int16_t outfit = -1;
-    if (RepairLockout >= 0.0f || !RollMod49Event(0, &outfit)) return;
+    if (RepairLockout >= 0.0f || !RollSelfRepair(0, &outfit)) return;
     const bool tenth = ship.shipClass >= 0 && ship.shipClass < kShipClassCount &&
                        (ShipClasses[ship.shipClass].flags & kDisabledAtTenth) != 0;
     ship.armour = GetMaxArmor(0) * (tenth ? 0.1f : 0.3333f) + 1.0f;

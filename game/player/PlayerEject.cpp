@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/ai/AIRelations.h"
+#include "game/data/AITypes.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/data/SpriteTables.h"
@@ -65,7 +66,7 @@ int16_t LeaveHull(const ShipObject& ship)
     const int16_t slot = AllocShipSlot(ship.systemIndex, 0);
     if (slot < 0) return -1;
     ShipObject& hull = Ships[slot];
-    hull.aiType = -1;
+    hull.aiType = kAINone;
     hull.x = ship.x;
     hull.y = ship.y;
     hull.vx = ship.vx;

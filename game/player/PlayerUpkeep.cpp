@@ -67,8 +67,6 @@ void CheckUnderAttack(const ShipObject& ship)
 {
     AttackedLastCheck = AttackedNow;
     AttackedNow = AnyShipAttacksPlayer();
-    // Once no ship attacks, the one-shot alarm may sound again.
-    if (!AttackedNow) PlayerAlarmPlayed = 0;
     if (!AttackedNow || AttackedLastCheck || ship.podCountdown > 0) return;
     PlayFlightSound(kAttackAlarmSound, kAlarmPriority);
     if (Prefs.volume < kQuietVolume) AttackWarningCounter = kAlarmBlinks;

@@ -4,7 +4,6 @@
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/player/Governments.h"
-#include "game/player/Pending.h"
 #include "game/player/ShipState.h"
 #include "game/player/Systems.h"
 

@@ -65,11 +65,12 @@ void DeactivateRank(int16_t rank)
 
 void PayRankSalaries()
 {
-    int32_t& cash = Ships[0].credits;
     for (int i = 0; i < kRankCount; ++i) {
         const Rank& r = Ranks[i];
         if (!r.defined || !r.active || r.salary == 0) continue;
-        if (cash < r.salaryCap || r.salaryCap <= 0) cash = SatAdd32(cash, r.salary);
-        if (cash < 0) cash = 0;
+        const int32_t cash = Ships[0].credits;
+        // The pay leaves the player at 0 or more: a salary below 0 takes at
+        // most what the player holds.
+        if (cash < r.salaryCap || r.salaryCap <= 0) ChangePlayerCredits(std::max<int64_t>(r.salary, -int64_t{cash}));
     }
 }

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "game/data/RecordTables.h"
+#include "game/player/Credits.h"
 #include "game/player/OutfitEffects.h"
-#include "game/player/Pending.h"
 #include "game/player/StatusBar.h"
 #include "game/ships/ShipAttributes.h"
 #include "platform/Forbidden.h"
@@ -28,7 +28,7 @@ void RefuelOnLanding()
     const int64_t need = static_cast<int64_t>(max) - static_cast<int64_t>(fuel);
     // A cash below 0 buys nothing rather than draining the tank.
     const int32_t bought = static_cast<int32_t>(std::min<int64_t>(need, std::max(player.credits, 0)));
-    player.credits -= bought;
+    ChangePlayerCredits(-bought);
     player.fuel += static_cast<float>(bought);
     FuelPanelDirty = true;
     CargoPanelDirty = true;

@@ -1,5 +1,6 @@
 #include "game/player/ShipState.h"
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kMaxLeaderSteps = 64;
 constexpr int16_t kMissionGoalBoard = 5;
-constexpr int16_t kHiredEscortAI = 6;
 constexpr int kMaxHiredEscorts = 5;
 
 // A mission's ship that the mission wants boarded stays disabled until it is.
@@ -47,7 +47,7 @@ bool IsShipDisabled(int16_t slot)
 {
     if (!ShipSlotInTable(slot)) return false;
     const ShipObject& ship = Ships[slot];
-    if (ShipGovtHasFlag800(slot)) return true;
+    if (ShipGovtStandsApart(slot)) return true;
     if (slot != 0 && AwaitsMissionBoarding(ship)) return true;
     if (slot != 0 && ship.defendedStellar >= 0) return false;
     const bool tenth =
@@ -87,7 +87,7 @@ bool CanHireEscort()
     int hired = 0;
     for (int i = 0; i < kShipSlots; ++i) {
         const ShipObject& ship = Ships[i];
-        if (ship.active != 0 && ship.leader == 0 && ship.aiType == kHiredEscortAI && ship.missionSlot < 0) ++hired;
+        if (ship.active != 0 && ship.leader == 0 && ship.aiType == kAIEscort && ship.missionSlot < 0) ++hired;
     }
     return hired <= kMaxHiredEscorts;
 }

@@ -60,11 +60,3 @@ void UpdateSoundVolume()
 }
 
 int16_t GetPlayerModeValue() { return SpoolTicks[DoubleSpeed ? 1 : 0]; }
-
-void SetSoundRateAndVolume(double divisor)
-{
-    const int32_t rate = TruncToInt32(65536.0 / divisor);
-    HyperspaceSoundRequest.rateStep = static_cast<uint32_t>(std::max(rate, 0));
-    HyperspaceSoundRequest.leftVolume = static_cast<uint16_t>(EffectsVolume);
-    HyperspaceSoundRequest.rightVolume = static_cast<uint16_t>(EffectsVolume);
-}

@@ -29,6 +29,3 @@ bool PlaySoundAt(const SoundSample* sound, uint16_t priority, FloatPoint at, Flo
 void UpdateSoundVolume();
 // The spool-up's length in 60 Hz ticks: of the fast sound at double speed.
 int16_t GetPlayerModeValue();
-// The hyperspace request plays at 1 / divisor of the sound's rate, at the
-// effects volume on both sides.
-void SetSoundRateAndVolume(double divisor);

@@ -5,7 +5,6 @@
 
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
-#include "game/player/Pending.h"
 #include "game/player/StatusBar.h"
 #include "platform/MMMemoryManager.h"
 #include "toolbox/Fonts.h"

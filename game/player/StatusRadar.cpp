@@ -10,7 +10,6 @@
 #include "game/data/SpriteTables.h"
 #include "game/flow/GameFlags.h"
 #include "game/player/Cloaking.h"
-#include "game/player/Pending.h"
 #include "game/player/RadarColors.h"
 #include "game/player/ShipState.h"
 #include "game/player/SpriteSizes.h"
@@ -121,13 +120,16 @@ void DrawStellars(const Radar& radar)
 
 // A cloaked ship shows when its cloak does on radar or the player's scanner
 // sees through cloaks.
-bool ShowsOnRadar(int16_t slot) { return !IsShipCloaked(slot) || CloakFlag2(slot) || Ships[0].scannerFlags[1] == 1; }
+bool ShowsOnRadar(int16_t slot)
+{
+    return !IsShipCloaked(slot) || CloakShowsOnRadar(slot) || Ships[0].scannerFlags[1] == 1;
+}
 
 void DrawShips(const Radar& radar)
 {
     const ShipObject& player = Ships[0];
     const int16_t target = StatusTargetSlot();
-    const bool density = PlayerHasMod13(0);
+    const bool density = PlayerHasDensityScanner(0);
     for (int16_t slot = 1; slot < kShipSlots; ++slot) {
         const ShipObject& ship = Ships[slot];
         if (ship.active == 0 || ship.systemIndex != player.systemIndex || !ShowsOnRadar(slot)) continue;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/data/SpriteTables.h"
@@ -37,7 +38,6 @@ constexpr uint16_t kTenthArmourClass = 0x10;
 constexpr uint16_t kShowsArmourClass = 0x100;
 constexpr uint16_t kHidesStateClass = 0x200;
 constexpr int16_t kBoardGoal = 5;
-constexpr int16_t kFollowerAI = 5;
 constexpr int16_t kFighterMass = 100;
 constexpr int16_t kPictureWidth = 128;
 constexpr int16_t kPictureHeight = 64;
@@ -164,7 +164,7 @@ void DrawLegend(const ShipObject& ship, const ShipClass& cls, int16_t right, int
     if (const Government* g = GovernmentOf(ship)) {
         std::memcpy(text, g->name, sizeof g->name);
     } else if (ship.leader == 0 || ship.captureKind >= 0) {
-        const bool fighter = (ship.aiType == kFollowerAI || ship.captureKind == 0) && cls.mass < kFighterMass;
+        const bool fighter = (ship.aiType == kAIFighter || ship.captureKind == 0) && cls.mass < kFighterMass;
         GetIndString(text, kStatusStrings, fighter ? kFighterText : kEscortText);
     } else {
         return;

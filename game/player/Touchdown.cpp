@@ -14,6 +14,7 @@
 #include "game/missions/MissionOffers.h"
 #include "game/missions/MissionRecords.h"
 #include "game/player/Approach.h"
+#include "game/player/Credits.h"
 #include "game/player/DialogWrappers.h"
 #include "game/player/EscortPanel.h"
 #include "game/player/GameScreenRedraw.h"
@@ -51,7 +52,8 @@ void ChargeLandingFee(ShipObject& ship)
 {
     if (!StellarInTable(ApproachStellar)) return;
     const Stellar& st = Stellars[ApproachStellar];
-    if (st.landingFee > 0 && st.dominated == 0) ship.credits = std::max(0, ship.credits - st.landingFee);
+    // The fee takes at most what the player holds.
+    if (st.landingFee > 0 && st.dominated == 0) ChangePlayerCredits(-std::min(st.landingFee, ship.credits));
 }
 
 void LogLanding(int16_t s)

@@ -5,7 +5,6 @@
 
 #include "game/data/RecordTables.h"
 #include "game/player/Credits.h"
-#include "game/player/Pending.h"
 #include "platform/Forbidden.h"
 
 namespace {
@@ -23,7 +22,7 @@ void CollectTribute()
         Stellar& s = Stellars[i];
         if (!s.active || !s.dominated) continue;
         if ((s.flags2 & kStellarAlwaysDominated) == 0 && s.dominatedDays < INT16_MAX) ++s.dominatedDays;
-        Ships[0].credits = SatAdd32(Ships[0].credits, s.tribute);
+        ChangePlayerCredits(s.tribute);
         CargoPanelDirty = true;
     }
 }

@@ -38,25 +38,6 @@ int16_t PStrEqual(const uint8_t* a, const uint8_t* b)
     return std::memcmp(a + 1, b + 1, a[0]) == 0 ? 0 : -1;
 }
 
-bool SplitAtNewline(const uint8_t* src, uint8_t* first, uint8_t* second)
-{
-    first[0] = 0;
-    second[0] = 0;
-    bool split = false;
-    const uint8_t n = src[0];
-    for (int i = 1; i <= n; ++i) {
-        const uint8_t c = src[i];
-        if (c == '\\' && i < n && (src[i + 1] == 'n' || src[i + 1] == 'N')) {
-            split = true;
-            ++i;
-            continue;
-        }
-        uint8_t* out = split ? second : first;
-        out[++out[0]] = c;
-    }
-    return split;
-}
-
 void StripLeadingThe(uint8_t* text)
 {
     char copy[kPStrCopySize];

@@ -31,9 +31,6 @@ void PStrCopy(uint8_t* dst, const uint8_t* src);
 // 0 when the lengths and every text byte match, -1 otherwise.
 int16_t PStrEqual(const uint8_t* a, const uint8_t* b);
 
-// Splits at the first backslash followed by n or N; later such sequences are
-// dropped and do not split again. True when one was found.
-bool SplitAtNewline(const uint8_t* src, uint8_t* first, uint8_t* second);
 // Removes a leading "the " (any case) in place.
 void StripLeadingThe(uint8_t* text);
 

@@ -64,7 +64,7 @@ int16_t AmmunitionHeld(int16_t slot, int16_t weapon)
     return Ships[slot].weapons[underAmmunition ? w.ammoType : weapon].ammo;
 }
 
-bool IsWeaponFlag1000(int16_t weapon)
+bool WeaponOnlyDisables(int16_t weapon)
 {
     return ValidWeapon(weapon) && (Weapons[weapon].flags3 & kWeaponOnlyDisables) != 0;
 }

@@ -16,7 +16,7 @@ bool CanFireWeapon(int16_t slot, int16_t weapon);
 // entry, an AI ship under the launcher's.
 int16_t AmmunitionHeld(int16_t slot, int16_t weapon);
 // The weapon's hits only disable: they never take armour below 1.
-bool IsWeaponFlag1000(int16_t weapon);
+bool WeaponOnlyDisables(int16_t weapon);
 
 // The longest reach among the weapons the ship carries and may fire now,
 // 0..32767: the beam length of beams, the range of shots (less for guided

@@ -4,7 +4,6 @@
 
 #include "game/data/Setup.h"
 #include "game/player/GameCursor.h"
-#include "game/player/Pending.h"
 #include "game/screens/OpenDialogs.h"
 #include "game/screens/ScreenHooks.h"
 #include "platform/Display.h"

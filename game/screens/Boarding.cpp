@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/ai/AIGoals.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
 #include "game/data/ShipObject.h"
@@ -47,7 +48,6 @@ constexpr int16_t kAmmunitionModifier = 3;
 constexpr int16_t kCountWords = 137;
 // Nothing taken, the tank now full, fuel taken.
 constexpr int16_t kFuelPlunderTexts = 2003;
-constexpr int16_t kEscortAI = 6;
 constexpr int16_t kNameLength = 64;
 constexpr uint16_t kUncapturable = 0x800;
 
@@ -144,7 +144,7 @@ void TakeMoney()
     }
     PlayHailSound(kHailDoneSound);
     Post(Text(116) + " " + CreditsLabelText + " " + Text(108));
-    Ships[0].credits = SatAdd32(Ships[0].credits, BoardingPlunder.money);
+    ChangePlayerCredits(BoardingPlunder.money);
     Boarding.selfDestruct = TruncToInt32(Boarding.selfDestruct * 1.25);
     DrawStatus();
     BoardingPlunder.money = 0;
@@ -214,7 +214,7 @@ void KeepAsEscort()
         DebugLogControlBitTest("capturing", c.name, 1, ship.shipClass + 128, c.onCapture);
         SetControlBits(c.onCapture);
     }
-    ship.aiType = kEscortAI;
+    ship.aiType = kAIEscort;
     ship.leader = 0;
     ship.hiredEscort = 0;
     ship.armour = GetMaxArmor(slot) * 0.5f;

@@ -1,6 +1,7 @@
 // What a boarded ship offers, worked out once when the boarding opens.
 #include <algorithm>
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/player/ContactRules.h"
@@ -23,7 +24,6 @@ constexpr uint16_t kCommodityBits = 0x3F;
 constexpr uint16_t kMoneyFromCost = 0x40;
 constexpr int16_t kCommodities = 6;
 constexpr int16_t kFighterBay = 99;
-constexpr int16_t kEscortAI = 6;
 constexpr int16_t kCaptureCrew = 25;
 constexpr uint16_t kUncapturable = 0x800;
 constexpr int16_t kMostOdds = 75;
@@ -104,8 +104,8 @@ int16_t CaptureOdds(int16_t slot)
     for (int16_t s = 1; s < kShipSlots; ++s) {
         const ShipObject& escort = Ships[s];
         const ShipClass* c = ClassOf(escort);
-        if (escort.active == 0 || escort.leader != 0 || escort.aiType != kEscortAI || escort.missionSlot != -1 ||
-            c == nullptr || c->aiType <= 2)
+        if (escort.active == 0 || escort.leader != 0 || escort.aiType != kAIEscort || escort.missionSlot != -1 ||
+            c == nullptr || IsTraderAIType(c->aiType))
             continue;
         strength += TruncToInt32(c->strength * 0.1);
         crew += TruncToInt32(c->crew * 0.1);

@@ -36,13 +36,12 @@ bool BuyAtExchange(bool askQuantity)
     const int32_t free = GetFleetCargoSpace() - GetCargoUsed(0);
     if (free <= 0) return false;
     const int32_t price = ExchangePrice[ExchangeRow];
-    int32_t& credits = Ships[0].credits;
-    const int32_t affordable = credits / price;
+    const int32_t affordable = Ships[0].credits / price;
     const int32_t n = askQuantity ? AskQuantity(std::min({affordable, free, kMostAsked}), QuantityMode::Buying)
                                   : std::min({affordable, kTonsAtOnce, free});
     if (n > 0) {
         *held = static_cast<int16_t>(std::min(*held + n, kMostHeld));
-        credits = static_cast<int32_t>(credits - int64_t{price} * n);
+        ChangePlayerCredits(-int64_t{price} * n);
     }
     return true;
 }
@@ -56,7 +55,7 @@ bool SellAtExchange(bool askQuantity)
     const int32_t n = askQuantity ? AskQuantity(tons, QuantityMode::Selling) : std::min(tons, kTonsAtOnce);
     if (n > 0) {
         *held = static_cast<int16_t>(*held - n);
-        Ships[0].credits = SatAdd32(Ships[0].credits, int64_t{ExchangePrice[ExchangeRow]} * n);
+        ChangePlayerCredits(int64_t{ExchangePrice[ExchangeRow]} * n);
     }
     return askQuantity || n > 0;
 }

@@ -3,6 +3,7 @@
 
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
+#include "game/player/Credits.h"
 #include "game/player/KeyTests.h"
 #include "game/player/StatusBar.h"
 #include "game/player/Util.h"
@@ -73,16 +74,15 @@ void PressCup(int16_t cup, int32_t stake)
         Gamble.choice = -1;
         return;
     }
-    ShipObject& player = Ships[0];
     Gamble.choice = cup;
     Gamble.stake = stake;
-    player.credits -= stake;
+    ChangePlayerCredits(-stake);
     DrawStatusBar(true);
     Gamble.result = DrawPrizeCup(cup);
     const bool won = Gamble.result == cup;
     const int32_t winnings = stake * kPrizeFactor;
     ShowOutcome(Gamble.result, won, winnings);
     if (!won) return;
-    player.credits = static_cast<int32_t>(std::min<int64_t>(int64_t{player.credits} + winnings, INT32_MAX));
+    ChangePlayerCredits(winnings);
     DrawStatusBar(true);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/missions/MissionText.h"
@@ -141,11 +142,11 @@ void GovernmentLine(const ShipObject& ship)
     const int16_t g = ship.government;
     if (!GovernmentInTable(g)) return;
     const int16_t v = HailState.commVariant;
-    const auto id = static_cast<int16_t>((ship.aiType <= 2 ? 10010 : 10015) + 10 * g + v);
+    const auto id = static_cast<int16_t>((IsTraderAIType(ship.aiType) ? 10010 : 10015) + 10 * g + v);
     uint8_t text[kStringSize];
     if (!GetString(id, text))
         GetIndString(text, static_cast<int16_t>(kGovernmentLines + g),
-                     static_cast<int16_t>(ship.aiType <= 2 ? v + 1 : v + 6));
+                     static_cast<int16_t>(IsTraderAIType(ship.aiType) ? v + 1 : v + 6));
     SetChatter(Name(text));
 }
 

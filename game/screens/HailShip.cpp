@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "game/ai/AIGoals.h"
 #include "game/ai/AIRelations.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameFlags.h"
@@ -32,8 +32,6 @@ DialogRecord* HailShipDialog = nullptr;
 namespace {
 
 constexpr int16_t kFramePicture = 8511;
-constexpr int16_t kEscortAI = 6;
-constexpr int16_t kFollowerAI = 5;
 constexpr uint16_t kTradersBribable = 0x2000;
 constexpr uint16_t kWarshipsBribable = 0x200;
 constexpr uint16_t kNoAssistance = 0x1000;
@@ -55,7 +53,7 @@ void CopyName(uint8_t* out, const uint8_t* name, size_t field)
 
 bool IsHiredEscort(const ShipObject& ship)
 {
-    return ship.aiType == kEscortAI && ship.leader == 0 && ShipMissionSlot(ship) == -1;
+    return ship.aiType == kAIEscort && ship.leader == 0 && ShipMissionSlot(ship) == -1;
 }
 
 void SetFlags(const ShipObject& ship)
@@ -64,13 +62,13 @@ void SetFlags(const ShipObject& ship)
     const int16_t classGovernment =
         ShipClassInTable(ship.shipClass) ? ShipClasses[ship.shipClass].commGovernment : int16_t{-1};
     const Government* cg = HailGovernment(classGovernment);
-    HailState.canBeBribed = g == nullptr || (ship.aiType <= 2 && (g->flags & kTradersBribable) != 0) ||
-                            (ship.aiType >= 3 && (g->flags & kWarshipsBribable) != 0);
+    HailState.canBeBribed = g == nullptr || (IsTraderAIType(ship.aiType) && (g->flags & kTradersBribable) != 0) ||
+                            (!IsTraderAIType(ship.aiType) && (g->flags & kWarshipsBribable) != 0);
     HailFlags = ShipHailFlags{};
     HailFlags.talksNever = g != nullptr && (g->flags2 & kTalksNever) != 0;
     HailFlags.refusesRequests = (g != nullptr && (g->flags2 & kRefusesRequests) != 0) ||
                                 (cg != nullptr && (cg->flags2 & kRefusesRequests) != 0);
-    HailFlags.noAssistance = ship.aiType >= 3 && g != nullptr && (g->flags & kNoAssistance) != 0;
+    HailFlags.noAssistance = !IsTraderAIType(ship.aiType) && g != nullptr && (g->flags & kNoAssistance) != 0;
     HailState.quietGovernment = g != nullptr && (g->flags & kQuietGovernment) != 0;
 }
 
@@ -126,9 +124,9 @@ void SetOpeningText(const ShipObject& ship)
         SetCommText(2);
     } else if (ship.leader != 0) {
         SetCommText(AIIsFriendlyToPlayer(ship.slot) ? 0 : 2);
-    } else if (ship.aiType == kFollowerAI) {
+    } else if (ship.aiType == kAIFighter) {
         SetCommText(5);
-    } else if (ship.aiType == kEscortAI) {
+    } else if (ship.aiType == kAIEscort) {
         SetCommText(4);
     }
 }

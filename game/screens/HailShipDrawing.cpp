@@ -1,4 +1,5 @@
 #include "game/ai/AIRelations.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/player/ContactRules.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int16_t kEscortAI = 6;
 constexpr int16_t kHeaderLine = 12;
 constexpr int16_t kGovernmentLine = 25;
 constexpr int16_t kStatusLine = 40;
@@ -29,7 +29,7 @@ constexpr uint16_t kBold = 1;
 
 bool LedEscort(const ShipObject& ship)
 {
-    return ship.aiType == kEscortAI && ship.leader == 0 && !HailFlags.missionKind1;
+    return ship.aiType == kAIEscort && ship.leader == 0 && !HailFlags.missionKind1;
 }
 
 ButtonBarRow CurrentBar()

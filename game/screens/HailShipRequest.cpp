@@ -5,6 +5,7 @@
 #include "game/ai/AIGoals.h"
 #include "game/ai/AIRelations.h"
 #include "game/ai/CombatOdds.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int16_t kEscortAI = 6;
-constexpr int16_t kFollowerAI = 5;
 constexpr float kLowFuel = 100.0f;
 
 bool SpecialShipOfKind0(const ShipObject& ship)
@@ -64,7 +63,7 @@ RequestPlan PlanService(const ShipObject& ship)
     const ShipObject& player = Ships[0];
     const bool lowFuel = player.fuel < kLowFuel && GetMaxFuel(0) >= 1;
     if (!lowFuel && !IsShipDisabled(0)) return Say(14);
-    if (ship.aiType >= kFollowerAI) return Say(25);
+    if (ship.aiType >= kAIFighter) return Say(25);
     return RequestPlan{HailFlags.freeService ? RequestKind::FreeService : RequestKind::OfferService, 28};
 }
 
@@ -96,7 +95,7 @@ void SettleOffer(int16_t slot, RequestKind kind, int16_t paid)
         if (paid == 1) {
             SetCommText(20);
             AIHyperOut(slot);
-            Ships[slot].aiType = 1;
+            Ships[slot].aiType = kAITrader;
         } else {
             SetCommText(30);
             AIAttackPlayer(slot);
@@ -119,13 +118,13 @@ RequestPlan PlanShipRequest(int16_t slot)
 {
     const ShipObject& ship = Ships[slot];
     if (IsShipDisabled(slot)) return Say(HailFlags.talksNever ? int16_t{-1} : int16_t{1});
-    if (ship.leader == 0 && ship.aiType == kEscortAI && !HailFlags.missionKind1)
+    if (ship.leader == 0 && ship.aiType == kAIEscort && !HailFlags.missionKind1)
         return RequestPlan{RequestKind::Dismiss, 38};
     if (HailFlags.refusesRequests) return Say(-1);
     if (AIIsHostileToPlayer(slot)) return PlanHostile(ship);
     if (AIIsFriendlyToPlayer(slot) && HailState.quietGovernment == 0 && !HailFlags.noAssistance) {
         if (AIIsUnderAttack(slot) || AIIsOnDuty(slot))
-            return Say(ServingPlayer(ship) ? int16_t{29} : ship.aiType >= kFollowerAI ? int16_t{22} : int16_t{16});
+            return Say(ServingPlayer(ship) ? int16_t{29} : ship.aiType >= kAIFighter ? int16_t{22} : int16_t{16});
         if (AnyShipAttacksPlayer()) return PlanDefence(ship);
         return PlanService(ship);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
 #include "game/flow/DebugLog.h"
@@ -29,7 +30,6 @@ constexpr int16_t kWeaponEffect = 1;
 constexpr int16_t kAmmunitionEffect = 3;
 constexpr int16_t kRaisesMaximumEffect = 27;
 constexpr int16_t kFighterBayGuidance = 99;
-constexpr int16_t kFighterAI = 5;
 
 enum : int16_t {
     kMassRefusalText = 207,
@@ -86,7 +86,7 @@ int32_t FightersOut(int16_t fighterClass)
     int32_t n = 0;
     for (int16_t i = 0; i < kShipSlots; ++i) {
         const ShipObject& s = Ships[i];
-        if (s.active != 0 && s.leader == 0 && s.aiType == kFighterAI && s.shipClass == fighterClass &&
+        if (s.active != 0 && s.leader == 0 && s.aiType == kAIFighter && s.shipClass == fighterClass &&
             !IsShipDisabled(i)) {
             ++n;
         }
@@ -176,7 +176,7 @@ SaleEnd SellOneUnit(int16_t outfit, int32_t ownedAtStart, int32_t n, int32_t k)
     }
     const int32_t refund = Refund(outfit);
     --PlayerOutfitCounts[outfit];
-    Ships[0].credits = SatAdd32(Ships[0].credits, refund);
+    ChangePlayerCredits(refund);
     if (PlayerOutfitCounts[outfit] == 0) DropSecondaryWeapon(o);
     DebugLogControlBitTest("selling outfit", o.name, 1, outfit + kFirstRecordID, o.onSell);
     SetControlBits(o.onSell);

@@ -4,6 +4,7 @@
 #include "game/data/RecordTables.h"
 #include "game/flow/DebugLog.h"
 #include "game/missions/Parser.h"
+#include "game/player/Credits.h"
 #include "game/player/Offers.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/OutfitRules.h"
@@ -25,8 +26,7 @@ bool BuyOneUnit(int16_t outfit)
     const OutfitType& o = Outfits[outfit];
     const int32_t price = GetOutfitPrice(outfit, Ships[0].shipClass);
     AddPlayerOutfit(outfit);
-    const int64_t left = int64_t{Ships[0].credits} - price;
-    Ships[0].credits = static_cast<int32_t>(std::max<int64_t>(left, INT32_MIN));
+    ChangePlayerCredits(-int64_t{price});
     DebugLogControlBitTest("purchasing outfit", o.name, 1, outfit + kFirstRecordID, o.onPurchase);
     const bool broke = Ships[0].credits < 0;
     if (broke) {

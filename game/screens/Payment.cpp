@@ -7,6 +7,7 @@
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameFlags.h"
+#include "game/player/Credits.h"
 #include "game/player/FlightText.h"
 #include "game/player/StatusBar.h"
 #include "game/screens/ButtonBars.h"
@@ -134,7 +135,7 @@ int16_t OfferBribe()
         HailState.bribePrice += kPriceRaise;
         return 0;
     }
-    player.credits -= HailState.askedPrice;
+    ChangePlayerCredits(-int64_t{HailState.askedPrice});
     StatusBarDirty = true;
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
 #include "game/data/ShipObject.h"
+#include "game/player/Credits.h"
 #include "game/player/StatusBar.h"
 #include "game/screens/Spaceport.h"
 #include "game/ships/ShipAttributes.h"
@@ -25,7 +26,7 @@ void RefuelAtSpaceport()
     const bool free = LandedStellar != nullptr && LandedStellar->dominated != 0;
     if (!free) {
         amount = std::min(amount, std::max(player.credits, 0));
-        player.credits -= amount;
+        ChangePlayerCredits(-amount);
     }
     player.fuel += static_cast<float>(amount);
     FuelPanelDirty = CargoPanelDirty = true;

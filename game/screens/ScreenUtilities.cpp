@@ -8,7 +8,6 @@
 #include "game/flow/GameLoop.h"
 #include "game/flow/TitleMusic.h"
 #include "game/player/GameCursor.h"
-#include "game/player/Pending.h"
 #include "game/player/ShipState.h"
 #include "game/screens/AlertDialogs.h"
 #include "game/screens/OpenDialogs.h"

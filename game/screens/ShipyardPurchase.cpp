@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
 #include "game/data/ShipObject.h"
@@ -35,7 +36,6 @@ constexpr size_t kLongNameInPrompt = 200;
 constexpr size_t kMostTextChars = 255;
 constexpr int16_t kMostNameChars = 64;
 constexpr int16_t kRefusalPriority = 1;
-constexpr int16_t kLaunchedFighterAI = 5;
 constexpr int16_t kWeaponEffect = 1;
 
 void StorePascal(const std::string& text, size_t most, uint8_t* out)
@@ -68,7 +68,7 @@ void RemoveLaunchedFighters()
 {
     for (int16_t slot = 1; slot < kShipSlots; ++slot) {
         ShipObject& s = Ships[slot];
-        if (s.active != 0 && s.leader == 0 && s.aiType == kLaunchedFighterAI) s.active = 0;
+        if (s.active != 0 && s.leader == 0 && s.aiType == kAIFighter) s.active = 0;
     }
 }
 
@@ -152,10 +152,10 @@ void PurchaseShip(int16_t shipClass, const uint8_t* name)
     const int32_t tradeIn = ShipyardTradeIn();
     const int32_t price = ShipyardPrice(shipClass);
     ShipBought = true;
-    player.credits = SatAdd32(player.credits, tradeIn);
+    ChangePlayerCredits(tradeIn);
     if (ShipClassInTable(oldClass)) RunClassExpression("retiring ship", oldClass, ShipClasses[oldClass].onRetire);
     player.shipClass = shipClass;
-    player.credits = SatAdd32(player.credits, -int64_t{price});
+    ChangePlayerCredits(-int64_t{price});
     uint8_t entered[kPStrCopySize];
     PStrCopy(entered, name);
     StripLeadingThe(entered);
@@ -172,7 +172,7 @@ bool HireEscort(int16_t shipClass)
     // The fee shown is the fee charged, and only once the escort exists.
     const int32_t fee = ShipyardHireFee(shipClass);
     if (CreateShipNearPlayer(shipClass, Ships[0].navTarget) < 0) return false;
-    Ships[0].credits = SatAdd32(Ships[0].credits, -int64_t{fee});
+    ChangePlayerCredits(-int64_t{fee});
     CargoPanelDirty = true;
     ShipClasses[shipClass].hireRoll = static_cast<int16_t>(RandomInt(100) + 1);
     return true;

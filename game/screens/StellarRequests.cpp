@@ -10,6 +10,7 @@
 #include "game/flow/PilotFile.h"
 #include "game/missions/Parser.h"
 #include "game/player/Approach.h"
+#include "game/player/Credits.h"
 #include "game/player/Crime.h"
 #include "game/player/FlightText.h"
 #include "game/player/LegalStatus.h"
@@ -130,7 +131,7 @@ void GrantByBribe(int16_t stellar)
     player.waitTimer = 0.0f;
     ShowFlightText(PascalText(ShipName) + ", " + GameTextString(IsStation(st) ? 95 : 98) + " " + GameTextString(100),
                    kClearanceFrames);
-    player.credits -= HailState.askedPrice;
+    ChangePlayerCredits(-int64_t{HailState.askedPrice});
     StatusBarDirty = true;
     HailState.canBeBribed = 0;
 }

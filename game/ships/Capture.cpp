@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "game/ai/AIGoals.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
 #include "game/data/UniverseLoading.h"
@@ -13,7 +14,6 @@
 #include "game/missions/Parser.h"
 #include "game/player/Cargo.h"
 #include "game/player/OutfitEffects.h"
-#include "game/player/Pending.h"
 #include "game/player/ShipPicks.h"
 #include "game/player/ShipState.h"
 #include "game/player/Util.h"
@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int16_t kEscortAIType = 6;
 constexpr int16_t kCaptureKeepFree = 1;
 constexpr uint16_t kClassFragile = 0x0010;
 constexpr int16_t kWeaponModifier = 1;
@@ -99,7 +98,7 @@ void KeepAsEscort(int16_t n)
     ShipObject& ship = Ships[n];
     ship.deathTimer = 0.0f;
     ship.leader = 0;
-    ship.aiType = kEscortAIType;
+    ship.aiType = kAIEscort;
     ship.defendedStellar = -1;
     ship.damageTally = 0;
     ship.fuel = static_cast<float>(GetMaxFuel(n));
@@ -120,10 +119,10 @@ void KeepAsHulk(int16_t n)
     // The share goes only to a hired escort of the player, which the hulk is
     // for this one moment.
     ship.leader = 0;
-    ship.aiType = kEscortAIType;
+    ship.aiType = kAIEscort;
     TransferCargoShare(n);
     ship.leader = -1;
-    ship.aiType = -1;
+    ship.aiType = kAINone;
 }
 
 void RunClassExpression(const char* what, int16_t shipClass, const char* expression)
@@ -149,7 +148,8 @@ void TakeOverShip(const ShipObject& boarded)
     std::copy(std::begin(boarded.cargo), std::end(boarded.cargo), player.cargo);
     const int32_t maxFuel = std::min<int32_t>(GetMaxFuel(0), INT16_MAX);
     player.fuel = maxFuel >= 1 ? static_cast<float>(RandomInt(static_cast<int16_t>(maxFuel))) : 0.0f;
-    player.aiType = player.leader = player.government = -1;
+    player.aiType = kAINone;
+    player.leader = player.government = -1;
     player.shield = 0.0f;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/ai/AIRelations.h"
+#include "game/data/AITypes.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
@@ -14,7 +15,6 @@
 #include "game/player/Crime.h"
 #include "game/player/FlightModel.h"
 #include "game/player/Governments.h"
-#include "game/player/Pending.h"
 #include "game/player/PlayerDamage.h"
 #include "game/player/ShipState.h"
 #include "game/player/SoundPlay.h"
@@ -50,9 +50,6 @@ constexpr uint16_t kMissionFailsWithPlayer = 0x0004;
 constexpr int16_t kGoalNotDisabled = 3;
 constexpr int16_t kCrimeDisable = 1;
 constexpr int16_t kCrimeDestroy = 3;
-constexpr int16_t kFighterAI = 5;
-constexpr int16_t kHiredEscortAI = 6;
-constexpr int16_t kTradingAI = 3;  // inherent AI types below carry cargo
 
 bool InSlots(int16_t slot) { return slot >= 0 && slot < kShipSlots; }
 
@@ -129,9 +126,9 @@ void CountSpecialShipDisabled(const ShipObject& ship, bool newlyDisabled)
 void LeavePlayersFleet(ShipObject& ship, const ShipClass& shipClass)
 {
     if (ship.slot == 0 || ship.leader != 0 || ship.missionSlot >= 0) return;
-    ship.captureKind = ship.aiType == kFighterAI ? 0 : ship.hiredEscort != 0 ? 1 : 2;
+    ship.captureKind = ship.aiType == kAIFighter ? 0 : ship.hiredEscort != 0 ? 1 : 2;
     ship.leader = -1;
-    if (ship.aiType == kHiredEscortAI && shipClass.aiType < kTradingAI) {
+    if (ship.aiType == kAIEscort && IsTraderAIType(shipClass.aiType)) {
         TransferCargoShare(ship.slot);
         CargoPanelDirty = true;
         DrawCargoPanel();
@@ -145,7 +142,7 @@ void ChargeCrimes(const ShipObject& ship, int16_t attacker, bool newlyDisabled, 
     if (!IsPlayersSide(attacker) || ship.defendedStellar >= 0) return;
     const int16_t current = GetCurrentSystem();
     if (newlyDisabled) CommitCrime(current, ship.government, kCrimeDisable, ship.missionSlot);
-    if (ship.armour <= 0.0f && !wasDestroyed && !ShipGovtHasFlag800(ship.slot)) {
+    if (ship.armour <= 0.0f && !wasDestroyed && !ShipGovtStandsApart(ship.slot)) {
         CommitCrime(current, ship.government, kCrimeDestroy, ship.missionSlot);
         AddKills(shipClass.strength);
     }
@@ -207,7 +204,7 @@ void ApplyDamage(int16_t victim, const FloatPoint* impact, int16_t push, int16_t
     }
 
     const DamageHit hit = {victim, attacker, armourDamage, shieldDamage, counted, aimed, provocationWeight};
-    if (attacker != victim && counted && ship.aiType > 0 && ship.jumpTimer <= 0.0f && ShipReactsToHit(hit))
+    if (attacker != victim && counted && ship.aiType >= kAITrader && ship.jumpTimer <= 0.0f && ShipReactsToHit(hit))
         AnswerHit(hit);
 
     if (!throughShields) ship.shieldFlash = kFlashFrames;

@@ -6,6 +6,7 @@
 #include "game/ai/AIRelations.h"
 #include "game/ai/CombatOdds.h"
 #include "game/ai/AIWeapons.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/player/Cloaking.h"
 #include "game/player/Governments.h"
@@ -24,7 +25,6 @@ constexpr float kFighterTolerance = 320.0f;
 constexpr int16_t kFacingAngle = 45;
 constexpr float kAnswerWaitCap = 20.0f;
 constexpr int kDefenderTallyFactor = 30;
-constexpr int16_t kFighterAI = 5;
 constexpr int16_t kFighterEscortGroup = 0;
 constexpr int kPenaltyKindStray = 4;
 constexpr uint16_t kClassCloaksWhenAttacked = 0x4000;
@@ -142,7 +142,7 @@ bool ShipReactsToHit(const DamageHit& hit)
         react = false;
     if (!hit.aimed && react && !StrayShotProvokes(v, a)) react = false;
     if (a == 0 && !hit.aimed) v.provocation += hit.provocationWeight * kProvocationGrowth;
-    if (aShip && attacker->aiType == kFighterAI && attacker->leader == 0 && v.target == 0 &&
+    if (aShip && attacker->aiType == kAIFighter && attacker->leader == 0 && v.target == 0 &&
         std::fabs(v.x - Ships[0].x) <= kFighterTolerance && std::fabs(v.y - Ships[0].y) <= kFighterTolerance)
         react = false;
     if (aShip && v.leader != -1 && attacker->leader == v.leader) react = false;
@@ -168,7 +168,7 @@ void AnswerHit(const DamageHit& hit)
     ShipObject& v = Ships[hit.victim];
     const int16_t a = hit.attacker;
     v.provocation = 0.0f;
-    if ((ShipClasses[v.shipClass].flags2 & kClassCloaksWhenAttacked) != 0 && InSlots(a) && CanUseMod17Ability(v.slot) &&
+    if ((ShipClasses[v.shipClass].flags2 & kClassCloaksWhenAttacked) != 0 && InSlots(a) && CanUseCloak(v.slot) &&
         !AIIsAttackingShip(v.slot, a)) {
         AIResetWeaponTimers(v.slot);
         StartCloaking(v.slot);

@@ -2,6 +2,7 @@
 #include "game/ships/Escorts.h"
 
 #include "game/ai/AIGoals.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
 #include "game/data/UniverseLoading.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int16_t kFollowerAIType = 5;
-constexpr int16_t kDefenderAIType = 3;
 constexpr int16_t kKeepFree = 8;
 constexpr int16_t kDefenderKeepFree = 2;
 constexpr int16_t kNoStellarYet = -2;
@@ -50,7 +49,7 @@ void SetUpFighter(int16_t slot, const ShipObject& mother, int16_t fighterClass, 
     ship.vx = mother.vx;
     ship.vy = mother.vy;
     ship.speed = mother.speed;
-    ship.aiType = kFollowerAIType;
+    ship.aiType = kAIFighter;
     ship.government = mother.government;
     ship.leader = mother.slot;
     ship.heading = mother.heading;
@@ -119,7 +118,7 @@ int16_t LaunchStellarDefender(int16_t stellar)
     ship.boarded = 1;
     ship.cloakDirection = 0;
     ship.cloakLevel = ship.waitTimer = 0.0f;
-    ship.aiType = kDefenderAIType;
+    ship.aiType = kAIWarship;
     ship.missionSlot = ship.leader = -1;
     ship.government = s.government;
     ship.x = s.x;

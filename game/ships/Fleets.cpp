@@ -4,6 +4,7 @@
 
 #include "game/ai/AIGoals.h"
 #include "game/ai/Formations.h"
+#include "game/data/AITypes.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr uint16_t kFleetCarriesCargo = 0x0001;
-constexpr int16_t kTraderAIBelow = 3;
 constexpr int16_t kCommodityKinds = 6;
 constexpr int16_t kEscortGroups = 4;
 constexpr int16_t kEscortSpread = 300;
@@ -44,7 +44,7 @@ void GiveTraderCargo(int16_t slot, const Fleet& fleet)
 {
     ShipObject& s = Ships[slot];
     const ShipClass& c = ShipClasses[s.shipClass];
-    if ((fleet.flags & kFleetCarriesCargo) == 0 || c.aiType >= kTraderAIBelow || c.cargoSpace < 1) return;
+    if ((fleet.flags & kFleetCarriesCargo) == 0 || !IsTraderAIType(c.aiType) || c.cargoSpace < 1) return;
     const int16_t commodity = RandomInt(kCommodityKinds);
     s.cargo[commodity] = static_cast<int16_t>(RandomInt(c.cargoSpace) + 1);
 }
@@ -69,7 +69,7 @@ void CreateEscort(int16_t systemIndex, int16_t lead, int16_t shipClass, const Fl
     ShipObject& s = Ships[slot];
     const ShipObject& leader = Ships[lead];
     TakeShipClass(slot, shipClass);
-    s.aiType = kEscortAI;
+    s.aiType = kAIEscort;
     s.leader = lead;
     s.government = fleet.government;
     FitShipFromClass(slot);

@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/flow/DebugLog.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionLifeCycle.h"
 #include "game/missions/MissionShipGoals.h"
-#include "game/player/Pending.h"
 #include "game/player/ShipState.h"
 #include "game/player/Systems.h"
 #include "game/player/Util.h"
@@ -25,7 +25,6 @@ constexpr int16_t kGoalDerelict = 5;
 constexpr int16_t kBehaviourEscort = 1;
 constexpr int16_t kStartDelayed = 1;
 constexpr int16_t kStartCloaked = 2;
-constexpr int16_t kEscortAIType = 6;
 constexpr int16_t kNoStellarYet = -2;
 constexpr int16_t kLongestCountdown = 32000;
 // A derelict of a mission whose time ran out has been searched already; no
@@ -90,7 +89,7 @@ void ShapeSpecialShip(int16_t slot, int16_t mission, int16_t systemIndex, bool r
         }
     }
     if (Field(mission, Mission::shipCode) == kBehaviourEscort) {
-        ship.aiType = kEscortAIType;
+        ship.aiType = kAIEscort;
         ship.leader = ship.formationLeader = ship.wingLink = 0;
         if (refit) ship.heading = Ships[0].heading;
     }

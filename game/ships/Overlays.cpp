@@ -8,7 +8,6 @@
 #include "game/data/ShipObject.h"
 #include "game/data/SpriteSetup.h"
 #include "game/flow/GameFlags.h"
-#include "game/player/Pending.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Beams.h"
 #include "platform/Ticks.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game/ai/AIGoals.h"
+#include "game/data/AITypes.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
@@ -15,7 +16,6 @@
 #include "game/missions/Parser.h"
 #include "game/player/Governments.h"
 #include "game/player/OutfitEffects.h"
-#include "game/player/Pending.h"
 #include "game/player/ShipPicks.h"
 #include "game/player/ShipState.h"
 #include "game/player/SoundPlay.h"
@@ -60,7 +60,7 @@ bool Flyable(const Person& p) { return p.exists != 0 && ShipClassLoaded(p.shipCl
 
 bool MayAppear(const Person& p, int16_t systemIndex, bool excludeSpecial)
 {
-    return Flyable(p) && p.available != 0 && p.enabled != 0 && p.aiType > 0 &&
+    return Flyable(p) && p.available != 0 && p.enabled != 0 && p.aiType >= kAITrader &&
            SystemCodeMatches(p.systemCode, systemIndex) && !(excludeSpecial && StandsApart(p.government)) &&
            TestControlBits(p.activation);
 }

@@ -7,6 +7,7 @@
 
 #include "game/ai/AIGoals.h"
 #include "game/ai/Formations.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/Parser.h"
@@ -29,7 +30,6 @@ int16_t FreighterFleetCountdown = -1;
 
 namespace {
 
-constexpr int16_t kFirstKeptAIType = 5;
 constexpr int16_t kKeepFree = 8;
 constexpr int16_t kNoStellarYet = -2;
 // One chance in this many that a new ship is a person, then a fleet.
@@ -40,12 +40,11 @@ constexpr int16_t kSmallConvoyFleet = 254;
 constexpr int16_t kLargeConvoyFleet = 255;
 constexpr int32_t kSmallConvoySpace = 50;
 constexpr int32_t kLargeConvoySpace = 200;
-constexpr int16_t kConvoyAIType = 4;
 
 bool KeptOnClear(int16_t slot, bool clearAll)
 {
     const ShipObject& ship = Ships[slot];
-    return !clearAll && ship.aiType >= kFirstKeptAIType && ship.leader == 0 && ship.defendedStellar == -1 &&
+    return !clearAll && ship.aiType >= kAIFighter && ship.leader == 0 && ship.defendedStellar == -1 &&
            ship.missionSlot == -1 && !IsShipDisabled(slot);
 }
 
@@ -95,7 +94,7 @@ void GiveCruisingSpeed(int16_t slot)
 // A person of a government that stands apart waits where it is.
 void StopIfStandingApart(int16_t slot)
 {
-    if (!ShipGovtHasFlag800(slot)) return;
+    if (!ShipGovtStandsApart(slot)) return;
     Ships[slot].vx = Ships[slot].vy = 0.0f;
     Ships[slot].speed = 0.0f;
 }
@@ -192,9 +191,9 @@ void SendFreighterFleet()
         }
     }
     if (space >= kLargeConvoySpace) {
-        CreateFleet(GetCurrentSystem(), kLargeConvoyFleet, kConvoyAIType, true);
+        CreateFleet(GetCurrentSystem(), kLargeConvoyFleet, kAIInterceptor, true);
     } else if (space >= kSmallConvoySpace) {
-        CreateFleet(GetCurrentSystem(), kSmallConvoyFleet, kConvoyAIType, true);
+        CreateFleet(GetCurrentSystem(), kSmallConvoyFleet, kAIInterceptor, true);
     }
 }
 

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
+#include "game/flow/GameFlags.h"
 #include "game/flow/PilotFile.h"
 #include "game/player/EffectWalk.h"
-#include "game/player/Pending.h"
 #include "game/player/WeaponCharge.h"
 #include "game/player/ShipState.h"
 
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int16_t kFollowerAIType = 5;
 constexpr float kFollowerBonus = 1.333f;
 constexpr float kSpeedMatchFactor = 0.333f;
 constexpr uint16_t kCannotMove = 0x400;
@@ -54,7 +54,7 @@ float PersonMultiplier(const ShipObject& ship)
     return multiplier > 0.0f ? multiplier : 1.0f;
 }
 
-float FollowerBonus(int16_t slot) { return slot != 0 && Ships[slot].aiType == kFollowerAIType ? kFollowerBonus : 1.0f; }
+float FollowerBonus(int16_t slot) { return slot != 0 && Ships[slot].aiType == kAIFighter ? kFollowerBonus : 1.0f; }
 
 bool SpeedMatching(int16_t slot)
 {
@@ -127,7 +127,7 @@ float GetArmorRecharge(int16_t slot)
     if (slot != 0) return AtLeastZero(c->armourRecharge);
     const float recharge =
         AtLeastZero(Cached(PlayerShip.armourRecharge, [&] { return c->armourRecharge + OwnedEffectSum(29, 0.001f); }));
-    return DebugModeFlag != 0 ? recharge * 50.0f : recharge;
+    return DebugMode ? recharge * 50.0f : recharge;
 }
 
 int32_t GetMaxFuel(int16_t slot)

@@ -19,9 +19,9 @@ struct PlayerShipCache {
     float acceleration;
     float topSpeed;
     int16_t hasAfterburner;
-    int16_t hasMod13;
+    int16_t hasDensityScanner;
     int16_t hasRadar;
-    int16_t cloakFlag1000;
+    int16_t cloakCoversFormation;
 };
 extern PlayerShipCache PlayerShip;
 

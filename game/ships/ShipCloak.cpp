@@ -7,7 +7,6 @@
 #include "game/data/ShipObject.h"
 #include "game/player/EffectWalk.h"
 #include "game/player/Cloaking.h"
-#include "game/player/Pending.h"
 #include "game/ships/ShipAttributes.h"
 
 #include "platform/Forbidden.h"
@@ -17,6 +16,11 @@ namespace {
 constexpr int16_t kCloakEffect = 17;
 constexpr int16_t kScannerEffect = 30;
 constexpr float kCloakSightRange = 200.0f;
+// Bits of a cloak's value.
+constexpr uint16_t kCloakShowsOnRadar = 0x0002;
+constexpr uint16_t kCloakDropsShield = 0x0004;
+constexpr uint16_t kCloakDropsOnHit = 0x0008;
+constexpr uint16_t kCloakCoversFormation = 0x1000;
 
 // The value of the ship's first cloak, -1 with an outfit of -1 when it has none.
 int16_t FirstCloak(int16_t slot, int16_t* outfit = nullptr)
@@ -63,7 +67,7 @@ bool ShipHasCloak(int16_t slot, int16_t* outfit)
     if (!ShipSlotInTable(slot)) return false;
     const int16_t leader = Ships[slot].leader;
     if (slot != 0 && AIIsFlyingFormation(slot) && ShipSlotInTable(leader) && IsShipCloaked(leader) &&
-        ShipHasCloakFlag1000(leader))
+        CloakCoversFormation(leader))
         return true;
     int16_t found;
     FirstCloak(slot, &found);
@@ -71,17 +75,18 @@ bool ShipHasCloak(int16_t slot, int16_t* outfit)
     return found >= 0;
 }
 
-bool ShipHasCloakFlag1000(int16_t slot)
+bool CloakCoversFormation(int16_t slot)
 {
     if (!ShipSlotInTable(slot)) return false;
-    if (slot != 0) return AnyCloakHas(slot, 0x1000);
-    if (PlayerShip.cloakFlag1000 < 0) PlayerShip.cloakFlag1000 = AnyCloakHas(0, 0x1000) ? 1 : 0;
-    return PlayerShip.cloakFlag1000 == 1;
+    if (slot != 0) return AnyCloakHas(slot, kCloakCoversFormation);
+    if (PlayerShip.cloakCoversFormation < 0)
+        PlayerShip.cloakCoversFormation = AnyCloakHas(0, kCloakCoversFormation) ? 1 : 0;
+    return PlayerShip.cloakCoversFormation == 1;
 }
 
-bool CloakFlag2(int16_t slot) { return ShipSlotInTable(slot) && AnyCloakHas(slot, 0x2); }
-bool CloakFlag4(int16_t slot) { return FirstCloakHas(slot, 0x4); }
-bool CloakFlag8(int16_t slot) { return FirstCloakHas(slot, 0x8); }
+bool CloakShowsOnRadar(int16_t slot) { return ShipSlotInTable(slot) && AnyCloakHas(slot, kCloakShowsOnRadar); }
+bool CloakDropsShield(int16_t slot) { return FirstCloakHas(slot, kCloakDropsShield); }
+bool CloakDropsOnHit(int16_t slot) { return FirstCloakHas(slot, kCloakDropsOnHit); }
 
 int16_t GetCloakFuelDrain(int16_t slot) { return slot == 0 && ShipSlotInTable(slot) ? FirstCloakNibble(0, 4) : 0; }
 

@@ -9,15 +9,14 @@
 // A ship flying in the formation of a cloaked leader whose cloak covers its
 // escorts counts as cloaked too.
 bool ShipHasCloak(int16_t slot, int16_t* outfit = nullptr);
-// Some cloak of the ship covers its formation (bit 0x1000); the player's
-// answer is cached.
-bool ShipHasCloakFlag1000(int16_t slot);
-// Some cloak of the ship has bit 0x2.
-bool CloakFlag2(int16_t slot);
-// The ship's first cloak has bit 0x4 (the cloak drops the shield to 0) or
-// bit 0x8.
-bool CloakFlag4(int16_t slot);
-bool CloakFlag8(int16_t slot);
+// Some cloak of the ship covers its formation; the player's answer is cached.
+bool CloakCoversFormation(int16_t slot);
+// Some cloak of the ship leaves it on the radar.
+bool CloakShowsOnRadar(int16_t slot);
+// The ship's first cloak drops the shield to 0 while it is engaged.
+bool CloakDropsShield(int16_t slot);
+// The ship's first cloak fails when the ship is hit.
+bool CloakDropsOnHit(int16_t slot);
 // Fuel units per second the player's first cloak burns; 0 for other ships.
 int16_t GetCloakFuelDrain(int16_t slot);
 // Shield per second the ship's first cloak takes; 0 without a cloak.

@@ -2,6 +2,7 @@
 #include "game/ships/ShipCreation.h"
 
 #include "game/ai/AIGoals.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
@@ -20,7 +21,6 @@ constexpr int32_t kTrafficCredits = 10000;
 constexpr uint16_t kGovtFlagNoEngineGlow = 0x0800;
 constexpr uint16_t kMissionFixesClass = 0x0800;
 constexpr int16_t kMissionShipsHostile = 0;
-constexpr int16_t kStillGuardAI = 3;
 constexpr float kGuardDistance = 100.0f;
 constexpr float kArrivalMargin = 1000.0f;
 constexpr float kArrivalSpeed = 50.0f;
@@ -117,7 +117,7 @@ int16_t CreateSystemDudeShip(int16_t systemIndex, int16_t keep)
     ResetShipAI(slot);
 
     const int16_t firstStellar = star.stellars[0];
-    if (s.aiType == kStillGuardAI && firstStellar >= 0 && firstStellar < kStellarCount &&
+    if (s.aiType == kAIWarship && firstStellar >= 0 && firstStellar < kStellarCount &&
         ShipClasses[shipClass].topSpeed == 0.0f) {
         FloatPoint at{static_cast<float>(Stellars[firstStellar].x), static_cast<float>(Stellars[firstStellar].y)};
         MoveByAngle(RandomInt(360), kGuardDistance, &at);
@@ -188,7 +188,7 @@ int16_t CreateShipNearPlayer(int16_t shipClass, int16_t stellar)
     if (slot < 0) return -1;
     ShipObject& s = Ships[slot];
     TakeShipClass(slot, shipClass);
-    s.aiType = kEscortAI;
+    s.aiType = kAIEscort;
     s.leader = 0;
     s.aggression = kEscortTemperament;
     FitShipFromClass(slot);

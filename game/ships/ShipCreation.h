@@ -9,9 +9,6 @@
 
 // The hyperspace state of a ship arriving by hyperspace.
 constexpr float kHyperspaceArriving = -999.0f;
-// The AI type of a hired or fleet escort.
-constexpr int16_t kEscortAI = 6;
-
 // A random ship of the system's dude list, placed at random, or beside the
 // system's first stellar for a still guard (AI type 3, top speed 0).
 int16_t CreateSystemDudeShip(int16_t systemIndex, int16_t keep);

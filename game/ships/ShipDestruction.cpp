@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/data/AITypes.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
@@ -43,8 +44,6 @@ constexpr int16_t kGoalDisable = 2;
 constexpr int16_t kGoalProtect = 3;
 constexpr int16_t kGoalBoard = 5;
 constexpr uint16_t kMissionStateKeeps = 0x0400;
-constexpr int16_t kHiredEscortAI = 6;
-constexpr int16_t kLargestCargoAI = 2;
 constexpr int16_t kDominationPerson = 1022;
 constexpr uint16_t kPersonSurvives = 0x0002;
 
@@ -126,8 +125,7 @@ void FinalBlast(ShipObject& ship, const ShipClass& shipClass)
         if (blast.radius > 0) BlastNeighbours(ship, blast);
     }
     CountMissionShipLost(ship);
-    if (ship.leader == 0 && ship.aiType == kHiredEscortAI && ship.missionSlot == -1 &&
-        shipClass.aiType <= kLargestCargoAI) {
+    if (ship.leader == 0 && ship.aiType == kAIEscort && ship.missionSlot == -1 && IsTraderAIType(shipClass.aiType)) {
         TransferCargoShare(ship.slot);
         SyncOutfitsFromWeapons();
         CargoPanelDirty = true;

@@ -63,7 +63,7 @@ void HideAbsentRoles(ShipDisplay& d)
     d.present[kShipBaseSprite] = true;
 }
 
-// Step 5 and 6: the hull's frame and the frames its companions share.
+// The hull's frame and the frames its companions share.
 AnimationSet ChooseFrames(ShipDisplay& d)
 {
     Sprite* base = d.sprites[kShipBaseSprite];
@@ -127,7 +127,7 @@ void TintIonised(ShipDisplay& d)
     }
 }
 
-// Step 10: a ship going into a gate fades out white, one coming out fades in.
+// A ship going into a gate fades out white, one coming out fades in.
 void FadeAtGates(ShipDisplay& d)
 {
     if (d.player) return;
@@ -151,8 +151,8 @@ void FadeAtGates(ShipDisplay& d)
     base->tintColor = 0xFFFF;
 }
 
-// Step 11a: the largest shown layer alone erases and copies the ship's
-// rectangle; the others lie inside it.
+// The largest shown layer alone erases and copies the ship's rectangle; the
+// others lie inside it.
 void MarkLargestLayer(ShipDisplay& d)
 {
     for (Sprite* sprite : d.sprites)
@@ -192,7 +192,7 @@ void WorkOutCloakSight(ShipObject& ship, int16_t slot)
     }
     for (int16_t k = 0; k < 2; ++k)
         if (ship.cloakSight[k] < 0) ship.cloakSight[k] = ShipHasCloakScanner(slot, k) ? 1 : 0;
-    if (ship.cloakSight[2] < 0) ship.cloakSight[2] = CloakFlag8(slot) ? 1 : 0;
+    if (ship.cloakSight[2] < 0) ship.cloakSight[2] = CloakDropsOnHit(slot) ? 1 : 0;
 }
 
 void Display(ShipDisplay& d)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/data/AITypes.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/flow/GameLoop.h"
@@ -29,8 +30,6 @@ constexpr uint16_t kPersonThrowsPod = 0x0002;  // the person's flags
 constexpr uint16_t kGovernmentNoPods = 0x0100;
 constexpr int kBlastSound = 5;  // snd 372 of the interface sounds
 constexpr uint16_t kBlastPriority = 5;
-constexpr int16_t kEscortAI = 6;
-constexpr int16_t kTraderAILimit = 3;
 constexpr int16_t kPodChance = 3;
 
 void Blast(const ShipObject& ship)
@@ -44,7 +43,7 @@ void LeaveEscort(ShipFrame& f)
 {
     ShipObject& ship = f.ship;
     if (ship.leader != 0) return;
-    if (ship.aiType == kEscortAI && f.shipClass.aiType < kTraderAILimit) {
+    if (ship.aiType == kAIEscort && IsTraderAIType(f.shipClass.aiType)) {
         TransferCargoShare(f.slot);
         StatusBarDirty = true;
         DrawCargoPanel();

@@ -2,10 +2,10 @@
 
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
+#include "game/flow/GameFlags.h"
 #include "game/player/EffectWalk.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/OutfitRules.h"
-#include "game/player/Pending.h"
 #include "game/ships/ShipAttributes.h"
 
 #include "platform/Forbidden.h"
@@ -34,10 +34,13 @@ bool PlayerHasAutoEject(int16_t slot) { return PlayerReady(slot) && ShipHasEffec
 bool ShipHasAfterburner(int16_t slot)
 {
     if (!PlayerReady(slot)) return false;
-    return DebugModeFlag != 0 || CachedPlayerEffect(PlayerShip.hasAfterburner, 15);
+    return DebugMode || CachedPlayerEffect(PlayerShip.hasAfterburner, 15);
 }
 
-bool PlayerHasMod13(int16_t slot) { return PlayerReady(slot) && CachedPlayerEffect(PlayerShip.hasMod13, 13); }
+bool PlayerHasDensityScanner(int16_t slot)
+{
+    return PlayerReady(slot) && CachedPlayerEffect(PlayerShip.hasDensityScanner, 13);
+}
 
 bool PlayerHasRadar(int16_t slot) { return PlayerReady(slot) && CachedPlayerEffect(PlayerShip.hasRadar, 14); }
 

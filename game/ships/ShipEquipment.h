@@ -5,11 +5,12 @@
 #include <cstdint>
 
 // The player owns an outfit of the kind; false for every other ship. The
-// afterburner is always there in debug mode; it, the radar and the kind-13
-// outfit are cached until ResetPlayerShipCaches.
+// afterburner is always there in debug mode; it, the radar and the density
+// scanner (heavy ships framed on the radar) are cached until
+// ResetPlayerShipCaches.
 bool PlayerHasAutoEject(int16_t slot);
 bool ShipHasAfterburner(int16_t slot);
-bool PlayerHasMod13(int16_t slot);
+bool PlayerHasDensityScanner(int16_t slot);
 bool PlayerHasRadar(int16_t slot);
 
 // Days one jump takes: 1, one more for a class mass above 99 and one more

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/data/AITypes.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr float kDisabledDrift = 0.995f;
 constexpr uint16_t kDisabledAtTenth = 0x0010;  // the class's first flags
-constexpr int16_t kTraderAILimit = 3;          // inherent AI types below it carry cargo
 constexpr int16_t kMessageList = 2002;
 constexpr int16_t kJoinedAsFollower = 128;
 constexpr int16_t kJoinedAsEscort = 127;
@@ -34,13 +34,11 @@ constexpr int16_t kJoinFont = 0;
 constexpr int16_t kJoinSize = 12;
 constexpr int kJoinSound = 4;  // snd 154 of the effect sounds from 150
 constexpr uint16_t kJoinSoundPriority = 8;
-constexpr int16_t kFollowerAI = 5;
-constexpr int16_t kEscortAI = 6;
 
 void LeavePlayerFleet(ShipFrame& f)
 {
     ShipObject& ship = f.ship;
-    if (f.shipClass.aiType < kTraderAILimit) TransferCargoShare(f.slot);
+    if (IsTraderAIType(f.shipClass.aiType)) TransferCargoShare(f.slot);
     ship.leader = -1;
     ship.hiredEscort = 0;
     ship.boarded = 1;
@@ -57,10 +55,10 @@ void JoinPlayer(ShipFrame& f)
     ship.navTarget = ship.target = -1;
     int16_t message = kJoinedAsEscort;
     if (ship.captureKind == 0) {
-        ship.aiType = kFollowerAI;
+        ship.aiType = kAIFighter;
         message = kJoinedAsFollower;
     } else {
-        ship.aiType = kEscortAI;
+        ship.aiType = kAIEscort;
         ship.hiredEscort = ship.captureKind == 1 ? 1 : 0;
     }
     uint8_t text[kStringSize] = {};
@@ -99,7 +97,7 @@ void RunDisabledShip(ShipFrame& f)
         return;
     }
     int16_t outfit = -1;
-    if (!RollMod49Event(f.slot, &outfit)) return;
+    if (!RollSelfRepair(f.slot, &outfit)) return;
     ship.armour = RecoveredArmour(f.slot);
     if (Ships[0].target == f.slot) TargetPanelDirty = true;
     if (ship.captureKind >= 0) JoinPlayer(f);

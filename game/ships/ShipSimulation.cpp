@@ -103,7 +103,7 @@ void MatchSpeed(ShipFrame& f)
 void DrainCloak(ShipFrame& f)
 {
     if (!f.cloaked) return;
-    if (!CanUseMod17Ability(f.slot)) StartDecloaking(f.slot);
+    if (!CanUseCloak(f.slot)) StartDecloaking(f.slot);
     const int16_t rate = GetCloakShieldDrainRate(f.slot);
     if (rate <= 0 || rate > f.ship.shield) return;
     f.ship.shield = std::max(0.0f, f.ship.shield - rate * kCloakDrainPerFrame * f.step);
@@ -228,7 +228,7 @@ void HandleShip(int16_t slot)
     RunDyingShip(f);
     RefuelAndFade(f);
     ExpireSpeedMatch(f);
-    if (ShipGovtHasFlag800(slot)) ship.engineGlow = 0;
+    if (ShipGovtStandsApart(slot)) ship.engineGlow = 0;
     RunPodLaunch(f);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/player/ShipPicks.h"
 #include "game/player/Util.h"
@@ -45,7 +46,7 @@ void ResetShipSlot(int16_t slot, int16_t systemIndex)
     fresh.active = 1;
     fresh.systemIndex = systemIndex;
     fresh.classScale = 1.0f;
-    fresh.aiType = 1;
+    fresh.aiType = kAITrader;
     fresh.engineGlow = kFullEngineGlow;
     fresh.dude = fresh.person = fresh.missionSlot = fresh.government = -1;
     fresh.leader = fresh.target = fresh.navTarget = fresh.defendedStellar = fresh.navMode = -1;

@@ -148,7 +148,7 @@ void RollJamming(ShotObject& shot, const WeaponType& w)
 
 bool FiredToDisable(int16_t owner, int16_t target, int16_t weapon)
 {
-    if (IsWeaponFlag1000(weapon)) return true;
+    if (WeaponOnlyDisables(weapon)) return true;
     return owner >= 1 && owner < kShipSlots && IsShip(target) && !IsShipDisabled(target) &&
            AIIsBoardingShip(owner, target);
 }

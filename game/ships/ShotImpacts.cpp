@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/ai/AIRelations.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/WeaponFlags.h"
 #include "game/player/AsteroidBreaking.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int16_t kShotSparkSpread = 20;
 constexpr int16_t kSparkFadeMode = 32;
 constexpr int16_t kDyingCueKind = 2;
-constexpr int16_t kLowestFightingAI = 3;
 constexpr uint16_t kClassNoVoiceCue = 0x10;  // second class flags word
 constexpr float kAsteroidSpeedLimit = 2.0f;
 constexpr int16_t kMinerFactor = 10;
@@ -61,7 +61,7 @@ void CueEscortsOnKill(int16_t victim)
     for (int16_t slot = 1; slot < kShipSlots; ++slot) {
         const ShipObject& ship = Ships[slot];
         if (slot == victim || ship.active == 0 || ship.leader != 0 || ship.target != victim) continue;
-        if (ship.aiType < kLowestFightingAI || !AIIsFighting(slot) || !ValidClass(ship)) continue;
+        if (IsTraderAIType(ship.aiType) || !AIIsFighting(slot) || !ValidClass(ship)) continue;
         const ShipClass& c = ShipClasses[ship.shipClass];
         if (c.flags2 & kClassNoVoiceCue) continue;
         SetVoiceCue(kDyingCueKind, c.commGovernment, ship.voice);

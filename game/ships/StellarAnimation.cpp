@@ -9,7 +9,6 @@
 #include "game/data/SpriteLoading.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/GameLoop.h"
-#include "game/player/Pending.h"
 #include "game/player/ShipState.h"
 #include "game/player/SpriteSizes.h"
 #include "game/player/StellarStatus.h"

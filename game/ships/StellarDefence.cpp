@@ -59,7 +59,7 @@ void Launch(ShotObject& shot, int16_t stellar, int16_t weaponIndex, int16_t targ
     shot.weapon = weaponIndex;
     shot.owner = -1;
     shot.target = target;
-    shot.disableOnly = IsWeaponFlag1000(weaponIndex) ? 1 : 0;
+    shot.disableOnly = WeaponOnlyDisables(weaponIndex) ? 1 : 0;
     shot.life = weapon.lifetime;
     shot.generation = 0;
     shot.fadeLevel = 0.0f;

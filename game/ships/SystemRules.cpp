@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/data/AITypes.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
@@ -32,7 +33,6 @@ constexpr int16_t kWarningFont = 0;
 constexpr int16_t kWarningSize = 12;
 constexpr int kWarningSound = 4;  // snd 154 of the effect sounds from 150
 constexpr uint16_t kWarningPriority = 1;
-constexpr int16_t kReinforcementAIType = 4;
 // The deadly bit lives in the second flags: the first flags word carries the
 // price levels, where the same bit marks a trading stellar.
 constexpr uint16_t kStellarDeadly = 0x0100;
@@ -113,7 +113,7 @@ void CallSystemReinforcements()
         }
         return;
     }
-    CreateFleet(GetCurrentSystem(), fleet, kReinforcementAIType, true);
+    CreateFleet(GetCurrentSystem(), fleet, kAIInterceptor, true);
     here->reinforcementTimer = -1.0f;
     here->reinforcementCounter = interval;
 }

@@ -10,15 +10,11 @@
 
 #include "platform/Forbidden.h"
 
-uint8_t PlayerAlarmPlayed = 0;
 int16_t DriftPercentages[kDriftValueCount];
 
 namespace {
 
 constexpr uint16_t kVoicePriority = 15;
-constexpr int kAlarmSound = 2;  // snd 130 of the interface sounds
-constexpr uint16_t kAlarmPriority = 50;
-constexpr int16_t kAlarmKind = 1;
 constexpr int16_t kFirstVoiceSound = 1000;
 constexpr int16_t kNoVoiceCue = -1;
 
@@ -100,17 +96,6 @@ void StopVoiceCue()
 }
 
 bool VoiceCueBusy() { return pendingCue.kind != kNoVoiceCue || voiceSample != nullptr; }
-
-void PlayPlayerAlarm(int16_t kind)
-{
-    if (kind != kAlarmKind || PlayerAlarmPlayed != 0) return;
-    PlayerAlarmPlayed = 1;
-    const SoundSample* alarm = InterfaceSounds[kAlarmSound];
-    // A missing alarm plays nothing; stopping "no sample" would silence every voice.
-    if (alarm == nullptr) return;
-    Sound_Stop(alarm);
-    PlayGameSound(alarm, kAlarmPriority, EffectsVolume, EffectsVolume);
-}
 
 void DriftPercentPair()
 {

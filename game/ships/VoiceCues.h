@@ -1,6 +1,6 @@
 // Ships' voices: one pending cue, played by the frame update with the voice
-// of the government it names; one voice sample at a time. Also the player's
-// one-shot alarm and the two pairs of percentages kept with the pilot.
+// of the government it names; one voice sample at a time. Also the two
+// pairs of percentages kept with the pilot.
 //
 // A cue's recording is `snd ` 1000 + 100 voice + 10 kind + j. With an even
 // number of recordings for a kind, even and odd j are two speakers of the
@@ -22,12 +22,6 @@ void StopVoiceCue();
 // A cue waits to play, or a voice sample is still held (speaking, or not yet
 // freed by the next frame's play).
 bool VoiceCueBusy();
-
-// Set once the alarm has sounded; the player's handler clears it to let the
-// alarm sound again.
-extern uint8_t PlayerAlarmPlayed;
-// Sounds the alarm (snd 130) for kind 1 unless it has sounded already.
-void PlayPlayerAlarm(int16_t kind);
 
 // Kept with the pilot in this order: the drifting pair, then the reset pair.
 // Nothing else reads them.

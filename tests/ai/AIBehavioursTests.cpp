@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/data/AITypes.h"
 #include "game/player/CombatRating.h"
 #include "game/player/LegalStatus.h"
 #include "tests/ai/BehaviourFixture.h"

@@ -5,6 +5,7 @@
 
 #include "game/ai/AIGoals.h"
 #include "game/ai/ShipAIDispatch.h"
+#include "game/data/AITypes.h"
 #include "tests/ai/AIShipFixture.h"
 
 #include "platform/Forbidden.h"

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "game/ai/AIGoals.h"
+#include "game/data/AITypes.h"
 #include "game/player/Governments.h"
 #include "tests/game/ShipTableFixture.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ai/AIGoalStep.h"
+#include "game/data/AITypes.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Governments.h"
 #include "tests/ai/GoalStepFixture.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/ai/AIGoalStep.h"
+#include "game/data/AITypes.h"
 #include "game/data/WeaponFlags.h"
 #include "game/flow/PilotFile.h"
 #include "game/player/FlightText.h"

@@ -1,4 +1,5 @@
 #include "game/ai/AIGoals.h"
+#include "game/data/AITypes.h"
 #include "game/missions/MissionRecords.h"
 
 #include <set>
@@ -168,7 +169,6 @@ TEST_F(AIGoalsTest, StopErrandKeepsAServiceButEndsItsMotion)
     EXPECT_EQ(trader.jumpTimer, 0.0f);
     EXPECT_EQ(trader.thrust, 0.0f);
     EXPECT_EQ(trader.speedLimit, 0.0f);
-    EXPECT_TRUE(AIIsRefuelingPlayer(kTrader));
     AIAbortService(kTrader);
     EXPECT_EQ(trader.aiGoal, kGoalHiJack);
     EXPECT_EQ(trader.target, -1);

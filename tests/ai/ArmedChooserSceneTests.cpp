@@ -7,6 +7,7 @@
 #include "game/ai/AIGoals.h"
 #include "game/ai/CombatOdds.h"
 #include "game/ai/WarshipRules.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/ShipState.h"

@@ -9,6 +9,7 @@
 
 #include "game/ai/AIGoals.h"
 #include "game/ai/CombatOdds.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/flow/FrameUpdate.h"
 #include "game/flow/GameLoop.h"

@@ -10,6 +10,7 @@
 
 #include "game/ai/AIGoals.h"
 #include "game/ai/CombatOdds.h"
+#include "game/data/AITypes.h"
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
 #include "game/player/Governments.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/ai/Customs.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTexts.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/OutfitEffects.h"

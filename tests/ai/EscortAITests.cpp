@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/AITypes.h"
 #include "game/player/EscortPanel.h"
 #include "game/ships/VoiceCues.h"
 #include "tests/ai/AIFixture.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/ai/EscortAI.h"
+#include "game/data/AITypes.h"
 #include "game/flow/FrameUpdate.h"
 #include "game/ships/ShipAttributes.h"
 #include "tests/ai/AIFixture.h"

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/ai/AIGoals.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/player/EscortPanel.h"
 #include "tests/ai/AISceneFixture.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/ai/EscortAI.h"
+#include "game/data/AITypes.h"
 #include "tests/ai/AIFixture.h"
 
 #include "platform/Forbidden.h"

@@ -4,6 +4,7 @@
 
 #include "game/ai/AIRelations.h"
 #include "game/ai/FleetStrength.h"
+#include "game/data/AITypes.h"
 #include "tests/ai/WarshipFixture.h"
 
 #include "platform/Forbidden.h"

@@ -7,6 +7,7 @@
 
 #include "game/ai/AIGoals.h"
 #include "game/ai/WarshipChoosers.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
 #include "game/missions/ActiveMissions.h"

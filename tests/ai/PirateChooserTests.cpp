@@ -5,6 +5,7 @@
 
 #include "game/ai/AIGoals.h"
 #include "game/ai/WarshipChoosers.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/missions/ActiveMissions.h"
 #include "tests/ai/AIFixture.h"

@@ -7,6 +7,7 @@
 
 #include "game/ai/AIGoals.h"
 #include "game/ai/ShipAIDispatch.h"
+#include "game/data/AITypes.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/ships/ShipAnimation.h"
 #include "game/ships/ShipAttributes.h"

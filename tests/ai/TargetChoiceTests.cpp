@@ -3,6 +3,7 @@
 // that attack everyone, the strength and mass filters, and the last resorts.
 #include <gtest/gtest.h>
 
+#include "game/data/AITypes.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/ships/Persons.h"
 #include "tests/ai/WarshipFixture.h"

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/ai/TrafficChoosers.h"
+#include "game/data/AITypes.h"
 #include "game/data/WeaponFlags.h"
 #include "game/player/Systems.h"
 #include "tests/ai/AIFixture.h"

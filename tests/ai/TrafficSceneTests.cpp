@@ -9,6 +9,7 @@
 
 #include "game/ai/AIGoals.h"
 #include "game/ai/CommText.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/player/ShipState.h"
 #include "game/screens/StatusMessage.h"

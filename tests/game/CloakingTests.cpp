@@ -128,7 +128,7 @@ TEST_F(Cloaking, MayCloakWithADeviceWhoseNeedsArePaid)
         Ships[kOther].fuel = c.fuel;
         Ships[kOther].shield = c.shield;
         Ships[kOther].armour = c.armour;
-        EXPECT_EQ(CanUseMod17Ability(kOther), c.may);
+        EXPECT_EQ(CanUseCloak(kOther), c.may);
     }
 }
 
@@ -139,20 +139,20 @@ TEST_F(Cloaking, PlayersLastCloakDecidesAndAJumpNeedsTheClassFlag)
     PlayerOutfitCounts[30] = 1;
     PlayerOutfitCounts[40] = 1;
     Ships[0].fuel = 0.0f;
-    EXPECT_TRUE(CanUseMod17Ability(0)) << "the later outfit's cloak needs no fuel";
+    EXPECT_TRUE(CanUseCloak(0)) << "the later outfit's cloak needs no fuel";
     PlayerOutfitCounts[40] = 0;
-    EXPECT_FALSE(CanUseMod17Ability(0));
-    EXPECT_FALSE(CanUseMod17Ability(kOther)) << "the player's outfits are not another ship's";
+    EXPECT_FALSE(CanUseCloak(0));
+    EXPECT_FALSE(CanUseCloak(kOther)) << "the player's outfits are not another ship's";
 
     Ships[0].fuel = 100.0f;
     Ships[0].jumpTimer = 10.0f;
-    EXPECT_FALSE(CanUseMod17Ability(0));
+    EXPECT_FALSE(CanUseCloak(0));
     ShipClasses[kPlayerClass].flags2 = 0x400;
-    EXPECT_TRUE(CanUseMod17Ability(0));
+    EXPECT_TRUE(CanUseCloak(0));
     ShipClasses[kOtherClass].flags2 = 0;
     GiveOther(40);
     Ships[kOther].jumpTimer = 10.0f;
-    EXPECT_TRUE(CanUseMod17Ability(kOther)) << "only the player's jump holds the cloak back";
+    EXPECT_TRUE(CanUseCloak(kOther)) << "only the player's jump holds the cloak back";
 }
 
 TEST_F(Cloaking, ScannersByTheirBitsThePlayersCachedUntilAttributesChange)

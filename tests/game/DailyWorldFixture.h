@@ -13,7 +13,6 @@
 #include "game/data/RecordTables.h"
 #include "game/flow/DebugLog.h"
 #include "game/player/GameDate.h"
-#include "game/player/Pending.h"
 #include "game/player/Ranks.h"
 #include "game/player/StatusBar.h"
 #include "game/player/Util.h"

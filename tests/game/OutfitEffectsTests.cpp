@@ -189,7 +189,7 @@ TEST_F(OutfitEffects, SelfRepairChanceNeverReseeds)
         FrameStep = step;
         RandomSeed = 12345;
         int16_t outfit = 0;
-        RollMod49Event(0, &outfit);
+        RollSelfRepair(0, &outfit);
         EXPECT_NE(RandomSeed, 0u) << step;
         const uint32_t after = RandomSeed;
         RandomSeed = 12345;
@@ -199,7 +199,7 @@ TEST_F(OutfitEffects, SelfRepairChanceNeverReseeds)
     // At a step that makes every draw succeed, the outfit that acts is named.
     FrameStep = 1000.0;
     int16_t outfit = -5;
-    EXPECT_TRUE(RollMod49Event(0, &outfit));
+    EXPECT_TRUE(RollSelfRepair(0, &outfit));
     EXPECT_EQ(outfit, 80);
 }
 

@@ -9,9 +9,9 @@
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
+#include "game/flow/GameFlags.h"
 #include "game/flow/PilotFile.h"
 #include "game/player/OutfitEffects.h"
-#include "game/player/Pending.h"
 #include "game/ships/ArrivalDistance.h"
 #include "game/ships/ShipAttributes.h"
 #include "game/ships/ShipEquipment.h"
@@ -28,7 +28,7 @@ protected:
         InitObjects();
         std::memset(PlayerOutfitCounts, 0, sizeof PlayerOutfitCounts);
         StrictPlay = 0;
-        DebugModeFlag = 0;
+        DebugMode = false;
         ShipClass& c = ShipClasses[3];
         c.maxShield = 300;
         c.maxArmour = 200;
@@ -101,7 +101,7 @@ TEST_F(ShipFigures, PlayerFiguresAddEveryOwnedOutfit)
         {"armour recharge in debug mode",
          [] {
              PlayerOutfitCounts[13] = 1;
-             DebugModeFlag = 1;
+             DebugMode = true;
          },
          [] { return GetArmorRecharge(0); }, 37.5f},
         {"fuel", [] { PlayerOutfitCounts[14] = 3; }, [] { return float(GetMaxFuel(0)); }, 600.0f},
@@ -121,7 +121,7 @@ TEST_F(ShipFigures, PlayerFiguresAddEveryOwnedOutfit)
         SCOPED_TRACE(c.name);
         std::memset(PlayerOutfitCounts, 0, sizeof PlayerOutfitCounts);
         StrictPlay = 0;
-        DebugModeFlag = 0;
+        DebugMode = false;
         c.own();
         UpdatePlayerAttributes();
         EXPECT_FLOAT_EQ(c.get(), c.expected);
@@ -155,7 +155,7 @@ TEST_F(ShipFigures, OtherShipsFromClassPersonGovernmentAndSize)
          [] { return GetShieldRecharge(5); }, 0.0f},
         {"armour recharge while disabled", [](ShipObject& s, ShipClass&) { s.armour = 10.0f; },
          [] { return GetArmorRecharge(5); }, 0.0f},
-        {"debug mode speeds only the player's repairs", [](ShipObject&, ShipClass&) { DebugModeFlag = 1; },
+        {"debug mode speeds only the player's repairs", [](ShipObject&, ShipClass&) { DebugMode = true; },
          [] { return GetArmorRecharge(5); }, 0.25f},
         {"fuel", [](ShipObject&, ShipClass&) {}, [] { return float(GetMaxFuel(5)); }, 300.0f},
         {"top speed x size x government",
@@ -206,7 +206,7 @@ TEST_F(ShipFigures, OtherShipsFromClassPersonGovernmentAndSize)
         ShipClasses[3] = freshClass;
         std::memset(PlayerOutfitCounts, 0, sizeof PlayerOutfitCounts);
         StrictPlay = 0;
-        DebugModeFlag = 0;
+        DebugMode = false;
         c.set(Ships[5], ShipClasses[3]);
         EXPECT_FLOAT_EQ(c.get(), c.expected);
     }
@@ -323,7 +323,7 @@ TEST_F(ShipFigures, PlayerOnlyFlagsAreCached)
     ShipClasses[3].defaultOutfits[0] = 40;
     ShipClasses[3].defaultOutfitCounts[0] = 1;
     EXPECT_FALSE(ShipHasAfterburner(5)) << "only the player's ship has these";
-    DebugModeFlag = 1;
+    DebugMode = true;
     PlayerOutfitCounts[40] = 0;
     UpdatePlayerAttributes();
     EXPECT_TRUE(ShipHasAfterburner(0)) << "debug mode";

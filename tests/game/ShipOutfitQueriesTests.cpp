@@ -209,20 +209,20 @@ TEST_F(ShipOutfits, CloakQueriesReadTheFirstCloak)
     EXPECT_EQ(GetCloakFuelDrain(5), 0) << "only the player's cloak burns fuel";
     EXPECT_EQ(GetCloakShieldDrainRate(0), 3);
     EXPECT_EQ(GetCloakShieldDrainRate(5), 10);
-    EXPECT_TRUE(CloakFlag4(0));
-    EXPECT_FALSE(CloakFlag4(5)) << "the first cloak decides";
-    EXPECT_TRUE(CloakFlag8(5));
-    EXPECT_TRUE(CloakFlag2(5));
-    EXPECT_TRUE(ShipHasCloakFlag1000(5)) << "any cloak counts";
-    EXPECT_TRUE(ShipHasCloakFlag1000(0));
+    EXPECT_TRUE(CloakDropsShield(0));
+    EXPECT_FALSE(CloakDropsShield(5)) << "the first cloak decides";
+    EXPECT_TRUE(CloakDropsOnHit(5));
+    EXPECT_TRUE(CloakShowsOnRadar(5));
+    EXPECT_TRUE(CloakCoversFormation(5)) << "any cloak counts";
+    EXPECT_TRUE(CloakCoversFormation(0));
     EXPECT_TRUE(ShipHasCloakScanner(0, 1));
     EXPECT_FALSE(ShipHasCloakScanner(0, 0));
     EXPECT_FALSE(ShipHasCloakScanner(0, 2));
 
     PlayerOutfitCounts[20] = 0;
-    EXPECT_TRUE(ShipHasCloakFlag1000(0)) << "the player's answer is cached";
+    EXPECT_TRUE(CloakCoversFormation(0)) << "the player's answer is cached";
     UpdatePlayerAttributes();
-    EXPECT_FALSE(ShipHasCloakFlag1000(0));
+    EXPECT_FALSE(CloakCoversFormation(0));
     EXPECT_FALSE(ShipHasCloak(0, &outfit));
     EXPECT_EQ(outfit, -1);
     EXPECT_EQ(GetCloakShieldDrainRate(0), 0);

@@ -65,19 +65,4 @@ TEST(SoundPlay, SpoolLengthFollowsTheSpeed)
     DoubleSpeed = false;
 }
 
-TEST(SoundPlay, RequestRateIsTheDivisorsShare)
-{
-    EffectsVolume = 40;
-    const struct {
-        double divisor;
-        uint32_t rate;
-    } cases[] = {{1.0, 0x10000}, {2.0, 0x8000}, {3.0, 21845}, {0.5, 0x20000}, {0.0, 0x7FFFFFFF}, {-2.0, 0}};
-    for (const auto& c : cases) {
-        SetSoundRateAndVolume(c.divisor);
-        EXPECT_EQ(HyperspaceSoundRequest.rateStep, c.rate) << c.divisor;
-        EXPECT_EQ(HyperspaceSoundRequest.leftVolume, 40);
-        EXPECT_EQ(HyperspaceSoundRequest.rightVolume, 40);
-    }
-}
-
 }  // namespace

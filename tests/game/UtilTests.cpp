@@ -139,26 +139,6 @@ TEST(PascalStringTest, Equality)
     }
 }
 
-TEST(PascalStringTest, SplitAtNewline)
-{
-    const struct {
-        std::string src, first, second;
-        bool split;
-    } cases[] = {
-        {"a\\nb\\Nc", "a", "bc", true}, {"plain", "plain", "", false}, {"ends\\", "ends\\", "", false},
-        {"\\nall", "", "all", true},    {"a\\xb", "a\\xb", "", false},
-    };
-    for (const auto& c : cases) {
-        uint8_t src[256];
-        uint8_t first[256];
-        uint8_t second[256];
-        SetPascal(src, c.src);
-        EXPECT_EQ(SplitAtNewline(src, first, second), c.split) << c.src;
-        EXPECT_EQ(Text(first), c.first) << c.src;
-        EXPECT_EQ(Text(second), c.second) << c.src;
-    }
-}
-
 TEST(PascalStringTest, StripLeadingThe)
 {
     const struct {

@@ -10,7 +10,6 @@
 #include "game/data/Setup.h"
 #include "game/data/SpriteSetup.h"
 #include "game/flow/GameFlags.h"
-#include "game/player/Pending.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Overlays.h"
 #include "platform/Ticks.h"

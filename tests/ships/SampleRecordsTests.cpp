@@ -580,7 +580,7 @@ TEST_F(SampleRecordsTest, SideFormationsAndTheCuttersCloak)
         TakeShipClass(1, row.shipClass);
         FitShipFromClass(1);
         EXPECT_EQ(ShipHasCloak(1), row.cloak);
-        EXPECT_EQ(CanUseMod17Ability(1), row.cloak);
+        EXPECT_EQ(CanUseCloak(1), row.cloak);
         ship.active = 0;
     }
 }

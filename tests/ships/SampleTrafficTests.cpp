@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/ai/AIGoals.h"
+#include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/player/Governments.h"
 #include "game/player/Offers.h"

@@ -1,5 +1,5 @@
 // Ships' voices through the real mixer (opened without a device) over small
-// `snd ` fixtures, the player's alarm, and the two percentage pairs.
+// `snd ` fixtures, and the two percentage pairs.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -76,7 +76,6 @@ protected:
             Add(&writer, kResTypeSnd, static_cast<int16_t>(kTableBase + j), TaggedSound(kTableBase + j));
             Add(&writer, kResTypeSnd, static_cast<int16_t>(kVoiceZeroBase + j), TaggedSound(kVoiceZeroBase + j));
         }
-        Add(&writer, kResTypeSnd, 130, TaggedSound(130));
         OpenResources(writer);
         SetSoundResourceLoader(LoadAndNote);
         ASSERT_EQ(Sound_OpenWithoutDevice(8, 22050u << 16), 0);
@@ -220,87 +219,22 @@ TEST_F(VoiceCueTest, StoppingCutsTheVoiceAndForgetsTheCue)
     EXPECT_EQ(Frame(), std::vector<int16_t>{kVoiceZeroBase}) << "nothing left loaded to wait for";
 }
 
-class PlayerAlarmTest : public VoiceCueTest {
-protected:
-    void SetUp() override
-    {
-        VoiceCueTest::SetUp();
-        alarm_ = GetSoundResource(130);
-        ASSERT_NE(alarm_, nullptr);
-        InterfaceSounds[kAlarmIndex] = alarm_;
-        PlayerAlarmPlayed = 0;
-    }
-    void TearDown() override
-    {
-        InterfaceSounds[kAlarmIndex] = nullptr;
-        Sound_Stop(kSoundAllVoices);
-        Sound_Dispose(alarm_);
-        VoiceCueTest::TearDown();
-    }
-    int32_t AlarmVoices() const { return Sound_CountPlaying(alarm_); }
-
-    static constexpr int kAlarmIndex = 2;  // snd 130
-    SoundSample* alarm_ = nullptr;
-};
-
-TEST_F(PlayerAlarmTest, OnlyKindOneSoundsTheAlarm)
-{
-    for (int16_t kind : {0, 2, -1, 130}) {
-        PlayPlayerAlarm(kind);
-        EXPECT_EQ(AlarmVoices(), 0) << kind;
-        EXPECT_EQ(PlayerAlarmPlayed, 0) << kind;
-    }
-    PlayPlayerAlarm(1);
-    EXPECT_EQ(AlarmVoices(), 1);
-    EXPECT_EQ(PlayerAlarmPlayed, 1);
-}
-
-TEST_F(PlayerAlarmTest, SoundsOnceUntilReArmed)
-{
-    PlayPlayerAlarm(1);
-    PlayOut();
-    PlayPlayerAlarm(1);
-    EXPECT_EQ(AlarmVoices(), 0) << "not re-armed";
-
-    PlayerAlarmPlayed = 0;
-    PlayPlayerAlarm(1);
-    EXPECT_EQ(AlarmVoices(), 1);
-    PlayerAlarmPlayed = 0;
-    PlayPlayerAlarm(1);
-    EXPECT_EQ(AlarmVoices(), 1) << "the alarm still sounding starts over";
-}
-
-TEST_F(PlayerAlarmTest, AMissingAlarmLeavesOtherSoundsPlaying)
-{
-    SetVoiceCue(kTableKind, kVoicedGovernment, 0);
-    ASSERT_EQ(Frame().size(), 1u);
-    InterfaceSounds[kAlarmIndex] = nullptr;
-    PlayPlayerAlarm(1);
-    EXPECT_EQ(Speaking(), 1);
-}
-
-// A mixer full of other sounds at full volume makes room only for a sound of
-// at least their priority: voices speak at 15, the alarm at 50.
-TEST_F(PlayerAlarmTest, VoiceAndAlarmFindRoomByTheirPriority)
+// A mixer full of other sounds at full volume makes room for a voice only
+// when they are of its priority (15) or below.
+TEST_F(VoiceCueTest, AVoiceFindsRoomByItsPriority)
 {
     SoundSample* other = MakeTestSample(std::vector<uint8_t>(64, 3), 11025);
     const struct {
-        bool alarm;
         uint16_t othersPriority;
         bool heard;
-    } cases[] = {{false, 15, true}, {false, 16, false}, {true, 50, true}, {true, 51, false}};
+    } cases[] = {{15, true}, {16, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.alarm ? "alarm" : "voice") << " among priority " << c.othersPriority);
+        SCOPED_TRACE(testing::Message() << "among priority " << c.othersPriority);
         StopVoiceCue();
         Sound_Stop(kSoundAllVoices);
         for (uint32_t i = 0; i < kSoundMaxVoices; ++i) Sound_Play(other, c.othersPriority, kSoundFullVolume);
-        if (c.alarm) {
-            PlayerAlarmPlayed = 0;
-            PlayPlayerAlarm(1);
-        } else {
-            SetVoiceCue(kTableKind, kVoicedGovernment, 0);
-            ASSERT_EQ(Frame().size(), 1u);
-        }
+        SetVoiceCue(kTableKind, kVoicedGovernment, 0);
+        ASSERT_EQ(Frame().size(), 1u);
         const int32_t full = kSoundMaxVoices;
         EXPECT_EQ(Sound_CountPlaying(other), c.heard ? full - 1 : full);
     }

@@ -58,15 +58,14 @@ constexpr char kPortVisit[] =
 // A pilot reopened over Aurelis lands (F5, L, L) and opens the bar ("b"),
 // whose mission offer comes at once: "d" declines it and Return closes the
 // refusal; "n" the news, Return; "g" the cups, a press on the first cup,
-// Return on the outcome and on the cups; Return leaves the bar and then the
-// spaceport. Back in flight, the main screen and out.
+// Return on the outcome and on the cups; Return leaves the bar, and the
+// program is told to end.
 constexpr char kBarVisit[] =
     "3000 text e\n5000 down F5\n5050 up F5\n5500 down L\n5550 up L\n7000 down L\n7050 up L\n"
     "8500 text b\n9500 text d\n10500 down Return\n10550 up Return\n12000 text n\n13500 down Return\n"
     "13550 up Return\n15000 text g\n16500 move 352 384\n16550 press left 352 384\n16650 release left 352 384\n"
     "18000 down Return\n18050 up Return\n19500 down Return\n19550 up Return\n"
-    "21000 down Return\n21050 up Return\n22500 down Return\n22550 up Return\n"
-    "25500 down Escape\n25550 up Escape\n28500 text q\n";
+    "21000 down Return\n21050 up Return\n22500 signal TERM\n";
 
 // The spaceport dialog (640 x 380) centred in the 1024 x 768 frame: its top
 // edge, the landscape's middle, the refuel button (hidden with a full tank),

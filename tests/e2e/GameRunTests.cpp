@@ -15,6 +15,7 @@
 
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/NamedFrame.h"
 #include "toolbox/ResType.h"
 #include "toolbox/ResourceWriter.h"
 
@@ -54,6 +55,14 @@ void Reap(pid_t pid)
     int status = 0;
     waitpid(pid, &status, 0);
 }
+
+// The default run ("q" at once) with frames of its start-up, on the test
+// clock's fixed times: the title near its brightest, the splash screen with
+// its bar framed and empty (no class has loaded yet) and full (all have,
+// before the splash fades out), the main screen fading in and up.
+constexpr char kStartUpFrames[] =
+    "0 down Q\n0 text q\n30 up Q\n"
+    "1050 frame title\n2220 frame splash\n2270 frame loaded\n3000 frame main-fading-in\n3400 frame main\n";
 
 // The start-up's and the clean-up's progress lines, in the order they must
 // come; other lines (folder listings, warnings) may stand between them.
@@ -131,12 +140,14 @@ TEST(GameRun, WithoutTheLogFileNoneIsMade)
 
 TEST(GameRun, ARunningCopyMakesTheSecondExitAtOnce)
 {
-    const ProgramFolder folder(gamerun::EveryFrame());
+    Options options;
+    options.inputScript = kStartUpFrames;
+    const ProgramFolder folder(options);
     const pid_t holder = HoldLockInChild(folder.LockFile());
     const Result run = folder.Run();
     Reap(holder);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(run.frames.empty());
+    EXPECT_TRUE(run.namedFrames.empty()) << "the second copy showed its window";
     EXPECT_EQ(run.log, "") << "the second copy started the game";
 }
 
@@ -230,18 +241,15 @@ bool BarFrameShown(const gamerun::Frame& frame)
 
 TEST(GameRun, StartUpShowsTheTitleThenTheSplashScreenWithTheLoadingBar)
 {
-    const ProgramFolder folder(gamerun::EveryFrame());
+    Options options;
+    options.inputScript = kStartUpFrames;
+    const ProgramFolder folder(options);
     const Result run = folder.Run();
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    size_t title = run.frames.size();
-    size_t splash = run.frames.size();
-    for (size_t i = 0; i < run.frames.size() && splash == run.frames.size(); ++i) {
-        const gamerun::Frame frame = gamerun::ReadFrame(run.frames[i]);
-        if (title == run.frames.size() && TitleShown(frame)) title = i;
-        if (title < i && SplashShown(frame) && BarFrameShown(frame)) splash = i;
-    }
-    ASSERT_LT(title, run.frames.size()) << "no frame shows the title";
-    EXPECT_LT(splash, run.frames.size()) << "no frame after the title shows the splash screen with the bar";
+    EXPECT_TRUE(TitleShown(gamerun::NamedFrame(run, "title")));
+    const gamerun::Frame splash = gamerun::NamedFrame(run, "splash");
+    EXPECT_TRUE(SplashShown(splash));
+    EXPECT_TRUE(BarFrameShown(splash));
 }
 
 // The bar's inner pixels on its middle line, from its left to its right
@@ -256,7 +264,9 @@ bool BarFull(const gamerun::Frame& frame)
 
 TEST(GameRun, TheSplashScreenEndsWithAFullBarAndNothingFailedToLoad)
 {
-    const ProgramFolder folder(gamerun::EveryFrame());
+    Options options;
+    options.inputScript = kStartUpFrames;
+    const ProgramFolder folder(options);
     const Result run = folder.Run();
     EXPECT_EQ(run.exitCode, 0) << run.err;
     std::istringstream lines(run.log);
@@ -264,26 +274,30 @@ TEST(GameRun, TheSplashScreenEndsWithAFullBarAndNothingFailedToLoad)
         EXPECT_EQ(line.find("error"), std::string::npos) << line;
         EXPECT_EQ(line.find("warning"), std::string::npos) << line;
     }
-    size_t lastSplash = run.frames.size();
-    for (size_t i = 0; i < run.frames.size(); ++i) {
-        if (SplashShown(gamerun::ReadFrame(run.frames[i]))) lastSplash = i;
-    }
-    ASSERT_LT(lastSplash, run.frames.size()) << "no frame shows the splash screen";
-    EXPECT_TRUE(BarFull(gamerun::ReadFrame(run.frames[lastSplash])));
+    const gamerun::Frame loaded = gamerun::NamedFrame(run, "loaded");
+    EXPECT_TRUE(SplashShown(loaded));
+    EXPECT_TRUE(BarFull(loaded));
 }
 
+// The same log, the same state at the end and the same pictures at the same
+// moments of the start-up, the main screen's fade among them.
 TEST(GameRun, OneSeedAndClockGiveTheSameRun)
 {
-    const ProgramFolder first(gamerun::EveryFrame());
-    const ProgramFolder second(gamerun::EveryFrame());
+    Options options;
+    options.inputScript = kStartUpFrames;
+    options.digest = true;
+    const ProgramFolder first(options);
+    const ProgramFolder second(options);
     const Result a = first.Run();
     const Result b = second.Run();
     EXPECT_EQ(a.exitCode, 0) << a.err;
     EXPECT_EQ(b.exitCode, 0) << b.err;
     EXPECT_EQ(a.log, b.log);
-    ASSERT_EQ(a.frames.size(), b.frames.size());
-    for (size_t i = 0; i < a.frames.size(); ++i) {
-        EXPECT_EQ(gamerun::ReadAll(a.frames[i]), gamerun::ReadAll(b.frames[i])) << a.frames[i].filename();
+    EXPECT_EQ(a.digest["exit"].values, b.digest["exit"].values);
+    ASSERT_EQ(a.namedFrames.size(), 5u);
+    for (const auto& [name, path] : a.namedFrames) {
+        ASSERT_EQ(b.namedFrames.count(name), 1u) << name;
+        EXPECT_EQ(gamerun::ReadAll(path), gamerun::ReadAll(b.namedFrames.at(name))) << name;
     }
 }
 
@@ -392,6 +406,9 @@ TEST(GameRun, APilotMadeOnTheMainScreenIsSavedReloadedAndReopened)
 TEST(GameRun, ANewPilotEntersTheGameAndComesBackToTheMainScreen)
 {
     Options options;
+    // Every frame: the main screen brought back on closing the text was
+    // presented and painted over in one instant of the test clock, so no
+    // frame the script names could show it.
     options.allFrames = true;
     options.inputScript =
         "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"

@@ -59,12 +59,11 @@ TEST(InstalledGameRun, AReadOnlyProgramFolderKeepsThePlayersFoldersInTheDataFold
 
 // Neither the program folder nor the data folder can hold the plug-ins
 // folder: the fatal note is drawn in the window before the game has made its
-// own, and Return ends the run.
+// own, and Return ends the run; the frame named before it shows the note.
 TEST(InstalledGameRun, AFatalFolderErrorIsDrawnInTheWindow)
 {
     Options options;
-    options.allFrames = true;
-    options.inputScript = "6000 down Return\n6050 up Return\n";
+    options.inputScript = "5900 frame note\n6000 down Return\n6050 up Return\n";
     const ProgramFolder folder(options);
     std::ofstream(folder.Root() / "Halcyra Plug-Ins") << "x";
     fs::create_directories(folder.Root() / "xdg-data" / "Halcyra");
@@ -73,7 +72,8 @@ TEST(InstalledGameRun, AFatalFolderErrorIsDrawnInTheWindow)
     const Result run = folder.Run();
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.log.find("creating window"), std::string::npos) << run.log;
-    EXPECT_GT(gamerun::MostWhitePixels(run.frames), 20000) << "the note's white face never showed in the window";
+    ASSERT_EQ(run.namedFrames.count("note"), 1u) << "nothing was shown in the window";
+    EXPECT_GT(gamerun::MostWhitePixels({run.namedFrames.at("note")}), 20000) << "the note's white face is not shown";
 }
 
 }  // namespace

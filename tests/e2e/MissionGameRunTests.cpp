@@ -8,9 +8,9 @@
 // for an unfinished escort, and it is accepted; two more landings run the
 // escort out of time (it cannot be aborted, so it stays, failed, behind its
 // bullet) and the errand is aborted from the active-missions list at the
-// spaceport. The debug log, the saved pilot after each run and the frames of
-// each dialog are checked; a second run 1 with the same seed writes the same
-// log.
+// spaceport. The debug log, the saved pilot after each run and a frame of
+// each dialog, taken while it waits for its next key, are checked; a second
+// run 1 with the same seed writes the same log.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,6 +24,7 @@
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
 #include "tests/e2e/GoldenArea.h"
+#include "tests/e2e/NamedFrame.h"
 #include "tests/e2e/SampleUniverseRun.h"
 
 #include "platform/Forbidden.h"
@@ -45,17 +46,19 @@ using gamerun::Result;
 // sets the ship drifting and L is pressed every half second until the landing
 // takes; Space skips the station's movie, Return closes the drop-off and
 // success texts and leaves; Escape goes back to the main screen after the
-// take-off.
+// take-off. The frames: the computer before "a", the escort offer before
+// "l", the active missions before Return.
 std::string AcceptAndDeliver()
 {
     std::string script =
         "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
         "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
         "13500 down F5\n13550 up F5\n14000 down L\n14050 up L\n15500 down L\n15550 up L\n"
-        "17500 text n\n19000 text a\n20500 down Return\n20550 up Return\n22000 down Return\n22050 up Return\n"
-        "23500 text b\n25000 text l\n26500 down Return\n26550 up Return\n"
+        "17500 text n\n18900 frame mission-computer\n19000 text a\n"
+        "20500 down Return\n20550 up Return\n22000 down Return\n22050 up Return\n"
+        "23500 text b\n24900 frame escort-offer\n25000 text l\n26500 down Return\n26550 up Return\n"
         "28000 down Return\n28050 up Return\n29500 down Return\n29550 up Return\n"
-        "31000 down I\n31000 text i\n31100 up I\n32500 down Return\n32550 up Return\n"
+        "31000 down I\n31000 text i\n31100 up I\n32400 frame active-missions\n32500 down Return\n32550 up Return\n"
         "34000 down F2\n34050 up F2\n"
         "34500 down A\n36000 down Up\n36400 up Up\n";
     for (int t = 37500; t <= 46000; t += 500)
@@ -73,17 +76,19 @@ std::string AcceptAndDeliver()
 // leave the bar and the spaceport. Two more landings follow, each a day: the
 // escort's time runs out after the first. At the last spaceport I opens the
 // active missions with the errand selected, a click on Abort aborts it,
-// Return closes the list and leaves; Escape and "q" end the game.
+// Return closes the list and leaves; Escape and "q" end the game. The frames:
+// the offer scrolled, before Return; the list, before the click.
 constexpr char kStoryAndExpiry[] =
     "3000 text e\n5000 down F5\n5050 up F5\n5500 down L\n5550 up L\n7000 down L\n7050 up L\n"
     "8500 down Space\n8550 up Space\n"
-    "10000 text b\n11500 down Down\n11550 up Down\n13000 down Return\n13050 up Return\n"
+    "10000 text b\n11500 down Down\n11550 up Down\n12900 frame story-offer-scrolled\n"
+    "13000 down Return\n13050 up Return\n"
     "14500 down Return\n14550 up Return\n16000 down Return\n16050 up Return\n17500 down Return\n17550 up Return\n"
     "20000 down F5\n20050 up F5\n20500 down L\n20550 up L\n22000 down L\n22050 up L\n"
     "23500 down Space\n23550 up Space\n25000 down Return\n25050 up Return\n"
     "28000 down F5\n28050 up F5\n28500 down L\n28550 up L\n30000 down L\n30050 up L\n"
     "31500 down Space\n31550 up Space\n"
-    "33000 down I\n33000 text i\n33100 up I\n"
+    "33000 down I\n33000 text i\n33100 up I\n34400 frame active-missions-bullet\n"
     "34500 move 592 522\n34550 press left 592 522\n34650 release left 592 522\n"
     "36000 down Return\n36050 up Return\n37500 down Return\n37550 up Return\n"
     "40000 down Escape\n40050 up Escape\n43000 text q\n";
@@ -129,19 +134,12 @@ constexpr DialogPlace kStoryOffer{"story-offer-scrolled", 420, 320, 0xBDDE94};
 constexpr DialogPlace kBothMissions{"active-missions", 520, 340, 0x73ADBD};
 constexpr DialogPlace kFailedEscort{"active-missions-bullet", 520, 340, 0x73ADBD};
 
-// The first (or last) frame of the run showing the dialog, matched against
-// its golden.
-void ExpectDialogFrame(const Result& run, const DialogPlace& dialog, bool last)
+// The dialog in the frame named after its golden, matched against the golden.
+void ExpectDialogFrame(const Result& run, const DialogPlace& dialog)
 {
-    Frame chosen;
-    for (const auto& path : run.frames) {
-        Frame frame = gamerun::ReadFrame(path);
-        if (!dialog.ShownIn(frame)) continue;
-        chosen = std::move(frame);
-        if (!last) break;
-    }
-    ASSERT_GT(chosen.width, 0) << dialog.golden << " never shows";
-    gamerun::ExpectAreaMatches(dialog.golden, chosen, dialog.Left(), dialog.Top(), dialog.width, dialog.height);
+    const Frame frame = gamerun::NamedFrame(run, dialog.golden);
+    ASSERT_TRUE(dialog.ShownIn(frame)) << dialog.golden << " is not up";
+    gamerun::ExpectAreaMatches(dialog.golden, frame, dialog.Left(), dialog.Top(), dialog.width, dialog.height);
 }
 
 void ClearFrames(const ProgramFolder& program)
@@ -155,7 +153,6 @@ class MissionGameRun : public SampleUniverseRun {};
 TEST_F(MissionGameRun, MissionsAreAcceptedCompletedFailedAndAbortedThroughTheirDialogs)
 {
     gamerun::Options options;
-    options.allFrames = true;
     options.inputScript = AcceptAndDeliver();
     ProgramFolder program(options);
 
@@ -171,9 +168,9 @@ TEST_F(MissionGameRun, MissionsAreAcceptedCompletedFailedAndAbortedThroughTheirD
         << delivered.log;
     // The computer offers by its list, not by the offer dialog.
     EXPECT_EQ(delivered.log.find("offering mission Medicines"), std::string::npos);
-    ExpectDialogFrame(delivered, kComputer, false);
-    ExpectDialogFrame(delivered, kEscortOffer, false);
-    ExpectDialogFrame(delivered, kBothMissions, false);
+    ExpectDialogFrame(delivered, kComputer);
+    ExpectDialogFrame(delivered, kEscortOffer);
+    ExpectDialogFrame(delivered, kBothMissions);
 
     ReadProgramPilot(program, "Vega.plt");
     ASSERT_FALSE(HasFatalFailure());
@@ -196,8 +193,8 @@ TEST_F(MissionGameRun, MissionsAreAcceptedCompletedFailedAndAbortedThroughTheirD
          "evaluating ncb set string 'b212' (beginning mission The Concord's Errand (130))",
          "quick mission failure Guild Escort (129)", "aborting mission The Concord's Errand (130)", "clean exit"}))
         << story.log;
-    ExpectDialogFrame(story, kStoryOffer, true);
-    ExpectDialogFrame(story, kFailedEscort, false);
+    ExpectDialogFrame(story, kStoryOffer);
+    ExpectDialogFrame(story, kFailedEscort);
 
     ReadProgramPilot(program, "Vega.plt");
     ASSERT_FALSE(HasFatalFailure());

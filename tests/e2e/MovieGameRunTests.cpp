@@ -1,8 +1,8 @@
 // The landing movie in the real program: a new pilot flies to the start
 // system's second stellar, Halcyon Gate Station, and lands. Its
-// landing description names the sample movie, played doubled: the dumped
-// frames show the movie's pictures changing in the middle of the screen until
-// Space skips it, and then the spaceport.
+// landing description names the sample movie, played doubled: frames taken
+// in the last second before Space show the movie's pictures changing in the
+// middle of the screen, and one taken half a second after it the movie gone.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/NamedFrame.h"
 #include "tests/e2e/SampleMovie.h"
 #include "tests/e2e/SampleUniverseRun.h"
 
@@ -28,7 +29,8 @@ using gamerun::Result;
 // the ship towards it and a short burst of thrust sets it drifting there
 // slowly enough to land; L is pressed every half second until the landing
 // takes (24.5 s). After the movie Escape leaves the spaceport, a new Escape
-// the flight, and "q" the program.
+// the flight, and "q" the program. The movie's 48 pictures would take about
+// four seconds.
 constexpr char kLandOnTheStation[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
@@ -51,7 +53,8 @@ constexpr char kLandOnTheStation[] =
     "24000 down L\n24050 up L\n"
     "24500 down L\n24550 up L\n"
     "24600 up A\n"
-    "SKIP down Space\nSKIPUP up Space\n"
+    "MOVIE1 frame movie-1\nMOVIE2 frame movie-2\nMOVIE3 frame movie-3\nMOVIE4 frame movie-4\nMOVIE5 frame movie-5\n"
+    "SKIP down Space\nSKIPUP up Space\nSKIPPED frame skipped\n"
     "END down Escape\nENDUP up Escape\nLEAVE down Escape\nLEAVEUP up Escape\nQUIT text q\n";
 
 // The 320 x 240 movie doubled is 641 x 481, centred in the 1024 x 768 frame.
@@ -63,7 +66,9 @@ std::string Script(const std::string& skipMs)
     const auto put = [&](const std::string& key, int offsetMs) {
         script.replace(script.find(key + " "), key.size(), std::to_string(std::stoi(skipMs) + offsetMs));
     };
+    for (int picture = 1; picture <= 5; ++picture) put("MOVIE" + std::to_string(picture), -1100 + 200 * picture);
     put("SKIPUP", 50);
+    put("SKIPPED", 500);
     put("SKIP", 0);
     put("ENDUP", 4050);
     put("END", 4000);
@@ -78,7 +83,6 @@ class MovieGameRun : public SampleUniverseRun {};
 TEST_F(MovieGameRun, LandingOnTheStationPlaysItsMovieUntilSpaceSkipsIt)
 {
     gamerun::Options options;
-    options.allFrames = true;
     options.inputScript = Script("26000");
     ProgramFolder program(options);
     const Result run = program.Run();
@@ -86,24 +90,16 @@ TEST_F(MovieGameRun, LandingOnTheStationPlaysItsMovieUntilSpaceSkipsIt)
     EXPECT_TRUE(LinesInOrder(run.log, {"playing game", "landing on spob 129 (Halcyon Gate Station)", "clean exit"}))
         << run.log;
 
-    std::set<std::string> pictures;
-    size_t firstMovie = run.frames.size();
-    size_t lastMovie = 0;
-    for (size_t i = 0; i < run.frames.size(); ++i) {
-        const Frame frame = gamerun::ReadFrame(run.frames[i]);
-        if (!gamerun::ShowsSampleMovie(frame, kDoubled)) continue;
-        firstMovie = std::min(firstMovie, i);
-        lastMovie = i;
-        pictures.insert(gamerun::SampleMovieShipColumn(frame, kDoubled));
-    }
-    ASSERT_LT(firstMovie, run.frames.size()) << "no movie frame among " << run.frames.size();
     // The ship moves from picture to picture; Space ends the movie before its
     // 48 pictures have all been shown.
-    EXPECT_GE(pictures.size(), 5u);
-    EXPECT_LT(lastMovie - firstMovie, 40u);
-    // After the movie, the spaceport: a frame that is no longer the movie.
-    ASSERT_LT(lastMovie + 1, run.frames.size());
-    EXPECT_FALSE(gamerun::ShowsSampleMovie(gamerun::ReadFrame(run.frames.back()), kDoubled));
+    std::set<std::string> pictures;
+    for (const char* name : {"movie-1", "movie-2", "movie-3", "movie-4", "movie-5"}) {
+        const Frame frame = gamerun::NamedFrame(run, name);
+        EXPECT_TRUE(gamerun::ShowsSampleMovie(frame, kDoubled)) << name;
+        pictures.insert(gamerun::SampleMovieShipColumn(frame, kDoubled));
+    }
+    EXPECT_EQ(pictures.size(), 5u);
+    EXPECT_FALSE(gamerun::ShowsSampleMovie(gamerun::NamedFrame(run, "skipped"), kDoubled));
 }
 
 }  // namespace

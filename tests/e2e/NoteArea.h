@@ -3,9 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/TextMask.h"
@@ -49,17 +47,7 @@ inline TextMask ErrorNoteMask(int16_t entry)
     return MaskOf(words.substr(0, words.find('.') + 1), kDialogFont, kDialogSize, kBold);
 }
 
-// How many times the note comes up with the mask's text over the frames.
-inline int32_t TimesNoteShown(const std::vector<std::filesystem::path>& frames, const TextMask& mask)
-{
-    int32_t times = 0;
-    bool shown = false;
-    for (const auto& path : frames) {
-        const bool now = FrameShows(NoteArea(ReadFrame(path)), mask);
-        if (now && !shown) ++times;
-        shown = now;
-    }
-    return times;
-}
+// Whether the frame shows the note with the mask's text.
+inline bool NoteShows(const Frame& frame, const TextMask& mask) { return FrameShows(NoteArea(frame), mask); }
 
 }  // namespace gamerun

@@ -2,7 +2,8 @@
 // outfitter from the spaceport, selects the first outfit on offer (the pulse
 // cannon) with the keyboard, buys one and sells two, then leaves and quits.
 // The log keeps the trades in order; the saved pilot holds what is left and
-// the cash the refunds made; a frame shows the outfitter's grid.
+// the cash the refunds made; a frame taken before the purchase shows the
+// outfitter's grid.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "game/data/RecordTables.h"
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/NamedFrame.h"
 #include "tests/e2e/SampleUniverseRun.h"
 
 #include "platform/Forbidden.h"
@@ -26,12 +28,12 @@ using gamerun::Result;
 // (F5, L, L). In the spaceport "o" opens the outfitter; Down selects the
 // first cell, "b" buys, "s" sells twice, Return leaves the outfitter and
 // Escape the spaceport. Back in flight, a new Escape goes to the main screen,
-// and out.
+// and out. The frame "selected" is the outfitter waiting for "b".
 constexpr char kOutfitterVisit[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
     "13500 down F5\n13550 up F5\n14000 down L\n14050 up L\n15500 down L\n15550 up L\n"
-    "17500 text o\n19000 down Down\n19050 up Down\n20500 text b\n22000 text s\n23500 text s\n"
+    "17500 text o\n19000 down Down\n19050 up Down\n20400 frame selected\n20500 text b\n22000 text s\n23500 text s\n"
     "25000 down Return\n25050 up Return\n26500 down Escape\n26550 up Escape\n28000 down Escape\n28050 up "
     "Escape\n31000 text q\n";
 
@@ -52,7 +54,6 @@ class OutfitterGameRun : public SampleUniverseRun {};
 TEST_F(OutfitterGameRun, ANewPilotBuysAndSellsAtTheOutfitterOfAurelis)
 {
     gamerun::Options options;
-    options.allFrames = true;
     options.inputScript = kOutfitterVisit;
     ProgramFolder program(options);
     const Result run = program.Run();
@@ -65,15 +66,9 @@ TEST_F(OutfitterGameRun, ANewPilotBuysAndSellsAtTheOutfitterOfAurelis)
 
     // The first cell selected, framed in the highlight; the third framed
     // plainly.
-    bool shown = false;
-    for (const auto& path : run.frames) {
-        const Frame frame = gamerun::ReadFrame(path);
-        if (At(frame, 10, 30) == kGridHighlight && At(frame, 10 + 2 * 83, 30) == kGridFrame) {
-            shown = true;
-            break;
-        }
-    }
-    EXPECT_TRUE(shown);
+    const Frame selected = gamerun::NamedFrame(run, "selected");
+    EXPECT_EQ(At(selected, 10, 30), kGridHighlight);
+    EXPECT_EQ(At(selected, 10 + 2 * 83, 30), kGridFrame);
 
     ReadProgramPilot(program, "Vega.plt");
     // The cannon bought sold back at its full 8,000, the Wren's own one at

@@ -21,6 +21,7 @@
 #include "platform/MMMemoryManager.h"
 #include "tests/e2e/GameRun.h"
 #include "tests/e2e/GuardPost.h"
+#include "tests/e2e/NamedFrame.h"
 #include "tests/e2e/SampleUniverseRun.h"
 #include "tests/e2e/TextMask.h"
 #include "tests/toolbox/ResourceFixture.h"
@@ -97,8 +98,8 @@ TEST_F(PilotGameRun, AnUnreadablePlugInClassLeavesThePilotItsShip)
 // system and the combat rating. A new pilot starts in a Concord system with
 // the government's opening record (10: trusted) and no kills; a pilot with a
 // record of -500 in Halcyon (tolerance 20) and 150 kills is wanted there and
-// blooded. Each run's main screen shows its two names and neither of the
-// other's, and the same again when run twice.
+// blooded. Each run's main screen, named while it waits for "q", shows its
+// two names and neither of the other's, and the same again when run twice.
 TEST_F(PilotGameRun, TheMainScreenNamesLegalStatusAndCombatRating)
 {
     const auto mask = [](const char* text) {
@@ -108,30 +109,27 @@ TEST_F(PilotGameRun, TheMainScreenNamesLegalStatusAndCombatRating)
     const gamerun::TextMask untested = mask("Untested");
     const gamerun::TextMask wanted = mask("Wanted");
     const gamerun::TextMask blooded = mask("Blooded");
-    // The names the main screen's last frame shows: the run's frames from the
-    // end, up to the first that shows any of them (the main screen's frames
-    // are many while it animates; the last ones may be of its closing).
     const auto shown = [&](const Result& run) {
+        const gamerun::Frame frame = gamerun::NamedFrame(run, "main");
         std::string names;
-        for (auto path = run.frames.rbegin(); path != run.frames.rend() && names.empty(); ++path) {
-            const gamerun::Frame frame = gamerun::ReadFrame(*path);
-            for (const auto& [name, text] : {std::pair{"trusted ", &trusted}, std::pair{"untested ", &untested},
-                                             std::pair{"wanted ", &wanted}, std::pair{"blooded ", &blooded}})
-                if (gamerun::FrameShows(frame, *text)) names += name;
-        }
+        for (const auto& [name, text] : {std::pair{"trusted ", &trusted}, std::pair{"untested ", &untested},
+                                         std::pair{"wanted ", &wanted}, std::pair{"blooded ", &blooded}})
+            if (gamerun::FrameShows(frame, *text)) names += name;
         return names;
     };
     gamerun::Options fresh;
-    fresh.allFrames = true;
     fresh.inputScript =
         "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n"
-        "5550 up Return\n8000 text q\n";
+        "5550 up Return\n7900 frame main\n8000 text q\n";
     const ProgramFolder newPilot(fresh);
     const Result made = newPilot.Run();
     EXPECT_EQ(made.exitCode, 0) << made.err;
     EXPECT_EQ(shown(made), "trusted untested ");
 
-    const ProgramFolder program(gamerun::EveryFrame());
+    gamerun::Options reopened;
+    reopened.inputScript = "3900 frame main\n4000 text q\n";
+    reopened.digest = true;
+    const ProgramFolder program(reopened);
     int16_t stellar = 0;
     while (Stellars[stellar].exists == 0) ++stellar;
     const int16_t halcyon = Stellars[stellar].systemIndex;
@@ -143,15 +141,16 @@ TEST_F(PilotGameRun, TheMainScreenNamesLegalStatusAndCombatRating)
     const Result wanting = program.Run();
     EXPECT_EQ(wanting.exitCode, 0) << wanting.err;
     EXPECT_EQ(shown(wanting), "wanted blooded ");
+    EXPECT_EQ(wanting.digest["exit"].Text("legal record"), "-500");
 
     // The same pilot, seed and clock give the same run.
-    const ProgramFolder second(gamerun::EveryFrame());
+    const ProgramFolder second(reopened);
     SavePilotFor(second);
     const Result again = second.Run();
     EXPECT_EQ(again.log, wanting.log);
-    ASSERT_EQ(again.frames.size(), wanting.frames.size());
-    for (size_t i = 0; i < again.frames.size(); ++i)
-        EXPECT_EQ(gamerun::ReadAll(again.frames[i]), gamerun::ReadAll(wanting.frames[i])) << i;
+    EXPECT_EQ(again.digest["exit"].values, wanting.digest["exit"].values);
+    ASSERT_EQ(again.namedFrames.count("main"), 1u);
+    EXPECT_EQ(gamerun::ReadAll(again.namedFrames.at("main")), gamerun::ReadAll(wanting.namedFrames.at("main")));
 }
 
 // A pilot flying with a hired escort and a carried fighter is reopened at
@@ -202,71 +201,71 @@ TEST_F(PilotGameRun, APilotsEscortsComeBackWithThePilot)
 
 // In flight the status bar stands on the window's right: a new pilot has no
 // destination, no secondary weapon and no target, and the panels say so in
-// the sample interface's dim colour and font. Leaving the flight fades the
-// screen to black.
+// the sample interface's dim colour and font. Leaving the flight (Escape at
+// 14.5 s) fades the screen to black in half a second, a step every few
+// milliseconds: frames named 40 ms apart through the fade each darker than
+// the one before, and one at its end, black.
 TEST_F(PilotGameRun, FlightShowsTheStatusBar)
 {
     const uint8_t geneva[] = "\x06Geneva";
     int16_t font = 0;
     GetFNum(geneva, &font);
     const int16_t size = 9;  // the sample interface's first text size
+    constexpr int32_t kFadeFrames = 12;
+    std::string fade;
+    for (int32_t i = 0; i < kFadeFrames; ++i)
+        fade += std::to_string(14520 + 40 * i) + " frame fading-" + std::to_string(i) + "\n";
     gamerun::Options options;
-    options.allFrames = true;
     options.inputScript =
         "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
-        "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n14500 down Escape\n14550 "
-        "up Escape\n17500 text q\n";
+        "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n14400 frame flight\n"
+        "14500 down Escape\n14550 up Escape\n" +
+        fade + "15010 frame black\n17500 text q\n";
     const ProgramFolder folder(options);
     const Result run = folder.Run();
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    const gamerun::TextMask texts[] = {gamerun::MaskOf("No destination", font, size),
-                                       gamerun::MaskOf("No secondary weapon", font, size),
-                                       gamerun::MaskOf("No target", font, size)};
-    // The last frame showing the panels, found from the end.
-    size_t shown = run.frames.size();
-    for (size_t i = run.frames.size(); i-- > 0 && shown == run.frames.size();) {
-        const gamerun::Frame frame = gamerun::ReadFrame(run.frames[i]);
-        if (std::all_of(std::begin(texts), std::end(texts),
-                        [&](const gamerun::TextMask& text) { return gamerun::FrameShows(frame, text); }))
-            shown = i;
-    }
-    ASSERT_LT(shown, run.frames.size()) << run.frames.size() << " frames";
-    // Leaving, the screen fades to black: a black frame follows, reached
-    // through frames each darker than the one before (the panels' shapes
-    // stay while they dim).
-    const auto brightness = [&](size_t i) {
-        const gamerun::Frame frame = gamerun::ReadFrame(run.frames[i]);
+    const gamerun::Frame flight = gamerun::NamedFrame(run, "flight");
+    for (const char* text : {"No destination", "No secondary weapon", "No target"})
+        EXPECT_TRUE(gamerun::FrameShows(flight, gamerun::MaskOf(text, font, size))) << text;
+    const auto brightness = [&](const std::string& name) {
+        const gamerun::Frame frame = gamerun::NamedFrame(run, name);
         uint64_t sum = 0;
         for (uint8_t channel : frame.rgb) sum += channel;
         return sum;
     };
-    size_t black = shown + 1;
-    while (black < run.frames.size() && brightness(black) > 0) ++black;
-    ASSERT_LT(black, run.frames.size()) << "no black frame after the flight";
-    size_t fading = black;
-    for (uint64_t later = 0; fading > 0;) {
-        const uint64_t earlier = brightness(fading - 1);
-        if (earlier <= later) break;
-        later = earlier;
-        --fading;
+    uint64_t before = brightness("flight");
+    for (int32_t i = 0; i < kFadeFrames; ++i) {
+        const uint64_t now = brightness("fading-" + std::to_string(i));
+        EXPECT_LT(now, before) << "fading-" << i;
+        EXPECT_GT(now, 0u) << "fading-" << i;
+        before = now;
     }
-    EXPECT_GT(black - fading, 10u) << "the fade took " << black - fading << " frames, up to frame " << black;
+    EXPECT_EQ(brightness("black"), 0u);
 }
 
 // A pilot wanted in the guard post's system is fired on by its armed stellar
 // as soon as the flight starts; one with a clean record is not. (The battery
 // is weak: a destroyed player's ship burns until the player's own handler,
-// not built yet, ends it, and the flight could not be left.)
+// not built yet, ends it, and the flight could not be left.) The flight
+// starts at about 4.5 s; the shield is taken before the first shot and two
+// seconds later. A shot lives for one frame on its way to the ship, one
+// about every 0.3 s: frames named 10 ms apart over 0.3 s see one.
 TEST_F(PilotGameRun, AnArmedStellarFiresOnAWantedPilotOnly)
 {
     struct Case {
         int16_t record;
         bool firedOn;
     };
+    constexpr int32_t kShotFrames = 30;
+    std::string frames;
+    for (int32_t i = 0; i < kShotFrames; ++i)
+        frames += std::to_string(5500 + 10 * i) + " frame shot-" + std::to_string(i) + "\n";
     for (const Case c : {Case{-1000, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.record);
         gamerun::Options options;
-        options.allFrames = true;
-        options.inputScript = "3000 text e\n7000 down Escape\n7050 up Escape\n10000 text q\n";
+        options.digest = true;
+        options.inputScript = "3000 text e\n4500 digest before\n" + frames +
+                              "6900 digest after\n7000 down Escape\n7050 up Escape\n10000 text q\n";
         const ProgramFolder folder(options);
         guardpost::WritePlugIn(folder, {.stellarWeapon = guardpost::kLightBattery});
         PlayerLegalRecord[0] = c.record;  // in Halcyon
@@ -274,15 +273,18 @@ TEST_F(PilotGameRun, AnArmedStellarFiresOnAWantedPilotOnly)
         const Result run = folder.Run();
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_TRUE(LinesInOrder(run.log, {"playing game"})) << run.log;
+        const double shieldBefore = run.digest["before"].Number("shield");
+        const double shieldAfter = run.digest["after"].Number("shield");
+        EXPECT_EQ(shieldAfter < shieldBefore, c.firedOn) << shieldBefore << " to " << shieldAfter;
         bool shot = false;
-        for (size_t i = 0; i < run.frames.size() && !shot; i += 2) {
-            const gamerun::Frame frame = gamerun::ReadFrame(run.frames[i]);
+        for (int32_t i = 0; i < kShotFrames && !shot; ++i) {
+            const gamerun::Frame frame = gamerun::NamedFrame(run, "shot-" + std::to_string(i));
             for (int32_t v = 0; v < frame.height && !shot; ++v) {
                 for (int32_t h = 0; h < guardpost::kViewWidth && !shot; ++h)
                     shot = guardpost::IsShot(frame.Pixel(h, v));
             }
         }
-        EXPECT_EQ(shot, c.firedOn) << "legal record " << c.record;
+        EXPECT_EQ(shot, c.firedOn);
     }
 }
 

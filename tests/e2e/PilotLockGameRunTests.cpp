@@ -14,6 +14,7 @@
 
 #include "game/flow/PilotFile.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/NamedFrame.h"
 #include "tests/e2e/NoteArea.h"
 #include "tests/e2e/SampleUniverseRun.h"
 
@@ -24,17 +25,19 @@ namespace {
 using gamerun::ProgramFolder;
 using gamerun::Result;
 
-// Return answers the note; "e" would enter the flight with an open pilot (and
-// Escape leave it); "q" quits.
+// The note comes up with the main screen, at about 3.3 s: Return answers it;
+// "e" would enter the flight with an open pilot (and Escape leave it); "q"
+// quits. A frame is named before each key: a note waits for one, so a note
+// shown again would be in the frame before the key that answers it.
 constexpr char kAnswerEnterQuit[] =
-    "3000 down Return\n3050 up Return\n5000 text e\n8000 down Escape\n8050 up Escape\n10000 text q\n";
+    "3900 frame note\n4000 down Return\n4050 up Return\n5900 frame answered\n6000 text e\n"
+    "8900 frame entered\n9000 down Escape\n9050 up Escape\n10900 frame left\n11000 text q\n";
 
 class PilotLockGameRun : public SampleUniverseRun {};
 
 TEST_F(PilotLockGameRun, APilotOpenInAnotherCopyIsNotOpened)
 {
     gamerun::Options options;
-    options.allFrames = true;
     options.inputScript = kAnswerEnterQuit;
     const ProgramFolder program(options);
     IntroSeen = 1;
@@ -49,8 +52,10 @@ TEST_F(PilotLockGameRun, APilotOpenInAnotherCopyIsNotOpened)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.log.find("clean exit"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("playing game"), std::string::npos) << "the pilot was opened";
-    EXPECT_EQ(gamerun::TimesNoteShown(run.frames, gamerun::ErrorNoteMask(53)), 1)
-        << "of " << run.frames.size() << " frames; " << run.err;
+    const gamerun::TextMask note = gamerun::ErrorNoteMask(53);
+    EXPECT_TRUE(gamerun::NoteShows(gamerun::NamedFrame(run, "note"), note)) << run.err;
+    for (const char* later : {"answered", "entered", "left"})
+        EXPECT_FALSE(gamerun::NoteShows(gamerun::NamedFrame(run, later), note)) << later;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "game/flow/PilotFile.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/NamedFrame.h"
 #include "tests/e2e/NoteArea.h"
 #include "tests/e2e/SampleUniverseRun.h"
 
@@ -25,12 +26,14 @@ using gamerun::Result;
 // landing made (L); Return leaves the spaceport and the take-off's save fails;
 // Return answers the note. A second landing and take-off fail the same way
 // (the Return after it would answer a second note). Back to the main screen
-// and out.
+// and out. A note waits for its key: the frames named before the keys that
+// would answer one show it.
 constexpr char kLandTwice[] =
     "3000 text e\n5000 down F5\n5050 up F5\n5500 down L\n5550 up L\n7000 down L\n7050 up L\n"
-    "8500 down Return\n8550 up Return\n10000 down Return\n10050 up Return\n"
+    "8500 down Return\n8550 up Return\n9900 frame first\n10000 down Return\n10050 up Return\n"
     "12000 down L\n12050 up L\n13500 down L\n13550 up L\n15000 down Return\n15050 up Return\n"
-    "16500 down Return\n16550 up Return\n19000 down Escape\n19050 up Escape\n22000 text q\n";
+    "16400 frame second\n16500 down Return\n16550 up Return\n18900 frame left\n19000 down Escape\n"
+    "19050 up Escape\n22000 text q\n";
 
 // The folder's write permission taken away for the guard's life; the run's
 // modes bind it, so not even a superuser's run makes a file there.
@@ -60,7 +63,6 @@ TEST_F(PilotSavingGameRun, AFailingSaveIsToldOnceAndThePilotFileKept)
 {
     if (!gamerun::ReadOnlyRunsPossible()) GTEST_SKIP() << "no setpriv to take the superuser's writes away";
     gamerun::Options options;
-    options.allFrames = true;
     options.inputScript = kLandTwice;
     options.modesBind = true;
     const ProgramFolder program(options);
@@ -78,8 +80,10 @@ TEST_F(PilotSavingGameRun, AFailingSaveIsToldOnceAndThePilotFileKept)
         << run.log;
     EXPECT_EQ(gamerun::ReadAll(pilot), saved) << "the pilot file changed";
 
-    EXPECT_EQ(gamerun::TimesNoteShown(run.frames, gamerun::ErrorNoteMask(40)), 1)
-        << "of " << run.frames.size() << " frames";
+    const gamerun::TextMask note = gamerun::ErrorNoteMask(40);
+    EXPECT_TRUE(gamerun::NoteShows(gamerun::NamedFrame(run, "first"), note));
+    for (const char* later : {"second", "left"})
+        EXPECT_FALSE(gamerun::NoteShows(gamerun::NamedFrame(run, later), note)) << later;
 }
 
 }  // namespace

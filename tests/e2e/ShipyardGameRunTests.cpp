@@ -4,7 +4,9 @@
 // the Sparrow under a name typed into the question, then hires a Sparrow in
 // the bar and takes off. The log holds the retirement and the
 // purchase; the saved pilot flies the new ship under its new name with the
-// escort beside it.
+// escort beside it; frames show the sheet and the preview's pictures. A
+// pilot reopened there watches the preview: no frame while it plays falls
+// back to the class's picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "game/flow/PilotFile.h"
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/NamedFrame.h"
 #include "tests/e2e/SampleMovie.h"
 #include "tests/e2e/SampleUniverseRun.h"
 
@@ -41,7 +44,9 @@ constexpr int16_t kSparrow = 13;
 // the spaceport "b" opens the bar, "d" declines its mission offer (Return
 // closes the refusal), "h" its escorts for hire, Down selects the first (the
 // Sparrow) and "h" hires it; Return leaves the bar, Escape the spaceport. In
-// flight a new Escape goes to the main screen, and out.
+// flight a new Escape goes to the main screen, and out. The frame "sheet" is
+// taken before Return closes it, the "preview" ones while the Kestrel's
+// preview plays (from 22 s for about two and a half seconds).
 constexpr char kShipyardVisit[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
@@ -49,14 +54,23 @@ constexpr char kShipyardVisit[] =
     "17500 text s\n"
     "19000 move 337 221\n19050 press left 337 221\n19100 release left 337 221\n"
     "19150 press left 337 221\n19200 release left 337 221\n"
-    "21500 down Return\n21550 up Return\n"
+    "21400 frame sheet\n21500 down Return\n21550 up Return\n"
     "22000 move 502 221\n22050 press left 502 221\n22100 release left 502 221\n"
-    "25000 move 337 221\n25050 press left 337 221\n25100 release left 337 221\n"
+    "22300 frame preview-1\n22700 frame preview-2\n23100 frame preview-3\n23500 frame preview-4\n"
+    "23900 frame preview-5\n25000 move 337 221\n25050 press left 337 221\n25100 release left 337 221\n"
     "26000 text b\n27500 text Dawn\n28500 down Return\n28550 up Return\n"
     "31000 text b\n32000 text d\n33000 down Return\n33050 up Return\n34500 text h\n36000 down Down\n36050 up "
     "Down\n37000 text h\n"
     "39000 down Return\n39050 up Return\n41000 down Escape\n41050 up Escape\n42500 down Escape\n42550 up "
     "Escape\n45500 text q\n";
+
+// A pilot reopened over Aurelis lands (F5, L, L) and opens the shipyard
+// ("s"); a click on the Kestrel starts its preview (at 10 s), a click on the
+// Sparrow three seconds later selects it again; the program is told to end.
+constexpr char kPreviewVisit[] =
+    "3000 text e\n5000 down F5\n5050 up F5\n5500 down L\n5550 up L\n7000 down L\n7050 up L\n"
+    "8500 text s\n10000 move 502 221\n10050 press left 502 221\n10100 release left 502 221\n"
+    "13000 move 337 221\n13050 press left 337 221\n13100 release left 337 221\n14000 signal TERM\n";
 
 // The shipyard (620 x 400) centred in the 1024 x 768 frame: its picture item
 // (240 x 180) shows the 320 x 240 movie at three quarters.
@@ -84,7 +98,6 @@ class ShipyardGameRun : public SampleUniverseRun {};
 TEST_F(ShipyardGameRun, ANewPilotViewsBuysAndNamesAShipThenHiresAnEscort)
 {
     gamerun::Options options;
-    options.allFrames = true;
     options.inputScript = kShipyardVisit;
     ProgramFolder program(options);
     const Result run = program.Run();
@@ -97,24 +110,15 @@ TEST_F(ShipyardGameRun, ANewPilotViewsBuysAndNamesAShipThenHiresAnEscort)
     EXPECT_NE(purchasing, std::string::npos) << run.log;
     EXPECT_LT(retiring, purchasing);
 
-    // The sheet, then the preview running: its pictures change in the item,
-    // and no frame between two of them falls back to the class's picture.
-    bool sheetShown = false;
+    // The sheet, then the preview running: its pictures change in the item.
+    EXPECT_TRUE(IsSheetFrame(gamerun::NamedFrame(run, "sheet")));
     std::set<std::string> previewPictures;
-    size_t firstPreview = run.frames.size();
-    size_t lastPreview = 0;
-    for (size_t i = 0; i < run.frames.size(); ++i) {
-        const Frame frame = gamerun::ReadFrame(run.frames[i]);
-        sheetShown = sheetShown || IsSheetFrame(frame);
-        if (!gamerun::ShowsSampleMovie(frame, kPreview)) continue;
+    for (const char* name : {"preview-1", "preview-2", "preview-3", "preview-4", "preview-5"}) {
+        const Frame frame = gamerun::NamedFrame(run, name);
+        EXPECT_TRUE(gamerun::ShowsSampleMovie(frame, kPreview)) << name;
         previewPictures.insert(gamerun::SampleMovieShipColumn(frame, kPreview));
-        firstPreview = std::min(firstPreview, i);
-        lastPreview = i;
     }
-    EXPECT_TRUE(sheetShown);
-    EXPECT_GE(previewPictures.size(), 5u);
-    for (size_t i = firstPreview; i < lastPreview; ++i)
-        EXPECT_TRUE(gamerun::ShowsSampleMovie(gamerun::ReadFrame(run.frames[i]), kPreview)) << run.frames[i];
+    EXPECT_EQ(previewPictures.size(), 5u);
 
     ReadProgramPilot(program, "Vega.plt");
     const ShipObject& player = Ships[0];
@@ -126,6 +130,35 @@ TEST_F(ShipyardGameRun, ANewPilotViewsBuysAndNamesAShipThenHiresAnEscort)
         if (s.active != 0 && s.leader == 0 && s.shipClass == kSparrow) ++escorts;
     }
     EXPECT_EQ(escorts, 1);
+}
+
+// While the preview plays, no frame between two of its pictures falls back to
+// the class's picture.
+TEST_F(ShipyardGameRun, ThePreviewPlaysWithoutTheClassPictureBetweenItsPictures)
+{
+    gamerun::Options options;
+    // Every frame: the class's picture was once drawn and presented between
+    // two of the movie's pictures, both in one instant of the test clock, so
+    // no frame the script names could show it.
+    options.allFrames = true;
+    options.inputScript = kPreviewVisit;
+    ProgramFolder program(options);
+    IntroSeen = 1;
+    SavePilotFor(program);
+    const Result run = program.Run();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(LinesInOrder(run.log, {"landing on spob 128 (Aurelis)", "clean exit"})) << run.log;
+
+    size_t firstPreview = run.frames.size();
+    size_t lastPreview = 0;
+    for (size_t i = 0; i < run.frames.size(); ++i) {
+        if (!gamerun::ShowsSampleMovie(gamerun::ReadFrame(run.frames[i]), kPreview)) continue;
+        firstPreview = std::min(firstPreview, i);
+        lastPreview = i;
+    }
+    ASSERT_LT(firstPreview, lastPreview) << "no preview among " << run.frames.size() << " frames";
+    for (size_t i = firstPreview; i < lastPreview; ++i)
+        EXPECT_TRUE(gamerun::ShowsSampleMovie(gamerun::ReadFrame(run.frames[i]), kPreview)) << run.frames[i];
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 // dialog (Alt and "b") and seven of the next good by the plain Buy, looks
 // through the dossier's panes, reads the news in the bar and plays one game
 // of cups, then leaves and takes off. The saved pilot holds the cargo, the
-// cash and the day spent on the ground; the frames show the spaceport with
-// its landscape and the refuel button hidden, and never the spaceport alone
-// while the bar is up.
+// cash and the day spent on the ground; a frame shows the spaceport with its
+// landscape and the refuel button hidden. A pilot reopened there goes through
+// the bar's screens: no frame shows the spaceport alone while the bar is up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "game/data/RecordTables.h"
+#include "game/flow/PilotFile.h"
 #include "game/player/GameDate.h"
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/NamedFrame.h"
 #include "tests/e2e/SampleUniverseRun.h"
 
 #include "platform/Forbidden.h"
@@ -35,12 +37,12 @@ using gamerun::Result;
 // mission offer and Return closes the refusal; "n" the news, Return; "g" the
 // cups, a press on the first cup, Return on the outcome and on the cups;
 // Return leaves the bar and then the spaceport. Back in flight, the main
-// screen and out.
+// screen and out. The frame "landed" is the spaceport waiting for "r".
 constexpr char kPortVisit[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
     "13500 down F5\n13550 up F5\n14000 down L\n14050 up L\n15500 down L\n15550 up L\n"
-    "17500 text r\n19000 text c\n"
+    "17400 frame landed\n17500 text r\n19000 text c\n"
     "20500 down Left Alt\n20550 down B\n20560 text b\n20600 up B\n20650 up Left Alt\n"
     "22000 text 3\n22500 down Return\n22550 up Return\n"
     "24000 down Down\n24050 up Down\n25000 text b\n27000 down Return\n27050 up Return\n"
@@ -52,6 +54,18 @@ constexpr char kPortVisit[] =
     "44500 down Return\n44550 up Return\n46000 down Return\n46050 up Return\n"
     "47500 down Return\n47550 up Return\n49000 down Return\n49050 up Return\n"
     "52000 down Escape\n52050 up Escape\n55000 text q\n";
+
+// A pilot reopened over Aurelis lands (F5, L, L) and opens the bar ("b"),
+// whose mission offer comes at once: "d" declines it and Return closes the
+// refusal; "n" the news, Return; "g" the cups, a press on the first cup,
+// Return on the outcome and on the cups; Return leaves the bar, and the
+// program is told to end.
+constexpr char kBarVisit[] =
+    "3000 text e\n5000 down F5\n5050 up F5\n5500 down L\n5550 up L\n7000 down L\n7050 up L\n"
+    "8500 text b\n9500 text d\n10500 down Return\n10550 up Return\n12000 text n\n13500 down Return\n"
+    "13550 up Return\n15000 text g\n16500 move 352 384\n16550 press left 352 384\n16650 release left 352 384\n"
+    "18000 down Return\n18050 up Return\n19500 down Return\n19550 up Return\n"
+    "21000 down Return\n21050 up Return\n22500 signal TERM\n";
 
 // The spaceport dialog (640 x 380) centred in the 1024 x 768 frame: its top
 // edge, the landscape's middle, the refuel button (hidden with a full tank),
@@ -79,7 +93,6 @@ class SpaceportGameRun : public SampleUniverseRun {};
 TEST_F(SpaceportGameRun, ANewPilotTradesReadsTheDossierAndTheNewsPlaysAndTakesOff)
 {
     gamerun::Options options;
-    options.allFrames = true;
     options.inputScript = kPortVisit;
     ProgramFolder program(options);
     const Result run = program.Run();
@@ -89,35 +102,14 @@ TEST_F(SpaceportGameRun, ANewPilotTradesReadsTheDossierAndTheNewsPlaysAndTakesOf
         run.log, {"playing game", "landing on spob 128 (Aurelis)", "showing main screen again", "clean exit"}))
         << run.log;
 
-    // While the bar is up, its offer, refusal, news and cups come and go over
-    // it: the spaceport beneath never shows without the bar.
-    size_t firstBar = run.frames.size();
-    size_t lastBar = 0;
-    std::vector<bool> spaceportAlone;
-    for (size_t i = 0; i < run.frames.size(); ++i) {
-        const Frame frame = gamerun::ReadFrame(run.frames[i]);
-        spaceportAlone.push_back(IsSpaceportFrame(frame));
-        if (!IsBarFrame(frame)) continue;
-        firstBar = std::min(firstBar, i);
-        lastBar = i;
-    }
-    ASSERT_LT(firstBar, lastBar);
-    for (size_t i = firstBar; i < lastBar; ++i) EXPECT_FALSE(spaceportAlone[i]) << run.frames[i];
-
-    int32_t spaceportFrames = 0;
-    for (const auto& path : run.frames) {
-        const Frame frame = gamerun::ReadFrame(path);
-        if (!IsSpaceportFrame(frame)) continue;
-        ++spaceportFrames;
-        // Aurelis' landscape fills item 5.
-        EXPECT_NE(At(frame, 170, 146), kPlate) << path;
-        EXPECT_NE(At(frame, 170, 146), kBlack) << path;
-        // Refuel shows the plate; the exchange its button.
-        EXPECT_EQ(At(frame, 85, 272), kPlate) << path;
-        EXPECT_NE(At(frame, 245, 272), kPlate) << path;
-        break;
-    }
-    EXPECT_GT(spaceportFrames, 0);
+    // Aurelis' landscape fills item 5; refuel shows the plate, the exchange
+    // its button.
+    const Frame landed = gamerun::NamedFrame(run, "landed");
+    ASSERT_TRUE(IsSpaceportFrame(landed));
+    EXPECT_NE(At(landed, 170, 146), kPlate);
+    EXPECT_NE(At(landed, 170, 146), kBlack);
+    EXPECT_EQ(At(landed, 85, 272), kPlate);
+    EXPECT_NE(At(landed, 245, 272), kPlate);
 
     ReadProgramPilot(program, "Vega.plt");
     // Three tons of the first good Aurelis sells, seven of the next: the
@@ -136,6 +128,39 @@ TEST_F(SpaceportGameRun, ANewPilotTradesReadsTheDossierAndTheNewsPlaysAndTakesOf
     EXPECT_EQ(CurrentGameDate.year, 2251);
     EXPECT_EQ(CurrentGameDate.month, 3);
     EXPECT_EQ(CurrentGameDate.day, 13);
+}
+
+// While the bar is up, its offer, refusal, news and cups come and go over
+// it: the spaceport beneath never shows without the bar.
+TEST_F(SpaceportGameRun, TheBarsScreensComeAndGoOverTheBar)
+{
+    gamerun::Options options;
+    // Every frame: a screen closing once drew the spaceport and presented it
+    // before the bar above it, both in one instant of the test clock, so no
+    // frame the script names could show it.
+    options.allFrames = true;
+    options.inputScript = kBarVisit;
+    ProgramFolder program(options);
+    IntroSeen = 1;
+    SavePilotFor(program);
+    const Result run = program.Run();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(LinesInOrder(run.log, {"landing on spob 128 (Aurelis)", "offering mission Guild Escort (129)",
+                                       "refusing mission", "clean exit"}))
+        << run.log;
+
+    size_t firstBar = run.frames.size();
+    size_t lastBar = 0;
+    std::vector<bool> spaceportAlone;
+    for (size_t i = 0; i < run.frames.size(); ++i) {
+        const Frame frame = gamerun::ReadFrame(run.frames[i]);
+        spaceportAlone.push_back(IsSpaceportFrame(frame));
+        if (!IsBarFrame(frame)) continue;
+        firstBar = std::min(firstBar, i);
+        lastBar = i;
+    }
+    ASSERT_LT(firstBar, lastBar);
+    for (size_t i = firstBar; i < lastBar; ++i) EXPECT_FALSE(spaceportAlone[i]) << run.frames[i];
 }
 
 }  // namespace

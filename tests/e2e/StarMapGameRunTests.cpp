@@ -10,6 +10,7 @@
 
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/NamedFrame.h"
 
 #include "platform/Forbidden.h"
 
@@ -25,19 +26,20 @@ using gamerun::Result;
 // Meridian (at the opening scale); Zoom Out; with Shift, clicks on Corvane
 // and then on Solenne, its neighbour; the Governments button; Find with
 // "tes"; the map closed, the next-link key held for two seconds, the main
-// screen and out.
+// screen and out. A frame is named before each step's next one.
 constexpr char kMapSession[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11700 down Return\n11750 up Return\n"
-    "15000 down M\n15100 up M\n"
+    "15000 down M\n15100 up M\n15900 frame opening\n"
     "16000 move 519 297\n16500 press left 519 297\n16600 release left 519 297\n"
     "17500 move 192 594\n17600 press left 192 594\n17700 release left 192 594\n"
+    "18400 frame zoomed\n"
     "18500 down Left Shift\n18600 move 457 462\n18700 press left 457 462\n18800 release left 457 462\n"
     "19500 move 324 542\n19600 press left 324 542\n19700 release left 324 542\n19800 up Left Shift\n"
-    "20500 move 457 594\n20600 press left 457 594\n20700 release left 457 594\n"
-    "24000 move 554 594\n24100 press left 554 594\n24200 release left 554 594\n"
+    "20400 frame route\n20500 move 457 594\n20600 press left 457 594\n20700 release left 457 594\n"
+    "23900 frame areas\n24000 move 554 594\n24100 press left 554 594\n24200 release left 554 594\n"
     "25500 text tes\n26000 down Return\n26050 up Return\n"
-    "27500 down Escape\n27550 up Escape\n29000 down \\\n31000 up \\\n"
+    "27400 frame found\n27500 down Escape\n27550 up Escape\n29000 down \\\n30900 frame navigation\n31000 up \\\n"
     "32000 down Escape\n32050 up Escape\n35000 text q\n";
 
 // The map dialog (720 x 460) centred in the 1024 x 768 frame: its map area
@@ -78,44 +80,39 @@ std::vector<uint32_t> NavigationText(const Frame& frame)
     return text;
 }
 
-// What the frames showed, in the order of the session.
-struct Seen {
-    int32_t mapFrames = 0;
-    bool destinationChosen = false;
-    bool routeDrawn = false;
-    bool areasColoured = false;
-    bool foundCentred = false;
-    bool navPanelInFlight = false;
-};
+// The link to Meridian in the chosen colour, after Zoom Out.
+bool DestinationLinkChosen(const Frame& frame) { return ColourNear(frame, 430, 342, kChosenLinkGreen); }
 
-void SeeMap(const Frame& frame, const std::vector<uint32_t>& openingText, Seen* seen)
+// Halcyon to Corvane, Corvane to Solenne.
+bool RouteDrawn(const Frame& frame)
 {
-    ++seen->mapFrames;
-    // The link to Meridian in the chosen colour, after Zoom Out, and the
-    // status bar naming a destination.
-    if (ColourNear(frame, 430, 342, kChosenLinkGreen) && NavigationText(frame) != openingText)
-        seen->destinationChosen = true;
-    // Halcyon to Corvane, Corvane to Solenne.
-    if (ColourNear(frame, 417, 415, kRouteGreen) && ColourNear(frame, 390, 502, kRouteGreen)) seen->routeDrawn = true;
-    // Tessaly's government in green around it, the Concord's in blue around
-    // Corvane.
+    return ColourNear(frame, 417, 415, kRouteGreen) && ColourNear(frame, 390, 502, kRouteGreen);
+}
+
+// Tessaly's government in green around it, the Concord's in blue around
+// Corvane.
+bool AreasColoured(const Frame& frame)
+{
     const uint32_t tessaly = frame.Pixel(303, 309);
     const uint32_t corvane = frame.Pixel(477, 482);
-    if (Channel(tessaly, 8) > Channel(tessaly, 0) && Channel(tessaly, 8) > Channel(tessaly, 16) &&
-        Channel(corvane, 0) > Channel(corvane, 8) && Channel(corvane, 0) > Channel(corvane, 16))
-        seen->areasColoured = true;
-    // The selection brackets around the middle of the area: Tessaly found
-    // and scrolled to.
-    seen->foundCentred = frame.Pixel(373, 363) == kRouteGreen && frame.Pixel(381, 375) == kRouteGreen;
+    return Channel(tessaly, 8) > Channel(tessaly, 0) && Channel(tessaly, 8) > Channel(tessaly, 16) &&
+           Channel(corvane, 0) > Channel(corvane, 8) && Channel(corvane, 0) > Channel(corvane, 16);
+}
+
+// The selection brackets around the middle of the area: Tessaly found and
+// scrolled to.
+bool FoundCentred(const Frame& frame)
+{
+    return frame.Pixel(373, 363) == kRouteGreen && frame.Pixel(381, 375) == kRouteGreen;
 }
 
 // The navigation panel over the flight view, the player's system in cyan at
 // its middle.
-void SeeFlight(const Frame& frame, Seen* seen)
+bool NavigationPanelShown(const Frame& frame)
 {
     const uint32_t middle = frame.Pixel(686, 278);
-    if (Channel(middle, 8) >= 0xF0 && Channel(middle, 0) >= 0xF0 && Channel(middle, 16) < 0x40)
-        seen->navPanelInFlight = true;
+    return frame.Pixel(4, 4) == kFlightBackground && Channel(middle, 8) >= 0xF0 && Channel(middle, 0) >= 0xF0 &&
+           Channel(middle, 16) < 0x40;
 }
 
 int16_t PreferencesWord(const std::string& bytes, size_t word)
@@ -128,33 +125,26 @@ int16_t PreferencesWord(const std::string& bytes, size_t word)
 TEST(StarMapGameRun, ClicksChooseADestinationAndARouteTheOverlayAndFindShowAndTheSwitchIsKept)
 {
     Options options;
-    options.allFrames = true;
     options.inputScript = kMapSession;
     const ProgramFolder folder(options);
     const Result run = folder.Run();
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(LinesInOrder(run.log, {"playing game", "showing main screen again", "clean exit"})) << run.log;
 
-    Seen seen;
-    std::vector<uint32_t> openingText;
-    bool mapClosed = false;
-    for (const auto& path : run.frames) {
-        const Frame frame = gamerun::ReadFrame(path);
-        if (IsMapFrame(frame) && !mapClosed) {
-            if (seen.mapFrames == 0) openingText = NavigationText(frame);
-            SeeMap(frame, openingText, &seen);
-        } else if (seen.mapFrames > 0 && frame.Pixel(4, 4) == kFlightBackground) {
-            mapClosed = true;
-            SeeFlight(frame, &seen);
-        }
-    }
-    EXPECT_GT(seen.mapFrames, 0);
-    EXPECT_TRUE(seen.destinationChosen);
-    EXPECT_TRUE(seen.routeDrawn);
-    EXPECT_TRUE(seen.areasColoured);
-    // The last map frame: the search's result.
-    EXPECT_TRUE(seen.foundCentred);
-    EXPECT_TRUE(seen.navPanelInFlight);
+    const Frame opening = gamerun::NamedFrame(run, "opening");
+    const Frame zoomed = gamerun::NamedFrame(run, "zoomed");
+    EXPECT_TRUE(IsMapFrame(opening));
+    EXPECT_TRUE(IsMapFrame(zoomed));
+    // The status bar names the destination chosen.
+    EXPECT_TRUE(DestinationLinkChosen(zoomed));
+    EXPECT_NE(NavigationText(zoomed), NavigationText(opening));
+    EXPECT_TRUE(RouteDrawn(gamerun::NamedFrame(run, "route")));
+    EXPECT_TRUE(AreasColoured(gamerun::NamedFrame(run, "areas")));
+    // The last frame of the map: the search's result.
+    const Frame found = gamerun::NamedFrame(run, "found");
+    EXPECT_TRUE(IsMapFrame(found));
+    EXPECT_TRUE(FoundCentred(found));
+    EXPECT_TRUE(NavigationPanelShown(gamerun::NamedFrame(run, "navigation")));
 
     // Switched on in flight, the overlay is saved on closing (word 59).
     EXPECT_EQ(PreferencesWord(gamerun::ReadAll(folder.Root() / "xdg-data" / "Halcyra" / "Halcyra Prefs.prf"), 59), 1);

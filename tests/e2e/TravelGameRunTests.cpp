@@ -2,15 +2,16 @@
 // its home world and takes off a day later, saved, then goes through the
 // rift beside it to Tessaly; reopened, it jumps to the next system. The
 // debug log names the landings and the arrival, the pilot file holds the
-// date and the cash, and the dumped frames show the system the ship flies
-// in, the fuel bar and the cash with a day's tribute added on the jump.
+// date and the cash, the state digests the system, the fuel and the cash
+// before and after each passage, and frames taken then show the system the
+// ship flies in, the fuel bar and the cash with a day's tribute added on the
+// jump.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "game/data/RecordTables.h"
 #include "game/flow/PilotFile.h"
@@ -19,6 +20,7 @@
 #include "platform/MMMemoryManager.h"
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/NamedFrame.h"
 #include "tests/e2e/SampleUniverseRun.h"
 #include "tests/e2e/TextMask.h"
 #include "toolbox/Fonts.h"
@@ -36,21 +38,22 @@ using gamerun::Result;
 // asks the nearest world for clearance (F5, L) and lands (L); Return leaves
 // the spaceport, a day later. Back over Aurelis it chooses the rift
 // beside it (F3, Halcyon's third stellar), asks (L) and goes through (L) to
-// Tessaly. Then back to the main screen and out.
+// Tessaly (at about 19.7 s). Then back to the main screen and out.
 constexpr char kNewPilotLands[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
     "13500 down F5\n13550 up F5\n14000 down L\n14050 up L\n15500 down L\n15550 up L\n"
-    "16800 down Return\n16850 up Return\n"
+    "16800 down Return\n16850 up Return\n17400 digest halcyon\n17400 frame halcyon\n"
     "17500 down F3\n17550 up F3\n18000 down L\n18050 up L\n19500 down L\n19550 up L\n"
-    "22500 down Escape\n22550 up Escape\n25500 text q\n";
+    "22400 digest tessaly\n22400 frame tessaly\n22500 down Escape\n22550 up Escape\n25500 text q\n";
 
 // The pilot reopened at Aurelis: Meridian chosen (\, Halcyon's first link),
-// thrust out past the jump distance, J; a few seconds in Meridian, then back
-// to the main screen and out.
+// thrust out past the jump distance, J; a few seconds in Meridian (from
+// about 31 s), then back to the main screen and out.
 constexpr char kReopenedPilotJumps[] =
-    "3000 text e\n6000 down \\\n6050 up \\\n6500 down Up\n23500 up Up\n24000 down J\n24050 up J\n"
-    "33000 down Escape\n33050 up Escape\n36000 text q\n";
+    "3000 text e\n6000 down \\\n6050 up \\\n6500 down Up\n23500 up Up\n"
+    "23900 digest before-jump\n23900 frame before-jump\n24000 down J\n24050 up J\n"
+    "32900 digest after-jump\n32900 frame after-jump\n33000 down Escape\n33050 up Escape\n36000 text q\n";
 
 // The flight view (the status bar stands right of it) and the fuel bar of the
 // sample's status bar (its third bar, 80 pixels for a full tank).
@@ -91,7 +94,7 @@ void ExpectDate(int16_t year, int16_t month, int16_t day)
 TEST_F(TravelGameRun, ANewPilotLandsTakesOffADayLaterAndJumps)
 {
     gamerun::Options options;
-    options.allFrames = true;
+    options.digest = true;
     options.inputScript = kNewPilotLands;
     ProgramFolder program(options);
     const Result landed = program.Run();
@@ -103,20 +106,11 @@ TEST_F(TravelGameRun, ANewPilotLandsTakesOffADayLaterAndJumps)
         {"playing game", "landing on spob 128 (Aurelis)", "evaluating ncb set string 'b1200' (activating cron 131)",
          "landing on spob 149 (Aurelis Rift)", "showing main screen again", "clean exit"}))
         << landed.log;
-    // The rift let out at Tessaly Prime: the last frames in flight are
-    // Tessaly's, and none before the rift was.
-    bool inTessaly = false;
-    bool inHalcyon = false;
-    for (const auto& path : landed.frames) {
-        const Frame frame = gamerun::ReadFrame(path);
-        if (ShowsSystem(frame, kHalcyon)) {
-            EXPECT_FALSE(inTessaly) << path;
-            inHalcyon = true;
-        }
-        if (ShowsSystem(frame, kTessaly)) inTessaly = true;
-    }
-    EXPECT_TRUE(inHalcyon);
-    EXPECT_TRUE(inTessaly);
+    // The rift let out at Tessaly Prime.
+    EXPECT_EQ(landed.digest["halcyon"].Text("system"), "128");
+    EXPECT_EQ(landed.digest["tessaly"].Text("system"), "130");
+    EXPECT_TRUE(ShowsSystem(gamerun::NamedFrame(landed, "halcyon"), kHalcyon));
+    EXPECT_TRUE(ShowsSystem(gamerun::NamedFrame(landed, "tessaly"), kTessaly));
     // The sample's first character starts on 12 March 2251 with 15,000
     // credits; Tithe Rock, dominated from the start, pays 500 a day.
     ReadProgramPilot(program, "Vega.plt");
@@ -131,33 +125,30 @@ TEST_F(TravelGameRun, ANewPilotLandsTakesOffADayLaterAndJumps)
         travelled.log, {"opening last pilot file", "playing game", "entering system 129 (Meridian)", "clean exit"}))
         << travelled.log;
 
-    // The frames: flight in Halcyon with a full tank and the cash of the
-    // landing, then in Meridian with one jump's fuel gone (the Wren carries
-    // 300 units) and a day's tribute more (the Wren's jump takes a day).
+    // Flight in Halcyon with a full tank and the cash of the landing, then in
+    // Meridian with one jump's fuel gone (the Wren carries 300 units) and a
+    // day's tribute more (the Wren's jump takes a day).
+    const gamerun::DigestBlock& before = travelled.digest["before-jump"];
+    const gamerun::DigestBlock& after = travelled.digest["after-jump"];
+    EXPECT_EQ(before.Text("system"), "128");
+    EXPECT_EQ(before.Number("fuel"), 300);
+    EXPECT_EQ(before.Number("money"), 15500);
+    EXPECT_EQ(after.Text("system"), "129");
+    EXPECT_EQ(after.Number("fuel"), 200);
+    EXPECT_EQ(after.Number("money"), 16000);
+    EXPECT_EQ(after.Text("date"), "2251-03-14");
+    // The status bar says so.
     const uint8_t geneva[] = "\x06Geneva";
     int16_t statusFont = 0;
     GetFNum(geneva, &statusFont);
-    const gamerun::TextMask before = gamerun::MaskOf("15,500", statusFont, 9);
-    const gamerun::TextMask after = gamerun::MaskOf("16,000", statusFont, 9);
-    std::vector<int32_t> halcyonFuel, meridianFuel;
-    bool cashBefore = false, cashAfter = false;
-    for (const auto& path : travelled.frames) {
-        const Frame frame = gamerun::ReadFrame(path);
-        if (ShowsSystem(frame, kHalcyon)) {
-            halcyonFuel.push_back(FuelWidth(frame));
-            cashBefore = cashBefore || gamerun::FrameShows(frame, before);
-        }
-        if (ShowsSystem(frame, kMeridian)) {
-            meridianFuel.push_back(FuelWidth(frame));
-            cashAfter = cashAfter || gamerun::FrameShows(frame, after);
-        }
-    }
-    ASSERT_FALSE(halcyonFuel.empty());
-    ASSERT_FALSE(meridianFuel.empty());
-    EXPECT_EQ(halcyonFuel.back(), kFuelWidth);
-    EXPECT_EQ(meridianFuel.front(), kFuelWidth * 200 / 300);
-    EXPECT_TRUE(cashBefore);
-    EXPECT_TRUE(cashAfter);
+    const Frame halcyon = gamerun::NamedFrame(travelled, "before-jump");
+    const Frame meridian = gamerun::NamedFrame(travelled, "after-jump");
+    EXPECT_TRUE(ShowsSystem(halcyon, kHalcyon));
+    EXPECT_EQ(FuelWidth(halcyon), kFuelWidth);
+    EXPECT_TRUE(gamerun::FrameShows(halcyon, gamerun::MaskOf("15,500", statusFont, 9)));
+    EXPECT_TRUE(ShowsSystem(meridian, kMeridian));
+    EXPECT_EQ(FuelWidth(meridian), kFuelWidth * 200 / 300);
+    EXPECT_TRUE(gamerun::FrameShows(meridian, gamerun::MaskOf("16,000", statusFont, 9)));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "game/ai/AIGoals.h"
 #include "game/data/AITypes.h"
 #include "game/player/Governments.h"
-#include "tests/game/ShipTableFixture.h"
+#include "tests/ships/ShipTableFixture.h"
 
 class AITest : public ShipTableTest {
 protected:

@@ -14,7 +14,7 @@
 #include "game/ships/Geometry.h"
 #include "game/ships/Population.h"
 #include "tests/game/DebugLogFile.h"
-#include "tests/game/ShipTableFixture.h"
+#include "tests/ships/ShipTableFixture.h"
 
 #include "platform/Forbidden.h"
 

@@ -6,7 +6,7 @@
 #include "game/player/Disasters.h"
 #include "game/player/StatusBar.h"
 #include "game/player/Tribute.h"
-#include "tests/game/DailyWorldFixture.h"
+#include "tests/player/DailyWorldFixture.h"
 
 #include "platform/Forbidden.h"
 

@@ -14,7 +14,7 @@
 #include "game/ships/StellarDefence.h"
 #include "game/ships/SystemRules.h"
 #include "sprites/Sprite.h"
-#include "tests/game/ShipTableFixture.h"
+#include "tests/ships/ShipTableFixture.h"
 
 #include "platform/Forbidden.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/player/Ranks.h"
-#include "tests/game/DailyWorldFixture.h"
+#include "tests/player/DailyWorldFixture.h"
 
 #include "platform/Forbidden.h"
 

@@ -12,7 +12,7 @@
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Damage.h"
 #include "game/ships/ShipAttributes.h"
-#include "tests/game/ShipTableFixture.h"
+#include "tests/ships/ShipTableFixture.h"
 
 #include "platform/Forbidden.h"
 

@@ -9,7 +9,7 @@
 #include "game/player/ShipState.h"
 #include "game/ships/Geometry.h"
 #include "game/ships/ShotHits.h"
-#include "tests/game/ShipTableFixture.h"
+#include "tests/ships/ShipTableFixture.h"
 
 #include "platform/Forbidden.h"
 

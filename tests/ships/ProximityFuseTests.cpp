@@ -10,7 +10,7 @@
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteLayer.h"
-#include "tests/game/ShipTableFixture.h"
+#include "tests/ships/ShipTableFixture.h"
 
 #include "platform/Forbidden.h"
 

@@ -18,7 +18,7 @@
 #include "platform/PlatformClock.h"
 #include "platform/Ticks.h"
 #include "tests/game/DebugLogFile.h"
-#include "tests/game/ShipTableFixture.h"
+#include "tests/ships/ShipTableFixture.h"
 
 #include "platform/Forbidden.h"
 

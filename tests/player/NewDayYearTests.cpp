@@ -12,7 +12,7 @@
 #include "game/data/DataFiles.h"
 #include "game/data/UniverseLoading.h"
 #include "game/player/Calendar.h"
-#include "tests/game/DailyWorldFixture.h"
+#include "tests/player/DailyWorldFixture.h"
 #include "tests/support/SampleUniverseFiles.h"
 #include "toolbox/Resources.h"
 

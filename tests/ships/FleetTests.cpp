@@ -14,7 +14,7 @@
 #include "game/ships/ArrivalDistance.h"
 #include "game/ships/Fleets.h"
 #include "game/ships/ShipCreation.h"
-#include "tests/game/ShipCreationFixture.h"
+#include "tests/ships/ShipCreationFixture.h"
 #include "tests/toolbox/ResourceFixture.h"
 
 #include "platform/Forbidden.h"

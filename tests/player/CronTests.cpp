@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/player/Crons.h"
-#include "tests/game/DailyWorldFixture.h"
+#include "tests/player/DailyWorldFixture.h"
 
 #include "platform/Forbidden.h"
 

@@ -8,7 +8,7 @@
 
 #include "game/player/Calendar.h"
 #include "game/player/Ranks.h"
-#include "tests/game/DailyWorldFixture.h"
+#include "tests/player/DailyWorldFixture.h"
 
 #include "platform/Forbidden.h"
 

@@ -7,7 +7,7 @@
 #include "game/player/Calendar.h"
 #include "game/player/EscortPay.h"
 #include "game/screens/MessageDialog.h"
-#include "tests/game/DailyWorldFixture.h"
+#include "tests/player/DailyWorldFixture.h"
 
 #include "platform/Forbidden.h"
 

@@ -5,7 +5,7 @@
 #include "game/screens/StatusMessage.h"
 #include "game/ships/ShipAttributes.h"
 #include "game/ships/ShipDestruction.h"
-#include "tests/game/ShipTableFixture.h"
+#include "tests/ships/ShipTableFixture.h"
 
 #include "platform/Forbidden.h"
 

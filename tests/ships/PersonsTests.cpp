@@ -19,7 +19,7 @@
 #include "game/ships/Overlays.h"
 #include "game/ships/Persons.h"
 #include "game/ships/ShipAttributes.h"
-#include "tests/game/ShipTableFixture.h"
+#include "tests/ships/ShipTableFixture.h"
 
 #include "platform/Forbidden.h"
 

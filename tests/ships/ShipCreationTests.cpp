@@ -18,7 +18,7 @@
 #include "game/ships/Geometry.h"
 #include "game/ships/ShipCreation.h"
 #include "game/ships/ShipSlots.h"
-#include "tests/game/ShipCreationFixture.h"
+#include "tests/ships/ShipCreationFixture.h"
 
 #include "platform/Forbidden.h"
 

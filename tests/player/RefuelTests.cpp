@@ -3,7 +3,7 @@
 
 #include "game/player/Refuel.h"
 #include "game/ships/ShipAttributes.h"
-#include "tests/game/DailyWorldFixture.h"
+#include "tests/player/DailyWorldFixture.h"
 
 #include "platform/Forbidden.h"
 

@@ -32,6 +32,10 @@ uint32_t HostMedia_MovieRate(const HostMovie* movie);
 // Takes up to maxFrames decoded frames out of the ring without waiting; gives
 // how many it took (fewer when the decoder is behind or done).
 uint32_t HostMedia_ReadMovie(HostMovie* movie, int16_t* frames, uint32_t maxFrames);
+// Waits until frames decoded frames (at most the ring's size) are waiting or
+// the decoder has reached its end, so that what a read takes or whether the
+// movie is drained does not depend on the decoder's pace.
+void HostMedia_AwaitMovieFrames(HostMovie* movie, uint32_t frames);
 // Decoded frames waiting in the ring.
 uint32_t HostMedia_MovieFramesReady(const HostMovie* movie);
 // True once the decoder has reached the file's end (or a part it cannot

@@ -41,6 +41,7 @@ struct HostMovie {
     std::atomic<bool> stopping{false};
     std::mutex mutex;
     std::condition_variable roomMade;
+    std::condition_variable framesMade;
     std::thread worker;
 };
 
@@ -68,7 +69,11 @@ bool Store(HostMovie& movie, const int16_t* frames, uint64_t count)
         const uint64_t at = movie.written.load() % movie.capacity;
         const uint64_t n = std::min({count, room, movie.capacity - at});
         std::copy(frames, frames + n * 2, movie.ring.get() + at * 2);
-        movie.written += n;
+        {
+            std::lock_guard<std::mutex> hold(movie.mutex);
+            movie.written += n;
+        }
+        movie.framesMade.notify_one();
         frames += n * 2;
         count -= n;
     }
@@ -97,7 +102,11 @@ void Decode(HostMovie* movie)
         }
         if (result != MPG123_OK || done == 0) break;
     }
-    movie->ended = true;
+    {
+        std::lock_guard<std::mutex> hold(movie->mutex);
+        movie->ended = true;
+    }
+    movie->framesMade.notify_one();
 }
 
 // Every rate the library knows, each given as 16-bit stereo (mono files are
@@ -189,6 +198,13 @@ uint32_t HostMedia_ReadMovie(HostMovie* movie, int16_t* frames, uint32_t maxFram
     movie->taken += n;
     if (n != 0) movie->roomMade.notify_one();
     return static_cast<uint32_t>(n);
+}
+
+void HostMedia_AwaitMovieFrames(HostMovie* movie, uint32_t frames)
+{
+    const uint64_t wanted = std::min<uint64_t>(frames, movie->capacity);
+    std::unique_lock<std::mutex> hold(movie->mutex);
+    movie->framesMade.wait(hold, [&] { return movie->ended || movie->written - movie->taken >= wanted; });
 }
 
 uint32_t HostMedia_MovieFramesReady(const HostMovie* movie)

@@ -7,6 +7,7 @@
 #include "host/HostMedia.h"
 #include "host/HostVideo.h"
 #include "platform/Media.h"
+#include "platform/PlatformClock.h"
 
 #include "platform/Forbidden.h"
 
@@ -38,6 +39,15 @@ constexpr int16_t kFullVolume = 256;
 constexpr int64_t kLastFrameMs = 1000 / 15;
 
 PlatformMovieOutput gOutput{};
+
+// A title movie's decoder runs at its thread's real pace. On the test clock
+// the sound is mixed at the game's pace, and what a read takes must not
+// depend on how far the decoder has come: the read waits for it. (A picture
+// movie's sound is made on the game thread as its pictures are decoded.)
+void AwaitDecoderOnTestClock(const PlatformMovie* movie, uint32_t frames)
+{
+    if (PlatformClock_IsTest()) HostMedia_AwaitMovieFrames(movie->decoder, frames);
+}
 
 }  // namespace
 
@@ -103,7 +113,9 @@ bool Platform_IsMovieDone(const PlatformMovie* movie)
 {
     if (movie == nullptr) return true;
     if (movie->video != nullptr) return movie->finished;
-    return HostMedia_MovieDrained(movie->decoder) || (movie->started && !movie->heard);
+    if (movie->started && !movie->heard) return true;
+    AwaitDecoderOnTestClock(movie, 1);
+    return HostMedia_MovieDrained(movie->decoder);
 }
 
 void Platform_DisposeMovie(PlatformMovie* movie)
@@ -155,6 +167,7 @@ uint32_t Platform_MovieRate(const PlatformMovie* movie)
 uint32_t Platform_ReadMovie(PlatformMovie* movie, int16_t* frames, uint32_t maxFrames)
 {
     if (movie->video != nullptr) return HostVideo_ReadSound(movie->video, frames, maxFrames);
+    AwaitDecoderOnTestClock(movie, maxFrames);
     return HostMedia_ReadMovie(movie->decoder, frames, maxFrames);
 }
 

@@ -72,13 +72,27 @@ thread_local uint32_t tReadsWithoutWait = 0;
 
 bool OnTestClockThread() { return gTestClock.load() && tTestClockThread; }
 
+std::atomic<PlatformClockMovedProc> gTestClockMoved{nullptr};
+thread_local bool tInTestClockMoved = false;
+
+// Moves the test clock on; on its thread only.
+void MoveTestClock(uint64_t ms)
+{
+    const uint64_t now = (gManualMicroseconds.fetch_add(ms * 1000) + ms * 1000) / 1000;
+    const PlatformClockMovedProc moved = gTestClockMoved.load();
+    if (moved == nullptr || tInTestClockMoved) return;
+    tInTestClockMoved = true;
+    moved(now);
+    tInTestClockMoved = false;
+}
+
 // A read on the test clock's thread: too many in a row are a spin.
 void NoteRead()
 {
     if (!OnTestClockThread()) return;
     if (++tReadsWithoutWait < kSpinReads) return;
     tReadsWithoutWait = 0;
-    gManualMicroseconds.fetch_add(1000);
+    MoveTestClock(1);
 }
 
 int64_t TestClockDate()
@@ -147,6 +161,14 @@ uint64_t ReadingMicroseconds()
 
 void ReadFineClocks(uint64_t* microseconds, uint64_t* milliseconds)
 {
+    // The manual clock's two counts are one reading: nothing can drift, and
+    // a correction made from two reads between which another thread moved
+    // the clock would be wrong.
+    if (gKind.load() == ClockKind::kManual) {
+        *microseconds = gManualMicroseconds.load();
+        *milliseconds = *microseconds / 1000;
+        return;
+    }
     const PlatformClockSource source = CurrentSource();
     if (!gDrift.started.load(std::memory_order_acquire)) {
         gDrift.lastTicks.store(source.milliseconds(), std::memory_order_relaxed);
@@ -221,9 +243,13 @@ bool PlatformClock_SkipWait(uint64_t ms)
 {
     if (!OnTestClockThread()) return false;
     tReadsWithoutWait = 0;
-    gManualMicroseconds.fetch_add(ms * 1000);
+    MoveTestClock(ms);
     return true;
 }
+
+void PlatformClock_NotePoll() { NoteRead(); }
+
+void PlatformClock_SetTestClockMoved(PlatformClockMovedProc proc) { gTestClockMoved = proc; }
 
 void PlatformClock_Set(uint64_t ms)
 {

@@ -45,6 +45,16 @@ bool PlatformClock_IsTest();
 // moves on by ms and the result is true, so the caller does not sleep; false
 // everywhere else.
 bool PlatformClock_SkipWait(uint64_t ms);
+// A look at something that changes only as time passes (a sound playing to
+// its end): it counts as a read of the clock, so that a loop that waits for
+// the change spins on the test clock and ends.
+void PlatformClock_NotePoll();
+// What keeps pace with the test clock in place of a real device's own pace
+// (the sound output): called on the test clock's thread each time the clock
+// moves on, with its new reading in milliseconds, but never from within its
+// own call. Null removes it.
+using PlatformClockMovedProc = void (*)(uint64_t nowMs);
+void PlatformClock_SetTestClockMoved(PlatformClockMovedProc proc);
 
 // Test seam below the clock: a counter with its frequency and a system
 // millisecond source, read through the fine clocks' drift correction. Setting

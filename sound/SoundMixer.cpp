@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/PlatformCore.h"
 #include "platform/Media.h"
+#include "platform/PlatformClock.h"
+#include "platform/PlatformCore.h"
 #include "platform/PlatformHandle.h"
 #include "platform/Threads.h"
 #include "sound/SoundDevice.h"
@@ -221,6 +222,9 @@ int32_t Sound_PlayEx(SoundPlayParams* params)
 int32_t Sound_CountPlaying(SoundRef sound)
 {
     if (!mixer.isOpen) return 0;
+    // The count falls only as the output plays: the game's waits for a sound
+    // to end poll it.
+    PlatformClock_NotePoll();
     MixerLock hold;
     int32_t count = 0;
     for (uint32_t i = 0; i < mixer.voiceCount; ++i)

@@ -12,6 +12,7 @@
 #include "platform/MMMemoryManager.h"
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/NamedFrame.h"
 #include "tests/e2e/GuardPost.h"
 
 #include "platform/Forbidden.h"
@@ -103,7 +104,7 @@ TEST_F(BeamGameRun, AsteroidsDriftWhileTheStellarFiresMissiles)
     int32_t drifted = 0;
     std::vector<Blob> before;
     for (int t = kFlightShows; t <= kSampleTo; t += kSampleStep, ++samples) {
-        const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, std::to_string(t));
+        const Frame frame = gamerun::NamedFrame(run, std::to_string(t));
         ASSERT_TRUE(ShowsStellar(frame)) << "the frame at " << t << " ms is not of the flight at full brightness";
         withMissile += MissileNearGuards(frame) ? 1 : 0;
         std::vector<Blob> rocks = SpritesOf(frame, IsRock, 10);
@@ -154,7 +155,7 @@ TEST_F(BeamGameRun, GuardsBeamDownMissilesAndFireAtNothingElse)
     std::vector<bool> missileNear;
     size_t beamFrames = 0;
     for (int t = kEveryFrameFrom; t <= kEveryFrameTo; t += kEveryFrameStep) {
-        const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, std::to_string(t));
+        const Frame frame = gamerun::NamedFrame(run, std::to_string(t));
         ASSERT_TRUE(ShowsStellar(frame)) << "the frame at " << t << " ms is not of the flight at full brightness";
         missileNear.push_back(MissileNearGuards(frame));
         const int32_t beam = CountInView(frame, IsGuardBeam);

@@ -18,6 +18,7 @@
 #include "game/data/ShipObject.h"
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/NamedFrame.h"
 #include "tests/e2e/GuardPost.h"
 #include "tests/e2e/SampleUniverseRun.h"
 
@@ -93,7 +94,7 @@ TEST_F(BoardingGameRun, ANewPilotBoardsADriftingHulkAndFailsToCaptureIt)
     EXPECT_TRUE(LinesInOrder(run.log, {"  Derelicts.rez", "playing game", "clean exit"})) << run.log;
     EXPECT_EQ(run.log.find("capturing"), std::string::npos) << run.log;
 
-    EXPECT_TRUE(ShowsBoardingDialog(gamerun::ReadNamedFrame(run.namedFrames, "boarding")));
+    EXPECT_TRUE(ShowsBoardingDialog(gamerun::NamedFrame(run, "boarding")));
 
     ReadProgramPilot(program, "Vega.plt");
     EXPECT_EQ(Ships[0].shipClass, 0) << "still the Wren";

@@ -14,6 +14,7 @@
 #include "tests/e2e/EscortScene.h"
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/NamedFrame.h"
 #include "tests/e2e/GuardPost.h"
 #include "tests/e2e/SampleUniverseRun.h"
 
@@ -143,7 +144,7 @@ TEST_F(EscortAttackGameRun, EscortsLeaveTheirPointsForThePirateAtTheAttackKey)
     const Result run = program.Run();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
-    ASSERT_TRUE(escortscene::InFlight(gamerun::ReadNamedFrame(run.namedFrames, "flying")))
+    ASSERT_TRUE(escortscene::InFlight(gamerun::NamedFrame(run, "flying")))
         << "not in flight at the first record";
 
     // Until the key the escorts keep their points, the pirate near or not.

@@ -13,6 +13,7 @@
 #include "tests/e2e/EscortScene.h"
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/NamedFrame.h"
 #include "tests/e2e/SampleUniverseRun.h"
 
 #include "platform/Forbidden.h"
@@ -58,7 +59,7 @@ TEST_F(EscortFormationGameRun, HiredEscortsStartAtTheirFormationPoints)
 
     // At rest the escorts stand on their points, where the system's
     // population put them.
-    ASSERT_TRUE(escortscene::InFlight(gamerun::ReadNamedFrame(run.namedFrames, "rest")))
+    ASSERT_TRUE(escortscene::InFlight(gamerun::NamedFrame(run, "rest")))
         << "not in flight at the first record";
     const gamerun::DigestBlock& rest = run.digest["rest"];
     EXPECT_EQ(rest.Number("velocity", 0), 0.0);

@@ -9,6 +9,7 @@
 #include "platform/MMMemoryManager.h"
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/NamedFrame.h"
 #include "tests/e2e/GuardPost.h"
 
 #include "platform/Forbidden.h"
@@ -64,7 +65,7 @@ TEST_F(FlightViewGameRun, TheStellarItsGuardsAndTheStarsStandWhereTheyAre)
         << run.log;
     EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
 
-    const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, "flight");
+    const Frame frame = gamerun::NamedFrame(run, "flight");
     const std::vector<Blob> stellars = BlobsOf(frame, IsMagenta);
     ASSERT_EQ(stellars.size(), 1u);
     const Blob& stellar = stellars.front();
@@ -102,7 +103,7 @@ TEST_F(FlightViewGameRun, AStellarWithoutItsGraphicIsWarnedOfAndShownWithTheFirs
     options.inputScript = kNewPilotFlies;
     const ProgramFolder marked(options);
     WritePlugIn(marked, {});
-    const Frame withMarker = gamerun::ReadNamedFrame(marked.Run().namedFrames, "flight");
+    const Frame withMarker = gamerun::NamedFrame(marked.Run(), "flight");
     ASSERT_TRUE(ShowsStellar(withMarker));
     const Blob marker = BlobsOf(withMarker, IsMagenta).front();
 
@@ -115,7 +116,7 @@ TEST_F(FlightViewGameRun, AStellarWithoutItsGraphicIsWarnedOfAndShownWithTheFirs
 
     // The same flight on the same seed: graphic 0 stands where the marker
     // stood, and no magenta is left.
-    const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, "flight");
+    const Frame frame = gamerun::NamedFrame(run, "flight");
     ASSERT_GT(CountInView(frame, IsHull), 0) << "not the flight";
     EXPECT_TRUE(BlobsOf(frame, IsMagenta).empty());
     const uint32_t background = frame.Pixel(2, 2);
@@ -166,7 +167,7 @@ TEST_F(FlightViewGameRun, AClassWhoseHullSheetFailsItsSizeCheckFliesUnseen)
     EXPECT_GE(ShipsOfClass(flight, kSentryID), 4);
     for (const char* name : {"early", "middle", "flight"}) {
         SCOPED_TRACE(name);
-        const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, name);
+        const Frame frame = gamerun::NamedFrame(run, name);
         ASSERT_TRUE(ShowsStellar(frame)) << "not the flight";
         EXPECT_EQ(CountInView(frame, IsHull), 0);
     }
@@ -198,7 +199,7 @@ TEST_F(FlightViewGameRun, AnArmedStellarShootsItsEnemiesOneByOne)
 
     bool shot = false, flash = false, burning = false, blast = false;
     for (int t = kFlightShows; t <= kFramesTo; t += 100) {
-        const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, std::to_string(t));
+        const Frame frame = gamerun::NamedFrame(run, std::to_string(t));
         SCOPED_TRACE(t);
         ASSERT_TRUE(ShowsStellar(frame)) << "not the flight at full brightness";
         shot = shot || CountInView(frame, IsShot) > 0;

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
-#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -93,16 +92,6 @@ inline Frame ReadFrame(const std::filesystem::path& path)
         out = std::copy(row + 1, row + static_cast<ptrdiff_t>(rowBytes), out);
     }
     return frame;
-}
-
-// The frame a script's "frame" line named, of a run's named frames; an empty
-// frame, and a failure, when the run wrote none of that name.
-inline Frame ReadNamedFrame(const std::map<std::string, std::filesystem::path>& named, const std::string& name)
-{
-    const auto found = named.find(name);
-    if (found != named.end()) return ReadFrame(found->second);
-    ADD_FAILURE() << "no frame named \"" << name << "\"";
-    return {};
 }
 
 // The most white pixels any of the frames shows: a dialog's white face was

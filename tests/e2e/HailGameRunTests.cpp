@@ -16,6 +16,7 @@
 #include "game/data/ShipObject.h"
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/NamedFrame.h"
 #include "tests/e2e/SampleUniverseRun.h"
 
 #include "platform/Forbidden.h"
@@ -192,8 +193,8 @@ TEST_F(HailGameRun, ANewPilotHailsAPassingShipAndAurelis)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.log.find("warning"), std::string::npos) << run.log;
     EXPECT_TRUE(LinesInOrder(run.log, {"playing game", "showing main screen again", "clean exit"})) << run.log;
-    EXPECT_TRUE(ShowsCommBox(gamerun::ReadNamedFrame(run.namedFrames, "ship")));
-    EXPECT_TRUE(ShowsCommBox(gamerun::ReadNamedFrame(run.namedFrames, "stellar")));
+    EXPECT_TRUE(ShowsCommBox(gamerun::NamedFrame(run, "ship")));
+    EXPECT_TRUE(ShowsCommBox(gamerun::NamedFrame(run, "stellar")));
 
     ReadProgramPilot(program, "Vega.plt");
     EXPECT_EQ(Ships[0].credits, 15000) << "a greeting costs nothing";
@@ -211,10 +212,10 @@ TEST_F(HailGameRun, AnEscortHiredAtTheBarIsHailedAndOrdered)
 
     // The escort dialog: a hire is never for sale, so "s" changes nothing
     // it shows, and it shows the hire's pay but no sale price.
-    const Frame before = gamerun::ReadNamedFrame(run.namedFrames, "escort");
+    const Frame before = gamerun::NamedFrame(run, "escort");
     for (const char* name : {"escort", "asked"}) {
         SCOPED_TRACE(name);
-        const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, name);
+        const Frame frame = gamerun::NamedFrame(run, name);
         ASSERT_TRUE(ShowsCommBox(frame));
         EXPECT_FALSE(AnyLit(frame, kDialogLeft + 12, kDialogLeft + 428, kDialogTop + 140, kDialogTop + 147))
             << "a sale price";
@@ -223,7 +224,7 @@ TEST_F(HailGameRun, AnEscortHiredAtTheBarIsHailedAndOrdered)
         EXPECT_TRUE(SameArea(frame, before, kDialogLeft + 10, kDialogLeft + 430, kDialogTop + 214, kDialogTop + 238))
             << "the button bar changed";
     }
-    const Frame orders = gamerun::ReadNamedFrame(run.namedFrames, "orders");
+    const Frame orders = gamerun::NamedFrame(run, "orders");
     const uint32_t backdrop = PanelBackdrop(orders);
     ASSERT_TRUE(ShowsOrdersPanel(orders, backdrop));
     EXPECT_TRUE(OrdersPanelRowsRead(orders, backdrop));

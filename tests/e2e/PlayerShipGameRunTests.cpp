@@ -13,6 +13,7 @@
 #include "platform/MMMemoryManager.h"
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/NamedFrame.h"
 #include "tests/e2e/GuardPost.h"
 
 #include "platform/Forbidden.h"
@@ -198,7 +199,7 @@ TEST_F(PlayerShipGameRun, TheShipFliesFiresTargetsAndEndsTheFlightBySelfDestruct
                                        "showing main screen again", "main screen disposed", "clean exit"}))
         << run.log;
 
-    const auto frame = [&](const std::string& name) { return gamerun::ReadNamedFrame(run.namedFrames, name); };
+    const auto frame = [&](const std::string& name) { return gamerun::NamedFrame(run, name); };
     const Frame rest = frame("rest");
     ASSERT_TRUE(IsFlight(rest)) << "not in flight at the first record";
 
@@ -240,7 +241,7 @@ TEST_F(PlayerShipGameRun, AFullTurnWithFireHeldShowsTheBeamOnlyWhileFiring)
     // The beam shows in the frames while fire is held (its glow may fade for
     // a frame between pulses), with quiet flight before and after it.
     const auto beam = [&](const std::string& name) {
-        const Frame frame = gamerun::ReadNamedFrame(run.namedFrames, name);
+        const Frame frame = gamerun::NamedFrame(run, name);
         EXPECT_TRUE(ShowsStellar(frame)) << name << " is not of the flight at full brightness";
         return CountInView(frame, IsBeam);
     };

@@ -12,6 +12,7 @@
 
 #include "tests/e2e/Frames.h"
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/NamedFrame.h"
 #include "tests/e2e/GoldenArea.h"
 
 #include "platform/Forbidden.h"
@@ -57,7 +58,7 @@ TEST(StatusBarGameRun, TheTargetAndCargoPanelsShowEachTextOnce)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(LinesInOrder(run.log, {"landing on spob 128 (Aurelis)", "showing main screen again"})) << run.log;
 
-    const Frame panels = gamerun::ReadNamedFrame(run.namedFrames, "panels");
+    const Frame panels = gamerun::NamedFrame(run, "panels");
     ASSERT_TRUE(gamerun::ShowsBackground(panels, kHalcyon, kViewWidth, 768)) << "not in flight";
     gamerun::ExpectAreaMatches("status-target-cargo", panels, kPanelsLeft, kPanelsTop, kPanelsWidth, kPanelsHeight);
 }

@@ -121,8 +121,8 @@ TEST_F(SpaceportGameRun, ANewPilotTradesReadsTheDossierAndTheNewsPlaysAndTakesOf
     EXPECT_EQ(player.cargo[0], 3);
     EXPECT_EQ(player.cargo[1], 7);
     // 15,000 less 1,960 for the ten tons and the 1,000 staked on the first
-    // cup, which lost.
-    EXPECT_EQ(player.credits, 12040);
+    // cup, which won four times the stake.
+    EXPECT_EQ(player.credits, 16040);
     // The day on the ground: the sample's first character starts on 12 March
     // 2251.
     EXPECT_EQ(CurrentGameDate.year, 2251);

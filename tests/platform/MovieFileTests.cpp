@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Media.h"
+#include "platform/PlatformClock.h"
 #include "tests/support/TitleMusicFile.h"
 #include "tests/support/UniqueTag.h"
 
@@ -91,6 +92,32 @@ TEST_F(MovieFiles, AMovieDisposedWhileItsDecoderWaitsForRoomEnds)
     AwaitFrames(movie, 2 * 44100);
     EXPECT_FALSE(Platform_IsMovieDone(movie));
     Platform_DisposeMovie(movie);
+}
+
+// On the test clock what a read takes cannot hang on the decoder's pace: each
+// read waits for the frames it asks for, and a short one is the end.
+TEST_F(MovieFiles, OnTheTestClockEveryReadButTheLastIsWhole)
+{
+    PlatformMovie* reference = OpenMovieAt(BuiltTitleMusic());
+    ASSERT_NE(reference, nullptr);
+    const size_t frames = DecodeAll(reference).size() / 2;
+    Platform_DisposeMovie(reference);
+
+    PlatformClock_UseTestClock(1151150400);
+    PlatformMovie* movie = OpenMovieAt(BuiltTitleMusic());
+    ASSERT_NE(movie, nullptr);
+    constexpr uint32_t kPiece = 4096;
+    int16_t piece[2 * kPiece];
+    size_t read = 0;
+    uint32_t n = 0;
+    do {
+        n = Platform_ReadMovie(movie, piece, kPiece);
+        read += n;
+    } while (n == kPiece);
+    EXPECT_EQ(read, frames);
+    EXPECT_TRUE(Platform_IsMovieDone(movie));
+    Platform_DisposeMovie(movie);
+    PlatformClock_UseReal();
 }
 
 }  // namespace

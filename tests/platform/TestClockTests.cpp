@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "platform/PlatformClock.h"
 #include "platform/PlatformCore.h"
@@ -58,6 +59,35 @@ TEST_F(TestClock, FrameWaitsCountTicksOfTheClock)
     // Three ticks of 1/60 s, give or take the millisecond steps.
     EXPECT_GE(Platform_Milliseconds() - start, 48u);
     EXPECT_LE(Platform_Milliseconds() - start, 52u);
+}
+
+// What keeps pace with the clock: every reading it moves to, on the clock's
+// thread, never from within its own call.
+std::vector<uint64_t> gMoves;
+void RecordMove(uint64_t nowMs)
+{
+    gMoves.push_back(nowMs);
+    Platform_Sleep(1);
+}
+
+TEST_F(TestClock, WhatKeepsPaceSeesEveryMoveOnTheClocksThreadOnly)
+{
+    const uint64_t start = Platform_Milliseconds();
+    gMoves.clear();
+    PlatformClock_SetTestClockMoved(RecordMove);
+    // The record's own sleep moves the clock but is not seen again.
+    Platform_Sleep(5);
+    EXPECT_EQ(gMoves, std::vector<uint64_t>{start + 5});
+    std::thread other([] { Platform_ThreadSleep(3); });
+    other.join();
+    EXPECT_EQ(gMoves.size(), 1u);
+    // A spin on the clock, or on something that changes only as it moves.
+    uint64_t now = Platform_Milliseconds();
+    while (now < start + 7) now = Platform_Milliseconds();
+    for (int poll = 0; poll < 64; ++poll) PlatformClock_NotePoll();
+    PlatformClock_SetTestClockMoved(nullptr);
+    Platform_Sleep(1);
+    EXPECT_EQ(gMoves, (std::vector<uint64_t>{start + 5, start + 7, start + 9}));
 }
 
 TEST(TestSettings, TheSeedIsANumber)

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/PlatformClock.h"
+#include "platform/PlatformCore.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundMixer.h"
 #include "tests/sound/SoundTestSamples.h"
@@ -128,6 +130,67 @@ TEST(SoundDevice, APlayedSoundAppearsInTheDiskDriversOutput)
     const size_t start = first / (2 * kSoundBlockFrames) * (2 * kSoundBlockFrames);
     ASSERT_GE(written.size(), start + expected.size());
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), written.begin() + static_cast<std::ptrdiff_t>(start)));
+}
+
+// On the test clock the game's time sets the pace: the device's blocks are
+// mixed as the time of each passes, the first at the open.
+class PacedDevice : public testing::Test {
+protected:
+    void SetUp() override { PlatformClock_UseTestClock(1151150400); }
+    void TearDown() override
+    {
+        Sound_Close();
+        PlatformClock_UseReal();
+    }
+};
+
+TEST_F(PacedDevice, AVoiceLastsItsLengthOfTheGamesTimeWhateverTheRealTime)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(Sound_Open(8, 0), 0);
+    SoundSample* sample = MakeTestSample(Codes(4400), 22050);  // 0.2 s
+    ASSERT_NE(Sound_Play(sample, 1, 128), 0);
+    LetThreadsRun();
+    Platform_Sleep(150);
+    EXPECT_EQ(Sound_CountPlaying(sample), 1) << "ended before its time";
+    // Its end comes with the block after its second, due at 279 ms.
+    Platform_Sleep(150);
+    EXPECT_EQ(Sound_CountPlaying(sample), 0);
+
+    // A wait for its end spins on the clock, and ends.
+    ASSERT_NE(Sound_Play(sample, 1, 128), 0);
+    const uint64_t start = Platform_Milliseconds();
+    while (Sound_CountPlaying(sample) > 0) {}
+    EXPECT_GE(Platform_Milliseconds() - start, 200u);
+    Sound_Dispose(sample);
+}
+
+TEST_F(PacedDevice, TheDiskDriverWritesTheMixersBlocksInOrder)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("sound-paced-" + UniqueTag() + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    ASSERT_EQ(Sound_Open(8, 0), 0);
+    SoundSample* sample = MakeTestSample(Codes(6000), 22050);
+    ASSERT_NE(Sound_Play(sample, 1, 100), 0);
+    Platform_Sleep(1000);
+    Sound_Close();
+    unsetenv("SDL_DISKAUDIODELAY");
+    const std::vector<int16_t> written = WrittenFrames(file);
+    std::filesystem::remove(file);
+
+    // The silent first block, the voice from the second, silence to the
+    // eleventh, due at 929 ms; the closing device may add silence.
+    std::vector<int16_t> expected(2 * kSoundBlockFrames, 0);
+    const std::vector<int16_t> voice = VoiceFrames(sample, 0x20000, 100);
+    Sound_Dispose(sample);
+    expected.insert(expected.end(), voice.begin(), voice.end());
+    expected.resize(11 * 2 * kSoundBlockFrames, 0);
+    ASSERT_GE(written.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), written.begin()));
+    EXPECT_TRUE(std::all_of(written.begin() + static_cast<std::ptrdiff_t>(expected.size()), written.end(),
+                            [](int16_t sample) { return sample == 0; }));
 }
 
 }  // namespace

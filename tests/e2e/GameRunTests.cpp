@@ -399,6 +399,8 @@ TEST(GameRun, APilotMadeOnTheMainScreenIsSavedReloadedAndReopened)
         << reopened.log;
 }
 
+namespace {
+
 // A new pilot: "n", a name, OK, the suggested ship name, OK; "e" enters the
 // game: the introduction's picture (ended by Space) and text (closed by
 // Return, at 11.5 s), then the flight from about 12.5 s.
@@ -433,6 +435,8 @@ bool IsMainScreen(const gamerun::Frame& frame)
     }
     return (stroke >> 16) > 0x20;
 }
+
+}  // namespace
 
 // After the flight, Esc and the main screen again until "q".
 TEST(GameRun, ANewPilotEntersTheGameAndComesBackToTheMainScreen)

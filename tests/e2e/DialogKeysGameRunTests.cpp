@@ -36,10 +36,12 @@ const std::string kPrefsOK = kPrefs.Click(407, 376);
 const std::string kKeysOK = kKeys.Click(542, 406);
 
 // The first step once the main screen is up, and the start-up's fades (which
-// drop a close request unasked) are over; the steps far apart, so that each
-// dialog is up before its input comes: every dialog drops what was typed
-// before it opened.
-constexpr scriptsteps::Pace kPace{5000, 1800};
+// drop a close request unasked) are over: the main screen is up at 3.3 s. On
+// the test clock a dialog opens and closes within a frame of its key or
+// click, and a click's button comes up 100 ms after its move; a step every
+// 400 ms leaves each dialog up well before its input comes, as it must be:
+// every dialog drops what was typed before it opened.
+constexpr scriptsteps::Pace kPace{4000, 400};
 
 // Only the main screen opens the pilot chooser ("o"), which logs it: seen,
 // the dialogs before were left. Esc closes the chooser again.

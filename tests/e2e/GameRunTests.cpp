@@ -399,21 +399,50 @@ TEST(GameRun, APilotMadeOnTheMainScreenIsSavedReloadedAndReopened)
         << reopened.log;
 }
 
-// A new pilot enters the game with "e": the introduction's picture (ended by
-// Space) and text (closed by Return), the flight view in the start system's
-// colour, Esc, and the main screen again until "q". The main screen does not
-// show between the introduction and the flight.
+namespace {
+
+// A new pilot: "n", a name, OK, the suggested ship name, OK; "e" enters the
+// game: the introduction's picture (ended by Space) and text (closed by
+// Return, at 11.5 s), then the flight from about 12.5 s.
+constexpr char kNewPilotEnters[] =
+    "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
+    "8000 text e\n10000 down Space\n10050 up Space\n11400 frame intro\n11500 down Return\n11550 up Return\n"
+    "12600 frame flight\n";
+
+// The default character starts in Halcyon (0x081020, 0x081021 in the
+// frame's 16-bit colours) or Meridian (0x000010). The flight view is filled
+// with it from its top left corner, where the main screen is black.
+bool IsFlight(const gamerun::Frame& frame)
+{
+    const uint32_t corner = frame.Pixel(0, 0);
+    return (corner == 0x081021 || corner == 0x000010) && frame.Pixel(400, 400) == corner;
+}
+
+// The introduction's text: the light rim of its dialog, centred.
+bool IsIntroText(const gamerun::Frame& frame)
+{
+    return frame.Pixel(302, 224) == 0x94C6F7 && frame.Pixel(721, 224) == 0x94C6F7;
+}
+
+// The main screen at any brightness: the strokes of its logo's "H" and "L"
+// alike and lit.
+bool IsMainScreen(const gamerun::Frame& frame)
+{
+    constexpr std::pair<int32_t, int32_t> kStrokes[] = {{254, 230}, {270, 216}, {286, 200}, {350, 200}, {350, 240}};
+    const uint32_t stroke = frame.Pixel(254, 200);
+    for (const auto& [h, v] : kStrokes) {
+        if (frame.Pixel(h, v) != stroke) return false;
+    }
+    return (stroke >> 16) > 0x20;
+}
+
+}  // namespace
+
+// After the flight, Esc and the main screen again until "q".
 TEST(GameRun, ANewPilotEntersTheGameAndComesBackToTheMainScreen)
 {
     Options options;
-    // Every frame: the main screen brought back on closing the text was
-    // presented and painted over in one instant of the test clock, so no
-    // frame the script names could show it.
-    options.allFrames = true;
-    options.inputScript =
-        "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
-        "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n14500 down Escape\n14550 "
-        "up Escape\n17500 text q\n";
+    options.inputScript = std::string(kNewPilotEnters) + "14500 down Escape\n14550 up Escape\n17500 text q\n";
     const ProgramFolder folder(options);
     std::ofstream(folder.Root() / "profile.txt");
     const Result run = folder.Run();
@@ -436,38 +465,33 @@ TEST(GameRun, ANewPilotEntersTheGameAndComesBackToTheMainScreen)
           "calc AI odds",       "HandleShipDisplay"}) {
         EXPECT_NE(profile.find(section), std::string::npos) << section << "\n" << profile;
     }
-    // The default character starts in Halcyon (0x081020, 0x081021 in the
-    // frame's 16-bit colours) or Meridian (0x000010). The flight view is
-    // filled with it from its top left corner, where the main screen is black.
-    const auto isStartSystemColour = [](uint32_t pixel) { return pixel == 0x081021 || pixel == 0x000010; };
-    const auto isFlight = [&](const gamerun::Frame& frame) {
-        return isStartSystemColour(frame.Pixel(0, 0)) && frame.Pixel(400, 400) == frame.Pixel(0, 0);
-    };
-    // The introduction's text: the light rim of its dialog, centred.
-    const auto isIntroText = [](const gamerun::Frame& frame) {
-        return frame.Pixel(302, 224) == 0x94C6F7 && frame.Pixel(721, 224) == 0x94C6F7;
-    };
-    // The main screen at any brightness: the strokes of its logo's "H" and
-    // "L" alike and lit.
-    const auto isMainScreen = [](const gamerun::Frame& frame) {
-        constexpr std::pair<int32_t, int32_t> kStrokes[] = {{254, 230}, {270, 216}, {286, 200}, {350, 200}, {350, 240}};
-        const uint32_t stroke = frame.Pixel(254, 200);
-        for (const auto& [h, v] : kStrokes) {
-            if (frame.Pixel(h, v) != stroke) return false;
-        }
-        return (stroke >> 16) > 0x20;
-    };
-    // From the introduction's text to the flight, only black or the flight
-    // fading in: the main screen is never presented in between.
+    EXPECT_TRUE(IsIntroText(gamerun::NamedFrame(run, "intro")));
+    EXPECT_TRUE(IsFlight(gamerun::NamedFrame(run, "flight")));
+}
+
+// From the introduction's text to the flight, only black or the flight
+// fading in: the main screen is never presented in between. The run ends by
+// a signal once the flight is up.
+TEST(GameRun, ANewPilotsIntroductionStaysOnBlackUntilTheFlight)
+{
+    Options options;
+    // Every frame: the main screen brought back on closing the text was
+    // presented and painted over in one instant of the test clock, so no
+    // frame the script names could show it.
+    options.allFrames = true;
+    options.inputScript = std::string(kNewPilotEnters) + "13000 signal TERM\n";
+    const ProgramFolder folder(options);
+    const Result run = folder.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     bool textSeen = false;
     bool flightSeen = false;
     std::string mainScreenBetween;
     for (const auto& path : run.frames) {
         const gamerun::Frame frame = gamerun::ReadFrame(path);
-        flightSeen = isFlight(frame);
+        flightSeen = IsFlight(frame);
         if (flightSeen) break;
-        textSeen = textSeen || isIntroText(frame);
-        if (textSeen && mainScreenBetween.empty() && isMainScreen(frame)) mainScreenBetween = path.filename();
+        textSeen = textSeen || IsIntroText(frame);
+        if (textSeen && mainScreenBetween.empty() && IsMainScreen(frame)) mainScreenBetween = path.filename();
     }
     EXPECT_TRUE(textSeen) << run.frames.size() << " frames";
     EXPECT_TRUE(flightSeen) << run.frames.size() << " frames";

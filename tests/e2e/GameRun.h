@@ -68,14 +68,6 @@ struct Options {
     bool digest = false;
 };
 
-// The default options but every frame kept.
-inline Options EveryFrame()
-{
-    Options options;
-    options.allFrames = true;
-    return options;
-}
-
 // setpriv takes the superuser's power to write past a folder's mode away
 // from the program it starts.
 inline constexpr const char kSetpriv[] = "/usr/bin/setpriv";

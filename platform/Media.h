@@ -44,6 +44,8 @@ int16_t Platform_GetMovieVolume(const PlatformMovie* movie);
 // waits on this call.
 void Platform_MoviesTask(PlatformMovie* movie);
 // True when a started movie has been heard to its end, or could not be heard.
+// On the test clock a title movie's answer waits for its decoder, as the
+// output's reads do, so that it does not depend on the decoder's pace.
 bool Platform_IsMovieDone(const PlatformMovie* movie);
 // Stops it first when it plays; null is ignored.
 void Platform_DisposeMovie(PlatformMovie* movie);
@@ -60,6 +62,8 @@ bool Platform_DrawMovieFrame(PlatformMovie* movie, uint32_t timeMs, uint16_t* pi
 void Platform_GoToMovieStart(PlatformMovie* movie);
 
 // For the movie output: the decoded frames (left, right) at the movie's rate.
+// A read takes what has been decoded, without waiting; on the test clock it
+// waits until the decoder has made the frames asked for, or has ended.
 uint32_t Platform_MovieRate(const PlatformMovie* movie);
 uint32_t Platform_ReadMovie(PlatformMovie* movie, int16_t* frames, uint32_t maxFrames);
 // Decoded frames not yet read (at most the ring's two seconds and more).

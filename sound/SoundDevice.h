@@ -1,7 +1,9 @@
 // The output device under the mixer: one host audio device that plays 16-bit
 // stereo blocks of kSoundBlockFrames frames at the mixer's rate and pulls each
-// block from Sound_MixBlock on its own thread. The device volume is ours: the
-// host scales the mixed output by it and the system's volume is never touched.
+// block from Sound_MixBlock on its own thread. On the test clock the game
+// thread mixes the blocks instead, as the clock's time passes, and pushes them
+// to the device. The device volume is ours: the host scales the mixed output
+// by it and the system's volume is never touched.
 #pragma once
 #include <cstdint>
 

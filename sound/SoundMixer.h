@@ -2,7 +2,8 @@
 // into 16-bit stereo blocks that the output device pulls from its own thread.
 //
 // The game thread calls the interface below; the output thread calls
-// Sound_MixBlock once per block. Both hold the mixer lock (a recursive
+// Sound_MixBlock once per block (on the test clock the game thread does, as
+// its time passes: SoundDevice.h). Both hold the mixer lock (a recursive
 // PlatformLock) for every touch of the voice table, the output thread for a
 // whole mixing pass. Voice routines run with the lock held: code 3 once per
 // pass and code 1 when a voice has ended (both on the output thread), code 2

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/data/RecordTables.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/GameLoopState.h"
 #include "game/flow/Preferences.h"

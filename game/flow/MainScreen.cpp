@@ -6,6 +6,7 @@
 
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/DebugLog.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/player/GameDate.h"
 
 // The fields of an ActiveMission.

@@ -1,5 +1,6 @@
 #include "game/missions/ActiveMissionsDialog.h"
 
+#include "game/data/Records.h"
 #include "game/flow/GameFlags.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionLifeCycle.h"

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/DebugLog.h"
 #include "game/flow/FrameUpdate.h"
 #include "game/flow/GameLoop.h"

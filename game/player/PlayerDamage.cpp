@@ -2,6 +2,8 @@
 
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/data/WorldReset.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/GameLoop.h"

@@ -3,6 +3,7 @@
 #include "game/data/InterfaceColors.h"
 #include "game/player/ShipState.h"
 #include "game/screens/Bar.h"
+#include "game/screens/ButtonBars.h"
 #include "game/screens/ScreenText.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/Ports.h"

@@ -3,6 +3,7 @@
 
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/player/ContactRules.h"
 #include "game/player/ShipState.h"

@@ -1,6 +1,7 @@
 #include "game/screens/CommodityExchange.h"
 
 #include "game/data/RecordTables.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameFlags.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionRecords.h"

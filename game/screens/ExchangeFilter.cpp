@@ -5,6 +5,7 @@
 #include "game/missions/MissionOffers.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/KeyTests.h"
+#include "game/screens/ButtonBars.h"
 #include "game/screens/CommodityExchange.h"
 #include "game/screens/ExchangePrices.h"
 #include "game/screens/OpenDialogs.h"

@@ -7,6 +7,7 @@
 #include "game/data/InterfaceColors.h"
 #include "game/missions/MissionText.h"
 #include "game/player/FlightText.h"
+#include "game/screens/ButtonBars.h"
 #include "platform/Text.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/Ports.h"

@@ -2,6 +2,7 @@
 
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/MainScreenPicture.h"
 #include "game/flow/Preferences.h"

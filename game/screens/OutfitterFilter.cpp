@@ -6,6 +6,7 @@
 #include "game/missions/MissionOffers.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/KeyTests.h"
+#include "game/screens/ButtonBars.h"
 #include "game/screens/OpenDialogs.h"
 #include "game/screens/Outfitter.h"
 #include "game/screens/ScreenUtilities.h"

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/missions/Parser.h"
 #include "game/player/Approach.h"
 #include "game/player/Cargo.h"

@@ -7,6 +7,7 @@
 #include "game/data/InterfaceColors.h"
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
+#include "game/data/Records.h"
 #include "game/player/FlightText.h"
 #include "game/player/Util.h"
 #include "game/screens/ScreenText.h"

@@ -1,4 +1,5 @@
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/Preferences.h"
 #include "game/player/FlightKeys.h"
@@ -6,6 +7,7 @@
 #include "game/player/GateTravel.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
+#include "game/screens/ButtonBars.h"
 #include "game/screens/GovernmentOverlay.h"
 #include "game/screens/StarMap.h"
 #include "game/screens/StarMapCenter.h"

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "platform/Truncate.h"
 

@@ -5,7 +5,6 @@
 #include "game/data/RecordTables.h"
 #include "game/data/Records.h"
 #include "game/data/ShipObject.h"
-#include "game/data/UniverseLoading.h"
 #include "game/data/WeaponFlags.h"
 #include "game/player/Cloaking.h"
 #include "game/player/ShipState.h"

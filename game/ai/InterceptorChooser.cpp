@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/ai/AIGoals.h"
-#include "game/ai/AIRelations.h"
 #include "game/ai/CommText.h"
 #include "game/ai/TrafficChoosers.h"
 #include "game/ai/WarshipChoosers.h"

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "game/ai/AIGoals.h"
-#include "game/ai/AIRelations.h"
 #include "game/ai/AIWeaponRules.h"
 #include "game/ai/Plunder.h"
 #include "game/ai/TrafficChoosers.h"

@@ -4,7 +4,6 @@
 #include "game/data/RecordTables.h"
 #include "game/data/Records.h"
 #include "game/data/ShipObject.h"
-#include "game/data/UniverseLoading.h"
 #include "game/player/WeaponRules.h"
 
 #include "platform/Forbidden.h"

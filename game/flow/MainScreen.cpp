@@ -23,7 +23,6 @@
 #include "game/flow/PilotChooser.h"
 #include "game/flow/PilotIntro.h"
 #include "game/flow/PrefsDialog.h"
-#include "game/flow/ScreenBounds.h"
 #include "game/flow/TitleMusic.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionPlaces.h"

@@ -7,7 +7,6 @@
 
 #include "game/data/RecordTables.h"
 #include "game/data/Records.h"
-#include "game/player/GameDate.h"
 
 // The fields of an ActiveMission.
 namespace Mission {

@@ -8,7 +8,6 @@
 #include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/DebugLog.h"
-#include "game/missions/MissionAvailability.h"
 #include "game/missions/MissionLifeCycle.h"
 #include "game/missions/MissionOfferDialog.h"
 #include "game/missions/MissionPlaces.h"

@@ -10,7 +10,6 @@
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionShipGoals.h"
 #include "game/player/Approach.h"
-#include "game/player/GateExits.h"
 #include "game/player/ShipState.h"
 #include "game/player/Systems.h"
 #include "game/player/Util.h"

@@ -9,7 +9,6 @@
 #include "game/data/Records.h"
 #include "game/data/Setup.h"
 #include "game/data/ShipObject.h"
-#include "game/data/SpriteTables.h"
 #include "game/flow/DebugLog.h"
 #include "game/flow/FrameUpdate.h"
 #include "game/flow/GameLoop.h"

@@ -9,7 +9,6 @@
 #include "game/flow/GameLoop.h"
 #include "game/player/FlightSprites.h"
 #include "game/player/FlightSounds.h"
-#include "game/player/FlightText.h"
 #include "game/player/GameCursor.h"
 #include "game/player/GameScreenRedraw.h"
 #include "game/player/Hyperspace.h"

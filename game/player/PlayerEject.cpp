@@ -13,7 +13,6 @@
 #include "game/flow/GameLoop.h"
 #include "game/missions/Parser.h"
 #include "game/player/FlightKeys.h"
-#include "game/player/FlightSounds.h"
 #include "game/player/FlightText.h"
 #include "game/player/KeyBindings.h"
 #include "game/player/KeyTests.h"

@@ -16,7 +16,6 @@
 #include "game/player/Systems.h"
 #include "game/ships/FlightIndicators.h"
 #include "game/ships/ShipCloak.h"
-#include "game/ships/VoiceCues.h"
 
 #include "platform/Forbidden.h"
 

@@ -3,7 +3,6 @@
 // jump leaves the timer at -1, which is not jumping).
 #include <cstdint>
 
-#include "game/data/RecordTables.h"
 #include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"

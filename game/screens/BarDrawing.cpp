@@ -1,6 +1,5 @@
 #include <cstring>
 
-#include "game/data/InterfaceColors.h"
 #include "game/player/ShipState.h"
 #include "game/screens/Bar.h"
 #include "game/screens/ButtonBars.h"

@@ -11,7 +11,6 @@
 #include "game/screens/Boarding.h"
 #include "game/player/Util.h"
 #include "game/screens/HailState.h"
-#include "game/ships/PlayerWeapons.h"
 #include "game/ships/ShipEquipment.h"
 #include "platform/Truncate.h"
 

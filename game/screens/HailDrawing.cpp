@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/data/InterfaceColors.h"
 #include "game/missions/MissionText.h"
 #include "game/player/FlightText.h"
 #include "game/screens/ButtonBars.h"

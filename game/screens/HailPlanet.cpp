@@ -11,7 +11,6 @@
 #include "game/data/Setup.h"
 #include "game/player/BackColors.h"
 #include "game/player/GameScreenRedraw.h"
-#include "game/player/FlightText.h"
 #include "game/player/GameCursor.h"
 #include "game/player/Governments.h"
 #include "game/player/ShipState.h"

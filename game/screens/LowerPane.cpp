@@ -2,7 +2,6 @@
 #include "game/data/RecordTables.h"
 #include "game/data/Records.h"
 #include "game/data/ShipObject.h"
-#include "game/player/GateTravel.h"
 #include "game/player/ShipState.h"
 #include "game/player/Systems.h"
 #include "game/screens/StarMapPanes.h"

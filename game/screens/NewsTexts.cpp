@@ -4,7 +4,6 @@
 
 #include "game/data/RecordTables.h"
 #include "game/data/Records.h"
-#include "game/data/ShipObject.h"
 #include "game/player/Governments.h"
 #include "game/player/Util.h"
 #include "game/screens/News.h"

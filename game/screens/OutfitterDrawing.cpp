@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "game/data/InterfaceColors.h"
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
 #include "game/data/Records.h"

@@ -12,7 +12,6 @@
 #include "game/player/Governments.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/OutfitRules.h"
-#include "game/player/Util.h"
 #include "game/screens/Outfitter.h"
 #include "game/screens/Spaceport.h"
 #include "game/ships/PlayerWeapons.h"

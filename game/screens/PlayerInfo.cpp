@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "game/data/InterfaceColors.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameFlags.h"

@@ -3,7 +3,6 @@
 #include "game/data/Records.h"
 #include "game/missions/ActiveMissionsDialog.h"
 #include "game/data/GameSounds.h"
-#include "game/data/RecordTables.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/Util.h"
 #include "game/screens/ButtonBars.h"

@@ -7,7 +7,6 @@
 #include "game/data/RecordTables.h"
 #include "game/data/Records.h"
 #include "game/data/ShipObject.h"
-#include "game/data/UniverseLoading.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/ShipPicks.h"
 #include "game/player/Util.h"

@@ -3,6 +3,8 @@
 #include "game/ai/AIGoals.h"
 #include "game/ai/AIRelations.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/missions/MissionRecords.h"
 #include "game/player/ShipState.h"
 #include "game/player/Util.h"

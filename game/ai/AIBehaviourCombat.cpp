@@ -9,10 +9,13 @@
 #include "game/ai/AIWeapons.h"
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/data/UniverseLoading.h"
 #include "game/player/CombatRating.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/Util.h"
+#include "game/ships/Geometry.h"
 #include "platform/Truncate.h"
 
 #include "platform/Forbidden.h"

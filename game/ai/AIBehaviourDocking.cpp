@@ -10,6 +10,8 @@
 #include "game/ai/AIWeapons.h"
 #include "game/ai/Plunder.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/PilotFile.h"
 #include "game/player/FlightSounds.h"
 #include "game/player/FlightText.h"
@@ -18,6 +20,7 @@
 #include "game/player/SpriteSizes.h"
 #include "game/player/StatusBar.h"
 #include "game/player/Util.h"
+#include "game/ships/Geometry.h"
 #include "game/ships/ShipAttributes.h"
 
 #include "platform/Forbidden.h"

@@ -7,6 +7,9 @@
 #include "game/ai/AIGoals.h"
 #include "game/ai/AIWeapons.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
+#include "game/ships/Geometry.h"
 
 #include "platform/Forbidden.h"
 

@@ -8,7 +8,9 @@
 #include "game/ai/AIBehaviours.h"
 #include "game/ai/AIGoals.h"
 #include "game/ai/Formations.h"
+#include "game/data/ShipObject.h"
 #include "game/player/OutfitEffects.h"
+#include "game/ships/Geometry.h"
 #include "platform/Truncate.h"
 
 #include "platform/Forbidden.h"

@@ -5,8 +5,9 @@
 
 #include <cstdint>
 
-#include "game/data/ShipObject.h"
 #include "game/ships/Geometry.h"
+
+struct ShipObject;
 
 // Below this on both axes a ship counts as stopped.
 constexpr float kMoving = 0.35f;

@@ -10,9 +10,12 @@
 #include "game/ai/AIWeapons.h"
 #include "game/ai/Formations.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/SoundPlay.h"
+#include "game/ships/Geometry.h"
 #include "platform/Ticks.h"
 #include "platform/Truncate.h"
 

@@ -8,8 +8,10 @@
 #include "game/ai/Formations.h"
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/ShipState.h"
+#include "game/ships/Geometry.h"
 #include "game/ships/ShipAttributes.h"
 #include "platform/Truncate.h"
 

@@ -7,6 +7,8 @@
 #include "game/ai/ShipAIDispatch.h"
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/Cloaking.h"
 #include "game/player/ShipState.h"
 #include "game/ships/ShipCloak.h"

@@ -5,6 +5,9 @@
 
 #include "game/ai/AIGoalStepRules.h"
 #include "game/ai/AIGoals.h"
+#include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/data/WeaponFlags.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/WeaponRules.h"

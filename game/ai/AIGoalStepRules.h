@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "game/data/RecordTables.h"
+#include "game/data/ShipObject.h"
 #include "platform/Truncate.h"
 
 // Steps of the travel goals.

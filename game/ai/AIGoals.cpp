@@ -5,6 +5,8 @@
 
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/Util.h"
 #include "game/ships/ShipAttributes.h"
 #include "platform/Ticks.h"

@@ -5,6 +5,8 @@
 #include "game/ai/AIGoals.h"
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Governments.h"
 #include "game/player/ShipState.h"

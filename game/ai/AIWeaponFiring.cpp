@@ -4,6 +4,8 @@
 #include "game/ai/AIWeaponRules.h"
 #include "game/ai/AIWeapons.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/data/UniverseLoading.h"
 #include "game/data/WeaponFlags.h"
 #include "game/flow/GameLoop.h"

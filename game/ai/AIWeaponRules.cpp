@@ -5,6 +5,8 @@
 
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/data/WeaponFlags.h"
 #include "game/player/SoundPlay.h"
 #include "game/ships/Geometry.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/data/ShipObject.h"
+struct ShipObject;
 
 // Whole-unit distances on each axis, never negative; squared in 64 bits, as
 // a 32-bit square wraps for ships far apart.

@@ -6,6 +6,8 @@
 #include "game/ai/AIRelations.h"
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/Governments.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/OutfitEffects.h"

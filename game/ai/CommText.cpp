@@ -2,6 +2,8 @@
 
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/PilotFile.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/FlightSounds.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/data/ShipObject.h"
-#include "game/missions/ActiveMissions.h"
+struct ActiveMission;
+struct ShipObject;
 
 // The class's comm name; empty for a class outside the table.
 std::string ClassHailName(const ShipObject& ship);

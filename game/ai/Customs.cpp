@@ -9,6 +9,8 @@
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionLifeCycle.h"
 #include "game/player/Credits.h"

@@ -5,6 +5,8 @@
 #include "game/ai/CommText.h"
 #include "game/ai/TrafficChoosers.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Cloaking.h"
 #include "game/player/FlightText.h"

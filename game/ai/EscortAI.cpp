@@ -8,6 +8,8 @@
 #include "game/ai/WarshipChoosers.h"
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/EscortPanel.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/ShipState.h"

@@ -10,6 +10,7 @@
 #include "game/ai/EscortRules.h"
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/ShipObject.h"
 #include "game/player/ShipState.h"
 #include "game/ships/ShipAttributes.h"
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 
 enum EscortOrderCode : int16_t {
     kOrderDefend = 0,      // fly with the leader, fight who attacks its side

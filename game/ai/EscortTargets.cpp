@@ -9,6 +9,7 @@
 #include "game/ai/EscortAI.h"
 #include "game/ai/EscortRules.h"
 #include "game/data/RecordTables.h"
+#include "game/data/ShipObject.h"
 #include "game/player/ShipState.h"
 #include "game/ships/Geometry.h"
 #include "game/ships/ShipCloak.h"

@@ -11,6 +11,8 @@
 #include "game/ai/PlayerAsTarget.h"
 #include "game/ai/WarshipChoosers.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/Governments.h"
 #include "game/player/ShipState.h"
 #include "game/ships/ShipAttributes.h"

@@ -4,6 +4,8 @@
 
 #include "game/ai/AIGoals.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/SpriteSizes.h"
 #include "game/player/WeaponCharge.h"

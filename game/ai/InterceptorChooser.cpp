@@ -3,13 +3,14 @@
 #include <string>
 
 #include "game/ai/AIGoals.h"
-#include "game/ai/AIRelations.h"
 #include "game/ai/CommText.h"
 #include "game/ai/TrafficChoosers.h"
 #include "game/ai/WarshipChoosers.h"
 #include "game/ai/WarshipRules.h"
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/FlightText.h"
 #include "game/player/ShipState.h"
 #include "game/player/StellarStatus.h"

@@ -5,6 +5,8 @@
 #include "game/ai/EscortRules.h"
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/FrameUpdate.h"
 #include "game/player/ShipState.h"
 

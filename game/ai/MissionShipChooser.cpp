@@ -4,6 +4,8 @@
 #include "game/ai/TrafficChoosers.h"
 #include "game/ai/WarshipChoosers.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/Governments.h"
 #include "game/player/ShipState.h"
 #include "game/player/StellarStatus.h"

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "game/ai/AIGoals.h"
-#include "game/ai/AIRelations.h"
 #include "game/ai/AIWeaponRules.h"
 #include "game/ai/Plunder.h"
 #include "game/ai/TrafficChoosers.h"
@@ -11,6 +10,8 @@
 #include "game/ai/WarshipRules.h"
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Governments.h"
 #include "game/player/ShipState.h"

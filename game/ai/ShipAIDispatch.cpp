@@ -11,6 +11,8 @@
 #include "game/ai/WarshipChoosers.h"
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Governments.h"

@@ -8,6 +8,8 @@
 #include "game/ai/CombatOdds.h"
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/Cargo.h"
 #include "game/player/ShipState.h"
 #include "game/ships/Geometry.h"

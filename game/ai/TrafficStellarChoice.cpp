@@ -3,6 +3,8 @@
 
 #include "game/ai/TrafficChoosers.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/Governments.h"
 #include "game/player/Systems.h"
 #include "game/player/Util.h"

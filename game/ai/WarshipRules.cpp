@@ -4,6 +4,8 @@
 #include "game/ai/AIRelations.h"
 #include "game/ai/WarshipChoosers.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/Governments.h"
 #include "game/ships/ShipAttributes.h"
 #include "game/ships/ShipCloak.h"

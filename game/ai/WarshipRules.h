@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/data/ShipObject.h"
+struct ShipObject;
 
 // Government flags read by the armed choosers.
 constexpr uint16_t kGovtFlagAttacksPlayer = 0x0004;  // attacks the player on sight

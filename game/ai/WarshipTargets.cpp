@@ -12,6 +12,8 @@
 #include "game/ai/WarshipChoosers.h"
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Governments.h"
 #include "game/player/ShipState.h"

@@ -2,7 +2,8 @@
 // run out, and whether any weapon it carries can still hurt a ship.
 #include "game/ai/WarshipChoosers.h"
 #include "game/data/RecordTables.h"
-#include "game/data/UniverseLoading.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/WeaponRules.h"
 
 #include "platform/Forbidden.h"

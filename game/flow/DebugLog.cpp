@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "game/player/GameDate.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "toolbox/EventServices.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "game/player/GameDate.h"
+struct GameDate;
 
 // Opens the file, relative to the process's current folder, only when it
 // already exists; empties it and writes the heading with the local date and

@@ -3,8 +3,11 @@
 #include "game/player/EscortPanel.h"
 #include "game/flow/EnterGame.h"
 
+#include "game/data/Characters.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/DebugLog.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/FrameUpdate.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "game/data/RecordTables.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
-#include "game/flow/GameLoopState.h"
 #include "game/flow/Preferences.h"
 #include "game/screens/ScreenUtilities.h"
 #include "platform/PlatformCore.h"

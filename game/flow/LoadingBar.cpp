@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/data/InterfaceColors.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
 #include "game/flow/TitleMusic.h"
 #include "toolbox/EventServices.h"

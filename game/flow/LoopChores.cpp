@@ -9,6 +9,7 @@
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/FrameUpdate.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/GameLoop.h"

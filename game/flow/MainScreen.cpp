@@ -6,6 +6,7 @@
 
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/DebugLog.h"
@@ -22,7 +23,6 @@
 #include "game/flow/PilotChooser.h"
 #include "game/flow/PilotIntro.h"
 #include "game/flow/PrefsDialog.h"
-#include "game/flow/ScreenBounds.h"
 #include "game/flow/TitleMusic.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionPlaces.h"

@@ -6,7 +6,9 @@
 
 #include "game/data/InterfaceColors.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/MainScreenAnimation.h"

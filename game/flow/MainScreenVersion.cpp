@@ -10,6 +10,7 @@
 #include "game/flow/DebugLog.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/MainScreenAnimation.h"
+#include "game/flow/MainScreenLayout.h"
 #include "game/flow/MainScreenPicture.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/ScreenBounds.h"

@@ -5,7 +5,9 @@
 
 #include "game/data/Characters.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
 #include "game/data/UniverseLoading.h"
 #include "game/data/WorldReset.h"
 #include "game/flow/GameFlags.h"

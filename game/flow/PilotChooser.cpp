@@ -6,6 +6,7 @@
 
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/DebugLog.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/PilotFile.h"

@@ -5,6 +5,8 @@
 #include "game/data/AITypes.h"
 #include "game/data/DataFiles.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/PilotFile.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/GameDate.h"

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game/data/AITypes.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/EscortPanel.h"
 #include "game/ai/AIGoals.h"
 #include "game/data/Characters.h"

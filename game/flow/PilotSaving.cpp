@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/PilotFile.h"
 #include "game/flow/PilotLock.h"

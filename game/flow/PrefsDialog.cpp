@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/data/InterfaceColors.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/KeysDialog.h"

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/GameDate.h"
 #include "game/player/Util.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/ActiveMissionsDialog.h"
 #include "game/missions/MissionList.h"

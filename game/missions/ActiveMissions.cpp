@@ -6,6 +6,7 @@
 #include "game/data/RecordTables.h"
 #include "game/missions/MissionRolls.h"
 #include "game/player/FlightText.h"
+#include "game/player/GameDate.h"
 #include "game/player/Util.h"
 #include "platform/Forbidden.h"
 

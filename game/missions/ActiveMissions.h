@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "game/data/RecordTables.h"
-#include "game/player/GameDate.h"
+#include "game/data/Records.h"
 
 // The fields of an ActiveMission.
 namespace Mission {

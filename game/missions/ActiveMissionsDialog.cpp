@@ -1,9 +1,9 @@
 #include "game/missions/ActiveMissionsDialog.h"
 
+#include "game/data/Records.h"
 #include "game/flow/GameFlags.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionLifeCycle.h"
-#include "game/missions/MissionList.h"
 #include "game/player/FlightSounds.h"
 #include "game/player/GateTravel.h"
 #include "game/player/StatusPanels.h"

@@ -1,6 +1,8 @@
 #include "game/missions/LandingChecks.h"
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionLifeCycle.h"
 #include "game/missions/MissionOffers.h"

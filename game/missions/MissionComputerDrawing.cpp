@@ -5,10 +5,12 @@
 
 #include "game/missions/MissionComputer.h"
 #include "game/missions/MissionList.h"
+#include "game/missions/MissionRecords.h"
 #include "game/missions/MissionText.h"
 #include "game/player/GameDate.h"
 #include "game/player/FlightText.h"
 #include "game/player/Util.h"
+#include "game/screens/ButtonBars.h"
 #include "game/screens/ScreenText.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/Ports.h"

@@ -3,6 +3,7 @@
 #include "game/missions/ActiveMissionsDialog.h"
 #include "game/missions/MissionComputer.h"
 #include "game/player/FlightKeys.h"
+#include "game/screens/ButtonBars.h"
 #include "game/screens/OpenDialogs.h"
 #include "game/screens/ScreenText.h"
 #include "game/screens/ScreenUtilities.h"

@@ -6,6 +6,7 @@
 #include "game/missions/MissionComputer.h"
 #include "game/missions/MissionList.h"
 #include "game/missions/MissionRecords.h"
+#include "game/missions/MissionRolls.h"
 #include "game/missions/MissionText.h"
 #include "game/screens/ScreenText.h"
 #include "toolbox/Description.h"

@@ -3,12 +3,14 @@
 #include <string_view>
 
 #include "game/data/InterfaceColors.h"
+#include "game/data/Records.h"
 #include "game/missions/ActiveMissionsDialog.h"
 #include "game/missions/MissionList.h"
 #include "game/missions/MissionText.h"
 #include "game/player/GameDate.h"
 #include "game/player/FlightText.h"
 #include "game/player/Util.h"
+#include "game/screens/ButtonBars.h"
 #include "game/screens/ScreenText.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/Ports.h"

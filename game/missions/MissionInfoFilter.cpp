@@ -3,6 +3,7 @@
 #include "game/missions/ActiveMissionsDialog.h"
 #include "game/missions/MissionList.h"
 #include "game/player/FlightKeys.h"
+#include "game/screens/ButtonBars.h"
 
 #include "platform/Forbidden.h"
 

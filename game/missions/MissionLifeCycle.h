@@ -6,8 +6,9 @@
 #include <cstdint>
 
 #include "game/data/Records.h"
-#include "game/player/GameDate.h"
 #include "toolbox/Dialogs.h"
+
+struct GameDate;
 
 // The mission computer, offer or active-missions dialog open now, if any.
 extern DialogPtr OpenMissionDialog;

@@ -1,6 +1,7 @@
 #include "game/missions/MissionList.h"
 
 #include "game/data/InterfaceColors.h"
+#include "game/data/Records.h"
 #include "game/screens/ScreenText.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/Ports.h"

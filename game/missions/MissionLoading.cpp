@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/UniverseLoading.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionOffers.h"
 #include "game/missions/MissionRecords.h"
+#include "game/missions/MissionRolls.h"
 #include "game/missions/Parser.h"
 #include "game/player/Approach.h"
 #include "game/screens/StarMapState.h"

@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "game/data/RecordTables.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/DebugLog.h"
 #include "game/flow/GameFlags.h"
-#include "game/flow/Preferences.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionLifeCycle.h"
 #include "game/missions/MissionRecords.h"
+#include "game/missions/MissionRolls.h"
 #include "game/missions/MissionText.h"
 #include "game/missions/Parser.h"
 #include "game/player/Approach.h"
@@ -20,7 +21,6 @@
 #include "game/player/GameScreenRedraw.h"
 #include "game/player/StatusBar.h"
 #include "game/screens/DialogStep.h"
-#include "game/screens/MessageDialog.h"
 #include "game/screens/Movies.h"
 #include "game/missions/ActiveMissionsDialog.h"
 #include "game/screens/PlayerInfo.h"

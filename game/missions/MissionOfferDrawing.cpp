@@ -1,4 +1,6 @@
 #include "game/missions/MissionOfferDialog.h"
+#include "game/screens/ButtonBars.h"
+#include "game/screens/TextPane.h"
 
 #include "platform/Forbidden.h"
 

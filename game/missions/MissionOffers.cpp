@@ -5,8 +5,9 @@
 #include <iterator>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/DebugLog.h"
-#include "game/missions/MissionAvailability.h"
 #include "game/missions/MissionLifeCycle.h"
 #include "game/missions/MissionOfferDialog.h"
 #include "game/missions/MissionPlaces.h"

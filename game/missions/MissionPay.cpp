@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/missions/MissionLifeCycle.h"
 #include "game/player/Credits.h"
 #include "game/player/Governments.h"

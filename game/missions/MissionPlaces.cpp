@@ -3,9 +3,11 @@
 #include <string>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/UniverseLoading.h"
 #include "game/flow/DebugLog.h"
 #include "game/missions/MissionRecords.h"
+#include "game/missions/MissionRolls.h"
 #include "game/player/Governments.h"
 #include "game/player/ShipState.h"
 #include "game/player/Systems.h"

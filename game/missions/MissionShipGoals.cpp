@@ -1,7 +1,9 @@
 #include "game/missions/MissionShipGoals.h"
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameFlags.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionLifeCycle.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/missions/ActiveMissions.h"
+struct ActiveMission;
 
 // The goal test, time limit and goal-met actions of every slot, in order;
 // once per frame in flight.

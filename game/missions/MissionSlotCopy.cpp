@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/UniverseLoading.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionLifeCycle.h"

@@ -6,9 +6,12 @@
 #include <string_view>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/PilotFile.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionRecords.h"
+#include "game/missions/MissionRolls.h"
 #include "game/player/FlightText.h"
 #include "game/player/GameDate.h"
 #include "game/player/Ranks.h"

@@ -2,12 +2,14 @@
 // letters, the paging keys, the arrows held down and the button bar.
 #include "game/missions/ActiveMissionsDialog.h"
 #include "game/missions/MissionOfferDialog.h"
+#include "game/screens/ButtonBars.h"
 #include "game/screens/ScreenText.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/KeyBindings.h"
 #include "game/player/KeyTests.h"
 #include "game/screens/OpenDialogs.h"
 #include "game/screens/ScreenUtilities.h"
+#include "game/screens/TextPane.h"
 #include "toolbox/EventServices.h"
 
 #include "platform/Forbidden.h"

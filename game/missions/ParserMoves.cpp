@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
 #include "game/missions/MissionRecords.h"
 #include "game/missions/ParserInternal.h"

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/PilotFile.h"
 #include "game/missions/ActiveMissions.h"

@@ -5,6 +5,8 @@
 
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/missions/ParserInternal.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBarInterface.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/flow/PilotFile.h"
 #include "game/missions/Parser.h"
 #include "game/missions/ParserInternal.h"

@@ -5,6 +5,8 @@
 
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/DebugLog.h"
 #include "game/missions/MissionRecords.h"
 #include "game/missions/Parser.h"

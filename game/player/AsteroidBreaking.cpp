@@ -1,6 +1,7 @@
 #include "game/player/AsteroidBreaking.h"
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/player/SpriteSizes.h"
 #include "game/player/Util.h"
 #include "game/ships/AsteroidField.h"

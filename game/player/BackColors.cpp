@@ -1,6 +1,7 @@
 #include "game/player/BackColors.h"
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
 #include "game/player/ShipState.h"
 #include "sprites/SpriteWorld.h"

@@ -9,6 +9,7 @@
 #include "game/ai/AIWeapons.h"
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/PilotFile.h"

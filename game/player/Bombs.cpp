@@ -8,6 +8,8 @@
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/FlightText.h"
 #include "game/player/OutfitEffects.h"
@@ -18,6 +20,7 @@
 #include "game/player/Util.h"
 #include "game/ships/Damage.h"
 #include "game/ships/Effects.h"
+#include "game/ships/Geometry.h"
 #include "game/ships/ShipAttributes.h"
 #include "toolbox/Description.h"
 

@@ -3,11 +3,13 @@
 #include "game/player/Calendar.h"
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/flow/DebugLog.h"
 #include "game/missions/MissionLifeCycle.h"
 #include "game/missions/Parser.h"
 #include "game/player/Crons.h"
 #include "game/player/Disasters.h"
+#include "game/player/GameDate.h"
 #include "game/player/Ranks.h"
 #include "game/player/StellarStatus.h"
 #include "game/player/Tribute.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/player/GameDate.h"
+struct GameDate;
 
 // Adds one day (29 February in every year divisible by 4). Returns the length
 // of the month the date was in before the step.

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "game/data/AITypes.h"
+#include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/OutfitEffects.h"

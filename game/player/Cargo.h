@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-#include "game/data/ObjectInit.h"
-#include "game/data/ShipObject.h"
+struct ShipObject;
 
 // 0 not traded, 1 low, 2 medium, 4 high: the lowest set bit of the
 // commodity's group of the stellar's flags.

@@ -2,6 +2,8 @@
 
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/EffectWalk.h"
 #include "game/player/ShipState.h"
 #include "game/player/SoundPlay.h"

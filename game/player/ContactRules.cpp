@@ -1,6 +1,8 @@
 #include "game/player/ContactRules.h"
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/FlightSounds.h"
 #include "game/player/FlightText.h"
 #include "game/screens/StatusMessage.h"

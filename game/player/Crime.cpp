@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/player/Governments.h"
 #include "game/player/Ranks.h"
 #include "game/player/Systems.h"

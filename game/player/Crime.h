@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-#include "game/data/RecordTables.h"
-
 // A crime of kind 0..3 against government offended (-1 none) in the system;
 // missionSlot is the victim's mission slot (-1 none), and a crime against a
 // mission ship does not count.

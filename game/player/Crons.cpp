@@ -3,6 +3,8 @@
 #include "game/player/Crons.h"
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/DebugLog.h"
 #include "game/missions/Parser.h"
 #include "game/player/GameDate.h"

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/missions/Parser.h"
 #include "game/player/Util.h"
 #include "platform/Forbidden.h"

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 
 // Calls visit(outfit, value, count) for each effect of the type on the ship,
 // in outfit order.

@@ -5,6 +5,8 @@
 #include "game/ai/AIRelations.h"
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/EscortPanel.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/FlightSounds.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/flow/DebugLog.h"
 #include "game/missions/Parser.h"
 #include "game/player/Systems.h"

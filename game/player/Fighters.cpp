@@ -4,6 +4,8 @@
 
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/ShipState.h"
 
 #include "platform/Forbidden.h"

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/Approach.h"
 #include "game/player/Cloaking.h"
 #include "game/player/Contact.h"
 #include "game/player/FlightKeys.h"
+#include "game/player/FlightModel.h"
 #include "game/player/FlightSounds.h"
 #include "game/player/KeyLatches.h"
 #include "game/player/KeyTests.h"

@@ -4,8 +4,7 @@
 // FlightKeyUsed when it acts. Game thread only.
 #pragma once
 
-#include "game/player/FlightModel.h"
-
+struct FlightTurn;
 struct ShipObject;
 
 // A: auto-turn towards the target ship, else the navigation stellar; with

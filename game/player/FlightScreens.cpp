@@ -1,6 +1,5 @@
 // The screens that open from flight: the star map, the player's information
 // and the mission information. The flight stands still while one is open.
-#include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
 #include "game/missions/ActiveMissions.h"

@@ -5,10 +5,11 @@
 
 #include "game/ai/AIGoals.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionShipGoals.h"
 #include "game/player/Approach.h"
-#include "game/player/GateExits.h"
 #include "game/player/ShipState.h"
 #include "game/player/Systems.h"
 #include "game/player/Util.h"

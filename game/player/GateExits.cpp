@@ -1,6 +1,7 @@
 #include "game/player/GateExits.h"
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/player/ShipState.h"
 #include "game/player/Systems.h"
 #include "game/player/Util.h"

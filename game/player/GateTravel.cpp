@@ -3,7 +3,9 @@
 #include <string>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/DebugLog.h"
 #include "game/flow/FrameUpdate.h"
 #include "game/flow/GameLoop.h"
@@ -17,13 +19,11 @@
 #include "game/player/GateExits.h"
 #include "game/player/KeyLatches.h"
 #include "game/player/PlayerUpkeep.h"
-#include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
 #include "game/player/Systems.h"
 #include "game/player/TravelEffects.h"
 #include "game/player/Util.h"
 #include "game/screens/Movies.h"
-#include "game/screens/StarMapRoute.h"
 #include "game/screens/StarMap.h"
 #include "game/screens/StarMapCenter.h"
 #include "game/ships/Geometry.h"

@@ -2,6 +2,7 @@
 #include "game/player/Governments.h"
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "platform/Forbidden.h"
 

@@ -1,4 +1,5 @@
 #include "game/player/Gravity.h"
+#include "game/ships/Geometry.h"
 
 #include <algorithm>
 #include <cmath>

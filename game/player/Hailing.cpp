@@ -2,6 +2,7 @@
 // or a person's ship offers its mission.
 #include "game/ai/AIGoals.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionOffers.h"

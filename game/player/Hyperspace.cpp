@@ -9,6 +9,8 @@
 #include "game/data/GameSounds.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/FlightHints.h"
 #include "game/player/FlightKeys.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/PilotFile.h"
 #include "game/missions/ActiveMissions.h"

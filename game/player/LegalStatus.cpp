@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/player/Governments.h"
 #include "game/player/Systems.h"
 #include "toolbox/Description.h"

@@ -1,8 +1,11 @@
 #include "game/player/MountPoints.h"
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/data/WeaponFlags.h"
 #include "game/player/Util.h"
+#include "game/ships/Geometry.h"
 #include "game/ships/ShipAnimation.h"
 #include "platform/Truncate.h"
 #include "sprites/Sprite.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/player/GameDate.h"
 #include "game/player/Util.h"
 #include "platform/Text.h"
 #include "toolbox/Fonts.h"

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "game/data/Records.h"
 #include "game/missions/Parser.h"
 #include "game/player/Crons.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 
 #include "platform/Forbidden.h"
 

@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/Governments.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/Cargo.h"

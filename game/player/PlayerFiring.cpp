@@ -6,6 +6,8 @@
 #include "game/data/GameSounds.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/data/UniverseLoading.h"
 #include "game/data/WeaponFlags.h"
 #include "game/flow/GameLoop.h"

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
 #include "game/data/WorldReset.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/GameWindowHooks.h"

@@ -4,6 +4,7 @@
 
 #include "game/ai/AIRelations.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/Preferences.h"
@@ -15,7 +16,6 @@
 #include "game/player/Systems.h"
 #include "game/ships/FlightIndicators.h"
 #include "game/ships/ShipCloak.h"
-#include "game/ships/VoiceCues.h"
 
 #include "platform/Forbidden.h"
 

@@ -2,6 +2,7 @@
 
 #include "game/ai/AIRelations.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/player/Governments.h"
 #include "game/player/ShipState.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"

@@ -1,6 +1,8 @@
 #include "game/player/Ranks.h"
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/DebugLog.h"
 #include "game/player/Credits.h"
 #include "platform/Forbidden.h"

@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "platform/Truncate.h"
 
 #include "platform/Forbidden.h"

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/data/RecordTables.h"
+#include "game/data/ShipObject.h"
 #include "game/player/Credits.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/StatusBar.h"

@@ -5,6 +5,7 @@
 
 #include "game/ai/AIRelations.h"
 #include "game/data/RecordTables.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/FlightSounds.h"

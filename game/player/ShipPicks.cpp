@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/Util.h"
 

@@ -5,6 +5,7 @@
 #include "game/data/GameSounds.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/Preferences.h"
+#include "game/ships/Geometry.h"
 #include "platform/Truncate.h"
 
 #include "platform/Forbidden.h"

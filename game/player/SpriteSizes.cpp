@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/DebugLog.h"
 #include "game/player/ShipState.h"

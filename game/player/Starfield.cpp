@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/Preferences.h"
 #include "game/player/ShipState.h"

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
 #include "game/player/StatusBar.h"
 #include "platform/MMMemoryManager.h"
 #include "toolbox/Fonts.h"

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
 #include "game/data/ShipObject.h"
 #include "game/data/SpriteTables.h"

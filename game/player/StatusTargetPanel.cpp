@@ -4,6 +4,7 @@
 
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/data/SpriteTables.h"
 #include "game/missions/ActiveMissions.h"

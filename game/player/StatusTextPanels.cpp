@@ -1,8 +1,10 @@
 // The navigation, secondary weapon and cargo panels.
 #include <cstring>
 
+#include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Cargo.h"

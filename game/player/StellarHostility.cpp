@@ -2,6 +2,8 @@
 
 #include "game/ai/AIRelations.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/Approach.h"
 #include "game/player/Governments.h"
 

@@ -1,6 +1,7 @@
 #include "game/player/StellarStatus.h"
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "platform/Forbidden.h"
 
 bool StellarIsDestroyed(int16_t stellar)

@@ -5,6 +5,7 @@
 
 #include "game/ai/TrafficChoosers.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/player/Cargo.h"
 #include "game/player/StellarStatus.h"
 #include "game/player/Util.h"

@@ -4,6 +4,7 @@
 
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
@@ -18,6 +19,7 @@
 #include "game/player/FlightSprites.h"
 #include "game/player/FlightText.h"
 #include "game/player/GameCursor.h"
+#include "game/player/GameDate.h"
 #include "game/player/GameScreenRedraw.h"
 #include "game/player/KeyLatches.h"
 #include "game/player/Landing.h"

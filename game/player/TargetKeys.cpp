@@ -3,7 +3,8 @@
 // jump leaves the timer at -1, which is not jumping).
 #include <cstdint>
 
-#include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/Approach.h"
 #include "game/player/FlightSounds.h"

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/FlightText.h"
+#include "game/player/GameDate.h"
 #include "game/player/GameScreenRedraw.h"
 #include "game/screens/StarMapRoute.h"
 #include "game/player/ShipState.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/player/Credits.h"
 #include "platform/Forbidden.h"
 

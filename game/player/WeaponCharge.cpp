@@ -1,9 +1,12 @@
 #include "game/player/WeaponCharge.h"
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/data/UniverseLoading.h"
 #include "game/player/EffectWalk.h"
 #include "game/player/WeaponRuleCaches.h"
+#include "game/ships/Geometry.h"
 #include "platform/Truncate.h"
 
 #include "platform/Forbidden.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/ships/Geometry.h"
+struct FloatPoint;
 
 // Adds the weapon's charge per hit to the ship, with an impact point (none:
 // a direct hit) less by the squared distance within the blast radius, and

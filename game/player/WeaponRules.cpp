@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/data/UniverseLoading.h"
 #include "game/data/WeaponFlags.h"
 #include "game/player/Cloaking.h"

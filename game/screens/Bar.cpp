@@ -6,7 +6,6 @@
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionRecords.h"
 #include "game/missions/MissionOffers.h"
-#include "game/player/GateTravel.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusPanels.h"
 #include "game/screens/DialogStep.h"

@@ -1,8 +1,8 @@
 #include <cstring>
 
-#include "game/data/InterfaceColors.h"
 #include "game/player/ShipState.h"
 #include "game/screens/Bar.h"
+#include "game/screens/ButtonBars.h"
 #include "game/screens/ScreenText.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/Ports.h"

@@ -3,6 +3,7 @@
 #include "game/player/FlightKeys.h"
 #include "game/player/Util.h"
 #include "game/screens/Bar.h"
+#include "game/screens/ButtonBars.h"
 #include "game/screens/OpenDialogs.h"
 #include "game/screens/StatusMessage.h"
 #include "game/screens/ScreenUtilities.h"

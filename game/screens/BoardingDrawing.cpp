@@ -1,7 +1,6 @@
 #include <cctype>
 #include <string>
 
-#include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
 #include "game/flow/GameFlags.h"
 #include "game/player/FlightText.h"

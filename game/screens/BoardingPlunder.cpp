@@ -3,6 +3,7 @@
 
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/player/ContactRules.h"
 #include "game/player/ShipState.h"
@@ -10,7 +11,6 @@
 #include "game/screens/Boarding.h"
 #include "game/player/Util.h"
 #include "game/screens/HailState.h"
-#include "game/ships/PlayerWeapons.h"
 #include "game/ships/ShipEquipment.h"
 #include "platform/Truncate.h"
 

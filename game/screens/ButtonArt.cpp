@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/data/InterfaceColors.h"
 #include "game/screens/ScreenText.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/PixelCopy.h"

@@ -1,11 +1,10 @@
 #include "game/screens/CommodityExchange.h"
 
 #include "game/data/RecordTables.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameFlags.h"
 #include "game/missions/ActiveMissions.h"
-#include "game/missions/MissionRecords.h"
 #include "game/missions/MissionOffers.h"
-#include "game/player/GateTravel.h"
 #include "game/player/StatusBar.h"
 #include "game/screens/DialogStep.h"
 #include "game/screens/ExchangePrices.h"

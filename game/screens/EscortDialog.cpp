@@ -3,6 +3,7 @@
 #include "game/ai/AIGoals.h"
 #include "game/ai/ShipAIDispatch.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/GameLoop.h"

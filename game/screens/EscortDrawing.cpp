@@ -1,6 +1,7 @@
 #include <string>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/player/FlightText.h"
 #include "game/screens/ButtonBars.h"

@@ -5,6 +5,7 @@
 
 #include "game/data/InterfaceColors.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
 #include "game/data/ShipObject.h"
 #include "game/player/EscortPanel.h"

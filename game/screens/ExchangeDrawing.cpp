@@ -4,7 +4,10 @@
 #include <string>
 
 #include "game/data/InterfaceColors.h"
+#include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/Cargo.h"
 #include "game/player/FlightText.h"
 #include "game/screens/ScreenText.h"

@@ -1,10 +1,10 @@
 // The exchange's filter: keys, presses on the rows and the buttons, and the
 // mission offers that come due while the screen is open.
 #include "game/missions/ActiveMissionsDialog.h"
-#include "game/data/RecordTables.h"
 #include "game/missions/MissionOffers.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/KeyTests.h"
+#include "game/screens/ButtonBars.h"
 #include "game/screens/CommodityExchange.h"
 #include "game/screens/ExchangePrices.h"
 #include "game/screens/OpenDialogs.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/missions/Parser.h"
 #include "game/player/Cargo.h"
 

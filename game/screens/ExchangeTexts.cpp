@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <string>
 
+#include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Cargo.h"
 #include "game/player/FlightText.h"

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/Cargo.h"
 #include "game/player/Credits.h"
 #include "game/screens/ExchangePrices.h"

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/flow/GameFlags.h"
 #include "game/player/FlightSounds.h"
 #include "game/screens/StarMap.h"

@@ -7,6 +7,7 @@
 #include <bitset>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/flow/Preferences.h"
 #include "game/player/Systems.h"
 #include "game/screens/OverlayGrid.h"

@@ -5,6 +5,7 @@
 
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/missions/MissionText.h"
 #include "game/player/Cargo.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/data/InterfaceColors.h"
 #include "game/missions/MissionText.h"
 #include "game/player/FlightText.h"
+#include "game/screens/ButtonBars.h"
 #include "platform/Text.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/Ports.h"

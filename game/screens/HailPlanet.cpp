@@ -4,13 +4,13 @@
 #include <string>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/GameLoop.h"
 #include "game/data/Setup.h"
 #include "game/player/BackColors.h"
 #include "game/player/GameScreenRedraw.h"
-#include "game/player/FlightText.h"
 #include "game/player/GameCursor.h"
 #include "game/player/Governments.h"
 #include "game/player/ShipState.h"

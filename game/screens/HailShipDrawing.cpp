@@ -2,7 +2,6 @@
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
-#include "game/player/ContactRules.h"
 #include "game/player/Util.h"
 #include "game/screens/ButtonBars.h"
 #include "game/screens/HailDrawing.h"

@@ -7,6 +7,7 @@
 #include "game/ai/CombatOdds.h"
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/ContactRules.h"

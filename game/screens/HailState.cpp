@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/player/FlightSounds.h"
 #include "game/player/Util.h"

@@ -1,6 +1,7 @@
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
-#include "game/player/GateTravel.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/ShipState.h"
 #include "game/player/Systems.h"
 #include "game/screens/StarMapPanes.h"

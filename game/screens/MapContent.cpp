@@ -3,6 +3,8 @@
 #include <array>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/data/SpriteTables.h"
 #include "game/player/GateTravel.h"
 #include "game/screens/StarMapRoute.h"

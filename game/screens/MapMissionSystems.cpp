@@ -2,6 +2,8 @@
 #include <iterator>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/GateTravel.h"
 #include "game/player/ShipState.h"

@@ -1,5 +1,5 @@
 #include "game/data/RecordTables.h"
-#include "game/screens/StarMapDrawing.h"
+#include "game/data/Records.h"
 #include "game/screens/StarMapPanes.h"
 #include "game/screens/StarMapState.h"
 #include "toolbox/Fonts.h"

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/screens/ScreenText.h"
 #include "game/screens/StarMapPanes.h"
 #include "toolbox/Description.h"

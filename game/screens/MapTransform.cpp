@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/screens/StarMapCenter.h"
 #include "game/screens/StarMapDrawing.h"
 #include "game/screens/StarMapPanes.h"

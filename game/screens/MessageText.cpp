@@ -7,6 +7,7 @@
 #include "game/screens/ButtonBars.h"
 #include "game/screens/MessageDialog.h"
 #include "game/screens/ScreenText.h"
+#include "game/screens/TextPane.h"
 #include "toolbox/EventServices.h"
 
 #include "platform/Forbidden.h"

@@ -1,5 +1,6 @@
 #include "game/data/InterfaceColors.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
 #include "game/player/ShipState.h"
 #include "game/screens/StarMapCenter.h"

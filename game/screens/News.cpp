@@ -1,5 +1,5 @@
-#include "game/data/InterfaceColors.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameFlags.h"
 #include "game/player/FlightSounds.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/data/RecordTables.h"
-#include "game/data/ShipObject.h"
+#include "game/data/Records.h"
 #include "game/player/Governments.h"
 #include "game/player/Util.h"
 #include "game/screens/News.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameFlags.h"
 #include "game/missions/ActiveMissions.h"
-#include "game/missions/MissionRecords.h"
 #include "game/missions/MissionOffers.h"
 #include "game/player/BackColors.h"
-#include "game/player/GateTravel.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/Offers.h"
 #include "game/player/StatusBar.h"

@@ -2,10 +2,10 @@
 // grid's cells and the button bar, and the mission offers that come due while
 // the screen is open.
 #include "game/missions/ActiveMissionsDialog.h"
-#include "game/data/RecordTables.h"
 #include "game/missions/MissionOffers.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/KeyTests.h"
+#include "game/screens/ButtonBars.h"
 #include "game/screens/OpenDialogs.h"
 #include "game/screens/Outfitter.h"
 #include "game/screens/ScreenUtilities.h"

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/missions/Parser.h"
 #include "game/player/Approach.h"
 #include "game/player/Cargo.h"
@@ -10,7 +12,6 @@
 #include "game/player/Governments.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/OutfitRules.h"
-#include "game/player/Util.h"
 #include "game/screens/Outfitter.h"
 #include "game/screens/Spaceport.h"
 #include "game/ships/PlayerWeapons.h"

@@ -6,6 +6,8 @@
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/DebugLog.h"
 #include "game/missions/Parser.h"
 #include "game/player/Credits.h"

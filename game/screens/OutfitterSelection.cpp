@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/player/Offers.h"
 #include "game/screens/Outfitter.h"
 #include "game/screens/TradeGrid.h"

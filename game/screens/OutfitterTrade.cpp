@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/DebugLog.h"
 #include "game/missions/Parser.h"
 #include "game/player/Credits.h"
@@ -9,6 +11,7 @@
 #include "game/player/OutfitEffects.h"
 #include "game/player/OutfitRules.h"
 #include "game/player/StatusBar.h"
+#include "game/screens/ButtonBars.h"
 #include "game/screens/Outfitter.h"
 #include "game/screens/QuantityDialog.h"
 #include "game/screens/Spaceport.h"

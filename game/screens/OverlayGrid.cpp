@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/player/Governments.h"
 #include "game/screens/GovernmentOverlay.h"
 #include "toolbox/Ports.h"

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "game/data/InterfaceColors.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameFlags.h"

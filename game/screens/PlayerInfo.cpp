@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/data/InterfaceColors.h"
 #include "game/data/RecordTables.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameFlags.h"
 #include "game/player/Cargo.h"
 #include "game/player/DialogWrappers.h"

@@ -2,7 +2,10 @@
 // left in it and in the escorts' holds.
 #include <string>
 
+#include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/Cargo.h"
 #include "game/player/FlightText.h"

@@ -1,6 +1,5 @@
 #include <cstring>
 
-#include "game/data/InterfaceColors.h"
 #include "game/player/Cargo.h"
 #include "game/player/Util.h"
 #include "game/screens/ButtonBars.h"

@@ -5,6 +5,7 @@
 
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
+#include "game/data/Records.h"
 #include "game/player/FlightText.h"
 #include "game/player/OutfitRules.h"
 #include "game/screens/PlayerInfoPanes.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/player/FlightText.h"
 #include "game/screens/PlayerInfoPanes.h"
 

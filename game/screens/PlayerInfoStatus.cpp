@@ -4,6 +4,8 @@
 #include <string>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/PilotFile.h"
 #include "game/player/FlightText.h"
 #include "game/player/GameDate.h"

@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/missions/MissionLifeCycle.h"
 #include "game/screens/PlayerInfoPanes.h"
 

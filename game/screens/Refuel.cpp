@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
 #include "game/data/ShipObject.h"
 #include "game/player/Credits.h"

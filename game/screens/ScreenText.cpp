@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/data/InterfaceColors.h"
+#include "game/data/Records.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/Ports.h"
 

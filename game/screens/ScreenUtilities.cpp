@@ -2,6 +2,7 @@
 
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/GameWindowHooks.h"

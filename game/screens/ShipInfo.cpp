@@ -7,7 +7,6 @@
 #include "game/missions/ActiveMissions.h"
 #include "game/player/DialogWrappers.h"
 #include "game/player/FlightKeys.h"
-#include "game/player/GateTravel.h"
 #include "game/screens/ButtonBars.h"
 #include "game/screens/DialogStep.h"
 #include "game/screens/OpenDialogs.h"

@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "game/data/InterfaceColors.h"
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
+#include "game/data/Records.h"
 #include "game/player/FlightText.h"
-#include "game/player/Util.h"
 #include "game/screens/ScreenText.h"
 #include "game/screens/ButtonArt.h"
 #include "game/screens/ShipInfo.h"

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "game/data/InterfaceColors.h"
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/player/FlightText.h"
 #include "game/player/Offers.h"
 #include "game/player/Util.h"
+#include "game/screens/ButtonBars.h"
 #include "game/screens/ScreenText.h"
 #include "game/screens/Movies.h"
 #include "game/screens/Shipyard.h"

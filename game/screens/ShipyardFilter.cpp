@@ -4,6 +4,7 @@
 #include "game/missions/MissionOffers.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/Offers.h"
+#include "game/screens/ButtonBars.h"
 #include "game/screens/Movies.h"
 #include "game/screens/OpenDialogs.h"
 #include "game/screens/ScreenUtilities.h"

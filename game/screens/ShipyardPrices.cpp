@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/missions/Parser.h"
 #include "game/player/Crons.h"

@@ -7,6 +7,7 @@
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/data/UniverseLoading.h"
 #include "game/flow/DebugLog.h"

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
 #include "game/data/ShipObject.h"
 #include "game/missions/MissionLifeCycle.h"

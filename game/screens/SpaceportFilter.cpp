@@ -1,8 +1,8 @@
 // The spaceport's events: keys and presses become the item they stand for,
 // and the stellar's own sound keeps its rhythm.
+#include "game/data/Records.h"
 #include "game/missions/ActiveMissionsDialog.h"
 #include "game/data/GameSounds.h"
-#include "game/data/RecordTables.h"
 #include "game/player/FlightKeys.h"
 #include "game/player/Util.h"
 #include "game/screens/ButtonBars.h"

@@ -1,4 +1,5 @@
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/screens/Spaceport.h"
 #include "game/screens/SpaceportVisit.h"

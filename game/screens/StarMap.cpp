@@ -4,6 +4,8 @@
 #include <initializer_list>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameFlags.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/PrefsFile.h"

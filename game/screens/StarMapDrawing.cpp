@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/flow/Preferences.h"
 #include "game/screens/ButtonBars.h"
 #include "game/screens/GovernmentOverlay.h"

@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/ShipState.h"
 #include "game/player/StatusBar.h"
 #include "game/player/Systems.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/screens/ButtonBars.h"
 #include "game/screens/ScreenText.h"
 #include "platform/Ticks.h"
 #include "toolbox/Description.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/player/Governments.h"
 #include "platform/Truncate.h"
 

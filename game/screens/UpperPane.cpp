@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/player/GameDate.h"
 #include "game/player/GateTravel.h"
 #include "game/player/ShipState.h"

@@ -2,6 +2,7 @@
 #include "game/ships/Arrivals.h"
 
 #include "game/data/RecordTables.h"
+#include "game/data/ShipObject.h"
 #include "platform/Ticks.h"
 
 #include "platform/Forbidden.h"

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/ShipState.h"

@@ -2,6 +2,7 @@
 // work frame, the lines copied to the window where the world copies by hand,
 // and the new lines drawn, below the ships or on top of everything.
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/WeaponFlags.h"
 #include "game/ships/Beams.h"
 #include "sprites/BeamLines.h"

@@ -3,10 +3,13 @@
 #include <cmath>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/data/SpriteTables.h"
 #include "game/data/WeaponFlags.h"
 #include "game/player/ShipState.h"
 #include "game/player/SpriteSizes.h"
+#include "game/ships/Geometry.h"
 #include "game/ships/ShotHits.h"
 #include "platform/Truncate.h"
 

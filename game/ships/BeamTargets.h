@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-#include "game/data/Records.h"
 #include "game/ships/Geometry.h"
+
+struct WeaponType;
 
 struct BeamTouch {
     int16_t index;  // -1 nothing

@@ -5,6 +5,7 @@
 
 #include "game/ai/AIRelations.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/data/WeaponFlags.h"
 #include "game/flow/GameLoop.h"
@@ -18,6 +19,7 @@
 #include "game/ships/Damage.h"
 #include "game/ships/EffectPlacement.h"
 #include "game/ships/Effects.h"
+#include "game/ships/Geometry.h"
 #include "game/ships/ShipAttributes.h"
 #include "game/ships/ShotHits.h"
 #include "game/ships/ViewPlacement.h"

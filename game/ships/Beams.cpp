@@ -2,6 +2,8 @@
 #include "game/ships/Beams.h"
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/data/UniverseLoading.h"
 #include "game/data/WeaponFlags.h"
 #include "game/player/MountPoints.h"

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "game/data/Records.h"
-
+struct BeamObject;
 struct SpriteWorld;
+struct WeaponType;
 
 // A beam of the weapon from the owner's ship at the target (-1 none; a shot
 // slot for target kind 1, a ship slot for -1). A mount point outside 0..3

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/SpriteSizes.h"

@@ -2,7 +2,9 @@
 
 #include "game/ai/AIRelations.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
 #include "game/data/WeaponFlags.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/OutfitEffects.h"

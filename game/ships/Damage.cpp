@@ -7,6 +7,8 @@
 #include "game/data/AITypes.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionLifeCycle.h"
 #include "game/player/Cargo.h"
@@ -22,6 +24,7 @@
 #include "game/player/StatusPanels.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/DamageReaction.h"
+#include "game/ships/Geometry.h"
 #include "game/ships/ShipAttributes.h"
 #include "game/ships/SystemRules.h"
 

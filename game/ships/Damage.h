@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "game/ships/Geometry.h"
+struct FloatPoint;
 
 // One hit on the victim's slot. impact (none: the ship is not pushed) is
 // where the force comes from; a negative push pulls. attacker is a ship slot,

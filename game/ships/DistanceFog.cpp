@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/ShipState.h"
 #include "sprites/Sprite.h"

@@ -2,6 +2,7 @@
 
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/GameLoop.h"
@@ -10,6 +11,7 @@
 #include "game/ships/DistanceFog.h"
 #include "game/ships/EffectPlacement.h"
 #include "game/ships/Effects.h"
+#include "game/ships/Geometry.h"
 #include "platform/Truncate.h"
 #include "sprites/Sprite.h"
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/data/ShipObject.h"
 #include "platform/Truncate.h"
 #include "platform/Forbidden.h"
 

@@ -7,8 +7,9 @@
 
 #include <cstdint>
 
-#include "game/data/Records.h"
-#include "game/data/ShipObject.h"
+struct ShipObject;
+struct Stellar;
+struct WeaponType;
 
 struct FloatPoint {
     float x;

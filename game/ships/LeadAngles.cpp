@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/data/UniverseLoading.h"
 #include "game/ships/Geometry.h"
 #include "platform/Forbidden.h"

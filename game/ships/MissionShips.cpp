@@ -5,6 +5,8 @@
 
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/DebugLog.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/MissionLifeCycle.h"
@@ -13,6 +15,7 @@
 #include "game/player/Systems.h"
 #include "game/player/Util.h"
 #include "game/ships/Arrivals.h"
+#include "game/ships/Geometry.h"
 #include "game/ships/ShipCreation.h"
 
 #include "platform/Forbidden.h"

@@ -10,6 +10,8 @@
 #include "game/data/GameSounds.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/missions/MissionRecords.h"
 #include "game/data/Setup.h"
 #include "game/missions/MissionOffers.h"

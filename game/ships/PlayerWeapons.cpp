@@ -4,6 +4,7 @@
 #include <array>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/data/UniverseLoading.h"
 #include "game/player/EffectWalk.h"

@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/Util.h"

@@ -2,6 +2,7 @@
 
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/player/OutfitEffects.h"
 

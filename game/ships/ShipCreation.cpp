@@ -5,6 +5,8 @@
 #include "game/data/AITypes.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/player/OutfitEffects.h"
 #include "game/player/ShipPicks.h"

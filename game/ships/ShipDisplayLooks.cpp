@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/ShipState.h"
 #include "game/player/Util.h"
+#include "game/ships/ShipAnimation.h"
 #include "sprites/Sprite.h"
 #include "toolbox/QuickDraw.h"
 

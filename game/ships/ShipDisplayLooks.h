@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "game/data/Records.h"
-#include "game/data/ShipObject.h"
 #include "game/data/SpriteTables.h"
-#include "game/ships/ShipAnimation.h"
 
+struct AnimationSet;
+struct ShipClass;
+struct ShipObject;
 struct Sprite;
 
 struct ShipDisplay {

@@ -1,6 +1,7 @@
 #include "game/ships/ShipEquipment.h"
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/flow/GameFlags.h"
 #include "game/player/EffectWalk.h"

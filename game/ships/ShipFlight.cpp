@@ -10,6 +10,8 @@
 #include "game/ai/AIWeapons.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/data/WeaponFlags.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/OutfitEffects.h"

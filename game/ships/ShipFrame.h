@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "game/data/Records.h"
-#include "game/data/ShipObject.h"
+struct ShipClass;
+struct ShipObject;
 
 struct ShipFrame {
     int16_t slot;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ShipObject.h"
 #include "game/player/EffectWalk.h"
 #include "game/player/ShipState.h"

@@ -6,6 +6,8 @@
 
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/player/ShipPicks.h"
 #include "game/player/Util.h"
 

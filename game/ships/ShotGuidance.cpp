@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/Util.h"
 #include "game/ships/Geometry.h"

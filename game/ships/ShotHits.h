@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/data/Records.h"
+struct WeaponType;
 
 // Whether the shot may hit the ship: not its owner's friends, not ships its
 // kind of weapon passes by, and for a homing shot or a stellar's shot only

@@ -6,6 +6,8 @@
 #include "game/ai/AIRelations.h"
 #include "game/data/AITypes.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/data/WeaponFlags.h"
 #include "game/player/AsteroidBreaking.h"
 #include "game/player/ShipState.h"

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
 #include "game/data/UniverseLoading.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/Preferences.h"
@@ -16,6 +18,7 @@
 #include "game/ships/DistanceFog.h"
 #include "game/ships/Effects.h"
 #include "game/ships/EffectPlacement.h"
+#include "game/ships/Geometry.h"
 #include "game/ships/Shots.h"
 #include "sprites/Sprite.h"
 

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include "game/data/Records.h"
+struct ShotObject;
+struct WeaponType;
 
 // The first slot of the shot pool whose shot has ended (life below -1.0);
 // -1 when every shot flies or awaits its end.

@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/GameLoop.h"

@@ -1,7 +1,9 @@
 #include <algorithm>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
 #include "game/player/ShipState.h"
 #include "game/player/SpriteSizes.h"
 #include "game/player/Util.h"

@@ -6,6 +6,8 @@
 
 #include "game/ai/AIRelations.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/data/SpriteLoading.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/GameLoop.h"

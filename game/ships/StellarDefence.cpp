@@ -2,7 +2,9 @@
 
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
 #include "game/data/SpriteTables.h"
 #include "game/data/UniverseLoading.h"
 #include "game/data/WeaponFlags.h"

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
+#include "game/data/ShipObject.h"
 #include "game/data/WeaponFlags.h"
 #include "game/flow/DebugLog.h"
 #include "game/missions/Parser.h"

@@ -5,8 +5,10 @@
 #include <span>
 
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/ResourceErrors.h"
 #include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
 #include "game/data/SpriteLoading.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/DebugLog.h"

@@ -7,7 +7,9 @@
 #include "game/data/AITypes.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
 #include "game/flow/GameLoop.h"
 #include "game/player/Gravity.h"
 #include "game/player/OutfitEffects.h"
@@ -16,6 +18,7 @@
 #include "game/player/StatusBar.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Fleets.h"
+#include "game/ships/Geometry.h"
 #include "sprites/Collisions.h"
 #include "toolbox/Strings.h"
 

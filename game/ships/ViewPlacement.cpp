@@ -2,6 +2,7 @@
 
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
+#include "game/data/ShipObject.h"
 #include "sprites/Sprite.h"
 
 #include "platform/Forbidden.h"

@@ -4,6 +4,7 @@
 
 #include "game/data/GameSounds.h"
 #include "game/data/RecordTables.h"
+#include "game/data/Records.h"
 #include "game/player/SoundPlay.h"
 #include "game/player/Util.h"
 #include "toolbox/SoundResource.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/flow/DebugLog.h"
+#include "game/player/GameDate.h"
 #include "platform/MMMemoryManager.h"
 #include "tests/support/UniqueTag.h"
 

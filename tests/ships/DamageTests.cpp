@@ -11,6 +11,7 @@
 #include "game/player/StatusBar.h"
 #include "game/screens/StatusMessage.h"
 #include "game/ships/Damage.h"
+#include "game/ships/Geometry.h"
 #include "game/ships/ShipAttributes.h"
 #include "tests/ships/ShipTableFixture.h"
 

@@ -2,9 +2,19 @@
 // resource fork must never crash or read outside it, must give an output name
 // that stays in the current folder, and a fork that converts must make a
 // container whose last entry is the resource map.
+//
+// Resources may share their data in a fork, so a few kilobytes convert to
+// thousands of copies: tens of megabytes in blocks of one size. The sanitizer's
+// allocator keeps freed blocks for later ones of their size, so a long run
+// would come to hold the largest conversion of every block size it met. Once
+// the allocator holds more than a few such conversions, the target hands what
+// is free back to the system.
+#include <sanitizer/allocator_interface.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/MMMemoryManager.h"
 #include "platform/RezFile.h"
@@ -26,6 +36,8 @@ size_t FreeBytes()
     }();
     return freeBytes;
 }
+
+constexpr size_t kMostHeldBytes = size_t{256} << 20;
 
 void ConvertFork(const uint8_t* fork, uint32_t size)
 {
@@ -70,5 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     ConvertFork(data, length);
     if (MM_CheckHeap() != nullptr || FreeMemWithPurging() != freeBytes) __builtin_trap();
+    if (__sanitizer_get_heap_size() > kMostHeldBytes) __sanitizer_purge_allocator();
     return 0;
 }

@@ -1,16 +1,18 @@
 // The title music's decoder over arbitrary bytes: a file either does not open
 // or decodes on its thread to an end that a reader sees, with a rate and no
 // more frames than the bytes could carry.
-#include <unistd.h>
-
+//
+// The run is on the test clock, where the reads and the end test wait for the
+// decoder instead of finding it behind: the reader sleeps until its frames
+// come, rather than spinning beside the thread that makes them.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "platform/Media.h"
+#include "platform/PlatformClock.h"
 #include "tests/support/UniqueTag.h"
 
 namespace {
@@ -34,6 +36,11 @@ constexpr uint64_t kMostFramesPerByte = 1152;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 16)) return 0;
+    static const bool onTestClock = [] {
+        PlatformClock_UseTestClock(0);
+        return true;
+    }();
+    (void)onTestClock;
     {
         std::ofstream file(ScratchPath(), std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -47,7 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint64_t total = 0;
     while (!Platform_IsMovieDone(movie)) {
         const uint32_t n = Platform_ReadMovie(movie, frames, 4096);
-        if (n == 0) std::this_thread::yield();
         total += n;
         if (total > kMostFramesPerByte * (size + 1)) __builtin_trap();
     }

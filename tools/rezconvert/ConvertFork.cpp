@@ -18,7 +18,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/GrowBuffer.h"
+#include "platform/MMMemoryManager.h"
 #include "platform/MacRomanNames.h"
 #include "platform/Text.h"
 #include "platform/ByteOrder.h"
@@ -202,42 +202,49 @@ ForkResult ConvertTypes(Conversion* conversion, const Fork& fork)
     return ForkResult::Converted;
 }
 
-void AppendWord(GrowBuffer* buf, uint32_t value)
+uint8_t* PutWord(uint8_t* at, uint32_t value)
 {
-    for (int shift = 24; shift >= 0; shift -= 8) GrowBuffer_AppendChar(buf, static_cast<char>(value >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8) *at++ = static_cast<uint8_t>(value >> shift);
+    return at;
 }
 
 // The resource map as the game reads it: header, type records, then the
-// references of each type in turn.
+// references of each type in turn. Its size is known before a byte is
+// written, so it is made in one block: growing it as it is written would copy
+// a map of thousands of references over and over.
 ForkResult AddResourceMap(Conversion* conversion)
 {
-    GrowBuffer map;
-    GrowBuffer_Init(&map);
     const uint32_t typeCount = static_cast<uint32_t>(conversion->types.size());
-    AppendWord(&map, kMapHeaderSize);
-    AppendWord(&map, typeCount);
+    uint64_t referenceCount = 0;
+    for (const MapType& type : conversion->types) referenceCount += type.references.size();
+    const uint64_t length =
+        kMapHeaderSize + uint64_t{kMapTypeRecordSize} * typeCount + uint64_t{kMapReferenceSize} * referenceCount;
+    Handle map = NewHandle(static_cast<size_t>(length), 0);
+    if (map == nullptr) return ForkResult::NoMemory;
+    uint8_t* at = reinterpret_cast<uint8_t*>(*map);
+    at = PutWord(at, kMapHeaderSize);
+    at = PutWord(at, typeCount);
     uint32_t referencePosition = kMapHeaderSize + kMapTypeRecordSize * typeCount;
     for (const MapType& type : conversion->types) {
         const uint32_t count = static_cast<uint32_t>(type.references.size());
-        AppendWord(&map, type.type);
-        AppendWord(&map, referencePosition);
-        AppendWord(&map, count);
+        at = PutWord(at, type.type);
+        at = PutWord(at, referencePosition);
+        at = PutWord(at, count);
         referencePosition += kMapReferenceSize * count;
     }
     for (const MapType& type : conversion->types) {
         for (const MapReference& ref : type.references) {
-            AppendWord(&map, ref.entry);
-            AppendWord(&map, type.type);
-            GrowBuffer_AppendChar(&map, static_cast<char>(static_cast<uint16_t>(ref.id) >> 8));
-            GrowBuffer_AppendChar(&map, static_cast<char>(ref.id));
-            for (char c : ref.name) GrowBuffer_AppendChar(&map, c);
+            at = PutWord(at, ref.entry);
+            at = PutWord(at, type.type);
+            *at++ = static_cast<uint8_t>(static_cast<uint16_t>(ref.id) >> 8);
+            *at++ = static_cast<uint8_t>(ref.id);
+            std::memcpy(at, ref.name, kMapNameSize);
+            at += kMapNameSize;
         }
     }
-    const int32_t length = GrowBuffer_Finish(&map);
-    const bool built = length > 0;
-    if (built) AddRezEntry(conversion, "resource.map", GrowBuffer_Data(&map), static_cast<uint32_t>(length));
-    GrowBuffer_Free(&map);
-    return built ? ForkResult::Converted : ForkResult::NoMemory;
+    AddRezEntry(conversion, "resource.map", *map, static_cast<uint32_t>(length));
+    DisposeHandle(map);
+    return ForkResult::Converted;
 }
 
 }  // namespace

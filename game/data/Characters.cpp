@@ -9,7 +9,6 @@
 #include "game/data/DebugLogHooks.h"
 #include "game/data/PilotStateHooks.h"
 #include "game/data/GameRuleHooks.h"
-#include "toolbox/GameRandom.h"
 #include "platform/MMMemoryManager.h"
 #include "toolbox/RecordFieldsOther.h"
 #include "toolbox/Resources.h"
@@ -85,7 +84,7 @@ int16_t DrawStartSystem(const uint8_t* data)
     }
     if (!any) return 0;
     for (;;) {
-        const int16_t pick = systems[GameRandomInt(kListEntries)];
+        const int16_t pick = systems[GetPilotStateHooks().randomInt(kListEntries)];
         if (pick >= 0) return pick;
     }
 }

@@ -48,6 +48,7 @@ int32_t ScratchKillScore;
 char ScratchDatePrefix[kDateAffixSize];
 char ScratchDateSuffix[kDateAffixSize];
 Point ScratchStarMapCenter;
+int16_t MiddleDraw(int16_t n) { return n > 0 ? static_cast<int16_t>((n - 1) / 2) : 0; }
 void NoSeed(uint32_t) {}
 
 constexpr DebugLogHooks kDefaultDebugLog{WriteNothing, WriteNoPString, WriteNoNumber, WriteNothing,
@@ -63,6 +64,7 @@ const PilotStateHooks kDefaultPilotState{&ScratchKillScore,
                                          ScratchDatePrefix,
                                          ScratchDateSuffix,
                                          &ScratchStarMapCenter,
+                                         MiddleDraw,
                                          NoSeed,
                                          Nothing,
                                          Nothing,

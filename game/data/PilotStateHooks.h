@@ -1,7 +1,8 @@
 // The pilot's state that the folders above keep, as the world reset, the
 // player's set-up and the starting characters write it: the kill score, the date texts, the star map's centre, the calendar and the
-// per-pilot resets. The flow installs them at start-up; until then the
-// pointers lead to scratch storage of their own and the resets do nothing.
+// per-pilot resets, and the game's random generator. The flow installs them
+// at start-up; until then the pointers lead to scratch storage of their own,
+// a draw is the middle of its range and the resets do nothing.
 // Game thread only.
 #pragma once
 
@@ -15,7 +16,9 @@ struct PilotStateHooks {
     char* datePrefix;
     char* dateSuffix;
     Point* starMapCenter;
-    // Reseeds the game's random generator with a test's seed.
+    // The game's one random generator: 0..n-1 for n >= 1 (0 reseeds it from
+    // the clock), and its reseeding with a test's seed.
+    int16_t (*randomInt)(int16_t n);
     void (*seedRandom)(uint32_t seed);
     // The flight hints are over; the voice cues' drift percentages start
     // afresh.

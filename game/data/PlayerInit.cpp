@@ -9,7 +9,6 @@
 #include "game/data/WorldReset.h"
 #include "game/data/PilotStateHooks.h"
 #include "game/data/GameRuleHooks.h"
-#include "toolbox/GameRandom.h"
 #include "platform/Forbidden.h"
 
 namespace {
@@ -51,10 +50,11 @@ void ResetPerPilotState(bool newGame)
     for (int i = 0; i < kExplosionEntries; ++i) Explosions[i].framePosition = -1;
     for (int i = 0; i < kSmokeEntries; ++i) SmokeEntries[i].framePosition = -1;
     for (int i = 0; i < kShipClassCount; ++i) {
-        ShipClasses[i].shipyardRoll = static_cast<int16_t>(GameRandomInt(100) + 1);
-        ShipClasses[i].hireRoll = static_cast<int16_t>(GameRandomInt(100) + 1);
+        ShipClasses[i].shipyardRoll = static_cast<int16_t>(GetPilotStateHooks().randomInt(100) + 1);
+        ShipClasses[i].hireRoll = static_cast<int16_t>(GetPilotStateHooks().randomInt(100) + 1);
     }
-    for (int i = 0; i < kOutfitCount; ++i) Outfits[i].dailyRoll = static_cast<int16_t>(GameRandomInt(100) + 1);
+    for (int i = 0; i < kOutfitCount; ++i)
+        Outfits[i].dailyRoll = static_cast<int16_t>(GetPilotStateHooks().randomInt(100) + 1);
     const GameRuleHooks& rules = GetGameRuleHooks();
     for (int16_t slot = 0; slot < kActiveMissionCount; ++slot)
         if (rules.isMissionRunning(slot)) rules.abortMission(slot, false);

@@ -8,7 +8,6 @@
 #include "game/data/DisplayHooks.h"
 #include "game/data/FlightViewHooks.h"
 #include "game/data/PilotStateHooks.h"
-#include "toolbox/GameRandom.h"
 #include "platform/Display.h"
 #include "platform/Events.h"
 #include "platform/TestSettings.h"
@@ -133,7 +132,7 @@ void InitRandomSeed()
         GetPilotStateHooks().seedRandom(seed);
         return;
     }
-    GameRandomInt(0);
+    GetPilotStateHooks().randomInt(0);
 }
 
 void CreateMainWindow()

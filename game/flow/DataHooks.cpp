@@ -97,6 +97,7 @@ void InstallDataHooks()
                                 DatePrefix,
                                 DateSuffix,
                                 &StarMapCenter,
+                                RandomInt,
                                 SeedRandom,
                                 EndHints,
                                 ResetDrift,

@@ -14,6 +14,7 @@
 #include "game/data/RecordTables.h"
 #include "game/missions/MissionText.h"
 #include "game/missions/Parser.h"
+#include "game/flow/GameHooks.h"
 #include "platform/MMMemoryManager.h"
 #include "toolbox/Description.h"
 
@@ -26,6 +27,8 @@ void Setup()
     static const bool done = [] {
         MM_SetBudget(256u << 20);
         MM_Start();
+        // The loaders reach the game's log, rules and random generator as at start-up.
+        InstallDataHooks();
         InitArrays();
         InitObjects();
         ShipClasses[3].techLevel = 1;

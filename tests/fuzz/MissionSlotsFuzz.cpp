@@ -31,6 +31,7 @@
 #include "game/player/Approach.h"
 #include "game/player/GameDate.h"
 #include "game/player/Util.h"
+#include "game/flow/GameHooks.h"
 #include "platform/MMMemoryManager.h"
 #include "tests/fuzz/MemoryRegions.h"
 
@@ -103,6 +104,8 @@ std::vector<Region>& Regions()
     static std::vector<Region> regions = [] {
         MM_SetBudget(256u << 20);
         MM_Start();
+        // The loaders reach the game's log, rules and random generator as at start-up.
+        InstallDataHooks();
         InitArrays();
         InitObjects();
         BuildUniverse();

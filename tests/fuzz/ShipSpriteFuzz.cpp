@@ -16,6 +16,7 @@
 #include "game/data/SpriteLoading.h"
 #include "game/data/SpriteTables.h"
 #include "game/flow/Preferences.h"
+#include "game/flow/GameHooks.h"
 #include "platform/MMMemoryManager.h"
 #include "sprites/Sprite.h"
 #include "toolbox/RecordFieldsOther.h"
@@ -32,6 +33,8 @@ bool Started()
 {
     MM_SetBudget(128u << 20);
     MM_Start();
+    // The loaders reach the game's log, rules and random generator as at start-up.
+    InstallDataHooks();
     InitArrays();
     return true;
 }

@@ -22,6 +22,7 @@
 #include "game/data/UniverseLoading.h"
 #include "game/missions/MissionLoading.h"
 #include "game/missions/MissionRecords.h"
+#include "game/flow/GameHooks.h"
 #include "platform/MMMemoryManager.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/RecordFieldsOther.h"
@@ -82,6 +83,8 @@ ScratchFile Start()
 {
     MM_SetBudget(256u << 20);
     MM_Start();
+    // The loaders reach the game's log, rules and random generator as at start-up.
+    InstallDataHooks();
     InitArrays();
     LoadScreenSize = {1024, 16};
     InitFonts();

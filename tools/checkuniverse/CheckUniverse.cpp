@@ -135,8 +135,9 @@ bool OpenUniverse(const std::vector<std::string>& plugIns, std::string* problem)
 bool CheckUniverseFolder(const char* hostFolder, const std::vector<std::string>& plugIns, UniverseCheck* result,
                          std::string* problem)
 {
-    // The loaders log, draw and apply the game's rules through the game's hooks.
-    InstallGameHooks();
+    // The loaders log, draw and apply the game's rules through the hooks the
+    // game installs at start-up.
+    InstallDataHooks();
     const fs::path logFolder = MakeLogFolder();
     bool opened = SetPrefixes(logFolder.string());
     if (opened) OpenDebugLog(kLogName);

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/data/DebugLogHooks.h"
+#include "game/data/GameRuleHooks.h"
+#include "game/data/PilotStateHooks.h"
 #include "game/data/RecordTables.h"
 #include "game/data/UniverseLoading.h"
-#include "game/data/DebugLogHooks.h"
-#include "game/data/PilotStateHooks.h"
-#include "game/data/GameRuleHooks.h"
 #include "platform/MMMemoryManager.h"
 #include "toolbox/RecordFieldsOther.h"
 #include "toolbox/Resources.h"

@@ -1,13 +1,13 @@
 // DoCleanup: the one orderly way out after start-up. Every step is announced
 // in the debug log, and every release skips what was never made, so a
 // clean-up after a start-up that stopped half-way (or a second one) is safe.
+#include "game/data/DebugLogHooks.h"
+#include "game/data/DisplayHooks.h"
 #include "game/data/GameSounds.h"
+#include "game/data/LoadingHooks.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
 #include "game/data/SpriteTables.h"
-#include "game/data/DebugLogHooks.h"
-#include "game/data/LoadingHooks.h"
-#include "game/data/DisplayHooks.h"
 #include "platform/Events.h"
 #include "platform/PlatformCore.h"
 #include "sound/SoundMixer.h"

@@ -1,9 +1,9 @@
 // Opening the data folders at start-up.
 #include "game/data/DataFiles.h"
 
-#include "game/data/UniverseLoading.h"
 #include "game/data/DebugLogHooks.h"
 #include "game/data/DisplayHooks.h"
+#include "game/data/UniverseLoading.h"
 #include "platform/ByteOrder.h"
 #include "platform/Files.h"
 #include "platform/Text.h"

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/data/GameRuleHooks.h"
+#include "game/data/PilotStateHooks.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
 #include "game/data/UniverseLoading.h"
 #include "game/data/WorldReset.h"
-#include "game/data/GameRuleHooks.h"
-#include "game/data/PilotStateHooks.h"
 #include "platform/MMMemoryManager.h"
 #include "platform/Text.h"
 #include "toolbox/Description.h"

@@ -4,11 +4,11 @@
 #include <iterator>
 
 #include "game/data/AITypes.h"
+#include "game/data/GameRuleHooks.h"
+#include "game/data/PilotStateHooks.h"
 #include "game/data/RecordTables.h"
 #include "game/data/UniverseLoading.h"
 #include "game/data/WorldReset.h"
-#include "game/data/PilotStateHooks.h"
-#include "game/data/GameRuleHooks.h"
 #include "platform/Forbidden.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "game/data/ResourceErrors.h"
-#include "game/data/SpriteTables.h"
 #include "game/data/DebugLogHooks.h"
 #include "game/data/DisplayHooks.h"
 #include "game/data/FlightViewHooks.h"
 #include "game/data/PilotStateHooks.h"
+#include "game/data/ResourceErrors.h"
+#include "game/data/SpriteTables.h"
 #include "platform/Display.h"
 #include "platform/Events.h"
 #include "platform/TestSettings.h"

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "game/data/DebugLogHooks.h"
+#include "game/data/LoadingHooks.h"
 #include "game/data/ResourceErrors.h"
 #include "game/data/Setup.h"
 #include "game/data/SpriteLoading.h"
-#include "game/data/DebugLogHooks.h"
-#include "game/data/LoadingHooks.h"
 #include "platform/MMMemoryManager.h"
 #include "sprites/EngineErrors.h"
 #include "sprites/Sprite.h"

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <iterator>
 
+#include "game/data/DebugLogHooks.h"
+#include "game/data/DisplayHooks.h"
+#include "game/data/FlightViewHooks.h"
+#include "game/data/LoadingHooks.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ResourceErrors.h"
 #include "game/data/Setup.h"
 #include "game/data/ShipObject.h"
 #include "game/data/SpriteLoading.h"
 #include "game/data/SpriteTables.h"
-#include "game/data/DebugLogHooks.h"
-#include "game/data/LoadingHooks.h"
-#include "game/data/DisplayHooks.h"
-#include "game/data/FlightViewHooks.h"
 #include "platform/MMMemoryManager.h"
 #include "sprites/Assertions.h"
 #include "sprites/EngineErrors.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "game/data/RecordTables.h"
 #include "game/data/DebugLogHooks.h"
 #include "game/data/LoadingHooks.h"
+#include "game/data/RecordTables.h"
 #include "platform/Display.h"
 #include "platform/MMMemoryManager.h"
 #include "platform/Text.h"

@@ -3,9 +3,9 @@
 
 #include "game/data/AITypes.h"
 #include "game/data/ObjectInit.h"
+#include "game/data/PilotStateHooks.h"
 #include "game/data/RecordTables.h"
 #include "game/data/WorldReset.h"
-#include "game/data/PilotStateHooks.h"
 #include "platform/Forbidden.h"
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
+#include "game/flow/GameHooks.h"
 #include "game/missions/MissionText.h"
 #include "game/missions/Parser.h"
-#include "game/flow/GameHooks.h"
 #include "platform/MMMemoryManager.h"
 #include "toolbox/Description.h"
 

@@ -22,6 +22,7 @@
 
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
+#include "game/flow/GameHooks.h"
 #include "game/flow/Preferences.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/LandingChecks.h"
@@ -31,7 +32,6 @@
 #include "game/player/Approach.h"
 #include "game/player/GameDate.h"
 #include "game/player/Util.h"
-#include "game/flow/GameHooks.h"
 #include "platform/MMMemoryManager.h"
 #include "tests/fuzz/MemoryRegions.h"
 

@@ -13,10 +13,10 @@
 
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
+#include "game/flow/GameHooks.h"
 #include "game/flow/PilotFile.h"
 #include "game/flow/PilotRecords.h"
 #include "game/missions/ActiveMissions.h"
-#include "game/flow/GameHooks.h"
 #include "platform/MMMemoryManager.h"
 #include "tests/fuzz/ScratchFile.h"
 

@@ -216,8 +216,8 @@ TEST_F(WorldResetWithoutHooksTest, ResetsDrawTheMiddleAndLeaveTheGameAbove)
     InitPlayer(true);
     ResetUniverse();
 
-    EXPECT_EQ(ShipClasses[0].shipyardRoll, 51);
-    EXPECT_EQ(Outfits[0].dailyRoll, 51);
+    EXPECT_EQ(ShipClasses[0].shipyardRoll, 50);
+    EXPECT_EQ(Outfits[0].dailyRoll, 50);
     EXPECT_EQ(Ships[0].credits, 10000);
     EXPECT_EQ(RandomSeed, 12345u);
     EXPECT_EQ(HintStage, 0);

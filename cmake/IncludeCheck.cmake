@@ -14,10 +14,12 @@ set(HALCYRA_INCLUDE_CHECK_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 # Adds the check of the calling folder as a step that library `name` waits for.
 function(halcyra_include_check name uses host_services)
   # Folders are read from the libraries at generate time, so a library may name
-  # one whose folder is configured later.
+  # one whose folder is configured later. A combined library (halcyra_library's
+  # IN) stands for the folders of its parts.
   set(allowed "${CMAKE_CURRENT_SOURCE_DIR}")
   foreach(lib ${uses})
-    string(APPEND allowed "|$<TARGET_PROPERTY:${lib},SOURCE_DIR>")
+    set(parts "$<TARGET_PROPERTY:${lib},HALCYRA_PART_FOLDERS>")
+    string(APPEND allowed "|$<IF:$<BOOL:${parts}>,$<JOIN:${parts},|>,$<TARGET_PROPERTY:${lib},SOURCE_DIR>>")
   endforeach()
   string(REPLACE ";" "|" services "${host_services}")
   file(GLOB checked CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)

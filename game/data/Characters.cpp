@@ -4,13 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/data/DebugLogHooks.h"
+#include "game/data/GameRuleHooks.h"
+#include "game/data/PilotStateHooks.h"
 #include "game/data/RecordTables.h"
 #include "game/data/UniverseLoading.h"
-#include "game/flow/DebugLog.h"
-#include "game/missions/Parser.h"
-#include "game/player/Governments.h"
-#include "game/player/LegalStatus.h"
-#include "game/player/Util.h"
 #include "platform/MMMemoryManager.h"
 #include "toolbox/RecordFieldsOther.h"
 #include "toolbox/Resources.h"
@@ -86,7 +84,7 @@ int16_t DrawStartSystem(const uint8_t* data)
     }
     if (!any) return 0;
     for (;;) {
-        const int16_t pick = systems[RandomInt(kListEntries)];
+        const int16_t pick = systems[GetPilotStateHooks().randomInt(kListEntries)];
         if (pick >= 0) return pick;
     }
 }
@@ -102,9 +100,9 @@ void ApplyStandings(const uint8_t* data)
         // Kept in 16 bits: a standing of -32768 stays -32768 when negated.
         const int16_t against = static_cast<int16_t>(-standing);
         for (int s = 0; s < kSystemCount; ++s) {
-            if (GovtsAllied(Systems[s].government, govt)) {
+            if (GetGameRuleHooks().govtsAllied(Systems[s].government, govt)) {
                 PlayerLegalRecord[s] = standing;
-            } else if (GovtsEnemies(Systems[s].government, govt)) {
+            } else if (GetGameRuleHooks().govtsEnemies(Systems[s].government, govt)) {
                 PlayerLegalRecord[s] = against;
             }
         }
@@ -125,22 +123,22 @@ void SetValues(const uint8_t* data)
 {
     Ships[0].credits = std::max(RecordS32(data, kStartingMoney), int32_t{0});
     Ships[0].shipClass = ShipClassOf(data);
-    KillScore = RecordS16(data, kStartingKillScore);
+    *GetPilotStateHooks().killScore = RecordS16(data, kStartingKillScore);
     Ships[0].systemIndex = DrawStartSystem(data);
     ApplyStandings(data);
     StartingDate.day = RecordS16(data, kStartDay);
     StartingDate.month = RecordS16(data, kStartMonth);
     StartingDate.year = RecordS16(data, kStartYear);
-    CopyDateText(DatePrefix, data, kDatePrefix);
-    CopyDateText(DateSuffix, data, kDateSuffix);
+    CopyDateText(GetPilotStateHooks().datePrefix, data, kDatePrefix);
+    CopyDateText(GetPilotStateHooks().dateSuffix, data, kDateSuffix);
 }
 
 void RunStartExpression(const uint8_t* name, const uint8_t* data)
 {
     char expression[kStartExpression.size + 1];
     CopyFieldText(expression, data, kStartExpression.offset, kStartExpression.size);
-    DebugLogControlBitTest("starting character", name, 1, 0, expression);
-    SetControlBits(expression);
+    DebugLog().controlBitTest("starting character", name, 1, 0, expression);
+    GetGameRuleHooks().setControlBits(expression);
 }
 
 void SetDefaults()
@@ -148,10 +146,10 @@ void SetDefaults()
     Ships[0].credits = kDefaultMoney;
     Ships[0].shipClass = 0;
     Ships[0].systemIndex = 0;
-    KillScore = 0;
+    *GetPilotStateHooks().killScore = 0;
     StartingDate = kDefaultDate;
-    DatePrefix[0] = 0;
-    DateSuffix[0] = 0;
+    GetPilotStateHooks().datePrefix[0] = 0;
+    GetPilotStateHooks().dateSuffix[0] = 0;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "game/player/GameDate.h"
+#include "game/data/DateRecord.h"
 
 constexpr int kIntroPictures = 4;
 constexpr int16_t kDefaultIntroText = 32765;    // dësc

@@ -1,16 +1,13 @@
 // DoCleanup: the one orderly way out after start-up. Every step is announced
 // in the debug log, and every release skips what was never made, so a
 // clean-up after a start-up that stopped half-way (or a second one) is safe.
+#include "game/data/DebugLogHooks.h"
+#include "game/data/DisplayHooks.h"
 #include "game/data/GameSounds.h"
+#include "game/data/LoadingHooks.h"
 #include "game/data/RecordTables.h"
 #include "game/data/Setup.h"
 #include "game/data/SpriteTables.h"
-#include "game/flow/DebugLog.h"
-#include "game/flow/FlowHooks.h"
-#include "game/flow/TitleMusic.h"
-#include "game/screens/ButtonArt.h"
-#include "game/screens/PictureCache.h"
-#include "game/screens/ScreenHooks.h"
 #include "platform/Events.h"
 #include "platform/PlatformCore.h"
 #include "sound/SoundMixer.h"
@@ -63,63 +60,63 @@ void DisposeGameWindow()
 
 void DoCleanup()
 {
-    DebugLogLine("doing cleanup");
-    DisposeLoadingBar();
+    DebugLog().line("doing cleanup");
+    GetLoadingHooks().disposeLoadingBar();
     FlushEvents(0, 0);
 
-    DebugLogLine("disposing sounds");
+    DebugLog().line("disposing sounds");
     DisposeGameSounds();
 
-    DebugLogLine("disposing buttons");
+    DebugLog().line("disposing buttons");
     if (MainWindow != nullptr) SetPort(MainWindow);
-    DisposeButtonArt();
-    ScreenRestoreHook();
+    GetDisplayHooks().disposeButtons();
+    GetDisplayHooks().screenRestore();
 
-    DebugLogLine("disposing sprites");
+    DebugLog().line("disposing sprites");
     DisposeGameSprites();
 
-    DebugLogLine("disposing particles");
+    DebugLog().line("disposing particles");
     DisposeParticlePool();
     DisposeSpriteFrame(&MapPanelFrame);
     DisposeSpriteFrame(&EscortPanelFrame);
 
-    DebugLogLine("disposing patterns & picts");
+    DebugLog().line("disposing patterns & picts");
     if (GameWorld != nullptr && GameWorld->depth == 8) DisposeTranslucencyTables();
     DisposeGamePictures();
 
-    DebugLogLine("disposing sprite layers");
+    DebugLog().line("disposing sprite layers");
     DisposeLayers();
 
     // The world's frames, its spare layer and the record go together.
-    DebugLogLine("disposing sprite world");
+    DebugLog().line("disposing sprite world");
     DisposeSpriteWorld(&GameWorld);
 
-    DebugLogLine("disposing offscreen buffers");
+    DebugLog().line("disposing offscreen buffers");
     DisposeOffscreen(&FlightBuffer);
     DisposeOffscreen(&PanelBuffer);
 
-    DebugLogLine("disposing array pointers");
+    DebugLog().line("disposing array pointers");
     DisposeArrays();
 
-    DebugLogLine("disposing dialog buffer");
-    DisposePictureCache();
+    DebugLog().line("disposing dialog buffer");
+    GetDisplayHooks().disposeDialogBuffer();
 
-    DebugLogLine("disposing window");
+    DebugLog().line("disposing window");
     DisposeGameWindow();
 
-    DebugLogLine("closing QuickTime");
-    ExitMovies();
+    DebugLog().line("closing QuickTime");
+    GetDisplayHooks().exitMovies();
 
-    DebugLogLine("carbon cleanup");
+    DebugLog().line("carbon cleanup");
     ShowMouseCursor();
 
-    DebugLogLine("closing MT");
-    DebugLogLine("closing other tools");
+    DebugLog().line("closing MT");
+    DebugLog().line("closing other tools");
     Sound_Close();
     Platform_Close();
 
-    DebugLogLine("showing control strip");
-    DebugLogLine("clean exit");
-    DebugLogString("\n\n- end of log -");
-    CloseDebugLog();
+    DebugLog().line("showing control strip");
+    DebugLog().line("clean exit");
+    DebugLog().string("\n\n- end of log -");
+    DebugLog().close();
 }

@@ -1,10 +1,9 @@
 // Opening the data folders at start-up.
 #include "game/data/DataFiles.h"
 
+#include "game/data/DebugLogHooks.h"
+#include "game/data/DisplayHooks.h"
 #include "game/data/UniverseLoading.h"
-#include "game/flow/DebugLog.h"
-#include "game/player/Fades.h"
-#include "game/screens/AlertDialogs.h"
 #include "platform/ByteOrder.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -30,7 +29,7 @@ const char* BareExtension(const char* extension) { return extension[0] == '.' ? 
 
 void WriteBoth(const char* text, std::FILE* listFile)
 {
-    DebugLogString(text);
+    DebugLog().string(text);
     if (listFile == nullptr) return;
     std::fputs(text, listFile);
     std::fflush(listFile);
@@ -38,10 +37,10 @@ void WriteBoth(const char* text, std::FILE* listFile)
 
 [[noreturn]] void FatalFolderError(int16_t entry)
 {
-    FadeIn();
+    GetDisplayHooks().fadeIn();
     uint8_t text[kStringSize];
     GetIndString(text, kErrorList, entry);
-    ShowNoteAlert(0, text);
+    GetDisplayHooks().noteAlert(text);
     ExitToShell();
 }
 
@@ -86,9 +85,9 @@ void MakePilotFolder()
 
 void WriteFolderHeading(const char* folder)
 {
-    DebugLogString("opening files in ");
-    DebugLogString(folder);
-    DebugLogString(" folder:\n");
+    DebugLog().string("opening files in ");
+    DebugLog().string(folder);
+    DebugLog().string(" folder:\n");
 }
 
 // A missing list counts as none of its strings.
@@ -101,11 +100,11 @@ void CheckGameStrings()
         count = Big16(bytes);
     }
     if (count != kGameStringsCount) {
-        DebugLogString("warning: STR# resource ");
-        DebugLogNumber(kGameStringsList);
-        DebugLogString(" is missing strings (");
-        DebugLogNumber(kGameStringsCount - count);
-        DebugLogString(")\n");
+        DebugLog().string("warning: STR# resource ");
+        DebugLog().number(kGameStringsList);
+        DebugLog().string(" is missing strings (");
+        DebugLog().number(kGameStringsCount - count);
+        DebugLog().string(")\n");
     }
     if (list != nullptr) ReleaseResource(list);
 }
@@ -163,5 +162,5 @@ void OpenDataFiles()
     if (PlugInCount > 0) WriteFolderHeading(kPlugInsFolder);
     OpenPlugInFolders();
 
-    if (IsDebugLogOpen()) CheckGameStrings();
+    if (DebugLog().isOpen()) CheckGameStrings();
 }

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "game/data/GameSounds.h"
-#include "game/flow/Preferences.h"
+#include "game/data/LoadingHooks.h"
 #include "platform/MMMemoryManager.h"
 #include "sound/SoundFiles.h"
 #include "toolbox/Resources.h"
@@ -44,7 +44,7 @@ void LoadTable(SoundSample** table, int count, int16_t firstId)
 
 SoundPlayParams Request(const SoundSample* sound)
 {
-    const auto volume = static_cast<uint16_t>(Prefs.volume);
+    const auto volume = static_cast<uint16_t>(*GetLoadingHooks().volume);
     return SoundPlayParams{sound, 0, kSoundNormalRate, nullptr, 0, kRequestPriority, volume, volume, 0};
 }
 

@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/data/GameRuleHooks.h"
+#include "game/data/PilotStateHooks.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
 #include "game/data/UniverseLoading.h"
 #include "game/data/WorldReset.h"
-#include "game/flow/GameLoop.h"
-#include "game/missions/MissionRolls.h"
-#include "game/player/StatusBarInterface.h"
 #include "platform/MMMemoryManager.h"
 #include "platform/Text.h"
 #include "toolbox/Description.h"
@@ -169,8 +168,8 @@ void InitObjects()
     static const uint8_t kGeneva[] = "\006Geneva";
     GetFNum(kGeneva, &DefaultFontNumber);
     DefaultTextSize = 9;
-    SetDefaultStatusBarInterface();
-    RollMissionOffers();
+    GetPilotStateHooks().setDefaultStatusBar();
+    GetGameRuleHooks().rollMissionOffers();
     ResetDateAndSelections();
-    StartFrameTimer();
+    GetPilotStateHooks().startFrameTimer();
 }

@@ -4,19 +4,11 @@
 #include <iterator>
 
 #include "game/data/AITypes.h"
+#include "game/data/GameRuleHooks.h"
+#include "game/data/PilotStateHooks.h"
 #include "game/data/RecordTables.h"
 #include "game/data/UniverseLoading.h"
 #include "game/data/WorldReset.h"
-#include "game/missions/MissionRolls.h"
-#include "game/missions/MissionLifeCycle.h"
-#include "game/player/FlightHints.h"
-#include "game/player/LegalStatus.h"
-#include "game/player/OutfitEffects.h"
-#include "game/player/Systems.h"
-#include "game/player/Util.h"
-#include "game/screens/StarMapCenter.h"
-#include "game/ships/ShipAttributes.h"
-#include "game/ships/VoiceCues.h"
 #include "platform/Forbidden.h"
 
 namespace {
@@ -42,10 +34,11 @@ void ResetPlayerShip()
     s.deathTimer = -999.0f;
     s.classScale = 1.0f;
     s.waitTimer = s.jumpTimer = 0.0f;
-    ResetPlayerShipCaches();
-    s.shield = GetMaxShield(0);
-    s.armour = GetMaxArmor(0);
-    s.fuel = static_cast<float>(GetMaxFuel(0));
+    const GameRuleHooks& rules = GetGameRuleHooks();
+    rules.resetShipCaches();
+    s.shield = rules.maxShield(0);
+    s.armour = rules.maxArmor(0);
+    s.fuel = static_cast<float>(rules.maxFuel(0));
 }
 
 void ResetPerPilotState(bool newGame)
@@ -57,14 +50,16 @@ void ResetPerPilotState(bool newGame)
     for (int i = 0; i < kExplosionEntries; ++i) Explosions[i].framePosition = -1;
     for (int i = 0; i < kSmokeEntries; ++i) SmokeEntries[i].framePosition = -1;
     for (int i = 0; i < kShipClassCount; ++i) {
-        ShipClasses[i].shipyardRoll = static_cast<int16_t>(RandomInt(100) + 1);
-        ShipClasses[i].hireRoll = static_cast<int16_t>(RandomInt(100) + 1);
+        ShipClasses[i].shipyardRoll = static_cast<int16_t>(GetPilotStateHooks().randomInt(100) + 1);
+        ShipClasses[i].hireRoll = static_cast<int16_t>(GetPilotStateHooks().randomInt(100) + 1);
     }
-    for (int i = 0; i < kOutfitCount; ++i) Outfits[i].dailyRoll = static_cast<int16_t>(RandomInt(100) + 1);
+    for (int i = 0; i < kOutfitCount; ++i)
+        Outfits[i].dailyRoll = static_cast<int16_t>(GetPilotStateHooks().randomInt(100) + 1);
+    const GameRuleHooks& rules = GetGameRuleHooks();
     for (int16_t slot = 0; slot < kActiveMissionCount; ++slot)
-        if (IsMissionRunning(slot)) AbortMission(slot, false);
-    RollMissionOffers();
-    std::fill(std::begin(DriftPercentages), std::end(DriftPercentages), kPercentPairStart);
+        if (rules.isMissionRunning(slot)) rules.abortMission(slot, false);
+    rules.rollMissionOffers();
+    GetPilotStateHooks().resetDrift();
 }
 
 void StartNewGame()
@@ -72,12 +67,12 @@ void StartNewGame()
     Ships[0].credits = kNewGameMoney;
     for (int16_t i = 0; i < kSystemCount; ++i) {
         Systems[i].explored = 0;
-        PlayerLegalRecord[i] = InitialLegalRecord(i);
+        PlayerLegalRecord[i] = GetGameRuleHooks().initialLegalRecord(i);
     }
     for (int16_t link : Systems[Ships[0].systemIndex].links) {
         if (link < 0 || link >= kSystemCount) continue;
         Systems[link].explored = 1;
-        const int16_t base = GetBaseSystem(link);
+        const int16_t base = GetGameRuleHooks().baseSystem(link);
         if (base >= 0 && base < kSystemCount) Systems[base].explored = 1;
     }
     for (int i = 0; i < kNebulaCount; ++i) Nebulae[i].explored = 0;
@@ -106,9 +101,9 @@ void InitPlayer(bool newGame)
     ResetPlayerShip();
     GiveDefaultWeapons();
     ResetPerPilotState(newGame);
-    HintStage = kNoMoreHints;
+    GetPilotStateHooks().endHints();
     if (newGame) StartNewGame();
     const StarSystem& current = Systems[Ships[0].systemIndex];
-    StarMapCenter = Point{current.y, current.x};
-    UpdatePlayerAttributes();
+    *GetPilotStateHooks().starMapCenter = Point{current.y, current.x};
+    GetGameRuleHooks().updatePlayerAttributes();
 }

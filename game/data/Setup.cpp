@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
+#include "game/data/DebugLogHooks.h"
+#include "game/data/DisplayHooks.h"
+#include "game/data/FlightViewHooks.h"
+#include "game/data/PilotStateHooks.h"
 #include "game/data/ResourceErrors.h"
 #include "game/data/SpriteTables.h"
-#include "game/flow/DebugLog.h"
-#include "game/flow/ScreenBounds.h"
-#include "game/player/Fades.h"
-#include "game/player/Util.h"
-#include "game/screens/AlertDialogs.h"
-#include "game/screens/ScreenHooks.h"
-#include "game/ships/Beams.h"
-#include "game/ships/Overlays.h"
 #include "platform/Display.h"
 #include "platform/Events.h"
 #include "platform/TestSettings.h"
@@ -70,8 +66,9 @@ constexpr int16_t kEscortPanelLeft = 15;
 constexpr int16_t kEscortPanelWidth = 160;
 constexpr int16_t kEscortPanelHeight = 120;
 
-int16_t WindowWidth() { return static_cast<int16_t>(MainWindowRect.right - MainWindowRect.left); }
-int16_t WindowHeight() { return static_cast<int16_t>(MainWindowRect.bottom - MainWindowRect.top); }
+const Rect& WindowRect() { return *GetDisplayHooks().mainWindowRect; }
+int16_t WindowWidth() { return static_cast<int16_t>(WindowRect().right - WindowRect().left); }
+int16_t WindowHeight() { return static_cast<int16_t>(WindowRect().bottom - WindowRect().top); }
 
 void PaintWindowBlack()
 {
@@ -84,10 +81,10 @@ void PaintWindowBlack()
 // the text in a note alert, then out.
 [[noreturn]] void FatalSetupError(int16_t index)
 {
-    FadeIn();
+    GetDisplayHooks().fadeIn();
     uint8_t text[256];
     GetIndString(text, kErrorStrings, index);
-    ShowNoteAlert(0, text);
+    GetDisplayHooks().noteAlert(text);
     Sound_Close();
     ExitToShell();
 }
@@ -98,8 +95,8 @@ void CreateLayers()
         if (CreateSpriteLayer(&layer) != 0) FatalSetupError(kNoFlightView);
         AddLayerToWorld(GameWorld, layer);
     }
-    SetLayerUserData(FlightLayers[kStellarLayer], DrawBeamGlowCallback);
-    SetLayerUserData(FlightLayers[kOverlayLayer], DrawBeamsCallback);
+    SetLayerUserData(FlightLayers[kStellarLayer], GetFlightViewHooks().drawBeamGlow);
+    SetLayerUserData(FlightLayers[kOverlayLayer], GetFlightViewHooks().drawBeams);
 }
 
 // A locked frame of the world's depth, placed on the window at screenRect.
@@ -113,8 +110,8 @@ void CreateScratchFrame(SpriteFrame** frame, const Rect& screenRect)
 
 void CreateScratchFrames()
 {
-    DebugLogLine("creating scratch frames");
-    const int16_t side = MapPanelSide(WindowWidth());
+    DebugLog().line("creating scratch frames");
+    const int16_t side = GetDisplayHooks().mapPanelSide(WindowWidth());
     const Rect port = GetPortBounds(MainWindow);
     const auto mapLeft = static_cast<int16_t>(port.right - port.left - side - kMapPanelRightGap);
     MapPanelRect =
@@ -132,29 +129,29 @@ void InitRandomSeed()
     // A whole-program test names its seed, so that the run repeats exactly.
     uint32_t seed = 0;
     if (TestRandomSeed(&seed)) {
-        RandomSeed = seed;
+        GetPilotStateHooks().seedRandom(seed);
         return;
     }
-    RandomInt(0);
+    GetPilotStateHooks().randomInt(0);
 }
 
 void CreateMainWindow()
 {
-    MainWindow = NewCWindow(&MainWindowRect);
-    DebugLogString("main window rect: (");
-    DebugLogNumber(MainWindowRect.left);
-    DebugLogString(", ");
-    DebugLogNumber(MainWindowRect.top);
-    DebugLogString(", ");
-    DebugLogNumber(MainWindowRect.right);
-    DebugLogString(", ");
-    DebugLogNumber(MainWindowRect.bottom);
-    DebugLogLine(")");
+    MainWindow = NewCWindow(&WindowRect());
+    DebugLog().string("main window rect: (");
+    DebugLog().number(WindowRect().left);
+    DebugLog().string(", ");
+    DebugLog().number(WindowRect().top);
+    DebugLog().string(", ");
+    DebugLog().number(WindowRect().right);
+    DebugLog().string(", ");
+    DebugLog().number(WindowRect().bottom);
+    DebugLog().line(")");
     PaintWindowBlack();
     // The display made the full-screen choice from the windowed-mode
     // preference when it set the mode.
     if (gDisplay.fullScreen) {
-        WindowAttributesHook(MainWindow);
+        GetDisplayHooks().windowAttributes(MainWindow);
         WindowPrepared = true;
     }
     ViewCenter.h = static_cast<int16_t>((WindowWidth() - kStatusPanelWidth) * 0.5);
@@ -164,7 +161,7 @@ void CreateMainWindow()
 void InitSpriteWorld()
 {
     WindowPrepared = true;
-    Rect worldRect = MainWindowRect;
+    Rect worldRect = WindowRect();
     worldRect.right = static_cast<int16_t>(worldRect.right - kStatusPanelWidth);
     SetPort(MainWindow);
     if (CreateSpriteWorld(&GameWorld, MainWindow, &worldRect, &worldRect, 0) != 0) FatalSetupError(kNoFlightView);
@@ -174,8 +171,8 @@ void InitSpriteWorld()
     CreateScratchFrames();
 
     SetWorldBackColor(GameWorld, &Black);
-    SetWorldPostEraseProc(GameWorld, WorldPostEraseHook);
-    SetWorldPostDrawProc(GameWorld, WorldPostDrawHook);
+    SetWorldPostEraseProc(GameWorld, GetFlightViewHooks().postErase);
+    SetWorldPostDrawProc(GameWorld, GetFlightViewHooks().postDraw);
     SetWorldFrameRate(GameWorld, 0);
     LockSpriteWorld(GameWorld);
     DrawIntoScreenFrame(GameWorld);
@@ -191,9 +188,9 @@ void InitSpriteWorld()
     if (GameWorld->depth == 8) {
         const int16_t code = LoadTranslucencyTables();
         if (code != 0) {
-            DebugLogString("error loading color table, ID ");
-            DebugLogNumber(kTranslucencyTableID);
-            DebugLogString("\n");
+            DebugLog().string("error loading color table, ID ");
+            DebugLog().number(kTranslucencyTableID);
+            DebugLog().string("\n");
             ResourceErrorAlert(kColourTableLoad, kTranslucencyTableID, code);
             ExitToShell();
         }
@@ -206,7 +203,7 @@ void CreateOffscreenBuffers()
     const Rect panelRect{0, 0, WindowHeight(), kStatusPanelWidth};
     if (NewOffscreen(&FlightBuffer, 0, 0, &flightRect) != 0 || NewOffscreen(&PanelBuffer, 0, 0, &panelRect) != 0) {
         HideWindow(MainWindow);
-        ScreenRestoreHook();
+        GetDisplayHooks().screenRestore();
         ShowMouseCursor();
         FatalSetupError(kNoOffscreenBuffers);
     }

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "game/data/AITypes.h"
+#include "game/data/OutfitCosts.h"
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTexts.h"
 #include "game/data/UniverseLoading.h"
-#include "game/player/OutfitRules.h"
 #include "toolbox/RecordFieldsShip.h"
 #include "toolbox/Resources.h"
 #include "platform/Forbidden.h"

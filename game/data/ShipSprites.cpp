@@ -4,14 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "game/data/DebugLogHooks.h"
+#include "game/data/LoadingHooks.h"
 #include "game/data/ResourceErrors.h"
 #include "game/data/Setup.h"
 #include "game/data/SpriteLoading.h"
-#include "game/flow/DebugLog.h"
-#include "game/flow/LoadingBar.h"
-#include "game/flow/Preferences.h"
-#include "game/flow/TitleMusic.h"
-#include "game/screens/ScreenUtilities.h"
 #include "platform/MMMemoryManager.h"
 #include "sprites/EngineErrors.h"
 #include "sprites/Sprite.h"
@@ -76,9 +73,9 @@ bool Wanted(const MasterSource& m, const AnimRecord& record, const ShipClass& sh
     switch (m.kind) {
         case kShipBaseSprite: return true;
         case kShipAlternateSprite: return id > 0 && ship.alternateSetsInUse > 0;
-        case kShipGlowSprite: return id > 0 && Prefs.shipDetail[1] != 0;
-        case kShipLightSprite: return id > 0 && Prefs.shipDetail[3] != 0;
-        case kShipWeaponGlowSprite: return id > 0 && Prefs.shipDetail[2] != 0;
+        case kShipGlowSprite: return id > 0 && GetLoadingHooks().shipDetail[1] != 0;
+        case kShipLightSprite: return id > 0 && GetLoadingHooks().shipDetail[3] != 0;
+        case kShipWeaponGlowSprite: return id > 0 && GetLoadingHooks().shipDetail[2] != 0;
         default: return id > 0;
     }
 }
@@ -88,9 +85,9 @@ void ReportFailure(const MasterSource& m, int16_t kind, int16_t shanId, int16_t 
     const std::string what = kind == kRunLengthConversion ? "converting" : "loading";
     const char* how = kind == kRunLengthConversion ? " to RLE" : kind == kRunLengthLoad ? " from RLE" : " from PICT";
     const std::string line = "error " + what + " ship " + m.name + " sprite" + how + ", sh\212n ID ";
-    DebugLogString(line.c_str());
-    DebugLogNumber(shanId);
-    DebugLogLine("");
+    DebugLog().string(line.c_str());
+    DebugLog().number(shanId);
+    DebugLog().line("");
     ResourceErrorAlert(kind, shanId, code);
 }
 
@@ -185,12 +182,12 @@ void CopyFields(ShipClass& ship, const AnimRecord& record, bool lightLoaded, int
 
 void LogClassWarning(const ShipClass& ship, int16_t c, const char* lack)
 {
-    DebugLogString("warning: ");
-    DebugLogPString(ship.name);
-    DebugLogString(" (");
-    DebugLogNumber(c + kFirstRecordID);
-    DebugLogString(") lacks ");
-    DebugLogLine(lack);
+    DebugLog().string("warning: ");
+    DebugLog().pString(ship.name);
+    DebugLog().string(" (");
+    DebugLog().number(c + kFirstRecordID);
+    DebugLog().string(") lacks ");
+    DebugLog().line(lack);
 }
 
 // The pictures a class shows: its own, else its sprite source class's.
@@ -202,7 +199,7 @@ void ChoosePictures(int16_t c)
         ship.targetPictureClass = c;
     } else {
         ship.targetPictureClass = source;
-        if (IsDebugLogOpen() && c != kPodClass && TargetPictures[source] == nullptr) {
+        if (DebugLog().isOpen() && c != kPodClass && TargetPictures[source] == nullptr) {
             LogClassWarning(ship, c, "target picture");
         }
     }
@@ -212,7 +209,7 @@ void ChoosePictures(int16_t c)
     } else {
         ship.shipyardPicture = static_cast<int16_t>(kShipyardPictureBase + source);
         const bool offered = ship.shipyardAvailability != 0 || ship.hireAvailability != 0;
-        if (IsDebugLogOpen() && offered && !HasResource(kResTypePict, ship.shipyardPicture)) {
+        if (DebugLog().isOpen() && offered && !HasResource(kResTypePict, ship.shipyardPicture)) {
             LogClassWarning(ship, c, "shipyard picture");
         }
     }
@@ -244,7 +241,7 @@ int32_t LoadShipClassSprites(int16_t c)
     const int16_t framesPerSet = storedFrames < 1 ? kDefaultFramesPerSet : storedFrames;
     const int16_t setCount = std::max<int16_t>(record.S16(Field("baseSetCount")), 1);
     const int16_t alternateSets = record.S16(Field("alternateSetCount"));
-    const bool allSets = Prefs.shipDetail[0] != 0;
+    const bool allSets = GetLoadingHooks().shipDetail[0] != 0;
     ship.baseSetsInUse = allSets ? setCount : 1;
     ship.alternateSetsInUse = alternateSets <= 0 ? 0 : allSets ? alternateSets : 1;
     const ClassLoad load{shanId, framesPerSet, setCount, int32_t{ship.baseSetsInUse} * framesPerSet,
@@ -267,10 +264,10 @@ void LoadShipSprites()
         }
     }
     for (int16_t c = 0; c < kShipClassCount; ++c) {
-        IdleTitleMusic(false);
+        GetLoadingHooks().idleMusic();
         if (LoadShipClassSprites(c) <= 0) continue;
-        AdvanceLoadingBar(1.0);
+        GetLoadingHooks().advanceLoadingBar(1.0);
         ChoosePictures(c);
     }
-    IdleScreen(1);
+    GetLoadingHooks().idleScreen(1);
 }

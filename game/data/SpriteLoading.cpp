@@ -1,10 +1,10 @@
 #include "game/data/SpriteLoading.h"
 
+#include "game/data/DebugLogHooks.h"
+#include "game/data/LoadingHooks.h"
 #include "game/data/ResourceErrors.h"
 #include "game/data/Setup.h"
 #include "game/data/SpriteTables.h"
-#include "game/flow/DebugLog.h"
-#include "game/screens/ScreenUtilities.h"
 #include "platform/MMMemoryManager.h"
 #include "sprites/EngineErrors.h"
 #include "sprites/Sprite.h"
@@ -70,9 +70,9 @@ constexpr SpinMessages kStellarMessages{"error loading stellar sprite from RLE, 
 
 void LogFailure(const char* message, int32_t number)
 {
-    DebugLogString(message);
-    DebugLogNumber(number);
-    DebugLogLine("");
+    DebugLog().string(message);
+    DebugLog().number(number);
+    DebugLog().line("");
 }
 
 // One sheet's failure: logged with the number the group names it by, alerted
@@ -135,7 +135,7 @@ bool LoadSpin(Sprite** entry, int16_t spinId, const SpinMessages& messages)
     SpinInfo spin;
     if (!GetSpinInfo(spinId, &spin)) return false;
     *entry = LoadSheet(spin, SheetFailure{messages, spinId, spinId});
-    IdleScreen(1);
+    GetLoadingHooks().idleScreen(1);
     return true;
 }
 
@@ -226,21 +226,21 @@ void LoadIconSprites()
 {
     NavBracketGraphic = LoadIconSprite(kNavBracketIcon, 8, kIconConversionMessage, false);
     WeaponBracketGraphic = LoadIconSprite(kWeaponBracketIcon, 16, kIconConversionMessage, false);
-    IdleScreen(1);
+    GetLoadingHooks().idleScreen(1);
     for (int16_t i = 0; i < kShipClassCount; ++i) {
         TargetPictures[i] = GetPicture(static_cast<int16_t>(kTargetPictureBase + i));
     }
     for (int16_t i = 0; i < kRadarPatternCount; ++i) {
         RadarPatterns[i] = GetPixPat(static_cast<int16_t>(kRadarPatternBase + i));
     }
-    IdleScreen(1);
+    GetLoadingHooks().idleScreen(1);
     for (int i = 0; i < kSmokeGraphicCount; ++i) {
         SmokeGraphics[i] = LoadIconSprite(kSmokeIcons[i], 8, kConversionMessage, true);
     }
-    IdleScreen(1);
+    GetLoadingHooks().idleScreen(1);
     LoadIndicator(&HitIndicatorSprite, kHitIndicatorIcon, 2);
     LoadIndicator(&NavIndicatorSprite, kNavIndicatorIcon, 1);
-    IdleScreen(1);
+    GetLoadingHooks().idleScreen(1);
     for (int i = 0; i < kMapIconCount; ++i) MapIcons[i] = GetCIcon(kMapIconIds[i]);
 }
 
@@ -290,7 +290,7 @@ int16_t CheckAndCompileSprite(Sprite* sprite)
         const int64_t covered =
             int64_t{RectWidth(first->frameRect)} * RectHeight(first->frameRect) * sprite->frameCount;
         if (covered != int64_t{RectWidth(sheet)} * RectHeight(sheet)) {
-            DebugLogLine("error - bad sprite image size");
+            DebugLog().line("error - bad sprite image size");
             return kBadImageSize;
         }
     }

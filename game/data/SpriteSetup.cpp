@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <iterator>
 
+#include "game/data/DebugLogHooks.h"
+#include "game/data/DisplayHooks.h"
+#include "game/data/FlightViewHooks.h"
+#include "game/data/LoadingHooks.h"
 #include "game/data/RecordTables.h"
 #include "game/data/ResourceErrors.h"
 #include "game/data/Setup.h"
 #include "game/data/ShipObject.h"
 #include "game/data/SpriteLoading.h"
 #include "game/data/SpriteTables.h"
-#include "game/flow/DebugLog.h"
-#include "game/flow/ScreenBounds.h"
-#include "game/flow/TitleMusic.h"
-#include "game/player/SpriteSizes.h"
-#include "game/ships/Collisions.h"
-#include "game/ships/Geometry.h"
 #include "platform/MMMemoryManager.h"
 #include "sprites/Assertions.h"
 #include "sprites/EngineErrors.h"
@@ -40,9 +38,9 @@ constexpr FlightLayer kPooledLayers[] = {kStarfieldLayer, kShipLayer,  kEscortLa
 
 void ReportCloneFailure(const char* message, int32_t index, int16_t code)
 {
-    DebugLogString(message);
-    DebugLogNumber(index);
-    DebugLogLine("");
+    DebugLog().string(message);
+    DebugLog().number(index);
+    DebugLog().line("");
     ResourceErrorAlert(kResourceMissing, kCloneFailureId, code);
 }
 
@@ -121,7 +119,7 @@ void SetUpSlotSprite(Sprite* sprite, ShipSpriteKind kind, int16_t slot)
     switch (kind) {
         case kShipBaseSprite:
         case kShipAlternateSprite:
-            SetSpriteCollisionProc(sprite, ShipShotCollide);
+            SetSpriteCollisionProc(sprite, GetFlightViewHooks().shipShotCollide);
             sprite->userData = slot;
             if (kind == kShipAlternateSprite) sprite->blendLevel = sprite->tintAmount = 0;
             break;
@@ -138,7 +136,7 @@ void ConfigureShipSlots()
     Sprite* templates[kShipSpriteKinds];
     for (int kind = 0; kind < kShipSpriteKinds; ++kind) templates[kind] = KindTemplate(kind);
     for (int16_t slot = kShipSlots - 1; slot >= 0; --slot) {
-        IdleTitleMusic(false);
+        GetLoadingHooks().idleMusic();
         ShipObject& ship = Ships[slot];
         Sprite* baseMaster = ShipMasterSprites[kShipBaseSprite][0];
         ship.baseSprite = Copy(baseMaster, "error cloning ship base sprite, #", slot);
@@ -201,7 +199,7 @@ void ConfigurePools()
                   Look::Tinted);
     for (int i = 0; i < kAsteroidCount; ++i) {
         if (Asteroids[i].sprite == nullptr) continue;
-        SetSpriteCollisionProc(Asteroids[i].sprite, ShotAsteroidCollide);
+        SetSpriteCollisionProc(Asteroids[i].sprite, GetFlightViewHooks().shotAsteroidCollide);
         Asteroids[i].sprite->userData = i;
     }
     for (int i = 0; i < kBracketCount; ++i) {
@@ -229,7 +227,8 @@ void ConfigureOverlaySprites()
     }
     // The hit indicator sits in the flight view's top right corner, the
     // navigation indicator in its top left.
-    PlaceIndicator(HitIndicatorSprite, static_cast<int16_t>(2 * ViewCenter.h - GetSpriteWidth(HitIndicatorSprite)));
+    PlaceIndicator(HitIndicatorSprite,
+                   static_cast<int16_t>(2 * ViewCenter.h - GetFlightViewHooks().spriteWidth(HitIndicatorSprite)));
     PlaceIndicator(NavIndicatorSprite, 0);
 }
 
@@ -266,12 +265,13 @@ void BuildSpinAngles(ShipClass& ship)
     const float step = 360.0f / static_cast<float>(frames);
     for (int32_t h = 0; h < frames; ++h) {
         const float angle = static_cast<float>(h) * step;
-        FloatPoint point{0.0f, 0.0f};
-        MoveByAngle(static_cast<int16_t>(angle), kSpinRadius, &point);
+        float x = 0.0f;
+        float y = 0.0f;
+        GetFlightViewHooks().moveByAngle(static_cast<int16_t>(angle), kSpinRadius, &x, &y);
         const bool rear = angle > 90.0f && angle <= 270.0f;
-        point.x *= ship.spinScales[rear ? 2 : 0];
-        point.y *= ship.spinScales[rear ? 3 : 1];
-        ship.spinAngles[h] = AngleBetween(FloatPoint{0.0f, 0.0f}, point);
+        x *= ship.spinScales[rear ? 2 : 0];
+        y *= ship.spinScales[rear ? 3 : 1];
+        ship.spinAngles[h] = GetFlightViewHooks().angleFromOrigin(x, y);
     }
 }
 
@@ -287,8 +287,8 @@ void ConfigureSprites()
     ConfigurePools();
     ConfigureOverlaySprites();
     SetPooledLayersLocked(true);
-    IdleTitleMusic(false);
-    OverlayRect = OverlayRectFor(MainWindowRect);
+    GetLoadingHooks().idleMusic();
+    OverlayRect = OverlayRectFor(*GetDisplayHooks().mainWindowRect);
 }
 
 void DisposeSpinAngles()

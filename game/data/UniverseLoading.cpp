@@ -6,11 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "game/data/DebugLogHooks.h"
+#include "game/data/LoadingHooks.h"
 #include "game/data/RecordTables.h"
-#include "game/flow/DebugLog.h"
-#include "game/flow/GameFlags.h"
-#include "game/flow/TitleMusic.h"
-#include "game/screens/ScreenUtilities.h"
 #include "platform/Display.h"
 #include "platform/MMMemoryManager.h"
 #include "platform/Text.h"
@@ -30,7 +28,7 @@ constexpr int kWarningSize = 1024;
 void EmitWarning(const char* line)
 {
     if (LoadWarningObserver != nullptr) LoadWarningObserver(line);
-    DebugLogString(line);
+    DebugLog().string(line);
 }
 
 // "warning: " and the formatted text.
@@ -153,7 +151,7 @@ void LoadRecordsOfType(const RecordTypeLoad& load)
         load.loadRecord(static_cast<int16_t>(index), data, name);
         HUnlock(h);
         ReleaseResource(h);
-        IdleTitleMusic(false);
+        GetLoadingHooks().idleMusic();
     }
 }
 
@@ -170,7 +168,7 @@ void LoadObjectData()
     };
     for (auto step : steps) {
         step();
-        if (!GameReady) IdleScreen(10);
+        if (!GetLoadingHooks().gameReady()) GetLoadingHooks().idleScreen(10);
     }
     LeetSpeakOn = CountResources(kResTypeLeet) > 0;
 }

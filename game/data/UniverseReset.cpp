@@ -3,13 +3,9 @@
 
 #include "game/data/AITypes.h"
 #include "game/data/ObjectInit.h"
+#include "game/data/PilotStateHooks.h"
 #include "game/data/RecordTables.h"
 #include "game/data/WorldReset.h"
-#include "game/flow/PilotFile.h"
-#include "game/player/GameDate.h"
-#include "game/player/LegalStatus.h"
-#include "game/player/Starfield.h"
-#include "game/screens/ScreenSelections.h"
 #include "platform/Forbidden.h"
 
 namespace {
@@ -31,14 +27,15 @@ void ResetStellar(Stellar& s)
 
 void ResetDateAndSelections()
 {
-    ResetGameDate();
-    ResetPilotNames();
-    ClearScreenSelections();
+    const PilotStateHooks& pilot = GetPilotStateHooks();
+    pilot.resetGameDate();
+    pilot.resetPilotNames();
+    pilot.clearScreenSelections();
 }
 
 void ResetStellarStates()
 {
-    RefreshDominatedFlags();
+    GetPilotStateHooks().refreshDominatedFlags();
     for (int i = 0; i < kStellarCount; ++i) ResetStellar(Stellars[i]);
 }
 
@@ -56,6 +53,6 @@ void ResetUniverse()
     ClearShots();
     for (int i = 0; i < kCargoBoxCount; ++i) CargoBoxes[i].life = -2.0f;
     for (int i = 0; i < kNebulaCount; ++i) Nebulae[i].active = Nebulae[i].explored = 0;
-    InitStarfield();
+    GetPilotStateHooks().initStarfield();
     ResetDateAndSelections();
 }

@@ -4,9 +4,9 @@
 #include <bitset>
 #include <cstdint>
 
+#include "game/data/PilotStateHooks.h"
 #include "game/data/RecordTexts.h"
 #include "game/data/UniverseLoading.h"
-#include "game/player/Util.h"
 #include "toolbox/RecordFieldsOutfit.h"
 #include "platform/Forbidden.h"
 
@@ -99,7 +99,7 @@ void MakeParticleShades(WeaponType& w)
         return static_cast<uint16_t>(std::min(static_cast<float>(channel) * f, 65535.0f));
     };
     for (auto& shade : w.particleShades) {
-        const float f = static_cast<float>(RandomInt(81) + 60) / 100.0f;
+        const float f = static_cast<float>(GetPilotStateHooks().randomInt(81) + 60) / 100.0f;
         const RecordColor c{scaled(w.particleColor.red, f), scaled(w.particleColor.green, f),
                             scaled(w.particleColor.blue, f)};
         shade.color = ColorTo555(c);

@@ -29,6 +29,7 @@ void InstallGameHooks()
     SetWorldProfileHooks(ProfileBegin, ProfileEnd);
     SetResourceWarningProc(ResourceWarning);
     SetStateDigestProc(StateDigestText);
+    InstallDataHooks();
 }
 
 namespace {

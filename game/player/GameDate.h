@@ -1,13 +1,7 @@
 // The game's calendar date.
 #pragma once
 
-#include <cstdint>
-
-struct GameDate {
-    int16_t year;
-    int16_t month;  // 1-12
-    int16_t day;    // 1-31
-};
+#include "game/data/DateRecord.h"
 
 // Today in the game.
 extern GameDate CurrentGameDate;

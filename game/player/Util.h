@@ -52,7 +52,6 @@ void AppendCountWord(int32_t count, char* dest, int32_t capacity, bool capitalis
 
 // The pilot's date prefix and suffix (at most 15 characters each), set from
 // the starting character and stored with the pilot.
-constexpr int kDateAffixSize = 16;
 extern char DatePrefix[kDateAffixSize];
 extern char DateSuffix[kDateAffixSize];
 

@@ -12,6 +12,7 @@
 
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
+#include "game/flow/GameHooks.h"
 #include "game/missions/MissionText.h"
 #include "game/missions/Parser.h"
 #include "platform/MMMemoryManager.h"
@@ -26,6 +27,8 @@ void Setup()
     static const bool done = [] {
         MM_SetBudget(256u << 20);
         MM_Start();
+        // The loaders reach the game's log, rules and random generator as at start-up.
+        InstallDataHooks();
         InitArrays();
         InitObjects();
         ShipClasses[3].techLevel = 1;

@@ -22,6 +22,7 @@
 
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
+#include "game/flow/GameHooks.h"
 #include "game/flow/Preferences.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/LandingChecks.h"
@@ -103,6 +104,8 @@ std::vector<Region>& Regions()
     static std::vector<Region> regions = [] {
         MM_SetBudget(256u << 20);
         MM_Start();
+        // The loaders reach the game's log, rules and random generator as at start-up.
+        InstallDataHooks();
         InitArrays();
         InitObjects();
         BuildUniverse();

@@ -13,6 +13,7 @@
 
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
+#include "game/flow/GameHooks.h"
 #include "game/flow/PilotFile.h"
 #include "game/flow/PilotRecords.h"
 #include "game/missions/ActiveMissions.h"
@@ -51,6 +52,8 @@ const ScratchFile& Setup()
     static const ScratchFile file = [] {
         MM_SetBudget(256u << 20);
         MM_Start();
+        // The loaders reach the game's log, rules and random generator as at start-up.
+        InstallDataHooks();
         InitArrays();
         InitObjects();
         ShipClasses[3].techLevel = 1;

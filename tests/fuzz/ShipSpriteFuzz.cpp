@@ -15,6 +15,7 @@
 #include "game/data/ShipSprites.h"
 #include "game/data/SpriteLoading.h"
 #include "game/data/SpriteTables.h"
+#include "game/flow/GameHooks.h"
 #include "game/flow/Preferences.h"
 #include "platform/MMMemoryManager.h"
 #include "sprites/Sprite.h"
@@ -32,6 +33,8 @@ bool Started()
 {
     MM_SetBudget(128u << 20);
     MM_Start();
+    // The loaders reach the game's log, rules and random generator as at start-up.
+    InstallDataHooks();
     InitArrays();
     return true;
 }

@@ -20,6 +20,7 @@
 #include "game/data/RecordTables.h"
 #include "game/data/RecordTexts.h"
 #include "game/data/UniverseLoading.h"
+#include "game/flow/GameHooks.h"
 #include "game/missions/MissionLoading.h"
 #include "game/missions/MissionRecords.h"
 #include "platform/MMMemoryManager.h"
@@ -82,6 +83,8 @@ ScratchFile Start()
 {
     MM_SetBudget(256u << 20);
     MM_Start();
+    // The loaders reach the game's log, rules and random generator as at start-up.
+    InstallDataHooks();
     InitArrays();
     LoadScreenSize = {1024, 16};
     InitFonts();

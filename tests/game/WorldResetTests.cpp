@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "game/data/DebugLogHooks.h"
+#include "game/data/DisplayHooks.h"
+#include "game/data/FlightViewHooks.h"
+#include "game/data/GameRuleHooks.h"
+#include "game/data/LoadingHooks.h"
+#include "game/data/PilotStateHooks.h"
 #include "game/data/RecordTables.h"
 #include "game/data/WorldReset.h"
+#include "game/flow/GameHooks.h"
 #include "game/missions/MissionRolls.h"
+#include "game/player/FlightHints.h"
 #include "game/player/LegalStatus.h"
 #include "game/player/Util.h"
+#include "game/screens/StarMapCenter.h"
 #include "game/ships/VoiceCues.h"
 #include "platform/MMMemoryManager.h"
 
@@ -172,6 +181,50 @@ TEST_F(WorldResetTest, ResetUniverseLeavesStellarsThatStartDestroyedDown)
     EXPECT_EQ(Persons[0].available, 1);
     EXPECT_EQ(Persons[0].grudge, 0);
     EXPECT_EQ(Persons[1].available, 0);
+}
+
+// Data's steps run without the folders above, as data's own tests and a
+// program that never installs the hooks run them: nothing is called through a
+// missing hook, and the game's generator, missions and pilot stay as they were.
+class WorldResetWithoutHooksTest : public WorldResetTest {
+protected:
+    void SetUp() override
+    {
+        WorldResetTest::SetUp();
+        SetDebugLogHooks(nullptr);
+        SetLoadingHooks(nullptr);
+        SetDisplayHooks(nullptr);
+        SetFlightViewHooks(nullptr);
+        SetGameRuleHooks(nullptr);
+        SetPilotStateHooks(nullptr);
+    }
+    void TearDown() override
+    {
+        InstallDataHooks();
+        WorldResetTest::TearDown();
+    }
+};
+
+TEST_F(WorldResetWithoutHooksTest, ResetsDrawTheMiddleAndLeaveTheGameAbove)
+{
+    RandomSeed = 12345;
+    HintStage = 0;
+    StarMapCenter = Point{7, 9};
+    KillScore = 3;
+    MissionOfferRoll[0] = 77;
+
+    InitPlayer(true);
+    ResetUniverse();
+
+    EXPECT_EQ(ShipClasses[0].shipyardRoll, 50);
+    EXPECT_EQ(Outfits[0].dailyRoll, 50);
+    EXPECT_EQ(Ships[0].credits, 10000);
+    EXPECT_EQ(RandomSeed, 12345u);
+    EXPECT_EQ(HintStage, 0);
+    EXPECT_EQ(StarMapCenter.v, 7);
+    EXPECT_EQ(StarMapCenter.h, 9);
+    EXPECT_EQ(KillScore, 3);
+    EXPECT_EQ(MissionOfferRoll[0], 77);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/data/RecordTables.h"
 #include "game/data/UniverseLoading.h"
 #include "game/flow/DebugLog.h"
+#include "game/flow/GameHooks.h"
 #include "game/missions/MissionLoading.h"
 #include "game/missions/MissionPlaces.h"
 #include "game/missions/MissionRecords.h"
@@ -134,6 +135,9 @@ bool OpenUniverse(const std::vector<std::string>& plugIns, std::string* problem)
 bool CheckUniverseFolder(const char* hostFolder, const std::vector<std::string>& plugIns, UniverseCheck* result,
                          std::string* problem)
 {
+    // The loaders log, draw and apply the game's rules through the hooks the
+    // game installs at start-up.
+    InstallDataHooks();
     const fs::path logFolder = MakeLogFolder();
     bool opened = SetPrefixes(logFolder.string());
     if (opened) OpenDebugLog(kLogName);

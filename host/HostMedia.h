@@ -25,6 +25,12 @@ struct HostMovie;
 // Null unless path names a regular file (no folder, device or pipe) whose
 // start the decoder reads as MPEG audio.
 HostMovie* HostMedia_OpenMovie(const char* path);
+// The same movie with no worker thread: each read (or wait) decodes on the
+// caller's thread until the frames it asks for are waiting, as far as the ring
+// holds them, or the file has ended. What a read gives then never depends on a
+// thread's pace, and opening starts no thread: for a reader that decodes many
+// short files, such as a test.
+HostMovie* HostMedia_OpenMovieDecodedByReader(const char* path);
 // Ends the decoding and frees the movie; null is ignored.
 void HostMedia_DisposeMovie(HostMovie* movie);
 // Frames per second of the decoded frames.

@@ -1,5 +1,6 @@
 // Title movies: libmpg123 decoding an MPEG audio file on a worker thread into a
-// ring that the sound output's thread empties.
+// ring that the sound output's thread empties, or, for a reader that asks, on
+// the reader's thread as it reads.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@ constexpr uint32_t kRingSeconds = 2;
 constexpr uint32_t kRingSpareFrames = 8192;  // a decoded chunk beyond the two seconds
 constexpr size_t kChunkBytes = 16384;
 constexpr uint32_t kBytesPerFrame = 4;
+constexpr uint64_t kChunkFrames = kChunkBytes / kBytesPerFrame;
 // A reader that missed waking the decoder costs it no more than this.
 constexpr auto kDecoderWait = std::chrono::milliseconds(20);
 
@@ -42,7 +44,8 @@ struct HostMovie {
     std::mutex mutex;
     std::condition_variable roomMade;
     std::condition_variable framesMade;
-    std::thread worker;
+    std::thread worker;                // none when the reader decodes
+    std::unique_ptr<int16_t[]> chunk;  // set only when the reader decodes
 };
 
 namespace {
@@ -80,33 +83,56 @@ bool Store(HostMovie& movie, const int16_t* frames, uint64_t count)
     return true;
 }
 
+// Decodes the next chunk into frames; gives how many frames it made, and sets
+// more to whether the file goes on after them.
+uint64_t DecodeChunk(HostMovie& movie, int16_t* frames, bool* more)
+{
+    size_t done = 0;
+    const int result = mpg123_read(movie.decoder, reinterpret_cast<unsigned char*>(frames), kChunkBytes, &done);
+    *more = result == MPG123_OK && done != 0;
+    if (result == MPG123_NEW_FORMAT) {
+        // A stream that changes its rate half-way ends there: the ring holds
+        // frames of one rate only.
+        long rate = 0;
+        int channels = 0;
+        int encoding = 0;
+        *more = mpg123_getformat(movie.decoder, &rate, &channels, &encoding) == MPG123_OK &&
+                static_cast<uint32_t>(rate) == movie.rate;
+    }
+    return done / kBytesPerFrame;
+}
+
+void MarkEnded(HostMovie& movie)
+{
+    {
+        std::lock_guard<std::mutex> hold(movie.mutex);
+        movie.ended = true;
+    }
+    movie.framesMade.notify_one();
+}
+
 void Decode(HostMovie* movie)
 {
-    const auto frames = std::make_unique_for_overwrite<int16_t[]>(kChunkBytes / sizeof(int16_t));
-    for (;;) {
-        size_t done = 0;
-        const int result =
-            mpg123_read(movie->decoder, reinterpret_cast<unsigned char*>(frames.get()), kChunkBytes, &done);
-        const uint64_t count = done / kBytesPerFrame;
+    const auto frames = std::make_unique_for_overwrite<int16_t[]>(kChunkFrames * 2);
+    bool more = true;
+    while (more) {
+        const uint64_t count = DecodeChunk(*movie, frames.get(), &more);
         if (!Store(*movie, frames.get(), count)) break;
-        if (result == MPG123_NEW_FORMAT) {
-            // A stream that changes its rate half-way ends there: the ring
-            // holds frames of one rate only.
-            long rate = 0;
-            int channels = 0;
-            int encoding = 0;
-            if (mpg123_getformat(movie->decoder, &rate, &channels, &encoding) != MPG123_OK ||
-                static_cast<uint32_t>(rate) != movie->rate)
-                break;
-            continue;
-        }
-        if (result != MPG123_OK || done == 0) break;
     }
-    {
-        std::lock_guard<std::mutex> hold(movie->mutex);
-        movie->ended = true;
+    MarkEnded(*movie);
+}
+
+// A movie decoded by its reader: decodes until wanted frames wait in the ring
+// (never more than leave room for a whole chunk) or the file has ended.
+void DecodeHere(HostMovie& movie, uint64_t wanted)
+{
+    wanted = std::min(wanted, movie.capacity - kChunkFrames);
+    while (!movie.ended && movie.written - movie.taken < wanted) {
+        bool more = true;
+        const uint64_t count = DecodeChunk(movie, movie.chunk.get(), &more);
+        Store(movie, movie.chunk.get(), count);
+        if (!more) MarkEnded(movie);
     }
-    movie->framesMade.notify_one();
 }
 
 // Every rate the library knows, each given as 16-bit stereo (mono files are
@@ -133,9 +159,8 @@ void Release(HostMovie* movie)
     delete movie;
 }
 
-}  // namespace
-
-HostMovie* HostMedia_OpenMovie(const char* path)
+// An open movie with its ring made, or null.
+HostMovie* OpenMovie(const char* path)
 {
     if (path == nullptr) return nullptr;
     std::call_once(gLibraryStarted, [] { mpg123_init(); });
@@ -164,7 +189,22 @@ HostMovie* HostMedia_OpenMovie(const char* path)
     movie->rate = static_cast<uint32_t>(rate);
     movie->capacity = static_cast<uint64_t>(movie->rate) * kRingSeconds + kRingSpareFrames;
     movie->ring = std::make_unique_for_overwrite<int16_t[]>(movie->capacity * 2);
-    movie->worker = std::thread(Decode, movie);
+    return movie;
+}
+
+}  // namespace
+
+HostMovie* HostMedia_OpenMovie(const char* path)
+{
+    HostMovie* movie = OpenMovie(path);
+    if (movie != nullptr) movie->worker = std::thread(Decode, movie);
+    return movie;
+}
+
+HostMovie* HostMedia_OpenMovieDecodedByReader(const char* path)
+{
+    HostMovie* movie = OpenMovie(path);
+    if (movie != nullptr) movie->chunk = std::make_unique_for_overwrite<int16_t[]>(kChunkFrames * 2);
     return movie;
 }
 
@@ -176,7 +216,7 @@ void HostMedia_DisposeMovie(HostMovie* movie)
         movie->stopping = true;
     }
     movie->roomMade.notify_one();
-    movie->worker.join();
+    if (movie->worker.joinable()) movie->worker.join();
     Release(movie);
 }
 
@@ -184,6 +224,7 @@ uint32_t HostMedia_MovieRate(const HostMovie* movie) { return movie->rate; }
 
 uint32_t HostMedia_ReadMovie(HostMovie* movie, int16_t* frames, uint32_t maxFrames)
 {
+    if (movie->chunk != nullptr) DecodeHere(*movie, maxFrames);
     const uint64_t available = movie->written - movie->taken;
     const uint64_t n = std::min<uint64_t>(available, maxFrames);
     uint64_t at = movie->taken % movie->capacity;
@@ -202,6 +243,10 @@ uint32_t HostMedia_ReadMovie(HostMovie* movie, int16_t* frames, uint32_t maxFram
 
 void HostMedia_AwaitMovieFrames(HostMovie* movie, uint32_t frames)
 {
+    if (movie->chunk != nullptr) {
+        DecodeHere(*movie, frames);
+        return;
+    }
     const uint64_t wanted = std::min<uint64_t>(frames, movie->capacity);
     std::unique_lock<std::mutex> hold(movie->mutex);
     movie->framesMade.wait(hold, [&] { return movie->ended || movie->written - movie->taken >= wanted; });

@@ -17,13 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<int16_t> ReadAll(HostMovie* movie, uint32_t piece, bool awaitDecoder)
+std::vector<int16_t> ReadAll(HostMovie* movie, uint32_t chunk, bool awaitDecoder)
 {
     std::vector<int16_t> all;
-    std::vector<int16_t> frames(2 * piece);
+    std::vector<int16_t> frames(2 * chunk);
     while (!HostMedia_MovieDrained(movie)) {
-        if (awaitDecoder) HostMedia_AwaitMovieFrames(movie, piece);
-        const uint32_t n = HostMedia_ReadMovie(movie, frames.data(), piece);
+        if (awaitDecoder) HostMedia_AwaitMovieFrames(movie, chunk);
+        const uint32_t n = HostMedia_ReadMovie(movie, frames.data(), chunk);
         all.insert(all.end(), frames.begin(), frames.begin() + 2 * n);
     }
     return all;
@@ -60,13 +60,13 @@ TEST(MovieDecodedByReader, GivesWhatTheDecoderThreadGives)
             threaded != nullptr ? ReadAll(threaded, 4096, true) : std::vector<int16_t>{};
         HostMedia_DisposeMovie(threaded);
         // 100,000 frames are more than the ring's two seconds and spare.
-        for (const uint32_t piece : {1000u, 4096u, 100000u}) {
-            SCOPED_TRACE(piece);
+        for (const uint32_t chunk : {1000u, 4096u, 100000u}) {
+            SCOPED_TRACE(chunk);
             HostMovie* movie = HostMedia_OpenMovieDecodedByReader(path.c_str());
             ASSERT_EQ(movie != nullptr, threaded != nullptr);
             if (movie == nullptr) continue;
             EXPECT_EQ(HostMedia_MovieRate(movie), rate);
-            EXPECT_EQ(ReadAll(movie, piece, false), expected);
+            EXPECT_EQ(ReadAll(movie, chunk, false), expected);
             HostMedia_DisposeMovie(movie);
         }
     }

@@ -219,6 +219,8 @@ ForkResult AddResourceMap(Conversion* conversion)
     for (const MapType& type : conversion->types) referenceCount += type.references.size();
     const uint64_t length =
         kMapHeaderSize + uint64_t{kMapTypeRecordSize} * typeCount + uint64_t{kMapReferenceSize} * referenceCount;
+    // Entries' lengths are 32-bit words in the container.
+    if (length > INT32_MAX) return ForkResult::NoMemory;
     Handle map = NewHandle(static_cast<size_t>(length), 0);
     if (map == nullptr) return ForkResult::NoMemory;
     uint8_t* at = reinterpret_cast<uint8_t*>(*map);

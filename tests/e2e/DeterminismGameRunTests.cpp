@@ -6,6 +6,7 @@
 // the same log, the same records of its state and the same frames, byte for
 // byte. On the test clock the load only makes the run take longer.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -71,15 +72,27 @@ std::string Script()
     return script;
 }
 
-// Busy loops on every core for as long as the object lives: eight a core, so
-// that the game runs slower than real time, where a sound's real length would
-// outlast the game's wait for it.
+// The cores this process may run on: a container or taskset can allow fewer
+// than the machine has, and loops for the machine's every core would then
+// pile onto the few allowed and starve every test run beside this one.
+unsigned AllowedCores()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
+}
+
+// Busy loops on every core the run may use, for as long as the object lives:
+// four a core, so that the game runs several times slower than alone and
+// anything timed by the real clock (a sound's real length, say) would cover
+// another stretch of the game's time.
 class BusyLoops {
 public:
     BusyLoops()
     {
-        constexpr unsigned kLoopsPerCore = 8;
-        const unsigned loops = kLoopsPerCore * std::max(1u, std::thread::hardware_concurrency());
+        constexpr unsigned kLoopsPerCore = 4;
+        const unsigned loops = kLoopsPerCore * AllowedCores();
         for (unsigned i = 0; i < loops; ++i) {
             threads_.emplace_back([this] {
                 while (!stop_.load(std::memory_order_relaxed)) {}

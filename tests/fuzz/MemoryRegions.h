@@ -16,21 +16,36 @@ struct Region {
     size_t pieces = 1;
     std::vector<uint8_t> saved;
 
-    // The target's own work, kept out of the coverage the fuzzer steers by.
-    __attribute__((no_sanitize("coverage"))) void Save()
+    // The target's own work, kept out of the coverage the fuzzer steers by
+    // and out of the address checks: a field of a thousand records would
+    // otherwise cost a checked call for each.
+    __attribute__((no_sanitize("address", "coverage"))) void Save()
     {
         if (at == nullptr) return;
         saved.resize(bytes * pieces);
-        for (size_t k = 0; k < pieces; ++k) std::memcpy(saved.data() + k * bytes, Piece(k), bytes);
+        const auto* from = static_cast<const uint8_t*>(at);
+        uint8_t* to = saved.data();
+        for (size_t k = 0; k < pieces; ++k, from += stride, to += bytes) Copy(to, from, bytes);
     }
-    __attribute__((no_sanitize("coverage"))) void Restore() const
+    __attribute__((no_sanitize("address", "coverage"))) void Restore() const
     {
         if (at == nullptr) return;
-        for (size_t k = 0; k < pieces; ++k) std::memcpy(Piece(k), saved.data() + k * bytes, bytes);
+        const uint8_t* from = saved.data();
+        auto* to = static_cast<uint8_t*>(at);
+        for (size_t k = 0; k < pieces; ++k, from += bytes, to += stride) Copy(to, from, bytes);
     }
 
 private:
-    uint8_t* Piece(size_t k) const { return static_cast<uint8_t*>(at) + k * stride; }
+    // Fields of one, two or four bytes are copied in place; blocks in one call.
+    __attribute__((no_sanitize("address", "coverage"))) static void Copy(uint8_t* to, const void* from, size_t n)
+    {
+        switch (n) {
+            case 1: std::memcpy(to, from, 1); break;
+            case 2: std::memcpy(to, from, 2); break;
+            case 4: std::memcpy(to, from, 4); break;
+            default: std::memcpy(to, from, n); break;
+        }
+    }
 };
 
 template <typename T>

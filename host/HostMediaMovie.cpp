@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -32,7 +33,7 @@ std::once_flag gLibraryStarted;
 }  // namespace
 
 struct HostMovie {
-    int fd = -1;
+    std::FILE* file = nullptr;
     mpg123_handle* decoder = nullptr;
     uint32_t rate = 0;
     std::unique_ptr<int16_t[]> ring;  // capacity frames x 2, filled only as decoded
@@ -149,13 +150,29 @@ bool AskForStereo16(mpg123_handle* decoder)
     return true;
 }
 
+// The library reads a stream it cannot make out a few bytes at a time as it
+// looks for the next frame, and seeks back and forth over what it has just
+// read: through a buffered stream these cost no system call each.
+mpg123_ssize_t ReadStream(void* stream, void* buffer, size_t bytes)
+{
+    auto* file = static_cast<std::FILE*>(stream);
+    const size_t n = std::fread(buffer, 1, bytes, file);
+    return n == 0 && std::ferror(file) != 0 ? -1 : static_cast<mpg123_ssize_t>(n);
+}
+
+off_t SeekStream(void* stream, off_t offset, int whence)
+{
+    auto* file = static_cast<std::FILE*>(stream);
+    return fseeko(file, offset, whence) == 0 ? ftello(file) : -1;
+}
+
 void Release(HostMovie* movie)
 {
     if (movie->decoder != nullptr) {
         mpg123_close(movie->decoder);
         mpg123_delete(movie->decoder);
     }
-    if (movie->fd >= 0) close(movie->fd);
+    if (movie->file != nullptr) std::fclose(movie->file);
     delete movie;
 }
 
@@ -168,20 +185,22 @@ HostMovie* OpenMovie(const char* path)
     // regular file is refused before a byte is read.
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
-    auto* movie = new HostMovie;
-    movie->fd = fd;
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        Release(movie);
+    std::FILE* file = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? fdopen(fd, "rb") : nullptr;
+    if (file == nullptr) {
+        close(fd);
         return nullptr;
     }
+    auto* movie = new HostMovie;
+    movie->file = file;
     int error = MPG123_OK;
     movie->decoder = mpg123_new(nullptr, &error);
     long rate = 0;
     int channels = 0;
     int encoding = 0;
     if (movie->decoder == nullptr || !AskForStereo16(movie->decoder) ||
-        mpg123_open_fd(movie->decoder, fd) != MPG123_OK ||
+        mpg123_replace_reader_handle(movie->decoder, ReadStream, SeekStream, nullptr) != MPG123_OK ||
+        mpg123_open_handle(movie->decoder, file) != MPG123_OK ||
         mpg123_getformat(movie->decoder, &rate, &channels, &encoding) != MPG123_OK || rate <= 0) {
         Release(movie);
         return nullptr;

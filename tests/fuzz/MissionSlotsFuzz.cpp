@@ -12,8 +12,8 @@
 //
 // A small universe is set up once; every run puts back what the checks may
 // change in it (the ship, stellar and system tables, the control bits, the
-// player's records), so that each input gives the same run whatever came
-// before it.
+// player's records, the daily rolls, what the story state decides, the
+// offers), so that each input gives the same run whatever came before it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -23,16 +23,22 @@
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
 #include "game/flow/GameHooks.h"
+#include "game/flow/GameLoop.h"
 #include "game/flow/Preferences.h"
 #include "game/missions/ActiveMissions.h"
 #include "game/missions/LandingChecks.h"
+#include "game/missions/MissionRecords.h"
+#include "game/missions/MissionRolls.h"
 #include "game/missions/MissionShipGoals.h"
 #include "game/missions/MissionText.h"
 #include "game/missions/Parser.h"
 #include "game/player/Approach.h"
 #include "game/player/GameDate.h"
+#include "game/player/StatusBar.h"
 #include "game/player/Util.h"
+#include "game/screens/StarMapState.h"
 #include "platform/MMMemoryManager.h"
+#include "toolbox/Description.h"
 #include "tests/fuzz/MemoryRegions.h"
 
 #include "platform/Forbidden.h"
@@ -109,10 +115,30 @@ std::vector<Region>& Regions()
         InitArrays();
         InitObjects();
         BuildUniverse();
-        std::vector<Region> r = {Table(Ships, kShipSlots),     Table(Stellars, kStellarCount),
-                                 Table(Systems, kSystemCount), Table(ControlBits, kControlBitCount),
-                                 Whole(PlayerLegalRecord),     Whole(PlayerOutfitCounts),
-                                 Whole(CurrentGameDate)};
+        // A day passed rolls the shipyard and outfitter chances again, and the
+        // story state decides anew which classes, persons, fleets, nebulae
+        // and missions may appear; a mission's end rolls the offers again.
+        std::vector<Region> r = {Table(Ships, kShipSlots),
+                                 Table(Stellars, kStellarCount),
+                                 Table(Systems, kSystemCount),
+                                 Table(ControlBits, kControlBitCount),
+                                 Whole(PlayerLegalRecord),
+                                 Whole(PlayerOutfitCounts),
+                                 Whole(CurrentGameDate),
+                                 Field(ShipClasses, kShipClassCount, &ShipClass::shipyardRoll),
+                                 Field(ShipClasses, kShipClassCount, &ShipClass::hireRoll),
+                                 Field(ShipClasses, kShipClassCount, &ShipClass::available),
+                                 Field(Outfits, kOutfitCount, &OutfitType::dailyRoll),
+                                 Field(Persons, kPersonCount, &Person::enabled),
+                                 Field(Fleets, kFleetCount, &Fleet::active),
+                                 Field(Nebulae, kNebulaCount, &Nebula::active),
+                                 Field(MissionDef, kMissionCount, &MissionDefinition::testResult),
+                                 Whole(MissionOffer),
+                                 Whole(MissionOfferRoll),
+                                 Whole(QueuedSoundID),
+                                 Whole(MapPreviewKeepsIcon),
+                                 Whole(FuelPanelDirty),
+                                 Whole(ExpressionBuffer)};
         for (Region& region : r) region.Save();
         return r;
     }();

@@ -1,9 +1,11 @@
 // Pilot files through the reader. The input is the file with both records in
 // plain form (the target scrambles them before writing, so the fuzzer works on
 // the fields themselves); any length, cut anywhere. The record tables are set
-// up once with a few loaded records and kept between runs: the reader must
-// cope with whatever state an earlier pilot left. A pilot that loads must
-// leave only sound mission slots and a ship and system inside their tables.
+// up once with a few loaded records; every run puts back what the reader
+// writes, so that each pilot is read into the same universe, as the game
+// reads one into a universe set up afresh, and a crash replays alone. A pilot
+// that loads must leave only sound mission slots and a ship and system inside
+// their tables.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,13 +13,23 @@
 #include <fstream>
 #include <vector>
 
+#include "game/data/Characters.h"
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
 #include "game/flow/GameHooks.h"
 #include "game/flow/PilotFile.h"
 #include "game/flow/PilotRecords.h"
 #include "game/missions/ActiveMissions.h"
+#include "game/missions/MissionRecords.h"
+#include "game/player/Approach.h"
+#include "game/player/EscortPanel.h"
+#include "game/player/GameDate.h"
+#include "game/player/LegalStatus.h"
+#include "game/player/Util.h"
+#include "game/screens/StarMapCenter.h"
+#include "game/ships/VoiceCues.h"
 #include "platform/MMMemoryManager.h"
+#include "tests/fuzz/MemoryRegions.h"
 #include "tests/fuzz/ScratchFile.h"
 
 #include "platform/Forbidden.h"
@@ -47,9 +59,63 @@ __attribute__((no_sanitize("coverage"))) void Scramble(uint8_t* record, size_t s
     for (size_t i = 0; i < size; ++i) record[i] ^= key[i];
 }
 
-const ScratchFile& Setup()
+// What reading a pilot writes: the whole ship, stellar and system tables, the
+// fields of the other tables it reads or rolls, what the story state decides
+// as it reads, and the pilot's own values.
+std::vector<Region> PilotState()
 {
-    static const ScratchFile file = [] {
+    return {Table(Ships, kShipSlots),
+            Table(Stellars, kStellarCount),
+            Table(Systems, kSystemCount),
+            Table(ControlBits, kControlBitCount),
+            Table(ActiveMissions, kActiveMissionCount),
+            Table(ActiveMissionStates, kActiveMissionCount),
+            Field(ShipClasses, kShipClassCount, &ShipClass::shipyardRoll),
+            Field(ShipClasses, kShipClassCount, &ShipClass::hireRoll),
+            Field(ShipClasses, kShipClassCount, &ShipClass::available),
+            Field(Outfits, kOutfitCount, &OutfitType::dailyRoll),
+            Field(Persons, kPersonCount, &Person::available),
+            Field(Persons, kPersonCount, &Person::grudge),
+            Field(Persons, kPersonCount, &Person::enabled),
+            Field(Ranks, kRankCount, &Rank::active),
+            Field(Disasters, kDisasterCount, &Disaster::remaining),
+            Field(Disasters, kDisasterCount, &Disaster::stellar),
+            Field(JunkTypes, kJunkCount, &JunkType::held),
+            Field(Crons, kCronCount, &Cron::active),
+            Field(Crons, kCronCount, &Cron::daysLeft),
+            Field(Crons, kCronCount, &Cron::countdown),
+            Field(Fleets, kFleetCount, &Fleet::active),
+            Field(Nebulae, kNebulaCount, &Nebula::active),
+            Field(MissionDef, kMissionCount, &MissionDefinition::testResult),
+            Whole(PlayerLegalRecord),
+            Whole(PlayerOutfitCounts),
+            Whole(CurrentGameDate),
+            Whole(StartingDate),
+            Whole(KillScore),
+            Whole(RandomSeed),
+            Whole(PilotName),
+            Whole(PilotNickname),
+            Whole(ShipName),
+            Whole(PilotGender),
+            Whole(StrictPlay),
+            Whole(IntroSeen),
+            Whole(ApproachStellar),
+            Whole(ApproachCount),
+            Whole(EscortGroupOrder),
+            Whole(DriftPercentages),
+            Whole(DatePrefix),
+            Whole(DateSuffix),
+            Whole(StarMapCenter)};
+}
+
+struct Target {
+    ScratchFile file;
+    std::vector<Region> state;
+};
+
+const Target& Setup()
+{
+    static const Target target = [] {
         MM_SetBudget(256u << 20);
         MM_Start();
         // The loaders reach the game's log, rules and random generator as at start-up.
@@ -67,9 +133,11 @@ const ScratchFile& Setup()
         Ranks[1].defined = 1;
         Crons[6].defined = 1;
         Disasters[2].active = 1;
-        return MakeScratchFile("pilot");
+        Target t{MakeScratchFile("pilot"), PilotState()};
+        for (Region& r : t.state) r.Save();
+        return t;
     }();
-    return file;
+    return target;
 }
 
 }  // namespace
@@ -77,7 +145,9 @@ const ScratchFile& Setup()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 2 * (kPilotRecordASize + kPilotRecordBSize)) return 0;
-    const ScratchFile& file = Setup();
+    const Target& target = Setup();
+    const ScratchFile& file = target.file;
+    for (const Region& r : target.state) r.Restore();
     static std::vector<uint8_t> bytes;  // kept, so that no run allocates it again
     bytes.assign(data, data + size);
     if (bytes.size() >= kRecordAAt + kPilotRecordASize) Scramble(bytes.data() + kRecordAAt, kPilotRecordASize);

@@ -5,9 +5,10 @@
 // the end of the input).
 //
 // The tables are set up once and their empty state is kept in memory: each run
-// puts back only the tables its loader writes and runs only that loader and
-// the cross-check that repairs its type, so that a run costs little more than
-// its own records and still starts from the same state as every other.
+// puts back only the tables the last run's loader wrote, and the random seed,
+// and runs only its own loader and the cross-check that repairs its type, so
+// that a run costs little more than its own records and still starts from the
+// same state as every other (a loader's checks read other types' tables).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +24,8 @@
 #include "game/flow/GameHooks.h"
 #include "game/missions/MissionLoading.h"
 #include "game/missions/MissionRecords.h"
+#include "game/player/Util.h"
+#include "game/screens/StarMapState.h"
 #include "platform/MMMemoryManager.h"
 #include "toolbox/Fonts.h"
 #include "toolbox/RecordFieldsOther.h"
@@ -74,10 +77,15 @@ std::vector<TypeRun>& Types()
         {kResTypeRank, LoadRanks, nullptr, {Table(Ranks, kRankCount)}},
         {kResTypeRoid, LoadAsteroidTypes, nullptr, {Table(AsteroidTypes, kAsteroidTypeCount)}},
         {kResTypeColr, LoadInterfaceColors, nullptr, {Whole(InterfaceColors)}},
-        {kResTypeMisn, ValidateMissionData, nullptr, {Whole(MissionDef), Whole(MissionNames)}},
+        {kResTypeMisn,
+         ValidateMissionData,
+         nullptr,
+         {Whole(MissionDef), Whole(MissionNames), Whole(MapPreviewKeepsIcon)}},
     };
     return types;
 }
+
+uint32_t gStartSeed = 0;
 
 ScratchFile Start()
 {
@@ -92,6 +100,7 @@ ScratchFile Start()
     for (TypeRun& t : Types()) {
         for (Region& r : t.regions) r.Save();
     }
+    gStartSeed = RandomSeed;
     return MakeScratchFile("universe-fuzz-");
 }
 
@@ -136,6 +145,12 @@ void AddRecords(ResourceWriter* writer, ResType type, Input* in)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const ScratchFile scratch = Start();
+    static const TypeRun* loaded = nullptr;
+    if (loaded != nullptr) {
+        for (const Region& r : loaded->regions) r.Restore();
+        loaded = nullptr;
+    }
+    RandomSeed = gStartSeed;
     Input in(data, size);
     TypeRun& run = Types()[in.Byte() % Types().size()];
     ResourceWriter writer;
@@ -146,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool opened = OpenResFile(scratch.colonPath.c_str()) == 0;
     std::filesystem::remove(scratch.host);
     if (opened) {
-        for (const Region& r : run.regions) r.Restore();
+        loaded = &run;
         run.load();
         if (run.check != nullptr) run.check();
     }

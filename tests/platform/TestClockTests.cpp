@@ -90,6 +90,14 @@ TEST_F(TestClock, WhatKeepsPaceSeesEveryMoveOnTheClocksThreadOnly)
     EXPECT_EQ(gMoves, (std::vector<uint64_t>{start + 5, start + 7, start + 9}));
 }
 
+TEST_F(TestClock, SleepingUntilAMomentMovesTheClockToItsFirstMillisecondWithoutSpinning)
+{
+    const uint64_t start = Platform_Microseconds();
+    EXPECT_EQ(Platform_SleepUntilMicroseconds(start + 2500), start + 3000);
+    EXPECT_EQ(Platform_SleepUntilMicroseconds(start + 1000), start + 3000) << "a moment passed is no wait";
+    EXPECT_EQ(PlatformClock_SpunMilliseconds(), 0u);
+}
+
 TEST(TestSettings, TheSeedIsANumber)
 {
     struct Case {

@@ -28,7 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kLongerSeconds = 10;
+// Long enough that the scene's cost outweighs how much the start-up and the
+// end of a run vary from one run to the next.
+constexpr int32_t kLongerSeconds = 300;
 
 // A new pilot, "Vega", whose introduction is closed at 11.5 s: flight in the
 // start system follows.

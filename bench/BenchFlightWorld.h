@@ -1,5 +1,5 @@
-// The flight world of the flight benchmarks: the sample universe loaded as
-// start-up loads it, a window of the given size at 16 bits on SDL's
+// The flight world of the flight benchmarks: the game's hooks installed and
+// the sample universe loaded as start-up loads them, a window of the given size at 16 bits on SDL's
 // display-less driver, the default preferences, the sprite world and every
 // pooled sprite configured.
 // The world lives for the program. Beside it, the yardstick every flight
@@ -21,6 +21,7 @@
 #include "game/data/SpriteLoading.h"
 #include "game/data/SpriteSetup.h"
 #include "game/data/UniverseLoading.h"
+#include "game/flow/GameHooks.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/ScreenBounds.h"
 #include "platform/Display.h"
@@ -36,8 +37,14 @@ inline void OpenBenchFlightWorld(int16_t width, int16_t height, void (*beforeCon
 {
     MM_SetBudget(1u << 30);
     MM_Start();
-    InitPathPrefixes();
+    // The current folder's prefix is taken from the folder the run is in: the
+    // data folders resolve against it, so it is the build folder before
+    // anything is resolved, wherever the benchmark was started.
     std::filesystem::current_path(HALCYRA_BINARY_DIR);
+    InitPathPrefixes();
+    // The set-up reaches the window's rectangle and the game's rules through
+    // the hooks the program's start-up installs.
+    InstallGameHooks();
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     CreateGameWindow();
     SetDisplayMode(width, height, 16, kDisplayNotStored);

@@ -35,8 +35,9 @@ struct Screens {
     {
         MM_SetBudget(1u << 30);
         MM_Start();
-        InitPathPrefixes();
+        // The data folder resolves against the current folder's prefix.
         std::filesystem::current_path(HALCYRA_BINARY_DIR);
+        InitPathPrefixes();
         char* mac = WindowsPathToMac(HALCYRA_BINARY_DIR);
         SetPathPrefix(9, mac);
         DisposePtr(mac);

@@ -1,14 +1,20 @@
 // One pass of the flight in a crowded system: the sample universe loaded as
-// start-up loads it, 1024 x 768 at 16 bits on SDL's display-less driver, 63
-// ships of the sample classes in the player's system (every fourth an escort
-// of the player), 128 live shots, cargo boxes, asteroids and stellars, all
-// moved and turned by the benchmark each pass. The pass is UpdateFrame(true),
-// ProcessSpriteWorld, AnimateSpriteWorld and PresentScreen, measured against
-// one memcpy of the 16-bit frame. Goals: the pass under 20 x the copy
-// ("x_memcpy"), PresentScreen alone under 4 x ("present_x_memcpy"); each
-// stage's share of the pass is reported too.
+// start-up loads it, 1024 x 768 at 16 bits on SDL's display-less driver, the
+// player and 63 ships of the sample classes crewed and fitted in the player's
+// system (every fourth an escort of the player, the rest flying their own
+// way), 128 shots fired among them, cargo boxes, asteroids and stellars. The
+// world moves on by the game's own pass; between passes, outside the timing,
+// a ship that died or left and a shot that ran out or hit are put back as
+// they began, so that every timed pass starts with the whole crowd: the ships
+// and shots a pass starts with are reported ("ships", "shots"), and the shots
+// that hit or ran out within it ("shots_ended"). The pass is
+// UpdateFrame(true), ProcessSpriteWorld, AnimateSpriteWorld and
+// PresentScreen, measured against one memcpy of the 16-bit frame. Goals: the
+// pass under 20 x the copy ("x_memcpy"), PresentScreen alone under 4 x
+// ("present_x_memcpy"); each stage's share of the pass is reported too.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -19,6 +25,9 @@
 #include "game/data/SpriteTables.h"
 #include "game/flow/FrameUpdate.h"
 #include "game/flow/ScreenBounds.h"
+#include "game/ships/ShipCreation.h"
+#include "game/ships/ShipSlots.h"
+#include "game/ships/Shots.h"
 #include "game/ships/FlightBackground.h"
 #include "platform/PlatformCore.h"
 #include "sprites/Sprite.h"
@@ -34,6 +43,7 @@ constexpr int16_t kHeight = 768;
 constexpr int16_t kSystem = 0;
 constexpr int kBoxes = 12;
 constexpr int kStellars = 4;
+constexpr int16_t kWeapon = 0;  // the sample's pulse cannon
 
 std::mt19937 gRandom(1234);
 
@@ -51,11 +61,42 @@ struct Mover {
 struct CrowdedSystem {
     std::vector<Mover> movers;
     int32_t pass = 0;
+    std::array<ShipObject, kShipSlots> ships{};
+    std::array<ShotObject, kShotCount> shots{};
 
     CrowdedSystem()
     {
         OpenBenchFlightWorld(kWidth, kHeight);
         Populate();
+        for (int16_t slot = 0; slot < kShipSlots; ++slot) ships[static_cast<size_t>(slot)] = Ships[slot];
+        for (int16_t i = 0; i < kShotCount; ++i) shots[static_cast<size_t>(i)] = Shots[i];
+    }
+
+    static bool InScene(const ShipObject& ship) { return ship.active != 0 && ship.systemIndex == kSystem; }
+
+    // Puts back the ships and shots the last pass lost.
+    void Revive()
+    {
+        for (int16_t slot = 0; slot < kShipSlots; ++slot) {
+            if (!InScene(Ships[slot])) Ships[slot] = ships[static_cast<size_t>(slot)];
+        }
+        for (int16_t i = 0; i < kShotCount; ++i) {
+            if (Shots[i].life <= 0.0f) Shots[i] = shots[static_cast<size_t>(i)];
+        }
+    }
+
+    static int32_t ShipsInScene()
+    {
+        int32_t count = 0;
+        for (int16_t slot = 0; slot < kShipSlots; ++slot) count += InScene(Ships[slot]) ? 1 : 0;
+        return count;
+    }
+
+    static int32_t LiveShots()
+    {
+        int32_t count = 0;
+        for (int16_t i = 0; i < kShotCount; ++i) count += Shots[i].life > 0.0f ? 1 : 0;
+        return count;
     }
 
     void Add(Sprite* sprite, int32_t speed)
@@ -68,26 +109,29 @@ struct CrowdedSystem {
 
     void Populate()
     {
+        // The last class is the escape pod's, which is no ship to fly.
         std::vector<int16_t> classes;
-        for (int16_t c = 0; c < kShipClassCount; ++c) {
+        for (int16_t c = 0; c < kShipClassCount - 1; ++c) {
             if (ShipMasterSprites[kShipBaseSprite][c] != nullptr) classes.push_back(c);
         }
-        Ships[0].active = 1;
-        Ships[0].systemIndex = kSystem;
-        for (int16_t slot = 1; slot < kShipSlots; ++slot) {
+        for (int16_t slot = 0; slot < kShipSlots; ++slot) {
+            ResetShipSlot(slot, kSystem);
+            TakeShipClass(slot, classes[static_cast<size_t>(slot) % classes.size()]);
+            FitShipFromClass(slot);
             ShipObject& ship = Ships[slot];
-            ship.active = 1;
-            ship.systemIndex = kSystem;
-            ship.shipClass = classes[static_cast<size_t>(slot) % classes.size()];
+            if (slot == 0) continue;
             const bool escort = slot % 4 == 0;
             ship.aiType = escort ? 6 : 1;
             ship.leader = escort ? 0 : -1;
-            ShareSpriteFrames(ship.baseSprite, ShipMasterSprites[kShipBaseSprite][ship.shipClass]);
-            Add(ship.baseSprite, 3);
+            ship.x = static_cast<float>(Pick(-kWidth / 2, kWidth / 2));
+            ship.y = static_cast<float>(Pick(-kHeight / 2, kHeight / 2));
+            ship.heading = static_cast<float>(Pick(0, 359));
         }
-        for (int i = 0; i < kShotCount; ++i) {
-            Shots[i].life = 100.0f;
-            Add(Shots[i].sprite, 12);
+        // Each ship fires on the next: every shot starts at a ship's mount.
+        for (int16_t i = 0; i < kShotCount; ++i) {
+            const auto owner = static_cast<int16_t>(1 + i % (kShipSlots - 1));
+            const auto target = static_cast<int16_t>(1 + (i + 1) % (kShipSlots - 1));
+            FireWeapon(owner, target, kWeapon, false);
         }
         for (int i = 0; i < kBoxes; ++i) {
             CargoBoxes[i].life = 100.0f;
@@ -125,9 +169,15 @@ void BM_FlightPass(benchmark::State& state)
     const double yardstick = ScreenCopy(kWidth, kHeight).Microseconds();
     enum Stage { kUpdate, kProcess, kAnimate, kPresent, kStages };
     double spent[kStages] = {};
+    double ships = 0.0;
+    double shots = 0.0;
+    double lost = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
+        crowd->Revive();
         crowd->Move();
+        ships += CrowdedSystem::ShipsInScene();
+        shots += CrowdedSystem::LiveShots();
         state.ResumeTiming();
         const uint64_t t0 = Platform_Microseconds();
         UpdateFrame(true);
@@ -139,6 +189,9 @@ void BM_FlightPass(benchmark::State& state)
         PresentScreen();
         const uint64_t t4 = Platform_Microseconds();
         benchmark::ClobberMemory();
+        state.PauseTiming();
+        lost += kShotCount - CrowdedSystem::LiveShots();
+        state.ResumeTiming();
         spent[kUpdate] += static_cast<double>(t1 - t0);
         spent[kProcess] += static_cast<double>(t2 - t1);
         spent[kAnimate] += static_cast<double>(t3 - t2);
@@ -146,6 +199,9 @@ void BM_FlightPass(benchmark::State& state)
     }
     const double passes = static_cast<double>(state.iterations());
     const double total = spent[kUpdate] + spent[kProcess] + spent[kAnimate] + spent[kPresent];
+    state.counters["ships"] = ships / passes;
+    state.counters["shots"] = shots / passes;
+    state.counters["shots_ended"] = lost / passes;
     state.counters["x_memcpy"] = total / passes / yardstick;
     state.counters["present_x_memcpy"] = spent[kPresent] / passes / yardstick;
     state.counters["share_update"] = spent[kUpdate] / total;

@@ -1,6 +1,7 @@
 #include "host/HostSpawn.h"
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 
@@ -26,4 +27,31 @@ int32_t HostSpawn_Detached(const char* program, const char* argument)
         }).detach();
     } catch (const std::system_error&) {}
     return 0;
+}
+
+int32_t HostSpawn_Run(const char* program, const std::vector<std::string>& environment, const char* folder,
+                      double* cpuSeconds)
+{
+    *cpuSeconds = 0.0;
+    std::vector<std::string> settings = environment;
+    std::vector<char*> entries;
+    for (std::string& setting : settings) entries.push_back(setting.data());
+    entries.push_back(nullptr);
+    char* const arguments[] = {const_cast<char*>(program), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder);
+    pid_t child = 0;
+    const int failed = posix_spawn(&child, program, &actions, nullptr, arguments, entries.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return -1;
+    int status = 0;
+    rusage usage{};
+    while (wait4(child, &status, 0, &usage) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    *cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return WEXITSTATUS(status);
 }

@@ -126,3 +126,5 @@ void HostThread_Sleep(uint32_t ms)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
+
+void HostThread_SleepMicroseconds(uint32_t us) { std::this_thread::sleep_for(std::chrono::microseconds(us)); }

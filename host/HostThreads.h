@@ -30,3 +30,5 @@ int32_t HostThread_Resume(HostThread* thread);
 
 // Sleeps the calling thread for ms milliseconds (0 only yields).
 void HostThread_Sleep(uint32_t ms);
+// Sleeps the calling thread for us microseconds.
+void HostThread_SleepMicroseconds(uint32_t us);

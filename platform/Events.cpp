@@ -39,6 +39,9 @@ int16_t gMouseY = 0;
 
 bool gPumping = false;
 bool gRunningCallbacks = false;
+// Every message the pump has taken (wrapping): a wait for input compares two
+// readings of it.
+uint32_t gMessagesTaken = 0;
 
 struct PumpCallbackRecord {
     PumpCallbackRecord* next;
@@ -165,6 +168,7 @@ void PumpMessages()
     gPumping = true;
     HostEvent event;
     while (HostWindow_PollEvent(event)) {
+        ++gMessagesTaken;
         if (SystemKeyHook(event)) continue;
         if (!HandleInputMessage(event)) GameWindowProc(event);
     }
@@ -183,6 +187,10 @@ void InitEvents()
     gRead = gWrite = 0;
     MouseClickBits = 0;
 }
+
+uint32_t MessagesTaken() { return gMessagesTaken; }
+
+bool InputWaiting() { return gRead != gWrite || MouseClickBits != 0; }
 
 uint8_t PeekKeyDown()
 {

@@ -33,6 +33,11 @@ bool HandleInputMessage(const HostEvent& event);
 // Takes every waiting message and runs the pump callbacks once; nothing while a
 // pump is already running.
 void PumpMessages();
+// How many messages the pump has taken so far (wrapping): a message came
+// when it differs from an earlier reading.
+uint32_t MessagesTaken();
+// Whether a key event word or a click waits to be read.
+bool InputWaiting();
 // Adds a word to the ring; with 127 words waiting the new one is lost.
 // repeats marks a down word of a key that was already held.
 void QueueKeyEvent(uint16_t word, bool repeats = false);

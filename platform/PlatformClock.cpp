@@ -2,11 +2,13 @@
 // the clock's counter but are pulled back to its system millisecond count
 // whenever the two have drifted apart by more than half a second between two
 // reads.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 
 #include "host/HostClock.h"
+#include "host/HostThreads.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformClockTimer.h"
 #include "platform/PlatformCore.h"
@@ -69,6 +71,7 @@ std::atomic<bool> gTestClock{false};
 int64_t gTestDateSeconds = 0;
 thread_local bool tTestClockThread = false;
 thread_local uint32_t tReadsWithoutWait = 0;
+std::atomic<uint64_t> gSpunMs{0};
 
 bool OnTestClockThread() { return gTestClock.load() && tTestClockThread; }
 
@@ -92,6 +95,7 @@ void NoteRead()
     if (!OnTestClockThread()) return;
     if (++tReadsWithoutWait < kSpinReads) return;
     tReadsWithoutWait = 0;
+    ++gSpunMs;
     MoveTestClock(1);
 }
 
@@ -234,6 +238,7 @@ void PlatformClock_UseTestClock(int64_t dateSeconds)
     gTestDateSeconds = dateSeconds;
     tTestClockThread = true;
     tReadsWithoutWait = 0;
+    gSpunMs = 0;
     gTestClock.store(true);
 }
 
@@ -248,6 +253,8 @@ bool PlatformClock_SkipWait(uint64_t ms)
 }
 
 void PlatformClock_NotePoll() { NoteRead(); }
+
+uint64_t PlatformClock_SpunMilliseconds() { return gSpunMs.load(); }
 
 void PlatformClock_SetTestClockMoved(PlatformClockMovedProc proc) { gTestClockMoved = proc; }
 
@@ -288,6 +295,22 @@ uint64_t Platform_Microseconds()
     uint64_t us, ms;
     ReadFineClocks(&us, &ms);
     return us;
+}
+
+uint64_t Platform_SleepUntilMicroseconds(uint64_t deadline)
+{
+    if (OnTestClockThread()) {
+        const uint64_t now = gManualMicroseconds.load();
+        if (now < deadline) PlatformClock_SkipWait((deadline - now + 999) / 1000);
+        return gManualMicroseconds.load();
+    }
+    for (;;) {
+        const uint64_t now = Platform_Microseconds();
+        if (now >= deadline) return now;
+        const uint64_t remainingMs = (deadline - now + 999) / 1000;
+        const uint64_t sliceUs = std::min<uint64_t>(deadline - now, PlatformClock_WaitSliceMs(remainingMs) * 1000ull);
+        HostThread_SleepMicroseconds(static_cast<uint32_t>(sliceUs));
+    }
 }
 
 uint64_t Platform_Milliseconds()

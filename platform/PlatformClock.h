@@ -49,6 +49,10 @@ bool PlatformClock_SkipWait(uint64_t ms);
 // its end): it counts as a read of the clock, so that a loop that waits for
 // the change spins on the test clock and ends.
 void PlatformClock_NotePoll();
+// The milliseconds the test clock has moved on because its thread spun on it
+// (runs of reads without a wait), since it started: a wait that sleeps adds
+// none, so a test can tell a wait that sleeps from one that spins.
+uint64_t PlatformClock_SpunMilliseconds();
 // What keeps pace with the test clock in place of a real device's own pace
 // (the sound output): called on the test clock's thread each time the clock
 // moves on, with its new reading in milliseconds, but never from within its

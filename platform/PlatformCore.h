@@ -39,6 +39,12 @@ void Platform_Sleep(uint32_t ms);
 // system millisecond count between two reads.
 uint64_t Platform_Microseconds();
 uint64_t Platform_Milliseconds();
+// Sleeps the calling thread, without running the idle hooks, until the fine
+// clock reads deadline (microseconds) or later, and gives that reading. On the
+// test clock's thread the clock moves on to the first whole millisecond at or
+// past the deadline instead, and the reading given is the wait's own: it does
+// not count toward spinning on the clock.
+uint64_t Platform_SleepUntilMicroseconds(uint64_t deadline);
 // Whole seconds since Platform_Open, counted from 1.
 uint32_t Platform_Seconds();
 // The one clock's system millisecond count (wraps at 32 bits) and its rate.

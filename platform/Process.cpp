@@ -26,3 +26,9 @@ int32_t Platform_SpawnDetached(const char* program, const char* argument)
 {
     return HostSpawn_Detached(program, argument);
 }
+
+int32_t Platform_RunProgram(const char* program, const std::vector<std::string>& environment, const char* folder,
+                            double* cpuSeconds)
+{
+    return HostSpawn_Run(program, environment, folder, cpuSeconds);
+}

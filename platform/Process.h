@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Ends the process with code; the exit handlers run. Never returns.
 [[noreturn]] void Platform_Exit(int code);
@@ -14,6 +16,14 @@ const char* Platform_GetEnvironment(const char* name);
 // as one element of its argument list, and does not wait for it. 0, or the
 // system's error number (ENOENT when the program is not found).
 int32_t Platform_SpawnDetached(const char* program, const char* argument);
+
+// Runs program (a path) with no arguments, the given environment (NAME=value
+// entries) and folder as its current one, and waits for its end: its exit
+// code (128 + the signal's number when a signal ended it, -1 when it could
+// not be started) and, in *cpuSeconds, the processor time it used. For the
+// benchmarks that measure the whole program.
+int32_t Platform_RunProgram(const char* program, const std::vector<std::string>& environment, const char* folder,
+                            double* cpuSeconds);
 
 // Makes the folder of the running program file the current one, so that the
 // game finds its files beside the program wherever it is started from. False

@@ -32,10 +32,11 @@ constexpr uint32_t kTickSleepMs = 16;
 // Started by the first TickCount, before the thread runs, so that the count
 // starts from that call whenever the thread gets going.
 TickClock gClock;
-// The same start for the test clock, whose ticks the calling thread counts
-// itself: a count kept by the tick thread would change at moments the game
-// thread does not choose, and a run would not repeat.
-TickClock gTestStart;
+// The same start for the counts taken from the clock on the calling thread:
+// the test clock's ticks (a count kept by the tick thread would change at
+// moments the game thread does not choose, and a run would not repeat) and
+// the moment of the next tick.
+TickClock gStart;
 
 void TickThreadMain()
 {
@@ -83,10 +84,10 @@ uint32_t TickCount()
 {
     std::call_once(gStarted, [] {
         StartTickClock(gClock, GetMilliseconds());
-        gTestStart = gClock;
+        gStart = gClock;
         gTickThread.thread = std::thread(TickThreadMain);
     });
-    if (PlatformClock_IsTest()) return (GetMilliseconds() * 256u - gTestStart.base) / kTickUnits;
+    if (PlatformClock_IsTest()) return (GetMilliseconds() * 256u - gStart.base) / kTickUnits;
     return gTicks;
 }
 
@@ -106,6 +107,29 @@ uint8_t WaitFrameTicks(uint32_t n)
     }
     gWaitBase = TickCount();
     return character;
+}
+
+uint32_t NextTickMilliseconds()
+{
+    TickCount();
+    const uint32_t now = GetMilliseconds();
+    const uint32_t sinceTick = (now * 256u - gStart.base) % kTickUnits;
+    return now + (kTickUnits - sinceTick + 255) / 256;
+}
+
+bool WaitForInput(uint32_t deadlineMs)
+{
+    // Only its test moves a manual clock: a wait on it would never end.
+    if (PlatformClock_IsManual() && !PlatformClock_IsTest()) return false;
+    const uint32_t taken = MessagesTaken();
+    for (;;) {
+        PumpMessages();
+        if (MessagesTaken() != taken || InputWaiting()) return true;
+        const int32_t remaining = static_cast<int32_t>(deadlineMs - GetMilliseconds());
+        if (remaining <= 0) return false;
+        if (PlatformClock_SkipWait(1)) continue;
+        HostWindow_WaitEvent(static_cast<uint32_t>(remaining));
+    }
 }
 
 uint32_t GetMilliseconds() { return Platform_GetTickCount(); }

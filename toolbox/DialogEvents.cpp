@@ -110,8 +110,10 @@ int16_t HandleKey(DialogRecord* dialog, uint8_t key, uint16_t modifiers)
     return itemHit;
 }
 
-// The click, key, update or null event of a pass: the item hit.
-int16_t HandleNextEvent(DialogRecord* dialog, DialogFilterProc filter, uint16_t modifiers, Point where)
+// The click, key, update or null event of a pass: the item hit. *idle tells
+// whether the pass had nothing to do: a null event that hit nothing and left
+// the filter no work pending.
+int16_t HandleNextEvent(DialogRecord* dialog, DialogFilterProc filter, uint16_t modifiers, Point where, bool* idle)
 {
     int16_t itemHit = 0;
     if (MouseClickBits != 0) {
@@ -126,7 +128,10 @@ int16_t HandleNextEvent(DialogRecord* dialog, DialogFilterProc filter, uint16_t 
         return key != 0 && event.what == what ? HandleKey(dialog, key, modifiers) : 0;
     }
     const uint16_t what = dialog->redraw ? kUpdateEvent : kNullEvent;
-    return Filter(filter, dialog, what, where, modifiers, &itemHit) ? itemHit : 0;
+    dialog->workPending = false;
+    const int16_t hit = Filter(filter, dialog, what, where, modifiers, &itemHit) ? itemHit : 0;
+    *idle = what == kNullEvent && hit == 0 && !dialog->workPending;
+    return hit;
 }
 
 bool AnyDialogNeedsDrawing()
@@ -179,10 +184,13 @@ void ModalDialog(DialogFilterProc filter, int16_t* itemHitOut)
     const bool activate = dialog->activate;
     dialog->activate = false;
     const uint16_t activeModifiers = static_cast<uint16_t>(modifiers | kActiveFlag);
+    bool idle = false;
     if (!activate || !Filter(filter, dialog, kActivateEvent, where, activeModifiers, &itemHit)) {
-        itemHit = HandleNextEvent(dialog, filter, modifiers, where);
+        itemHit = HandleNextEvent(dialog, filter, modifiers, where, &idle);
     }
 
     if (itemHitOut != nullptr) *itemHitOut = itemHit;
     if (AnyDialogNeedsDrawing()) RedrawDialogs(true);
+    // Nothing came: the next pass is due with input or the caret's next tick.
+    if (idle) WaitForInput(NextTickMilliseconds());
 }

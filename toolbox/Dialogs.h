@@ -121,6 +121,10 @@ struct DialogRecord {
     bool redraw;  // drawn again at the end of the next ModalDialog pass
     bool visible;
     bool activate;  // frontmost since the last pass: its filter has yet to hear it
+    // Set by the filter at a null event while it has more work that it does a
+    // step a pass (the star map's overlay): the pass then does not wait for
+    // input. Cleared before every null event.
+    bool workPending;
 };
 using DialogPtr = DialogRecord*;
 
@@ -208,7 +212,10 @@ uint16_t GetModifierKeys();
 // front (activate) when it has, then one event by priority: a click, a key
 // (auto-key while the key is held and repeating), the dialog's redraw
 // (update), else a null event. The filter given (the dialog's own when none) sees the event first;
-// changing its kind away from a key keeps the key from the dialog.
+// changing its kind away from a key keeps the key from the dialog. A pass
+// that had only a null event, hit nothing and left the filter no work pending
+// ends by waiting for input, at most until the next tick, so that a screen
+// that calls it in a loop sleeps while nothing happens.
 // *itemHit (when not null) receives the item hit, 0 for none. With no dialog
 // open it does nothing and reports 0.
 void ModalDialog(DialogFilterProc filter, int16_t* itemHit);

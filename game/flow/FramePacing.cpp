@@ -28,9 +28,10 @@ namespace {
 constexpr uint32_t kFrameFloorMs = 20;
 // Shorter than this, the wait may give an idle pass to the window.
 constexpr uint32_t kIdleBelowMs = 10;
-// The floor sleeps until about this long before its end, then watches the
-// clock: a sleep may overshoot by a millisecond or two.
-constexpr uint32_t kSpinMs = 2;
+// The floor sleeps in whole milliseconds until about this long before its
+// end, which such a sleep may overshoot by a millisecond or two, then to the
+// microsecond of its end.
+constexpr uint32_t kFineSleepMs = 2;
 // Ratios outside [kLowestRatio, kHighestRatio) are a stall or a clock jump,
 // not a frame.
 constexpr double kLowestRatio = 0.01;
@@ -49,6 +50,11 @@ int16_t ThinningLevelFor(double step)
     return 1;
 }
 
+uint32_t WholeMsSinceLastFrame(uint64_t now)
+{
+    return static_cast<uint32_t>(std::min<uint64_t>((now - gLastFrameMicroseconds) / 1000, UINT32_MAX));
+}
+
 bool MayIdleWhileWaiting()
 {
     const ShipObject& player = Ships[0];
@@ -63,15 +69,20 @@ void WaitNextFrame()
     uint32_t elapsedMs = 0;
     for (;;) {
         now = Platform_Microseconds();
-        const uint64_t elapsed = (now - gLastFrameMicroseconds) / 1000;
-        elapsedMs = static_cast<uint32_t>(std::min<uint64_t>(elapsed, UINT32_MAX));
+        elapsedMs = WholeMsSinceLastFrame(now);
         if (elapsedMs < kIdleBelowMs && MayIdleWhileWaiting()) {
             IdleScreen(1);
             LastIdleTick = TickCount();
         }
         if (elapsedMs > kFrameFloorMs) break;
         const uint32_t untilEnd = kFrameFloorMs + 1 - elapsedMs;
-        if (untilEnd > kSpinMs) Platform_ThreadSleep(untilEnd - kSpinMs);
+        if (untilEnd > kFineSleepMs) {
+            Platform_ThreadSleep(untilEnd - kFineSleepMs);
+            continue;
+        }
+        now = Platform_SleepUntilMicroseconds(gLastFrameMicroseconds + (kFrameFloorMs + 1) * 1000);
+        elapsedMs = WholeMsSinceLastFrame(now);
+        break;
     }
     const double ratio = gSummedFrameMs == 0 ? 1.0 : elapsedMs * kRatioPerMs;
     if (ratio >= kLowestRatio && ratio < kHighestRatio) FrameStep = (FrameStep * 3.0 + ratio) * 0.25;

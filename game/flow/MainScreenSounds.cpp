@@ -1,6 +1,6 @@
 #include "game/flow/MainScreenSounds.h"
 
-#include "game/player/DialogWrappers.h"
+#include "platform/Threads.h"
 #include "sound/SoundMixer.h"
 #include "toolbox/SoundResource.h"
 
@@ -13,11 +13,13 @@ namespace {
 constexpr int16_t kFirstMainScreenSound = 600;
 constexpr uint16_t kClickPriority = 10;
 
-// A null sample would count every voice, so a missing sound is never waited on.
+// A null sample would count every voice, so a missing sound is never waited
+// on. The count falls only as the output plays its blocks: a look each
+// millisecond sees it fall soon enough.
 void WaitUntilSilent(const SoundSample* sound)
 {
     if (sound == nullptr) return;
-    while (Sound_CountPlaying(sound) > 0) SystemTask();
+    while (Sound_CountPlaying(sound) > 0) Platform_ThreadSleep(1);
 }
 
 }  // namespace

@@ -130,11 +130,16 @@ void StartGovernmentOverlay(const Rect& area)
     BuildGovernmentOverlay(area);
 }
 
+bool GovernmentOverlayRefining()
+{
+    return Prefs.starMapSwitch != 0 && OverlayCoarseDone != 0 && OverlayProgress < kOverlayFineDone;
+}
+
 // Runs only while the overlay is shown: switched off, the fine pass stops
 // where it is, and switching it on starts again from the coarse pass.
 bool RefineGovernmentOverlay(const Rect& area)
 {
-    if (Prefs.starMapSwitch == 0 || OverlayCoarseDone == 0 || OverlayProgress >= kOverlayFineDone) return false;
+    if (!GovernmentOverlayRefining()) return false;
     if (OverlayProgress < 0) {
         OverlayProgress = 0;
         OverlayStep = 1;

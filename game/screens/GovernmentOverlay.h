@@ -17,3 +17,6 @@ void DrawGovernmentOverlay(const Rect& area);
 // One step of the refinement, run by the map on its idle events: true when
 // the map area must be drawn again.
 bool RefineGovernmentOverlay(const Rect& area);
+// Whether the fine pass is under way: the overlay is shown and its coarse pass
+// is done, but not its fine one.
+bool GovernmentOverlayRefining();

@@ -148,6 +148,8 @@ bool StarMapFilter(DialogRecord* dialog, EventRecord* event, int16_t* itemHit)
             if (Prefs.starMapSwitch != 0 && RefineGovernmentOverlay(MapArea(dialog))) {
                 InvalDialogItem(dialog, kStarMapAreaItem);
             }
+            // The fine pass goes a system a pass: the passes must keep coming.
+            dialog->workPending = GovernmentOverlayRefining();
             return false;
         default: return false;
     }

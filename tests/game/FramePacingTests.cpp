@@ -115,6 +115,19 @@ TEST_F(FramePacingTest, TheElapsedTimeIsExactAcrossA32BitWrapOfTheClock)
     EXPECT_DOUBLE_EQ(FrameStep, 1.05);
 }
 
+// On the test clock, where a run of reads without a wait counts as spinning:
+// the frame sleeps to its end instead of watching the clock for the last
+// milliseconds, and ends where it always has, 21 ms after the one before.
+TEST_F(FramePacingTest, OnTheTestClockAFrameSleepsToItsEndWithoutSpinning)
+{
+    PlatformClock_UseTestClock(1151150400);
+    StartFrameTimer();
+    const uint64_t start = Platform_Milliseconds();
+    for (int frame = 0; frame < 3; ++frame) WaitNextFrame();
+    EXPECT_EQ(Platform_Milliseconds(), start + 3 * 21);
+    EXPECT_EQ(PlatformClock_SpunMilliseconds(), 0u);
+}
+
 TEST_F(FramePacingTest, ThinningFollowsTheStep)
 {
     const struct {

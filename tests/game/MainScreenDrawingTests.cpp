@@ -232,6 +232,28 @@ TEST_F(MainScreenStepTest, MissingClickSoundsAreNeverWaitedOn)
     Platform_DisposePtr(other);
 }
 
+// The output plays a block of the mix each time the clock moves on, as the
+// device does on the test clock.
+void PlayAsTimePasses(uint64_t)
+{
+    static int16_t block[1024 * kSoundChannels];
+    Sound_MixBlock(block, 1024);
+}
+
+// The clicks wait for their sounds to end by sleeping, not by asking the
+// mixer over and over: on the test clock the wait passes without a spin.
+TEST_F(MainScreenStepTest, TheClicksSleepUntilTheirSoundsEnd)
+{
+    PlatformClock_SetTestClockMoved(PlayAsTimePasses);
+    const uint64_t start = Platform_Milliseconds();
+    const uint64_t spun = PlatformClock_SpunMilliseconds();
+    PlayClickSounds();
+    PlatformClock_SetTestClockMoved(nullptr);
+    EXPECT_EQ(Sound_CountPlaying(kSoundAllVoices), 0);
+    EXPECT_GT(Platform_Milliseconds(), start) << "the clicks took their time";
+    EXPECT_EQ(PlatformClock_SpunMilliseconds(), spun);
+}
+
 TEST(MainScreenHighlight, TheGlowRisesOnItsButtonAndMovesByBitDepth)
 {
     struct Case {

@@ -5,11 +5,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Events.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformCore.h"
 #include "platform/TestSettings.h"
 #include "platform/Threads.h"
 #include "platform/Ticks.h"
+#include "tests/support/TestClock.h"
 
 #include "platform/Forbidden.h"
 
@@ -88,6 +90,69 @@ TEST_F(TestClock, WhatKeepsPaceSeesEveryMoveOnTheClocksThreadOnly)
     PlatformClock_SetTestClockMoved(nullptr);
     Platform_Sleep(1);
     EXPECT_EQ(gMoves, (std::vector<uint64_t>{start + 5, start + 7, start + 9}));
+}
+
+TEST_F(TestClock, SleepingUntilAMomentMovesTheClockToItsFirstMillisecondWithoutSpinning)
+{
+    const uint64_t start = Platform_Microseconds();
+    EXPECT_EQ(Platform_SleepUntilMicroseconds(start + 2500), start + 3000);
+    EXPECT_EQ(Platform_SleepUntilMicroseconds(start + 1000), start + 3000) << "a moment passed is no wait";
+    EXPECT_EQ(PlatformClock_SpunMilliseconds(), 0u);
+}
+
+// A key that the pump finds waiting when the clock reaches keyAtMs.
+uint64_t gKeyAtMs = 0;
+void QueueKeyWhenDue(void*)
+{
+    if (gKeyAtMs != 0 && Platform_Milliseconds() >= gKeyAtMs) {
+        QueueKeyEvent(0x1E61);
+        gKeyAtMs = 0;
+    }
+}
+
+TEST_F(TestClock, AWaitForInputEndsWhenInputComesOrAtItsDeadline)
+{
+    struct Case {
+        const char* what;
+        uint32_t keyAfterMs;  // 0: none comes
+        bool came;
+        uint32_t waitedMs;
+    } const cases[] = {
+        {"nothing comes", 0, false, 17},
+        {"a key comes", 5, true, 5},
+        {"a key after the deadline", 30, false, 17},
+    };
+    AddPumpCallback(QueueKeyWhenDue, nullptr);
+    for (const Case& c : cases) {
+        InitEvents();
+        const uint32_t start = GetMilliseconds();
+        gKeyAtMs = c.keyAfterMs == 0 ? 0 : start + c.keyAfterMs;
+        EXPECT_EQ(WaitForInput(start + 17), c.came) << c.what;
+        EXPECT_EQ(GetMilliseconds() - start, c.waitedMs) << c.what;
+    }
+    RemovePumpCallback(QueueKeyWhenDue, nullptr);
+    InitEvents();
+    EXPECT_EQ(PlatformClock_SpunMilliseconds(), 0u);
+}
+
+TEST_F(TestClock, TheNextTickIsWhereTheTickCountMovesOn)
+{
+    const uint32_t ticks = TickCount();
+    const uint32_t next = NextTickMilliseconds();
+    ASSERT_GT(next, GetMilliseconds());
+    Platform_ThreadSleep(next - GetMilliseconds() - 1);
+    EXPECT_EQ(TickCount(), ticks);
+    Platform_ThreadSleep(1);
+    EXPECT_EQ(TickCount(), ticks + 1);
+}
+
+// A manual clock moves only at its test's hand: a wait on it would never end.
+TEST(ManualClockWaits, AWaitForInputReturnsAtOnce)
+{
+    ManualClock manual;
+    const uint32_t start = GetMilliseconds();
+    EXPECT_FALSE(WaitForInput(start + 1000));
+    EXPECT_EQ(GetMilliseconds(), start);
 }
 
 TEST(TestSettings, TheSeedIsANumber)

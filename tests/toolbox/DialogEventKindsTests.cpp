@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Ticks.h"
 #include "tests/toolbox/DialogFixture.h"
 
 namespace {
@@ -16,6 +17,7 @@ constexpr int16_t kFrontID = 610;
 constexpr int16_t kOverID = 611;
 constexpr int16_t kOK = 1;
 constexpr int16_t kName = 2;
+constexpr int64_t kClockDate = 1151150400;  // 2006-06-24T12:00:00
 
 struct Seen {
     uint16_t what;
@@ -24,10 +26,12 @@ struct Seen {
 std::vector<Seen> gSeen;
 uint16_t gTurnKeysInto = 0;  // a kind the filter gives key events, 0 none
 int16_t gActivateHit = 0;    // the item an activate event ends the pass with
+bool gWorkPending = false;   // the filter has work to go on with at null events
 
-bool RecordKinds(DialogRecord*, EventRecord* event, int16_t* itemHit)
+bool RecordKinds(DialogRecord* dialog, EventRecord* event, int16_t* itemHit)
 {
     gSeen.push_back({event->what, event->modifiers});
+    if (event->what == kNullEvent && gWorkPending) dialog->workPending = true;
     if (event->what == kActivateEvent && gActivateHit != 0) {
         *itemHit = gActivateHit;
         return true;
@@ -46,6 +50,7 @@ protected:
         gSeen.clear();
         gTurnKeysInto = 0;
         gActivateHit = 0;
+        gWorkPending = false;
         ResourceWriter writer;
         const std::vector<DitlEntry> items{
             {kButtonItem, {160, 220, 185, 300}, "OK"},
@@ -94,6 +99,15 @@ protected:
 };
 
 using Kinds = std::vector<uint16_t>;
+
+// The key 'z', typed when the clock reaches gKeyAt.
+uint32_t gKeyAt = 0;
+void TypeWhenDue(void*)
+{
+    if (gKeyAt == 0 || static_cast<int32_t>(GetMilliseconds() - gKeyAt) < 0) return;
+    gKeyAt = 0;
+    QueueKeyEvent(TypedKey('z'));
+}
 
 TEST_F(DialogEventKinds, ComingToTheFrontThenDrawingThenIdle)
 {
@@ -156,6 +170,55 @@ TEST_F(DialogEventKinds, ActivateAnsweredByTheFilterLeavesTheInputWaiting)
     ModalDialog(nullptr, &hit);
     EXPECT_EQ(hit, kName);
     EXPECT_EQ(Name(), "y");
+}
+
+// On the test clock, where only waits move time on: a pass with nothing to do
+// waits for the next tick, one whose filter has work to go on with does not,
+// and input ends the wait when it comes.
+TEST_F(DialogEventKinds, AnIdlePassWaitsForInputUntilTheNextTick)
+{
+    HoldClock();
+    PlatformClock_UseTestClock(kClockDate);
+    Pass();  // coming to the front, and drawn
+    struct Case {
+        const char* what;
+        bool workPending;
+        bool waits;
+    } const cases[] = {{"nothing to do", false, true}, {"work pending", true, false}};
+    for (const Case& c : cases) {
+        gWorkPending = c.workPending;
+        bool measured = false;
+        // The caret's blink makes some passes draw instead.
+        for (int pass = 0; pass < 3 && !measured; ++pass) {
+            const uint32_t before = GetMilliseconds();
+            const uint32_t nextTick = NextTickMilliseconds();
+            if (Pass() != Kinds{kNullEvent}) continue;
+            measured = true;
+            EXPECT_EQ(GetMilliseconds(), c.waits ? nextTick : before) << c.what;
+        }
+        EXPECT_TRUE(measured) << c.what;
+    }
+    gWorkPending = false;
+
+    // A second of idle passes: one a tick, never spinning on the clock.
+    const uint64_t spun = PlatformClock_SpunMilliseconds();
+    const uint32_t ticks = TickCount();
+    int passes = 0;
+    while (TickCount() - ticks < 60) {
+        Pass();
+        ++passes;
+    }
+    EXPECT_LE(passes, 60 + 60 / 15 + 1) << "a pass a tick, and one more at each blink";
+    EXPECT_EQ(PlatformClock_SpunMilliseconds(), spun);
+
+    const uint32_t keyAt = GetMilliseconds() + 3;
+    gKeyAt = keyAt;
+    AddPumpCallback(TypeWhenDue, nullptr);
+    std::vector<uint16_t> kinds;
+    for (int pass = 0; pass < 3 && kinds != Kinds{kKeyDownEvent}; ++pass) kinds = Pass();
+    RemovePumpCallback(TypeWhenDue, nullptr);
+    EXPECT_EQ(GetMilliseconds(), keyAt) << "the key is taken when it comes, not at the next tick";
+    EXPECT_EQ(Name(), "z");
 }
 
 bool OtherFilter(DialogRecord*, EventRecord*, int16_t* itemHit)

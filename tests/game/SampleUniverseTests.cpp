@@ -53,16 +53,16 @@ TEST_F(SampleUniverseTest, LoadsWithoutWarnings)
     for (std::string line; std::getline(log, line);) EXPECT_NE(line.rfind("warning: ", 0), 0u) << line;
     EXPECT_NE(check.debugLog.find("  Universe.rez\n"), std::string::npos) << check.debugLog;
     // The records the sample universe holds.
-    EXPECT_EQ(Loaded(check, "gövt"), 3);
-    EXPECT_EQ(Loaded(check, "sÿst"), 10);
-    EXPECT_EQ(Loaded(check, "spöb"), 23);
+    EXPECT_EQ(Loaded(check, "gövt"), 5);
+    EXPECT_EQ(Loaded(check, "sÿst"), 32);
+    EXPECT_EQ(Loaded(check, "spöb"), 49);
     EXPECT_EQ(Loaded(check, "shïp"), 16);
     EXPECT_EQ(Loaded(check, "wëap"), 19);
     EXPECT_EQ(Loaded(check, "oütf"), 37);
-    EXPECT_EQ(Loaded(check, "përs"), 4);
-    EXPECT_EQ(Loaded(check, "flët"), 5);
-    EXPECT_EQ(Loaded(check, "crön"), 4);
-    EXPECT_EQ(Loaded(check, "mïsn"), 6);
+    EXPECT_EQ(Loaded(check, "përs"), 8);
+    EXPECT_EQ(Loaded(check, "flët"), 9);
+    EXPECT_EQ(Loaded(check, "crön"), 7);
+    EXPECT_EQ(Loaded(check, "mïsn"), 26);
 }
 
 std::vector<std::string>& Printed()

@@ -259,11 +259,12 @@ TEST_F(SampleRecordsTest, AnimatedClassesLoadTheirSpriteRules)
         int16_t blink[4];
         bool lights;
         bool spinTable;
+        bool sold;
     } classes[] = {
-        {7, 0x0001, 0, 3, 1, {10, 4, 3, 60}, true, false},     // banking, lights in groups
-        {8, 0x0082, 5, 3, 2, {4, 150, 31, 120}, true, false},  // folding, pulsing
-        {9, 0x0018, 8, 4, 3, {6, 30, 5, 0}, true, false},      // cycling, flicker
-        {10, 0x0100, 0, 1, 0, {0, 0, 0, 0}, false, true},      // spin table
+        {7, 0x0001, 0, 3, 1, {10, 4, 3, 60}, true, false, true},     // banking, lights in groups
+        {8, 0x0082, 5, 3, 2, {4, 150, 31, 120}, true, false, true},  // folding, pulsing
+        {9, 0x0018, 8, 4, 3, {6, 30, 5, 0}, true, false, false},     // cycling, flicker
+        {10, 0x0100, 0, 1, 0, {0, 0, 0, 0}, false, true, false},     // spin table
     };
     for (const auto& row : classes) {
         SCOPED_TRACE(row.shipClass);
@@ -280,9 +281,12 @@ TEST_F(SampleRecordsTest, AnimatedClassesLoadTheirSpriteRules)
         EXPECT_EQ(c.blinkMode, row.blinkMode);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(c.blinkValues[i], row.blink[i]) << i;
         EXPECT_EQ(c.spinAngles != nullptr, row.spinTable);
-        // Never offered: they show up only where a test or a plug-in puts them.
-        EXPECT_EQ(c.shipyardAvailability, 0);
+        // Never hired; the two that are sold are of a tech level only the
+        // yards the story opens reach, so elsewhere they show up only where a
+        // test or a plug-in puts them.
+        EXPECT_EQ(c.shipyardAvailability, row.sold ? 100 : 0);
         EXPECT_EQ(c.hireAvailability, 0);
+        EXPECT_EQ(c.techLevel, 9);
     }
     const ShipClass& spinner = ShipClasses[10];
     const float scales[] = {1.0f, 0.6f, 1.0f, 0.8f};

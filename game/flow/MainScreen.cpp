@@ -425,6 +425,8 @@ int16_t TrackMainScreenButton(Point point)
             pressed = under;
         }
         PresentScreen();
+        // The strip and the music move on a tick; the press, when the mouse moves or comes up.
+        WaitForInput(NextTickMilliseconds());
     }
     if (pressed != kActionNone) PlayButtonSound(kButtonUpSound);
     return pressed;

@@ -3,6 +3,7 @@
 #include "game/screens/ButtonArt.h"
 #include "toolbox/EventServices.h"
 #include "toolbox/Ports.h"
+#include "platform/Ticks.h"
 
 #include "platform/Forbidden.h"
 
@@ -56,9 +57,12 @@ int16_t TrackButtonBar(DialogRecord* dialog, const ButtonBarRow& row, ButtonBarS
         Point mouse{};
         GetDialogMouse(&mouse);
         const int16_t over = HitButton(dialog, row, state, mouse) == pressed ? pressed : -1;
-        if (over == current) continue;
-        current = over;
-        ShowHighlighted(dialog, row, state, current);
+        if (over != current) {
+            current = over;
+            ShowHighlighted(dialog, row, state, current);
+        }
+        // Nothing changes until the mouse moves or comes up.
+        WaitForInput(NextTickMilliseconds());
     }
     return current;
 }

@@ -11,6 +11,7 @@
 #include "game/screens/StatusMessage.h"
 #include "game/screens/ScreenUtilities.h"
 #include "toolbox/EventServices.h"
+#include "platform/Ticks.h"
 
 #include "platform/Forbidden.h"
 
@@ -77,6 +78,8 @@ void FollowRowPress(DialogRecord* dialog, int16_t row)
         GetDialogMouse(&mouse);
         const int16_t over = PricedRowAt(dialog, mouse);
         if (over >= 0 && over != ExchangeRow) SelectRow(dialog, over);
+        // Nothing changes until the mouse moves or comes up.
+        WaitForInput(NextTickMilliseconds());
     }
 }
 

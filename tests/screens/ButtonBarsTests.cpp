@@ -11,6 +11,9 @@
 
 #include "game/screens/ButtonArt.h"
 #include "game/screens/ButtonBars.h"
+#include "platform/Events.h"
+#include "platform/PlatformClock.h"
+#include "platform/Ticks.h"
 #include "tests/screens/ScreenFixture.h"
 #include "toolbox/Pictures.h"
 
@@ -338,4 +341,34 @@ TEST_F(TrackBarTest, HiddenButtonsLeaveTheScreenAndOnlyEnabledOnesHighlight)
     EXPECT_EQ(LookOf(2), 2);
 }
 
+
+// The mouse comes up once the clock reaches gReleaseAt (0: already done).
+uint32_t gReleaseAt = 0;
+void ReleaseWhenDue(void*)
+{
+    if (gReleaseAt == 0 || static_cast<int32_t>(GetMilliseconds() - gReleaseAt) < 0) return;
+    gReleaseAt = 0;
+    HandleInputMessage(MouseButton(false));
+}
+
+// On the test clock, where only waits move time on: a held press sleeps a
+// tick at a time until the mouse comes up, never spinning on the clock.
+TEST_F(TrackBarTest, AHeldPressSleepsUntilTheMouseComesUp)
+{
+    constexpr int64_t kClockDate = 1151150400;  // 2006-06-24T12:00:00
+    HoldClock();
+    PlatformClock_UseTestClock(kClockDate);
+    const Point onOK{20, 40};
+    HandleInputMessage(MouseAt(onOK.h, onOK.v));
+    HandleInputMessage(MouseButton(true));
+    MouseClickBits = 0;  // the click taken, as the dialog's pass takes it
+    const uint32_t releaseAt = GetMilliseconds() + 100;
+    gReleaseAt = releaseAt;
+    AddPumpCallback(ReleaseWhenDue, nullptr);
+    const uint64_t spun = PlatformClock_SpunMilliseconds();
+    EXPECT_EQ(TrackButtonBar(dialog_, kMessageButtonBar, ButtonBarState{0b111, 0}, onOK), 0);
+    RemovePumpCallback(ReleaseWhenDue, nullptr);
+    EXPECT_EQ(PlatformClock_SpunMilliseconds(), spun);
+    EXPECT_GE(static_cast<int32_t>(GetMilliseconds() - releaseAt), 0) << "the press lasted until the mouse came up";
+}
 }  // namespace

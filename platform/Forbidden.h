@@ -11,6 +11,13 @@
 //                    -> the one clock (PlatformClock.h): Platform_Milliseconds,
 //                       Platform_GetTickCount, TickCount; Platform_LocalSeconds
 //                       for the date. Tests set it to a manual clock.
+//
+// The test programs are compiled several files to a unit, where a poison read
+// at the end of one file would reach the headers of the next: they define
+// HALCYRA_BATCHED_SOURCES, and only the game's own files, compiled one by
+// one, are held to the list.
 #pragma once
+#ifndef HALCYRA_BATCHED_SOURCES
 #pragma GCC poison exit abort getenv system popen rand srand fopen
 #pragma GCC poison time clock clock_gettime gettimeofday steady_clock system_clock high_resolution_clock
+#endif

@@ -20,7 +20,7 @@ namespace {
 
 using AIWeaponFiring = AIWeaponTest;
 
-constexpr int16_t kW = 5;
+constexpr int16_t kFiredWeapon = 5;
 
 void FireSelected(int16_t w)
 {
@@ -52,16 +52,16 @@ TEST_F(AIWeaponFiring, ReloadBySalvoAndThePlayersCombatRating)
     };
     for (const Case& c : cases) {
         Disarm();
-        WeaponType& w = Arm(kW, -1, 3);
+        WeaponType& w = Arm(kFiredWeapon, -1, 3);
         w.flags = c.salvo ? kWeaponSalvo : uint16_t{0};
-        if (c.ammo >= 0) w.ammoType = kW;
-        Ships[kShooter].weapons[kW].ammo = c.ammo < 0 ? int16_t{0} : c.ammo;
+        if (c.ammo >= 0) w.ammoType = kFiredWeapon;
+        Ships[kShooter].weapons[kFiredWeapon].ammo = c.ammo < 0 ? int16_t{0} : c.ammo;
         Ships[kShooter].target = c.atPlayer ? int16_t{0} : kFoe;
         KillScore = c.rating;
-        FireSelected(kW);
-        EXPECT_FLOAT_EQ(Ships[kShooter].weapons[kW].reload, c.reload) << c.what;
-        EXPECT_EQ(Ships[kShooter].weapons[kW].ammo, c.ammoLeft) << c.what;
-        EXPECT_EQ(Ships[kShooter].leadWeapon, kW) << c.what;
+        FireSelected(kFiredWeapon);
+        EXPECT_FLOAT_EQ(Ships[kShooter].weapons[kFiredWeapon].reload, c.reload) << c.what;
+        EXPECT_EQ(Ships[kShooter].weapons[kFiredWeapon].ammo, c.ammoLeft) << c.what;
+        EXPECT_EQ(Ships[kShooter].leadWeapon, kFiredWeapon) << c.what;
     }
 }
 
@@ -97,17 +97,17 @@ TEST_F(AIWeaponFiring, BurstsEndWithTheBurstReloadAndPayTheirRounds)
     };
     for (const Case& c : cases) {
         Disarm();
-        WeaponType& w = Arm(kW, -1, c.units);
-        w.ammoType = kW;
+        WeaponType& w = Arm(kFiredWeapon, -1, c.units);
+        w.ammoType = kFiredWeapon;
         w.burstCount = 2;
         w.burstReload = 100;
         w.flags = c.salvo ? kWeaponSalvo : uint16_t{0};
         w.flags4 = c.paidPerBurst ? kSalvoLimitedByAmmo : uint16_t{0};
-        ShipWeaponEntry& entry = Ships[kShooter].weapons[kW];
+        ShipWeaponEntry& entry = Ships[kShooter].weapons[kFiredWeapon];
         entry.ammo = 10;
         for (const Step& step : c.steps) {
             entry.reload = 0.0f;
-            FireSelected(kW);
+            FireSelected(kFiredWeapon);
             EXPECT_EQ(entry.burstCount, step.burst) << c.what;
             EXPECT_FLOAT_EQ(entry.reload, step.reload) << c.what;
             EXPECT_EQ(entry.ammo, step.ammo) << c.what;
@@ -117,7 +117,7 @@ TEST_F(AIWeaponFiring, BurstsEndWithTheBurstReloadAndPayTheirRounds)
 
 TEST_F(AIWeaponFiring, HoldBackGlowFuelAndNothingWhenNotReady)
 {
-    WeaponType& w = Arm(kW, 0);
+    WeaponType& w = Arm(kFiredWeapon, 0);
     w.flags3 = kFiringLightsWeaponGlow;
     w.flags4 = kWeaponHoldsBackOthers;
     w.ammoType = -1005;  // half a unit of fuel a shot
@@ -127,8 +127,8 @@ TEST_F(AIWeaponFiring, HoldBackGlowFuelAndNothingWhenNotReady)
     shooter.weapons[9].reload = 50.0f;
     shooter.fuel = 10.0f;
     shooter.fireFlash = 0.0f;
-    FireSelected(kW);
-    EXPECT_FLOAT_EQ(shooter.weapons[kW].reload, kReloadTime);
+    FireSelected(kFiredWeapon);
+    EXPECT_FLOAT_EQ(shooter.weapons[kFiredWeapon].reload, kReloadTime);
     EXPECT_FLOAT_EQ(shooter.weapons[7].reload, kReloadTime + 2.0f);
     EXPECT_FLOAT_EQ(shooter.weapons[9].reload, 50.0f);
     EXPECT_FLOAT_EQ(shooter.fuel, 9.5f);
@@ -136,16 +136,16 @@ TEST_F(AIWeaponFiring, HoldBackGlowFuelAndNothingWhenNotReady)
     EXPECT_EQ(shooter.leadWeapon, -1) << "a beam is not led";
 
     // Reloading, paused, or without fuel: nothing fires.
-    FireSelected(kW);
+    FireSelected(kFiredWeapon);
     EXPECT_FLOAT_EQ(shooter.fuel, 9.5f);
-    shooter.weapons[kW].reload = 0.0f;
+    shooter.weapons[kFiredWeapon].reload = 0.0f;
     DisplayOnlyPass = true;
-    FireSelected(kW);
-    EXPECT_FLOAT_EQ(shooter.weapons[kW].reload, 0.0f);
+    FireSelected(kFiredWeapon);
+    EXPECT_FLOAT_EQ(shooter.weapons[kFiredWeapon].reload, 0.0f);
     DisplayOnlyPass = false;
     shooter.fuel = 0.4f;
-    FireSelected(kW);
-    EXPECT_FLOAT_EQ(shooter.weapons[kW].reload, 0.0f);
+    FireSelected(kFiredWeapon);
+    EXPECT_FLOAT_EQ(shooter.weapons[kFiredWeapon].reload, 0.0f);
     EXPECT_FLOAT_EQ(shooter.fuel, 0.4f);
 }
 
@@ -159,12 +159,12 @@ TEST_F(AIWeaponFiring, RecoilPushesBackUnlessTheClassHasNoMass)
     const Case cases[] = {{100, 50, true}, {100, 0, false}, {100, -1, false}, {0, 50, false}, {-5, 50, false}};
     for (const Case& c : cases) {
         Disarm();
-        Arm(kW, -1).recoil = c.recoil;
+        Arm(kFiredWeapon, -1).recoil = c.recoil;
         ShipClasses[kAIClass].mass = c.mass;
         ShipObject& shooter = Ships[kShooter];
         shooter.heading = 0.0f;
         shooter.vx = shooter.vy = 0.0f;
-        FireSelected(kW);
+        FireSelected(kFiredWeapon);
         EXPECT_EQ(shooter.vy > 0.0f, c.pushed) << c.mass << " " << c.recoil;
         EXPECT_FALSE(std::isnan(shooter.vx) || std::isnan(shooter.vy)) << c.mass << " " << c.recoil;
     }
@@ -180,11 +180,11 @@ TEST_F(AIWeaponFiring, FoldingClassClosesFirstAndReopens45TicksLater)
     shooter.foldSet = 3;
     shooter.aiGoal = kGoalFightSh;
     shooter.aiBehaviour = kBehaviourChase;
-    Arm(kW, -1);
-    FireSelected(kW);
+    Arm(kFiredWeapon, -1);
+    FireSelected(kFiredWeapon);
     const uint32_t stamp = shooter.secondaryFireTick;
     EXPECT_EQ(shooter.foldState, -1);
-    EXPECT_FLOAT_EQ(shooter.weapons[kW].reload, 0.0f) << "nothing fired while open";
+    EXPECT_FLOAT_EQ(shooter.weapons[kFiredWeapon].reload, 0.0f) << "nothing fired while open";
 
     // Closed now; it stays closed until 45 ticks after the attempt.
     shooter.foldSet = 0;

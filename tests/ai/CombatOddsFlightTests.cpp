@@ -25,8 +25,8 @@
 namespace {
 
 // The sample's dudes and fleets.
-constexpr int16_t kConcordSquadron = 1;
-constexpr int16_t kConcord = 0;
+constexpr int16_t kPatrolSquadron = 1;
+constexpr int16_t kPatrolGovernment = 0;
 constexpr int16_t kReinforcementAIType = kAIInterceptor;
 // A full turn of the odds visits slots 1..63 once, a frame for each ship.
 constexpr int kOddsTurnFrames = kShipSlots;
@@ -62,7 +62,7 @@ protected:
         int16_t n = 0;
         for (int16_t slot = 1; slot < kShipSlots; ++slot) {
             const ShipObject& ship = Ships[slot];
-            n += ship.active != 0 && ship.government == kConcord && ship.aiType == kReinforcementAIType ? 1 : 0;
+            n += ship.active != 0 && ship.government == kPatrolGovernment && ship.aiType == kReinforcementAIType ? 1 : 0;
         }
         return n;
     }
@@ -134,7 +134,7 @@ TEST_F(AIScene, CalledReinforcementsArriveAfterTheSystemsDelay)
         SCOPED_TRACE(c.delay);
         for (int16_t slot = 1; slot < kShipSlots; ++slot) Ships[slot].active = 0;
         StarSystem& here = Systems[GetCurrentSystem()];
-        here.reinforcementFleet = kConcordSquadron;
+        here.reinforcementFleet = kPatrolSquadron;
         here.reinforcementDelay = c.delay;
         here.reinforcementInterval = 1;
         here.reinforcementTimer = -1.0f;

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int16_t kEscortClass = 2;
+constexpr int16_t kEscortingClass = 2;
 constexpr int16_t kEnemyClass = 3;
-constexpr int16_t kAILeader = 6;
+constexpr int16_t kLeaderAIType = 6;
 constexpr int32_t kNear = 550;
 constexpr int32_t kAnywhere = -1;
 
@@ -26,7 +26,7 @@ protected:
         for (const int16_t slot : {kPlayer, kEscort, kWarship}) Ships[slot].x = Ships[slot].y = 0.0f;
         Ships[kWarship].shipClass = kEnemyClass;
         ShipClasses[kEnemyClass].maxArmour = 100;
-        ShipClasses[kEscortClass].escortGroup = ShipClasses[kEnemyClass].escortGroup = 1;
+        ShipClasses[kEscortingClass].escortGroup = ShipClasses[kEnemyClass].escortGroup = 1;
     }
     static void PutWarship(float x, float y)
     {
@@ -60,7 +60,7 @@ TEST_F(EscortTargetTest, ScoresByDistanceAndGroup)
     for (const Row& r : rows) {
         PutWarship(r.x, r.y);
         ShipClasses[kEnemyClass].escortGroup = r.enemyGroup;
-        ShipClasses[kEscortClass].escortGroup = r.escortGroup;
+        ShipClasses[kEscortingClass].escortGroup = r.escortGroup;
         EXPECT_EQ(AIEscortTargetScore(kWarship, kEscort, r.range), r.score) << r.name;
     }
 }
@@ -86,23 +86,23 @@ TEST_F(EscortTargetTest, WhoIsNoCandidate)
         // An AI leader's side: whoever attacks it or its escorts.
         {"attacker of an AI leader",
          [] {
-             Ship(kAILeader, kNavy, kAIWarship);
-             Ships[kEscort].leader = kAILeader;
-             Ships[kPirate].target = kAILeader;
+             Ship(kLeaderAIType, kNavy, kAIWarship);
+             Ships[kEscort].leader = kLeaderAIType;
+             Ships[kPirate].target = kLeaderAIType;
          },
          kPirate, true},
         {"attacker of a fellow escort",
          [] {
-             Ship(kAILeader, kNavy, kAIWarship);
-             Ships[kEscort].leader = kAILeader;
-             Ships[kTrader].leader = kAILeader;
+             Ship(kLeaderAIType, kNavy, kAIWarship);
+             Ships[kEscort].leader = kLeaderAIType;
+             Ships[kTrader].leader = kLeaderAIType;
              Ships[kPirate].target = kTrader;
          },
          kPirate, true},
         {"an AI leader's own attacker of the player",
          [] {
-             Ship(kAILeader, kNavy, kAIWarship);
-             Ships[kEscort].leader = kAILeader;
+             Ship(kLeaderAIType, kNavy, kAIWarship);
+             Ships[kEscort].leader = kLeaderAIType;
          },
          kWarship, false},
     };

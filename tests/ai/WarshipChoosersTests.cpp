@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int16_t kFleet = 3;
-constexpr int16_t kGun = 7;
+constexpr int16_t kWarshipGun = 7;
 
 class WarshipRulesTest : public AITest {
 protected:
@@ -32,11 +32,11 @@ protected:
         warship.target = kTrader;
         warship.shield = 100.0f;
         warship.aiOdds = -1.0f;
-        Weapons[kGun] = WeaponType{};
-        Weapons[kGun].guidance = -1;
-        Weapons[kGun].ammoType = -1;
-        Weapons[kGun].armourDamage = 10;
-        warship.weapons[kGun].count = 1;
+        Weapons[kWarshipGun] = WeaponType{};
+        Weapons[kWarshipGun].guidance = -1;
+        Weapons[kWarshipGun].ammoType = -1;
+        Weapons[kWarshipGun].armourDamage = 10;
+        warship.weapons[kWarshipGun].count = 1;
         Ships[kPirate].active = 0;
     }
 
@@ -228,7 +228,7 @@ TEST_F(WarshipRulesTest, AmmunitionClassRunsWhenItsAmmunitionIsSpent)
 {
     constexpr int16_t kMissile = 8;
     constexpr int16_t kMissileAmmo = 9;
-    Weapons[kMissile] = Weapons[kGun];
+    Weapons[kMissile] = Weapons[kWarshipGun];
     Weapons[kMissile].ammoType = kMissileAmmo;
     Weapons[kMissile].armourDamage = 10;
     struct Case {

@@ -47,10 +47,6 @@ constexpr int kMeridianFrameMs[] = {37000, 39000};
 // A record of the state every second.
 constexpr int kLastDigestMs = 42000;
 
-// The flight view and Halcyon's background, the start system's.
-constexpr int32_t kViewWidth = 1024 - 194;
-constexpr int32_t kViewHeight = 768;
-constexpr uint32_t kHalcyon = 0x081021;
 
 std::string FlightFrameName(int ms) { return "flight-" + std::to_string(ms); }
 
@@ -166,7 +162,8 @@ TEST(DeterminismGameRun, ARunAloneAndARunBesideBusyLoopsWriteTheSameLogRecordsAn
     }
     for (int ms = kFirstFlightFrameMs; ms <= kLastFlightFrameMs; ms += kFlightFrameStepMs) {
         const gamerun::Frame frame = gamerun::ReadFrame(alone.namedFrames.at(FlightFrameName(ms)));
-        EXPECT_TRUE(gamerun::ShowsBackground(frame, kHalcyon, kViewWidth, kViewHeight)) << FlightFrameName(ms);
+        EXPECT_TRUE(gamerun::ShowsBackground(frame, gamerun::kHalcyonBackground, gamerun::kFlightViewWidth,
+                                             gamerun::kFlightViewHeight)) << FlightFrameName(ms);
     }
 }
 

@@ -43,7 +43,7 @@ constexpr Rect kNameRect{15, 95, 35, 285};
 constexpr Rect kSoundRect{50, 15, 70, 200};
 
 // Window pixels of a point of the dialog, as the script gives them.
-std::string Click(int32_t h, int32_t v) { return scriptsteps::Click(kLeft + h, kTop + v); }
+std::string ClickInDialog(int32_t h, int32_t v) { return scriptsteps::Click(kLeft + h, kTop + v); }
 // A key that types a character.
 std::string Type(const char* key, const char* character)
 {
@@ -56,15 +56,15 @@ std::string Type(const char* key, const char* character)
 // takes a click drops the key taken with it, so keys keep to steps of their
 // own.
 const std::vector<std::string> kSteps{
-    Click(kNameRect.right - 5, 25),
+    ClickInDialog(kNameRect.right - 5, 25),
     Press("Backspace"),
     Type("T", "t"),
     Type("S", "s"),
     Press("Up"),
     Press("Delete"),
     "down Left Shift\n+50 down N\n+50 text N\n+100 up N\n+150 up Left Shift",
-    Click(kSoundRect.left + 5, kSoundRect.top + 8),
-    Click(kOKRect.left + 37, kOKRect.top + 12),
+    ClickInDialog(kSoundRect.left + 5, kSoundRect.top + 8),
+    ClickInDialog(kOKRect.left + 37, kOKRect.top + 12),
 };
 
 // Bevel greys of 16-bit channels, as they come back after the trip through

@@ -50,10 +50,8 @@ inline void HireTwoEscorts()
 // background, where the pilot was saved.
 inline bool InFlight(const gamerun::Frame& frame)
 {
-    constexpr int32_t kViewWidth = 1024 - 194;
-    constexpr int32_t kViewHeight = 768;
-    constexpr uint32_t kHalcyon = 0x081021;
-    return gamerun::ShowsBackground(frame, kHalcyon, kViewWidth, kViewHeight);
+    return gamerun::ShowsBackground(frame, gamerun::kHalcyonBackground, gamerun::kFlightViewWidth,
+                                    gamerun::kFlightViewHeight);
 }
 
 struct Point {

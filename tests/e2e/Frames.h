@@ -29,6 +29,12 @@ struct Frame {
     }
 };
 
+// The flight view in the 1024 x 768 frame (the status bar stands right of
+// it), and Halcyon's background, the start system's.
+constexpr int32_t kFlightViewWidth = 1024 - 194;
+constexpr int32_t kFlightViewHeight = 768;
+constexpr uint32_t kHalcyonBackground = 0x081021;
+
 // The flight view of a system, the view being the window's left part of the
 // given size: the system's background colour in at least three of the view's
 // corners (a star may cover one).

@@ -404,7 +404,7 @@ namespace {
 // A new pilot: "n", a name, OK, the suggested ship name, OK; "e" enters the
 // game: the introduction's picture (ended by Space) and text (closed by
 // Return, at 11.5 s), then the flight from about 12.5 s.
-constexpr char kNewPilotEnters[] =
+constexpr char kNewPilotEntersWithFrames[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11400 frame intro\n11500 down Return\n11550 up Return\n"
     "12600 frame flight\n";
@@ -442,7 +442,7 @@ bool IsMainScreen(const gamerun::Frame& frame)
 TEST(GameRun, ANewPilotEntersTheGameAndComesBackToTheMainScreen)
 {
     Options options;
-    options.inputScript = std::string(kNewPilotEnters) + "14500 down Escape\n14550 up Escape\n17500 text q\n";
+    options.inputScript = std::string(kNewPilotEntersWithFrames) + "14500 down Escape\n14550 up Escape\n17500 text q\n";
     const ProgramFolder folder(options);
     std::ofstream(folder.Root() / "profile.txt");
     const Result run = folder.Run();
@@ -479,7 +479,7 @@ TEST(GameRun, ANewPilotsIntroductionStaysOnBlackUntilTheFlight)
     // presented and painted over in one instant of the test clock, so no
     // frame the script names could show it.
     options.allFrames = true;
-    options.inputScript = std::string(kNewPilotEnters) + "13000 signal TERM\n";
+    options.inputScript = std::string(kNewPilotEntersWithFrames) + "13000 signal TERM\n";
     const ProgramFolder folder(options);
     const Result run = folder.Run();
     EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -72,21 +72,21 @@ constexpr char kBarVisit[] =
 // the exchange button and the gap between the buttons.
 constexpr int32_t kDialogLeft = 192;
 constexpr int32_t kDialogTop = 194;
-constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kBlackColour = 0x000000;
 // The sample's frame picture: a plate with a lighter rim.
 constexpr uint32_t kPlate = 0x212129;
 constexpr uint32_t kPlateRim = 0x293139;
 
-uint32_t At(const Frame& frame, int32_t h, int32_t v) { return frame.Pixel(kDialogLeft + h, kDialogTop + v); }
+uint32_t OnDialog(const Frame& frame, int32_t h, int32_t v) { return frame.Pixel(kDialogLeft + h, kDialogTop + v); }
 
 bool IsSpaceportFrame(const Frame& frame)
 {
-    return At(frame, 200, 2) == kPlateRim && At(frame, 5, 290) == kPlate && At(frame, 325, 272) == kPlate;
+    return OnDialog(frame, 200, 2) == kPlateRim && OnDialog(frame, 5, 290) == kPlate && OnDialog(frame, 325, 272) == kPlate;
 }
 
 // The bar over the spaceport: its frame's light rim on the left and its
 // darker rim on the right.
-bool IsBarFrame(const Frame& frame) { return At(frame, 10, 106) == 0xE7A563 && At(frame, 628, 206) == 0xAD7B4A; }
+bool IsBarFrame(const Frame& frame) { return OnDialog(frame, 10, 106) == 0xE7A563 && OnDialog(frame, 628, 206) == 0xAD7B4A; }
 
 class SpaceportGameRun : public SampleUniverseRun {};
 
@@ -106,10 +106,10 @@ TEST_F(SpaceportGameRun, ANewPilotTradesReadsTheDossierAndTheNewsPlaysAndTakesOf
     // its button.
     const Frame landed = gamerun::NamedFrame(run, "landed");
     ASSERT_TRUE(IsSpaceportFrame(landed));
-    EXPECT_NE(At(landed, 170, 146), kPlate);
-    EXPECT_NE(At(landed, 170, 146), kBlack);
-    EXPECT_EQ(At(landed, 85, 272), kPlate);
-    EXPECT_NE(At(landed, 245, 272), kPlate);
+    EXPECT_NE(OnDialog(landed, 170, 146), kPlate);
+    EXPECT_NE(OnDialog(landed, 170, 146), kBlackColour);
+    EXPECT_EQ(OnDialog(landed, 85, 272), kPlate);
+    EXPECT_NE(OnDialog(landed, 245, 272), kPlate);
 
     ReadProgramPilot(program, "Vega.plt");
     // Three tons of the first good Aurelis sells, seven of the next: the

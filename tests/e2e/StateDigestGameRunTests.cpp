@@ -18,11 +18,6 @@ constexpr char kThrustWithDigests[] =
     "12900 digest before\n13000 down Up\n14500 up Up\n14500 digest after\n14500 frame flying\n"
     "15000 down Escape\n15050 up Escape\n18000 text q\n";
 
-// Halcyon's background and the flight view's size.
-constexpr uint32_t kHalcyon = 0x081021;
-constexpr int32_t kViewWidth = 1024 - 194;
-constexpr int32_t kViewHeight = 768;
-
 double Speed(const gamerun::DigestBlock& block)
 {
     return std::hypot(block.Number("velocity", 0), block.Number("velocity", 1));
@@ -60,7 +55,8 @@ TEST(StateDigestGameRun, ThrustMovesTheShipAndTheRecordsSaySo)
 
     ASSERT_EQ(run.namedFrames.count("flying"), 1u);
     EXPECT_TRUE(
-        gamerun::ShowsBackground(gamerun::ReadFrame(run.namedFrames.at("flying")), kHalcyon, kViewWidth, kViewHeight));
+        gamerun::ShowsBackground(gamerun::ReadFrame(run.namedFrames.at("flying")), gamerun::kHalcyonBackground, gamerun::kFlightViewWidth,
+                                 gamerun::kFlightViewHeight));
     EXPECT_TRUE(run.frames.empty());
 }
 

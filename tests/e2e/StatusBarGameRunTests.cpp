@@ -40,11 +40,8 @@ constexpr char kCargoAndTarget[] =
     "32000 down Left Alt\n32050 down R\n32150 up R\n32200 up Left Alt\n"
     "33400 frame panels\n33500 down Escape\n33550 up Escape\n36500 text q\n";
 
-// The flight view left of the 194-column bar, in Halcyon's colour.
-constexpr int32_t kViewWidth = 1024 - 194;
-constexpr uint32_t kHalcyon = 0x081021;
 // The target and cargo panels of the sample's layout, with their frames.
-constexpr int32_t kPanelsLeft = kViewWidth + 8;
+constexpr int32_t kPanelsLeft = gamerun::kFlightViewWidth + 8;
 constexpr int32_t kPanelsTop = 280;
 constexpr int32_t kPanelsWidth = 178;
 constexpr int32_t kPanelsHeight = 222;
@@ -59,7 +56,7 @@ TEST(StatusBarGameRun, TheTargetAndCargoPanelsShowEachTextOnce)
     EXPECT_TRUE(LinesInOrder(run.log, {"landing on spob 128 (Aurelis)", "showing main screen again"})) << run.log;
 
     const Frame panels = gamerun::NamedFrame(run, "panels");
-    ASSERT_TRUE(gamerun::ShowsBackground(panels, kHalcyon, kViewWidth, 768)) << "not in flight";
+    ASSERT_TRUE(gamerun::ShowsBackground(panels, gamerun::kHalcyonBackground, gamerun::kFlightViewWidth, 768)) << "not in flight";
     gamerun::ExpectAreaMatches("status-target-cargo", panels, kPanelsLeft, kPanelsTop, kPanelsWidth, kPanelsHeight);
 }
 

@@ -39,7 +39,7 @@ using gamerun::Result;
 // the spaceport, a day later. Back over Aurelis it chooses the rift
 // beside it (F3, Halcyon's third stellar), asks (L) and goes through (L) to
 // Tessaly (at about 19.7 s). Then back to the main screen and out.
-constexpr char kNewPilotLands[] =
+constexpr char kNewPilotLandsThenTakesTheRift[] =
     "3000 text n\n4000 text Vega\n4500 down Return\n4550 up Return\n5500 down Return\n5550 up Return\n"
     "8000 text e\n10000 down Space\n10050 up Space\n11500 down Return\n11550 up Return\n"
     "13500 down F5\n13550 up F5\n14000 down L\n14050 up L\n15500 down L\n15550 up L\n"
@@ -95,7 +95,7 @@ TEST_F(TravelGameRun, ANewPilotLandsTakesOffADayLaterAndJumps)
 {
     gamerun::Options options;
     options.digest = true;
-    options.inputScript = kNewPilotLands;
+    options.inputScript = kNewPilotLandsThenTakesTheRift;
     ProgramFolder program(options);
     const Result landed = program.Run();
     ASSERT_EQ(landed.exitCode, 0) << landed.err;

@@ -21,7 +21,7 @@
 
 #include "platform/Forbidden.h"
 
-namespace {
+namespace missioncomputer {
 
 constexpr int16_t kListTop = 40;
 constexpr int16_t kListRight = 255;
@@ -377,4 +377,4 @@ TEST_F(MissionComputerTest, AShortOrMissingDialogIsSkippedOverNeverACrash)
     }
 }
 
-}  // namespace
+}  // namespace missioncomputer

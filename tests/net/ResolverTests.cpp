@@ -11,7 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/Forbidden.h"
 
-namespace {
+namespace resolver {
 
 using namespace std::chrono_literals;
 
@@ -165,4 +165,4 @@ TEST(ResolveAddress, LocalhostResolvesToIPv4Loopback)
     Resolver_SetLookups(nullptr);
 }
 
-}  // namespace
+}  // namespace resolver

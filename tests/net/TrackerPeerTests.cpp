@@ -11,6 +11,7 @@
 #include "net/TrackerTransaction.h"
 #include "net/VersionCheck.h"
 #include "platform/Dictionary.h"
+#include "tests/net/LoopbackEndpoint.h"
 #include "tests/net/TrackerSession.h"
 #include "platform/Forbidden.h"
 
@@ -28,13 +29,6 @@ std::string TextOf(const NetAddress& address)
     char text[32] = "";
     NetAddress_ToText(&address, text);
     return text;
-}
-
-uint16_t PortOf(const NetAddress& address)
-{
-    uint16_t port = 0;
-    NetAddress_GetIPv4(&address, &port, nullptr);
-    return Net_NetToHost16(port);
 }
 
 // The newest peer link of the connection (0 when none is open).

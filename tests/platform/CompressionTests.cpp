@@ -7,7 +7,7 @@
 
 #include "platform/Compression.h"
 
-namespace {
+namespace compression {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -343,4 +343,4 @@ TEST(CompressionStream, StepOutputIsBounded)
     Platform_EndStream(&in);
 }
 
-}  // namespace
+}  // namespace compression

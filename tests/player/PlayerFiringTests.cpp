@@ -13,7 +13,7 @@
 
 #include "platform/Forbidden.h"
 
-namespace {
+namespace playerfiring {
 
 constexpr int16_t kGun = 10;
 constexpr int16_t kRounds = 11;
@@ -385,4 +385,4 @@ TEST_F(PlayerFiringTest, ReloadsCountDownUnlessChargeHoldsTheWeapon)
     ResetWeaponRuleCaches();
 }
 
-}  // namespace
+}  // namespace playerfiring

@@ -15,7 +15,7 @@
 
 #include "platform/Forbidden.h"
 
-namespace {
+namespace exchange {
 
 constexpr int16_t kHere = 3;
 constexpr int16_t kElsewhere = 4;
@@ -270,4 +270,4 @@ TEST_F(ExchangeTest, NoPricedRowMeansNoSelectionAndNoTrade)
     EXPECT_EQ(Ships[0].cargo[0], 5);
 }
 
-}  // namespace
+}  // namespace exchange

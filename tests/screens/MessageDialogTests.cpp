@@ -13,7 +13,7 @@
 
 #include "platform/Forbidden.h"
 
-namespace {
+namespace messagedialog {
 
 constexpr Rect kDialogBounds{0, 0, 320, 420};
 constexpr Rect kOK{282, 320, 306, 400};
@@ -224,4 +224,4 @@ TEST_F(MessageDialogTest, ShowingRunsUntilOKAndReleasesEverything)
     EXPECT_EQ(CurrentDialog(), nullptr);
 }
 
-}  // namespace
+}  // namespace messagedialog

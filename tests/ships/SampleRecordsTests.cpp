@@ -37,7 +37,7 @@
 
 #include "platform/Forbidden.h"
 
-namespace {
+namespace samplerecords {
 
 using SampleRecordsTest = FlightTest;
 
@@ -610,4 +610,4 @@ TEST_F(SampleRecordsTest, GovernmentsSpeakWithTheirRecordings)
     EXPECT_NE(Governments[kConcord].voice, Governments[kReavers].voice);
 }
 
-}  // namespace
+}  // namespace samplerecords

@@ -20,7 +20,7 @@
 
 #include "platform/Forbidden.h"
 
-namespace {
+namespace sampletraffic {
 
 using SampleTrafficTest = FlightTest;
 
@@ -143,4 +143,4 @@ TEST_F(SampleTrafficTest, TwentyDistressCallsAreLoaded)
     for (const StartupString& text : DistressTexts) EXPECT_GT(text[0], 0);
 }
 
-}  // namespace
+}  // namespace sampletraffic

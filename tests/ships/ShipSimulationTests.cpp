@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int16_t kSlot = 5;
+constexpr int16_t kSimulatedSlot = 5;
 
 class ShipSimulation : public ShipTableTest {
 protected:
@@ -46,8 +46,8 @@ protected:
     // A fresh ship in the player's system, at rest and flying for nobody.
     static ShipObject& Ship()
     {
-        Ships[kSlot] = ShipObject{};
-        ShipObject& ship = Place(kSlot);
+        Ships[kSimulatedSlot] = ShipObject{};
+        ShipObject& ship = Place(kSimulatedSlot);
         ship.classScale = 1.0f;
         ship.government = -1;
         ship.attachedTo = -1;
@@ -115,7 +115,7 @@ TEST_F(ShipSimulationLog, BadReferencesAreRepairedWithTheirWarning)
         ship.leader = 3;
         Place(3);
         ship.*c.field = c.bad;
-        HandleShip(kSlot);
+        HandleShip(kSimulatedSlot);
         EXPECT_EQ(ship.*c.field, -1) << c.message;
         if (c.field != &ShipObject::leader) {
             EXPECT_EQ(ship.leader, 3) << c.message;
@@ -132,7 +132,7 @@ TEST_F(ShipSimulationLog, AShipOfAnEmptyOrUnknownClassLeavesPlayWithoutAWord)
         ShipObject& ship = Ship();
         ship.shipClass = shipClass;
         ship.government = 999;  // never looked at
-        HandleShip(kSlot);
+        HandleShip(kSimulatedSlot);
         EXPECT_EQ(ship.active, 0) << shipClass;
         EXPECT_EQ(ship.government, 999) << shipClass;
     }
@@ -149,19 +149,19 @@ TEST_F(ShipSimulation, ReloadTimersRunDownAndStopAtZero)
     ship.weapons[3] = {1, 0, 1.5f, 0};
     ship.weapons[7] = {1, 1, 0.0f, 0};
     FrameStep = 2.0;
-    HandleShip(kSlot);
+    HandleShip(kSimulatedSlot);
     EXPECT_FLOAT_EQ(ship.weapons[3].reload, -0.5f);
     // Without a target the bay waits a full reload period.
     EXPECT_FLOAT_EQ(ship.weapons[7].reload, 40.0f);
     ShipObject& target = Place(9);
     target.classScale = 1.0f;
     ship.target = 9;
-    HandleShip(kSlot);
+    HandleShip(kSimulatedSlot);
     EXPECT_FLOAT_EQ(ship.weapons[3].reload, 0.0f);
     EXPECT_FLOAT_EQ(ship.weapons[7].reload, 38.0f);
     // A target gone from the system is dropped, and the bay waits again.
     target.active = 0;
-    HandleShip(kSlot);
+    HandleShip(kSimulatedSlot);
     EXPECT_EQ(ship.target, -1);
     EXPECT_FLOAT_EQ(ship.weapons[7].reload, 40.0f);
 }
@@ -184,7 +184,7 @@ TEST_F(ShipSimulation, TurningReachesTheDesiredHeadingAndWrapsOnce)
         ShipObject& ship = Ship();
         ship.heading = c.heading;
         ship.desiredHeading = c.desired;
-        HandleShip(kSlot);
+        HandleShip(kSimulatedSlot);
         EXPECT_NEAR(ship.heading, c.expected, 1e-4) << c.heading << " to " << c.desired;
     }
 }
@@ -214,11 +214,11 @@ TEST_F(ShipSimulation, AnArrivalSlowsToTheTopSpeedThenWaits)
         }
         const uint32_t seed = RandomSeed;
         for (int frame = 1; frame < c.frames; ++frame) {
-            HandleShip(kSlot);
+            HandleShip(kSimulatedSlot);
             EXPECT_FLOAT_EQ(ship.waitTimer, 0.0f) << frame;
         }
         const float x = ship.x;
-        HandleShip(kSlot);
+        HandleShip(kSimulatedSlot);
         EXPECT_NEAR(ship.vx, c.endSpeed, 1e-4);
         EXPECT_NEAR(ship.vy, 0.0f, 1e-4);
         EXPECT_NEAR(ship.x - x, c.endSpeed + 2.0f, 1e-4);  // moved at last frame's speed
@@ -231,7 +231,7 @@ TEST_F(ShipSimulation, AnArrivalSlowsToTheTopSpeedThenWaits)
             EXPECT_FLOAT_EQ(ship.waitTimer, wait);
             // While it waits it neither thrusts nor turns.
             ship.desiredHeading = 180;
-            HandleShip(kSlot);
+            HandleShip(kSimulatedSlot);
             EXPECT_NEAR(ship.vx, c.endSpeed, 1e-4);
             EXPECT_FLOAT_EQ(ship.heading, 90.0f);
             EXPECT_FLOAT_EQ(ship.waitTimer, wait - 1.0f);
@@ -257,7 +257,7 @@ TEST_F(ShipSimulation, InertialessVelocityTurnsTowardsTheHeadingByFourTimesTheAc
         ship.speed = 10.0f;
         ship.vx = c.vx;
         ship.vy = c.vy;
-        SlewVelocityToHeading(kSlot);
+        SlewVelocityToHeading(kSimulatedSlot);
         EXPECT_NEAR(ship.vx, c.wantX, 1e-4) << c.vx << ", " << c.vy;
         EXPECT_NEAR(ship.vy, c.wantY, 1e-4) << c.vx << ", " << c.vy;
     }
@@ -277,13 +277,13 @@ TEST_F(ShipSimulation, ADisabledEscortLeavesTheFleetWithCargoOnlyWhenATrader)
         Ships[0].cargo[0] = 40;
         ShipClasses[2].aiType = c.classAI;
         Ship();
-        ShipObject& escort = Escort(kSlot);
+        ShipObject& escort = Escort(kSimulatedSlot);
         escort.hiredEscort = 1;
         escort.armour = 10.0f;  // below a third of 100
         escort.vx = 2.0f;
         escort.cargo[0] = 0;
-        ASSERT_TRUE(IsShipDisabled(kSlot));
-        HandleShip(kSlot);
+        ASSERT_TRUE(IsShipDisabled(kSimulatedSlot));
+        HandleShip(kSimulatedSlot);
         EXPECT_EQ(escort.leader, -1);
         EXPECT_EQ(escort.hiredEscort, 0);
         EXPECT_EQ(escort.boarded, 1);
@@ -311,9 +311,9 @@ TEST_F(ShipSimulation, ARepairedShipEndsAboveItsDisabledThreshold)
         ShipClasses[2].maxArmour = c.maxArmour;
         ShipClasses[2].flags = c.classFlags;
         ShipObject& ship = Ship();
-        ship.armour = RecoveredArmour(kSlot);
+        ship.armour = RecoveredArmour(kSimulatedSlot);
         EXPECT_NEAR(ship.armour, c.expected, c.within) << c.maxArmour;
-        EXPECT_FALSE(IsShipDisabled(kSlot)) << c.maxArmour;
+        EXPECT_FALSE(IsShipDisabled(kSimulatedSlot)) << c.maxArmour;
     }
 }
 
@@ -348,15 +348,15 @@ TEST_F(ShipSimulation, DeathExplosionsStartAtHalfTheDelayAndFollowTheInterval)
     ship.deathTimer = 52.0f;
     ship.deathExplosions = 20;
     FrameCounter = 10;
-    HandleShip(kSlot);  // 51: first half
+    HandleShip(kSimulatedSlot);  // 51: first half
     EXPECT_EQ(ship.deathExplosions, 20);
     FrameCounter = 11;
-    HandleShip(kSlot);  // 50: the first one at once
+    HandleShip(kSimulatedSlot);  // 50: the first one at once
     EXPECT_EQ(ship.deathExplosions, 19);
-    HandleShip(kSlot);  // 49, not on the interval
+    HandleShip(kSimulatedSlot);  // 49, not on the interval
     EXPECT_EQ(ship.deathExplosions, 19);
     FrameCounter = 20;
-    HandleShip(kSlot);
+    HandleShip(kSimulatedSlot);
     EXPECT_EQ(ship.deathExplosions, 18);
     EXPECT_FLOAT_EQ(ship.deathTimer, 48.0f);
 }
@@ -375,9 +375,9 @@ TEST_F(ShipSimulation, ADyingPodBayShipEmptiesItsWeaponsOnceInTheSecondHalf)
         ship.weapons[7] = {1, 2, 0.0f, 0};
         ship.weapons[3] = {2, 5, 0.0f, 0};
         RandomSeed = seed;
-        HandleShip(kSlot);
+        HandleShip(kSimulatedSlot);
         EXPECT_EQ(ship.weapons[7].ammo, 2) << seed;
-        HandleShip(kSlot);
+        HandleShip(kSimulatedSlot);
         EXPECT_EQ(ship.weapons[7].count, 0) << seed;
         EXPECT_EQ(ship.weapons[7].ammo, 0) << seed;
         EXPECT_EQ(ship.weapons[3].count, 0) << seed;
@@ -388,14 +388,14 @@ TEST_F(ShipSimulation, ADyingEscortLeavesThePlayer)
 {
     ShipClasses[2].aiType = 3;
     Ship();
-    ShipObject& escort = Escort(kSlot);
+    ShipObject& escort = Escort(kSimulatedSlot);
     escort.deathTimer = 30.0f;
-    HandleShip(kSlot);
+    HandleShip(kSimulatedSlot);
     EXPECT_EQ(escort.leader, -1);
     EXPECT_EQ(escort.aiType, 3);
     EXPECT_FLOAT_EQ(escort.deathTimer, 29.0f);
     DisplayOnlyPass = true;
-    HandleShip(kSlot);
+    HandleShip(kSimulatedSlot);
     DisplayOnlyPass = false;
     EXPECT_FLOAT_EQ(escort.deathTimer, 29.0f);
 }
@@ -451,7 +451,7 @@ TEST_F(ShipSimulation, APersonsFlagsAllowOrForbidItsHail)
         ship.lastHailTick = c.ticksAgo == 0 ? 0 : now - c.ticksAgo;
         StatusMessageLine.remainingFrames = c.messageFrames;
         RandomSeed = seed;
-        HandleShip(kSlot);
+        HandleShip(kSimulatedSlot);
         EXPECT_EQ(ship.lastHailTick == now, c.hails) << c.name;
         EXPECT_EQ(OfferingShipSlot, -1) << c.name;
         EXPECT_FALSE(MissionOfferInFlight) << c.name;
@@ -485,7 +485,7 @@ TEST_F(ShipSimulation, APersonsPodLeavesAtTheWholeNumberHalfOfAnOddDelay)
         ship.deathTimer = 5.0f;
         int pods = 0;
         for (int frame = 0; frame < 4; ++frame) {
-            HandleShip(kSlot);
+            HandleShip(kSimulatedSlot);
             for (int i = 0; i < kPodEntries; ++i) pods += Pods[i].life >= 0.0f;
             EXPECT_EQ(pods, ship.deathTimer <= 3.0f ? c.pods : 0) << c.name << " at " << ship.deathTimer;
             pods = 0;
@@ -511,7 +511,7 @@ TEST_F(ShipSimulation, QueuedSecondaryFireClearsTheSelectionUnlessTheWeaponKeeps
         ShipObject& ship = Ship();
         ship.secondaryWeapon = c.weapon;
         ship.fireSecondary = 1;
-        HandleShip(kSlot);
+        HandleShip(kSimulatedSlot);
         EXPECT_EQ(ship.secondaryWeapon, c.selected) << c.name;
         EXPECT_EQ(ship.fireSecondary, c.pending) << c.name;
     }
@@ -532,23 +532,23 @@ TEST_F(ShipSimulation, SpeedMatchingClosesOnThePartnerAndEnds)
     ship.attachedStamp = TickCount();
     const float expected[][2] = {{1.0f, -0.5f}, {2.0f, -0.5f}, {2.5f, -0.5f}};
     for (const auto& v : expected) {
-        HandleShip(kSlot);
+        HandleShip(kSimulatedSlot);
         EXPECT_FLOAT_EQ(ship.vx, v[0]);
         EXPECT_FLOAT_EQ(ship.vy, v[1]);
     }
     EXPECT_EQ(ship.attachedTo, 9);
     // A disabled partner is let go at once; any partner after 30 ticks.
     partner.armour = 1.0f;
-    HandleShip(kSlot);
+    HandleShip(kSimulatedSlot);
     EXPECT_EQ(ship.attachedTo, -1);
     partner.armour = 100.0f;
     ship.attachedTo = 9;
     ship.attachedStamp = TickCount();
     PlatformClock_Advance(417);  // about 25 ticks
-    HandleShip(kSlot);
+    HandleShip(kSimulatedSlot);
     EXPECT_EQ(ship.attachedTo, 9);
     PlatformClock_Advance(200);  // about 37
-    HandleShip(kSlot);
+    HandleShip(kSimulatedSlot);
     EXPECT_EQ(ship.attachedTo, -1);
     EXPECT_EQ(ship.attachedStamp, 0u);
     PlatformClock_UseReal();

@@ -10,7 +10,7 @@
 
 #include "platform/Forbidden.h"
 
-namespace {
+namespace soundmixer {
 
 constexpr uint32_t kOutputHertz = 44100;
 constexpr uint32_t kFrames = 64;
@@ -335,4 +335,4 @@ TEST(MixerFixedPoint, HelpersSaturateAndRound)
     EXPECT_EQ(Sound_FixRound(44100u << 16), 44100u);
 }
 
-}  // namespace
+}  // namespace soundmixer

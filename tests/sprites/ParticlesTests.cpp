@@ -7,7 +7,7 @@
 
 #include "tests/sprites/SpriteScene.h"
 
-namespace {
+namespace particles {
 
 constexpr uint16_t kSpark = 0x7FFF;
 
@@ -210,4 +210,4 @@ TEST(ParticlePoolTest, PoolIsUnusedUntilCreated)
     EXPECT_EQ(ParticleSlot(0), nullptr);
 }
 
-}  // namespace
+}  // namespace particles

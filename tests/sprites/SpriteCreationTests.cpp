@@ -12,7 +12,7 @@
 #include "tools/shared/PictWriter.h"
 #include "toolbox/ResType.h"
 
-namespace {
+namespace spritecreation {
 
 using SpriteCreationTest = ResourceTest;
 
@@ -267,4 +267,4 @@ TEST_F(SpriteCreationTest, IconFramesGetAMaskOpaqueWhereTheIconIs)
     EXPECT_EQ(sprite, nullptr);
 }
 
-}  // namespace
+}  // namespace spritecreation

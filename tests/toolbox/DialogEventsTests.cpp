@@ -11,7 +11,7 @@
 #include "tests/toolbox/DialogFixture.h"
 #include "toolbox/DialogResources.h"
 
-namespace {
+namespace dialogevents {
 
 constexpr int16_t kDialogID = 600;
 
@@ -362,4 +362,4 @@ TEST_F(DialogEvents, EveryPassIdlesTheMusicAndDrawsWhatChanged)
     EXPECT_FALSE(PresentHold);
 }
 
-}  // namespace
+}  // namespace dialogevents

@@ -11,7 +11,7 @@
 
 #include "tests/toolbox/DialogFixture.h"
 
-namespace {
+namespace dialogresources {
 
 const uint8_t* Bytes(const std::string& data) { return reinterpret_cast<const uint8_t*>(data.data()); }
 
@@ -147,4 +147,4 @@ TEST(DialogResources, MenuEntriesUpToTheEndOrTheLimit)
     EXPECT_EQ(menu->count, kMaxPopupEntries);
 }
 
-}  // namespace
+}  // namespace dialogresources

@@ -11,7 +11,7 @@
 #include "tests/toolbox/DialogFixture.h"
 #include "toolbox/DialogResources.h"
 
-namespace {
+namespace dialogs {
 
 constexpr int16_t kDialogID = 500;
 
@@ -346,4 +346,4 @@ TEST_F(Dialogs, RedrawBehindGoesThroughTheHook)
     EXPECT_FALSE(PresentHold) << "restored after the redraw";
 }
 
-}  // namespace
+}  // namespace dialogs

@@ -16,7 +16,7 @@
 #include "toolbox/Fonts.h"
 #include "toolbox/Ports.h"
 
-namespace {
+namespace fonts {
 
 std::vector<uint8_t> Pascal(const std::string& text)
 {
@@ -409,4 +409,4 @@ TEST_F(Fonts, TextBoxHeightIsTheWrappedText)
     TEDispose(box);
 }
 
-}  // namespace
+}  // namespace fonts

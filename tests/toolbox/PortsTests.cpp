@@ -16,7 +16,7 @@
 #include "toolbox/Gamma.h"
 #include "toolbox/Ports.h"
 
-namespace {
+namespace ports {
 
 class Ports : public ::testing::Test {
 protected:
@@ -502,4 +502,4 @@ TEST_F(Ports, EmptyRectanglesDrawNothing)
     for (uint16_t pixel : canvas.pixels) ASSERT_EQ(pixel, Canvas::kSentinel);
 }
 
-}  // namespace
+}  // namespace ports

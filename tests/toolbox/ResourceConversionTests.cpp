@@ -12,7 +12,7 @@
 
 #include "platform/Forbidden.h"
 
-namespace {
+namespace resourceconversion {
 
 // The record types as their MacRoman bytes, with their conversions written as
 // the data format describes them: L/S a 32/16-bit value, Ln/Sn n of them,
@@ -236,4 +236,4 @@ TEST_F(ResourceConversionTest, ShortRunLengthResourcesGrowToTheirHeader)
     ReleaseResource(h);
 }
 
-}  // namespace
+}  // namespace resourceconversion

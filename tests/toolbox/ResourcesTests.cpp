@@ -13,7 +13,7 @@
 
 #include "platform/Forbidden.h"
 
-namespace {
+namespace resources {
 
 using ResourcesTest = ResourceTest;
 
@@ -495,4 +495,4 @@ TEST_F(ResourcesTest, LookUpsAnswerInMapOrderWhateverTheOrderOfKeys)
     ReleaseResource(second);
 }
 
-}  // namespace
+}  // namespace resources

@@ -7,26 +7,16 @@
 // that spins does. On the test clock a wait takes no real time, so the share
 // is the work the program does per second of play.
 //
-// Each run gets a program folder of its own under the temporary folder, laid
-// out as the whole-program tests lay it out (the built program and sample
-// universe copied in, its own XDG folders), so the benchmark runs from any
-// folder.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
-#include <vector>
 
-#include "platform/Process.h"
+#include "bench/BenchProgramRun.h"
 
 #include "platform/Forbidden.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Long enough that the scene's cost outweighs how much the start-up and the
 // end of a run vary from one run to the next.
@@ -54,44 +44,8 @@ std::string Ending(const Scene& scene, int32_t extraMs)
     return at + " signal TERM\n";
 }
 
-std::string UniqueName()
-{
-    static std::random_device device;
-    return "idlecost-" + std::to_string(device()) + "-" + std::to_string(device());
-}
-
 // The program's processor seconds for a run of the scene kept extraMs longer.
-double RunScene(const Scene& scene, int32_t extraMs)
-{
-    const fs::path built(HALCYRA_BINARY_DIR);
-    const fs::path root = fs::temp_directory_path() / UniqueName();
-    fs::create_directories(root);
-    fs::copy_file(built / "Halcyra", root / "Halcyra");
-    fs::copy_file(built / "Halcyra.rez", root / "Halcyra.rez");
-    fs::copy_file(built / "Halcyra.ini", root / "Halcyra.ini");
-    fs::copy(built / "Halcyra Files", root / "Halcyra Files", fs::copy_options::recursive);
-    for (const char* folder : {"xdg-data", "xdg-config", "xdg-runtime"}) fs::create_directories(root / folder);
-    std::ofstream(root / "input.txt") << scene.before << Ending(scene, extraMs);
-    std::vector<std::string> environment{
-        "SDL_VIDEODRIVER=dummy",
-        "SDL_AUDIODRIVER=dummy",
-        "HOME=" + root.string(),
-        "XDG_DATA_HOME=" + (root / "xdg-data").string(),
-        "XDG_CONFIG_HOME=" + (root / "xdg-config").string(),
-        "XDG_RUNTIME_DIR=" + (root / "xdg-runtime").string(),
-        "HALCYRA_RANDOM_SEED=1",
-        "HALCYRA_TEST_CLOCK=2006-06-24T12:00:00",
-        "HALCYRA_INPUT_SCRIPT=" + (root / "input.txt").string(),
-    };
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
-        if (const char* value = Platform_GetEnvironment(name)) environment.push_back(std::string(name) + "=" + value);
-    }
-    double cpuSeconds = 0.0;
-    const int32_t code = Platform_RunProgram((root / "Halcyra").c_str(), environment, root.c_str(), &cpuSeconds);
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-    return code == 0 ? cpuSeconds : -1.0;
-}
+double RunScene(const Scene& scene, int32_t extraMs) { return RunProgramToEnd(scene.before + Ending(scene, extraMs)); }
 
 void MeasureScene(benchmark::State& state, const Scene& scene)
 {

@@ -51,43 +51,27 @@ uint32_t Native32(const uint8_t* p)
 // words.
 struct FrameConversion {
     void (*row)(const uint8_t* pixels, uint32_t* out, int32_t width, const FrameConversion& c) = nullptr;
+    uint32_t level = kHostFullBrightness;
     uint32_t red[256] = {};
     uint32_t green[256] = {};
     uint32_t blue[256] = {};
     uint32_t palette[256] = {};
 };
 
-uint32_t Bright(uint32_t value, const uint8_t* brightness) { return brightness != nullptr ? brightness[value] : value; }
+// A channel value of 8 bits at the brightness level. Both are below 256
+// whenever a level dims at all, so the product fits 16 bits, as it must for
+// the rows widened several pixels at a time.
+uint32_t Dim(uint32_t value, uint32_t level) { return value * level >> 8; }
 
-// Fills the channel tables for channels of the given bits (8 taken as they
-// are, 5 and 6 widened).
-void FillChannel(uint32_t* table, int32_t bits, int32_t shift, const uint8_t* brightness)
+// A table of one 8-bit channel's contributions to the word.
+void FillChannel(uint32_t* table, int32_t shift, uint32_t level)
 {
-    for (uint32_t v = 0; v < (1u << bits); ++v) {
-        const uint32_t wide = bits == 5 ? Expand5(v) : bits == 6 ? Expand6(v) : v;
-        table[v] = Bright(wide, brightness) << shift;
-    }
+    for (uint32_t v = 0; v < 256; ++v) table[v] = Dim(v, level) << shift;
 }
 
 void PaletteRow(const uint8_t* pixels, uint32_t* out, int32_t width, const FrameConversion& c)
 {
     for (int32_t x = 0; x < width; ++x) out[x] = c.palette[pixels[x]];
-}
-
-void Table555Row(const uint8_t* pixels, uint32_t* out, int32_t width, const FrameConversion& c)
-{
-    for (int32_t x = 0; x < width; ++x) {
-        const uint32_t v = Native16(pixels + 2 * x);
-        out[x] = c.red[(v >> 10) & 0x1F] | c.green[(v >> 5) & 0x1F] | c.blue[v & 0x1F];
-    }
-}
-
-void Table565Row(const uint8_t* pixels, uint32_t* out, int32_t width, const FrameConversion& c)
-{
-    for (int32_t x = 0; x < width; ++x) {
-        const uint32_t v = Native16(pixels + 2 * x);
-        out[x] = c.red[(v >> 11) & 0x1F] | c.green[(v >> 5) & 0x3F] | c.blue[v & 0x1F];
-    }
 }
 
 void Table32Row(const uint8_t* pixels, uint32_t* out, int32_t width, const FrameConversion& c)
@@ -103,25 +87,32 @@ void Plain32Row(const uint8_t* pixels, uint32_t* out, int32_t width, const Frame
     for (int32_t x = 0; x < width; ++x) out[x] = Native32(pixels + 4 * x) & 0xFFFFFF;
 }
 
-// Without a brightness table the 16-bit depths are widened eight pixels at a
-// time where the processor allows it; the rest of a row one by one.
-template <bool kGreen6>
-void Plain16Row(const uint8_t* pixels, uint32_t* out, int32_t width, const FrameConversion&)
+// The 16-bit depths are widened, and dimmed by a multiply, eight pixels at a
+// time where the processor allows it; the rest of a row one by one. A fade
+// converts the whole frame at every step, so the dimmed rows matter as much
+// as the plain ones.
+template <bool kGreen6, bool kDimmed>
+void Row16(const uint8_t* pixels, uint32_t* out, int32_t width, const FrameConversion& c)
 {
     constexpr int kRedShift = kGreen6 ? 11 : 10;
+    const auto channel = [&c](uint32_t wide) { return kDimmed ? Dim(wide, c.level) : wide; };
     int32_t x = 0;
 #if defined(__SSE2__)
     const __m128i five = _mm_set1_epi16(0x1F);
     const __m128i greenMask = _mm_set1_epi16(kGreen6 ? 0x3F : 0x1F);
+    const __m128i level = _mm_set1_epi16(static_cast<int16_t>(c.level));
+    const auto dim = [&level](__m128i wide) {
+        return kDimmed ? _mm_srli_epi16(_mm_mullo_epi16(wide, level), 8) : wide;
+    };
     for (; x + 8 <= width; x += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 2 * x));
         __m128i r = _mm_and_si128(_mm_srli_epi16(v, kRedShift), five);
         __m128i g = _mm_and_si128(_mm_srli_epi16(v, 5), greenMask);
         __m128i b = _mm_and_si128(v, five);
-        r = _mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2));
-        g = kGreen6 ? _mm_or_si128(_mm_slli_epi16(g, 2), _mm_srli_epi16(g, 4))
-                    : _mm_or_si128(_mm_slli_epi16(g, 3), _mm_srli_epi16(g, 2));
-        b = _mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2));
+        r = dim(_mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2)));
+        g = dim(kGreen6 ? _mm_or_si128(_mm_slli_epi16(g, 2), _mm_srli_epi16(g, 4))
+                        : _mm_or_si128(_mm_slli_epi16(g, 3), _mm_srli_epi16(g, 2)));
+        b = dim(_mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2)));
         const __m128i greenBlue = _mm_or_si128(_mm_slli_epi16(g, 8), b);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi16(greenBlue, r));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi16(greenBlue, r));
@@ -130,43 +121,44 @@ void Plain16Row(const uint8_t* pixels, uint32_t* out, int32_t width, const Frame
     for (; x < width; ++x) {
         const uint32_t v = Native16(pixels + 2 * x);
         const uint32_t g = kGreen6 ? Expand6((v >> 5) & 0x3F) : Expand5((v >> 5) & 0x1F);
-        out[x] = (Expand5((v >> kRedShift) & 0x1F) << 16) | (g << 8) | Expand5(v & 0x1F);
+        out[x] = (channel(Expand5((v >> kRedShift) & 0x1F)) << 16) | (channel(g) << 8) | channel(Expand5(v & 0x1F));
     }
+}
+
+template <bool kDimmed>
+void ChooseRow16(bool green6, FrameConversion& c)
+{
+    c.row = green6 ? Row16<true, kDimmed> : Row16<false, kDimmed>;
 }
 
 void ChooseConversion(const HostFrame& frame, FrameConversion& c)
 {
-    const uint8_t* brightness = frame.brightness;
+    const bool dimmed = frame.brightness < kHostFullBrightness;
+    c.level = dimmed ? static_cast<uint32_t>(std::max(frame.brightness, 0)) : kHostFullBrightness;
     switch (frame.depth) {
         case 8:
             for (int i = 0; i < 256; ++i) {
                 const uint8_t* rgb = frame.palette + 3 * i;
-                c.palette[i] =
-                    (Bright(rgb[0], brightness) << 16) | (Bright(rgb[1], brightness) << 8) | Bright(rgb[2], brightness);
+                c.palette[i] = (Dim(rgb[0], c.level) << 16) | (Dim(rgb[1], c.level) << 8) | Dim(rgb[2], c.level);
             }
             c.row = PaletteRow;
             return;
         case 15:
-        case 16: {
-            const bool green6 = frame.depth == 16;
-            if (brightness == nullptr) {
-                c.row = green6 ? Plain16Row<true> : Plain16Row<false>;
-                return;
+        case 16:
+            if (dimmed) {
+                ChooseRow16<true>(frame.depth == 16, c);
+            } else {
+                ChooseRow16<false>(frame.depth == 16, c);
             }
-            FillChannel(c.red, 5, 16, brightness);
-            FillChannel(c.green, green6 ? 6 : 5, 8, brightness);
-            FillChannel(c.blue, 5, 0, brightness);
-            c.row = green6 ? Table565Row : Table555Row;
             return;
-        }
         default:
-            if (brightness == nullptr) {
+            if (!dimmed) {
                 c.row = Plain32Row;
                 return;
             }
-            FillChannel(c.red, 8, 16, brightness);
-            FillChannel(c.green, 8, 8, brightness);
-            FillChannel(c.blue, 8, 0, brightness);
+            FillChannel(c.red, 16, c.level);
+            FillChannel(c.green, 8, c.level);
+            FillChannel(c.blue, 0, c.level);
             c.row = Table32Row;
             return;
     }

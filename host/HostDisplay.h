@@ -1,7 +1,6 @@
 // The display on the host: one SDL renderer with one streaming texture of the
 // game's size. The game draws into its own buffer; presenting converts that
-// buffer (palette, 5:5:5, 5:6:5 or 32-bit, through an optional brightness
-// table) into the texture and scales it to the window, letter-boxed,
+// buffer (palette, 5:5:5, 5:6:5 or 32-bit, at a brightness level) into the texture and scales it to the window, letter-boxed,
 // nearest-neighbour. A software renderer whose window is the game's size gets
 // the frame converted straight into the window's surface instead. Full screen
 // is a desktop full-screen window, or, where no window manager makes one, a
@@ -11,6 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// The brightness at which a frame shows as drawn.
+inline constexpr int32_t kHostFullBrightness = 256;
+
 // One frame as the game drew it.
 struct HostFrame {
     const uint8_t* pixels = nullptr;
@@ -19,7 +21,8 @@ struct HostFrame {
     int32_t height = 0;
     int32_t depth = 0;                    // 8, 15 (5:5:5), 16 (5:6:5) or 32 (x:8:8:8)
     const uint8_t* palette = nullptr;     // depth 8: 256 red, green, blue triples
-    const uint8_t* brightness = nullptr;  // 256 entries per channel value, or null
+    // 0..256: each 8-bit channel value v shows as v * brightness / 256.
+    int32_t brightness = kHostFullBrightness;
 };
 
 struct HostRect {

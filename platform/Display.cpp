@@ -19,8 +19,7 @@ namespace {
 // Larger pictures are refused rather than allocated.
 constexpr int32_t kLargestSide = 8192;
 
-int32_t gBrightness = 256;
-uint8_t gBrightnessTable[256];
+int32_t gBrightness = kHostFullBrightness;
 
 int32_t BytesPerPixel() { return gDisplay.depth / 8; }
 
@@ -41,7 +40,7 @@ void Present()
     frame.height = gDisplay.height;
     frame.depth = gDisplay.reportedDepth;
     frame.palette = &gDisplay.palette[0][0];
-    frame.brightness = gBrightness < 256 ? gBrightnessTable : nullptr;
+    frame.brightness = gBrightness;
     HostDisplay_PresentFrame(frame);
 }
 
@@ -252,8 +251,7 @@ void ConfineCursor([[maybe_unused]] int32_t width, [[maybe_unused]] int32_t heig
 
 void SetScreenBrightness(int32_t level)
 {
-    gBrightness = std::clamp(level, 0, 256);
-    for (int32_t v = 0; v < 256; ++v) gBrightnessTable[v] = static_cast<uint8_t>(v * gBrightness / 256);
+    gBrightness = std::clamp(level, 0, kHostFullBrightness);
 }
 
 int32_t GetScreenBrightness() { return gBrightness; }

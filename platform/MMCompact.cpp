@@ -39,6 +39,7 @@ void CompactMem()
         range->data += rounded;
         range->size -= rounded;
         range->below = block;
+        MMMarkWritten(target, block->size);
         std::memmove(target, from, block->size);
         block->data = target;
     }

@@ -1,6 +1,8 @@
 // The free list: address-ordered ranges of free heap bytes, each a multiple of
 // 16, never two touching. Each range remembers the block just below it, which
 // is where a block carved from it enters the block list.
+#include <algorithm>
+
 #include "platform/MMHeap.h"
 #include "platform/Forbidden.h"
 
@@ -22,6 +24,17 @@ void DropRange(MMHandle* range)
 }
 
 }  // namespace
+
+void MMMarkWritten(char* start, size_t size)
+{
+    char* const end = start + size;
+    if (end <= gMM.untouchedStart || start >= gMM.untouchedEnd) return;
+    if (start - gMM.untouchedStart >= gMM.untouchedEnd - end) {
+        gMM.untouchedEnd = std::max(start, gMM.untouchedStart);
+    } else {
+        gMM.untouchedStart = std::min(end, gMM.untouchedEnd);
+    }
+}
 
 void MMFreeRange(char* start, size_t size, MMHandle* below)
 {
@@ -64,6 +77,8 @@ bool MMCarveBlock(MMHandle* block, size_t rounded, bool highEnd)
     }
     range->size -= rounded;
     if (range->size == 0) DropRange(range);
+    gMM.carvedUntouched = block->data >= gMM.untouchedStart && block->data + rounded <= gMM.untouchedEnd;
+    MMMarkWritten(block->data, rounded);
     return true;
 }
 

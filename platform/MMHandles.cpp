@@ -60,6 +60,7 @@ bool PlaceHighEnd(MMHandle* record, size_t rounded)
 
 Handle NewHandle(size_t size, uint32_t flags)
 {
+    gMM.carvedUntouched = false;
     if (size == 0) return nullptr;
     if (!gMM.started) return NewOSBlockHandle(size, flags);
 
@@ -80,7 +81,7 @@ Handle NewHandle(size_t size, uint32_t flags)
 Handle NewHandleClear(size_t size)
 {
     Handle h = NewHandle(size, 0);
-    if (h != nullptr) std::memset(*h, 0, size);
+    if (h != nullptr && !gMM.carvedUntouched) std::memset(*h, 0, size);
     return h;
 }
 

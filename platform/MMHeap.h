@@ -18,6 +18,13 @@ struct MMHeapState {
     MMHandle purgeList;        // purgeNext: the handle made purgeable first
     MMHandle purgedList;       // next: the handle purged last
     MMHandle* pool = nullptr;  // unused records, linked through next
+    // The stretch of the heap that nothing has written since the system gave
+    // it zero-filled: blocks gather at both ends, so it is the middle. A block
+    // cleared on request needs no clearing there, and its pages stay out of
+    // the process's memory until the caller really writes them.
+    char* untouchedStart = nullptr;
+    char* untouchedEnd = nullptr;
+    bool carvedUntouched = false;  // the block carved last lies wholly in that stretch
 };
 
 extern MMHeapState gMM;
@@ -50,9 +57,14 @@ bool MMInPurgeList(const MMHandle* record);
 void MMPurgeAppend(MMHandle* record);
 void MMPurgeUnlink(MMHandle* record);
 
+// Notes that the bytes are about to be written: the untouched stretch keeps
+// the larger of its parts on either side of them (MMFreeList.cpp).
+void MMMarkWritten(char* start, size_t size);
+
 // Free ranges (MMFreeList.cpp).
 void MMFreeRange(char* start, size_t size, MMHandle* below);
 // Places the block in the first range that fits, from the bottom (or from the
-// top for high-end blocks) and links it into the block list.
+// top for high-end blocks) and links it into the block list; carvedUntouched
+// tells whether it came from the untouched stretch.
 bool MMCarveBlock(MMHandle* block, size_t rounded, bool highEnd);
 void MMRenameBelow(const MMHandle* from, MMHandle* to);

@@ -37,7 +37,7 @@ Ptr NewPtr(size_t size)
 Ptr NewPtrClear(size_t size)
 {
     Ptr p = NewPtr(size);
-    if (p != nullptr) std::memset(p, 0, size);
+    if (p != nullptr && !gMM.carvedUntouched) std::memset(p, 0, size);
     return p;
 }
 

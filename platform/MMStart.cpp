@@ -121,6 +121,8 @@ void MM_Start()
     PoolRecords(area, kRecordsPerBatch);
     gMM.heapStart = area + recordBytes;
     gMM.heapEnd = area + areaSize;
+    gMM.untouchedStart = gMM.heapStart;
+    gMM.untouchedEnd = gMM.heapEnd;
     InitSentinels();
     gMM.started = true;
     MMFreeRange(gMM.heapStart, static_cast<size_t>(gMM.heapEnd - gMM.heapStart), &gMM.low);

@@ -20,27 +20,29 @@ TEST(HostDisplay_ConvertFrame, EveryDepthBecomesXrgb)
     palette[5][0] = 10;
     palette[5][1] = 20;
     palette[5][2] = 30;
-    uint8_t half[256];
-    for (int v = 0; v < 256; ++v) half[v] = static_cast<uint8_t>(v / 2);
+    constexpr int32_t half = 128;
 
     struct Case {
         const char* what;
         int32_t depth;
         std::vector<uint32_t> pixels;  // native pixels of the depth
         std::vector<uint32_t> xrgb;
-        const uint8_t* brightness;
+        int32_t brightness;
     };
     const Case cases[] = {
-        {"palette", 8, {0, 5, 255}, {0x000000, 0x0A141E, 0x000000}, nullptr},
+        {"palette", 8, {0, 5, 255}, {0x000000, 0x0A141E, 0x000000}, kHostFullBrightness},
         {"5:5:5",
          15,
          {0x7FFF, 0x7C00, 0x03E0, 0x0010, 0x8000},
          {0xFFFFFF, 0xFF0000, 0x00FF00, 0x000084, 0x000000},
-         nullptr},
-        {"5:6:5", 16, {0xF800, 0x07E0, 0x0020, 0xFFFF}, {0xFF0000, 0x00FF00, 0x000400, 0xFFFFFF}, nullptr},
-        {"32-bit", 32, {0xFF123456, 0x00ABCDEF}, {0x123456, 0xABCDEF}, nullptr},
+         kHostFullBrightness},
+        {"5:6:5", 16, {0xF800, 0x07E0, 0x0020, 0xFFFF}, {0xFF0000, 0x00FF00, 0x000400, 0xFFFFFF}, kHostFullBrightness},
+        {"32-bit", 32, {0xFF123456, 0x00ABCDEF}, {0x123456, 0xABCDEF}, kHostFullBrightness},
         {"5:5:5 at half brightness", 15, {0x7FFF, 0x0000}, {0x7F7F7F, 0x000000}, half},
+        {"5:6:5 at half brightness", 16, {0xFFFF, 0x0020}, {0x7F7F7F, 0x000200}, half},
+        {"32-bit at half brightness", 32, {0xFF123456}, {0x091A2B}, half},
         {"palette at half brightness", 8, {5}, {0x050A0F}, half},
+        {"5:5:5 black", 15, {0x7FFF}, {0x000000}, 0},
     };
     for (const Case& c : cases) {
         const int32_t bytes = c.depth == 8 ? 1 : c.depth == 32 ? 4 : 2;
@@ -76,32 +78,41 @@ TEST(HostDisplay_ConvertFrame, EveryDepthBecomesXrgb)
 }
 
 // Rows long enough for the conversion that takes several pixels at a time,
-// every 16-bit value once: without brightness they must come out as through
-// a brightness table that changes nothing, which converts channel by channel.
+// every 16-bit value once, at full brightness, at levels a fade passes
+// through and at black: each pixel must come out as its channels widened to 8
+// bits (the top bits repeated) and dimmed one by one, v * level / 256.
 TEST(HostDisplay_ConvertFrame, LongRowsMatchTheChannelByChannelConversion)
 {
-    uint8_t identity[256];
-    for (int v = 0; v < 256; ++v) identity[v] = static_cast<uint8_t>(v);
     constexpr int32_t kWidth = 1027;  // not a multiple of any step
     constexpr int32_t kRows = 64;     // 65536 values and a few over
     std::vector<uint16_t> pixels(static_cast<size_t>(kWidth) * kRows);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint16_t>(i * 40503u);
+    const auto widen = [](uint32_t v, int bits) { return bits == 5 ? (v << 3) | (v >> 2) : (v << 2) | (v >> 4); };
     for (const int32_t depth : {15, 16}) {
-        HostFrame f;
-        f.pixels = reinterpret_cast<const uint8_t*>(pixels.data());
-        f.rowBytes = kWidth * 2;
-        f.width = kWidth;
-        f.height = kRows;
-        f.depth = depth;
-        std::vector<uint32_t> plain(pixels.size());
-        HostDisplay_ConvertFrame(f, plain.data());
-        f.brightness = identity;
-        std::vector<uint32_t> tabled(pixels.size());
-        HostDisplay_ConvertFrame(f, tabled.data());
-        const auto first = std::mismatch(plain.begin(), plain.end(), tabled.begin());
-        EXPECT_TRUE(first.first == plain.end())
-            << "depth " << depth << ", pixel " << (first.first - plain.begin()) << " value "
-            << pixels[static_cast<size_t>(first.first - plain.begin())];
+        const int greenBits = depth == 16 ? 6 : 5;
+        for (const int32_t level : {kHostFullBrightness, 255, 200, 128, 1, 0}) {
+            const auto dim = [level](uint32_t v) { return v * static_cast<uint32_t>(level) / 256; };
+            std::vector<uint32_t> expected(pixels.size());
+            for (size_t i = 0; i < pixels.size(); ++i) {
+                const uint32_t v = pixels[i];
+                const uint32_t red = widen((v >> (5 + greenBits)) & 0x1F, 5);
+                const uint32_t green = widen((v >> 5) & ((1u << greenBits) - 1), greenBits);
+                expected[i] = (dim(red) << 16) | (dim(green) << 8) | dim(widen(v & 0x1F, 5));
+            }
+            HostFrame f;
+            f.pixels = reinterpret_cast<const uint8_t*>(pixels.data());
+            f.rowBytes = kWidth * 2;
+            f.width = kWidth;
+            f.height = kRows;
+            f.depth = depth;
+            f.brightness = level;
+            std::vector<uint32_t> out(pixels.size());
+            HostDisplay_ConvertFrame(f, out.data());
+            const auto first = std::mismatch(expected.begin(), expected.end(), out.begin());
+            EXPECT_TRUE(first.first == expected.end())
+                << "depth " << depth << ", level " << level << ", pixel " << (first.first - expected.begin())
+                << " value " << pixels[static_cast<size_t>(first.first - expected.begin())];
+        }
     }
 }
 

@@ -273,6 +273,34 @@ TEST_F(MemoryManager, SecondStartLeavesTheHeapAsItWas)
     DisposeHandle(h);
 }
 
+// The heap's middle is zero-filled until something writes it, so a cleared
+// block taken from there is left as it is. A compaction writes there too: a
+// handle that sat above the middle slides down into it, and a cleared block
+// carved where it slid must not keep its bytes. (The heap is fresh when the
+// test runs alone, as ctest runs it.)
+TEST_F(MemoryManager, ClearedBlockWhereACompactionSlidAHandleHoldsZeros)
+{
+    const size_t heap = FreeMemWithPurging();
+    Ptr top = NewPtr(heap / 10 * 6);
+    Ptr below = NewPtr(16);
+    ASSERT_NE(below, nullptr);
+    DisposePtr(top);
+    // Too large for the middle that is left: it goes where the top block was.
+    const size_t size = heap / 2;
+    Handle high = Filled(size, 3);
+    ASSERT_NE(high, nullptr);
+    DisposePtr(below);
+    CompactMem();
+    char* slidTo = *high;
+    DisposeHandle(high);
+
+    Handle cleared = NewHandleClear(size / 2);
+    ASSERT_NE(cleared, nullptr);
+    EXPECT_EQ(*cleared, slidTo);
+    EXPECT_TRUE(std::all_of(*cleared, *cleared + size / 2, [](char c) { return c == 0; }));
+    DisposeHandle(cleared);
+}
+
 // One long seeded run of every operation in a small heap, with the heap's
 // invariants and every live block's contents checked after each step.
 TEST_F(MemoryManager, RandomOperationsKeepTheHeapSound)
@@ -305,14 +333,24 @@ TEST_F(MemoryManager, RandomOperationsKeepTheHeapSound)
         if (op <= 1 || b == nullptr) {
             Block fresh;
             fresh.contents.resize(someSize());
+            const size_t size = fresh.contents.size();
+            // Half the new blocks are asked for cleared: they must hold zeros
+            // wherever they land, in memory never used or in memory that
+            // earlier blocks, or a compaction's moves, wrote.
+            const bool cleared = below(2) == 0;
             if (op == 1) {
-                fresh.p = NewPtr(fresh.contents.size());
+                fresh.p = cleared ? NewPtrClear(size) : NewPtr(size);
             } else {
-                fresh.h = NewHandle(fresh.contents.size(), 0);
+                fresh.h = cleared ? NewHandleClear(size) : NewHandle(size, 0);
             }
             if (fresh.p == nullptr && fresh.h == nullptr) {
                 ++failures;
             } else {
+                if (cleared) {
+                    const char* data = fresh.data();
+                    ASSERT_TRUE(std::all_of(data, data + size, [](char c) { return c == 0; }))
+                        << "a cleared block held old bytes at step " << step;
+                }
                 fill(fresh);
                 blocks.push_back(std::move(fresh));
             }

@@ -129,6 +129,10 @@ int32_t Rez_FindHandle(RezFile* rez, Handle h, uint32_t* index, char* name, uint
 // True when the directory holds an entry of that index (with data or not).
 bool Rez_HasEntry(const RezFile* rez, uint32_t index);
 
+// The data handle the entry holds, or null (no such entry, or not loaded).
+// Nothing is loaded and no hold is added.
+Handle Rez_EntryData(const RezFile* rez, uint32_t index);
+
 // The index of the named entry, or -1. A leading "N:" prefix is ignored.
 int32_t Rez_IndexOfName(RezFile* rez, const char* name);
 

@@ -18,6 +18,12 @@ RezEntry* Rez_FindEntry(const RezFile* rez, uint32_t index)
 
 bool Rez_HasEntry(const RezFile* rez, uint32_t index) { return Rez_FindEntry(rez, index) != nullptr; }
 
+Handle Rez_EntryData(const RezFile* rez, uint32_t index)
+{
+    const RezEntry* entry = Rez_FindEntry(rez, index);
+    return entry != nullptr ? entry->data : nullptr;
+}
+
 const char* Rez_NameText(const RezFile* rez, uint32_t namePosition)
 {
     return *rez->directory + namePosition + uint64_t{kRezEntryExtra} * rez->entryCount;

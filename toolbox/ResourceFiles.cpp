@@ -41,7 +41,9 @@ void FreeTypes(ResFile* file)
     file->tableBytes = 0;
 }
 
-void ReadReference(ResourceRef* ref, ResFile* file, const uint8_t* record)
+// The name stays where the map holds it. Its last byte, which no name may use,
+// becomes its terminator, so that a name without one keeps 255 bytes.
+void ReadReference(ResourceRef* ref, ResFile* file, uint8_t* record)
 {
     ref->file = file;
     ref->entryIndex = Big32(record);
@@ -49,16 +51,13 @@ void ReadReference(ResourceRef* ref, ResFile* file, const uint8_t* record)
     ref->id = BigS16(record + 8);
     ref->passedOver = false;
     ref->toldShort = false;
-    // At most 255 name bytes even when the 256 hold no zero.
-    const uint8_t* name = record + kReferenceNameOffset;
-    size_t length = 0;
-    while (length < kResourceNameSize - 1 && name[length] != 0) ++length;
-    std::memcpy(ref->name, name, length);
-    ref->name[length] = 0;
+    uint8_t* name = record + kReferenceNameOffset;
+    name[kResourceNameSize - 1] = 0;
+    ref->name = reinterpret_cast<const char*>(name);
 }
 
 // The records of one type with their keys by ID and by entry (next).
-bool ReadType(ResFile* file, ResTypeList* list, const uint8_t* records, ResEntryKey** next)
+bool ReadType(ResFile* file, ResTypeList* list, uint8_t* records, ResEntryKey** next)
 {
     list->refs = reinterpret_cast<ResourceRef*>(NewPtr(sizeof(ResourceRef) * list->count));
     list->byId = reinterpret_cast<ResIdKey*>(NewPtr(sizeof(ResIdKey) * list->count));
@@ -124,9 +123,9 @@ bool EntriesOwnTheirData(const ResFile* file, int32_t mapIndex)
 }
 
 // Fills the file's types and keys from the map (the container's entry
-// mapIndex); false when a record lies outside the map, the map is refused or
-// memory runs out.
-bool ReadMap(ResFile* file, const uint8_t* map, size_t mapSize, int32_t mapIndex)
+// mapIndex), which the references' names then point into; false when a record
+// lies outside the map, the map is refused or memory runs out.
+bool ReadMap(ResFile* file, uint8_t* map, size_t mapSize, int32_t mapIndex)
 {
     if (mapSize < kMapHeaderSize) return false;
     const uint32_t typeListPosition = Big32(map), typeCount = Big32(map + 4);
@@ -187,16 +186,20 @@ int32_t OpenResFile(const char* path)
         DisposePtr(block);
         return -1;
     }
-    // The map stays locked and held for as long as the file is open.
-    Handle map = Rez_LoadEntryByName(&file->container, kMapEntryName);
-    const bool read = map != nullptr && ReadMap(file, reinterpret_cast<const uint8_t*>(HLock(map)), GetHandleSize(map),
-                                                Rez_IndexOfName(&file->container, kMapEntryName));
+    // The map stays locked and held for as long as the file is open: the
+    // names are read from it. A container without the entry may still take
+    // the map from a disk file of its name.
+    const int32_t mapIndex = Rez_AddNamedEntry(&file->container, kMapEntryName);
+    Handle map = mapIndex >= 0 ? Rez_LoadEntry(&file->container, static_cast<uint32_t>(mapIndex)) : nullptr;
+    const bool read =
+        map != nullptr && ReadMap(file, reinterpret_cast<uint8_t*>(HLock(map)), GetHandleSize(map), mapIndex);
     if (!read || List_Prepend(OpenResFiles, file) == nullptr) {
         FreeTypes(file);
         Rez_Close(&file->container);
         DisposePtr(block);
         return -1;
     }
+    ForgetResourceIndex();
     return 0;
 }
 
@@ -215,4 +218,6 @@ void CloseAllResFiles()
     DisposePtr(reinterpret_cast<Ptr>(OpenResFiles));
     OpenResFiles = nullptr;
     ResourceReleaseCount = 0;
+    ForgetResourceIndex();
+    ForgetLastLoadedResource();
 }

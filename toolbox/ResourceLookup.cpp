@@ -14,26 +14,35 @@ namespace {
 
 constexpr uint32_t kReleasesPerPurge = 10;
 
-// Calls visit(file, typeList) for every type record of the type, newest file
-// first, until visit returns a reference.
+// Calls visit(typeList) for every type record of the type, newest file first,
+// until visit returns a reference.
 template <typename Visit>
 ResourceRef* ForEachTypeList(ResType type, Visit visit)
 {
-    if (OpenResFiles == nullptr) return nullptr;
-    for (ListNode* node = OpenResFiles->head; node != nullptr; node = node->next) {
-        auto* file = static_cast<ResFile*>(node->item);
-        for (uint32_t t = 0; t < file->typeCount; ++t) {
-            if (file->types[t].type != type) continue;
-            if (ResourceRef* found = visit(file->types[t])) return found;
-        }
+    const ResTypeLists found = FindResTypeLists(type);
+    for (uint32_t i = 0; i < found.listCount; ++i) {
+        if (ResourceRef* ref = visit(*found.lists[i])) return ref;
     }
     return nullptr;
+}
+
+// The resource whose data the last get answered with: its caller most often
+// asks for its information and releases it next.
+ResourceRef* gLastLoaded = nullptr;
+
+bool IsLastLoaded(Handle h)
+{
+    return gLastLoaded != nullptr && Rez_EntryData(&gLastLoaded->file->container, gLastLoaded->entryIndex) == h;
 }
 
 // The open file whose container holds h (its entry index in *index), or null.
 ResFile* FileHolding(Handle h, uint32_t* index)
 {
     if (OpenResFiles == nullptr || h == nullptr) return nullptr;
+    if (IsLastLoaded(h)) {
+        *index = gLastLoaded->entryIndex;
+        return gLastLoaded->file;
+    }
     for (ListNode* node = OpenResFiles->head; node != nullptr; node = node->next) {
         auto* file = static_cast<ResFile*>(node->item);
         if (Rez_FindHandle(&file->container, h, index, nullptr, 0) == 0) return file;
@@ -85,6 +94,7 @@ Handle Load(ResourceRef* ref)
     RezFile* container = &ref->file->container;
     Handle h = Rez_LoadEntry(container, ref->entryIndex);
     if (h == nullptr) return PassOver(ref);
+    gLastLoaded = ref;
     if (!RezJustLoaded) return h;
     WarnIfShort(ref, h);
     if (SwapResource(h, ref->type)) return h;
@@ -93,16 +103,29 @@ Handle Load(ResourceRef* ref)
     return nullptr;
 }
 
+// The first key of the ID, or where it would be. IDs mostly run without gaps
+// from the first, so the key at the ID's distance from the first is tried
+// before a binary search.
+const ResIdKey* FirstKeyOf(const ResTypeList& list, int16_t id)
+{
+    const ResIdKey* begin = list.byId;
+    const ResIdKey* end = begin + list.count;
+    if (begin == end) return end;
+    const int32_t guess = int32_t{id} - begin->id;
+    if (guess >= 0 && static_cast<uint32_t>(guess) < list.count && begin[guess].id == id &&
+        (guess == 0 || begin[guess - 1].id != id)) {
+        return begin + guess;
+    }
+    return std::lower_bound(begin, end, id, [](const ResIdKey& key, int16_t wanted) { return key.id < wanted; });
+}
+
 }  // namespace
 
 ResourceRef* FindResourceRef(ResType type, int16_t id)
 {
     return ForEachTypeList(type, [id](const ResTypeList& list) -> ResourceRef* {
-        const ResIdKey* begin = list.byId;
-        const ResIdKey* end = begin + list.count;
-        const ResIdKey* at =
-            std::lower_bound(begin, end, id, [](const ResIdKey& key, int16_t wanted) { return key.id < wanted; });
-        for (; at != end && at->id == id; ++at) {
+        const ResIdKey* at = FirstKeyOf(list, id);
+        for (const ResIdKey* end = list.byId + list.count; at != end && at->id == id; ++at) {
             if (!list.refs[at->ref].passedOver) return &list.refs[at->ref];
         }
         return nullptr;
@@ -130,8 +153,11 @@ ResourceRef* FindNamedResourceRef(ResType type, const char* name)
     });
 }
 
+void ForgetLastLoadedResource() { gLastLoaded = nullptr; }
+
 ResourceRef* FindResourceRefByHandle(Handle h)
 {
+    if (OpenResFiles != nullptr && h != nullptr && IsLastLoaded(h)) return gLastLoaded;
     uint32_t index = 0;
     ResFile* file = FileHolding(h, &index);
     if (file == nullptr) return nullptr;
@@ -167,15 +193,7 @@ Handle GetNamedResource(ResType type, const uint8_t* name)
     return Load(FindNamedResourceRef(type, text));
 }
 
-int32_t CountResources(ResType type)
-{
-    uint32_t count = 0;
-    ForEachTypeList(type, [&count](const ResTypeList& list) -> ResourceRef* {
-        count += list.count;
-        return nullptr;
-    });
-    return static_cast<int32_t>(count);
-}
+int32_t CountResources(ResType type) { return static_cast<int32_t>(FindResTypeLists(type).resourceCount); }
 
 bool HasResource(ResType type, int16_t id) { return FindResourceRef(type, id) != nullptr; }
 

@@ -45,10 +45,12 @@ constexpr uint32_t kTableBytesPerMapByte = 3;
 // One resource of an open file, filled once when the file is opened.
 struct ResourceRef {
     ResFile* file;
+    // Zero-terminated, at most 255 bytes: the name's place in the file's map,
+    // which stays in memory while the file is open.
+    const char* name;
     uint32_t entryIndex;  // container entry that holds the data
     ResType type;
     int16_t id;
-    char name[kResourceNameSize];
     bool passedOver;  // its data could not be read: every getter skips it
     bool toldShort;   // the warning of a record shorter than its type was given
 };

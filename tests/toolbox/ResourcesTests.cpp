@@ -209,8 +209,9 @@ TEST_F(ResourcesTest, ShortRecordsGrowWithZerosIntoNativeOrder)
     SetResourceWarningProc([](const char* line) { Warnings().push_back(line); });
     Handle h = GetResource(kResTypeWeap, 128);
     SetResourceWarningProc(nullptr);
-    EXPECT_EQ(Warnings(), std::vector<std::string>{"w\221ap 128 of test0.rez is shorter than its type's 134 bytes and is "
-                                                   "grown with zeros\n"});
+    EXPECT_EQ(Warnings(),
+              std::vector<std::string>{"w\221ap 128 of test0.rez is shorter than its type's 134 bytes and is "
+                                       "grown with zeros\n"});
     ASSERT_EQ(GetHandleSize(h), 134u);
     const auto* data = reinterpret_cast<const uint8_t*>(*h);
     uint16_t firstWord = 0;
@@ -260,7 +261,6 @@ TEST_F(ResourcesTest, ARecordThatCannotGrowCountsAsMissing)
     EXPECT_EQ(first, 7);
     ReleaseResource(h);
 }
-
 
 // Files hold the same entry indexes, so their handles carry the same IDs;
 // each handle must still lead back to its own file and resource, before and
@@ -493,6 +493,124 @@ TEST_F(ResourcesTest, LookUpsAnswerInMapOrderWhateverTheOrderOfKeys)
     EXPECT_EQ(Bytes(second), "second two");
     EXPECT_EQ(FindResourceRefByHandle(second), FindNamedResourceRef(kResTypeStrList, "two second"));
     ReleaseResource(second);
+}
+
+// Look-ups go through an index of the open files' types, made at the first
+// look-up: a file opened later, or the files closing, must show at once.
+TEST_F(ResourcesTest, LookUpsFollowFilesOpenedAfterThem)
+{
+    ResourceWriter base, plugIn;
+    Add(&base, kResTypeStrList, 128, "base 128", "Base");
+    Add(&base, kResTypeStrList, 129, "base 129");
+    Add(&plugIn, kResTypeStrList, 128, "plug-in 128", "Plug-in");
+    Add(&plugIn, kResTypeDesc, 128, "plug-in text");
+    OpenResources(base);
+    uint8_t name[256];
+    const auto got = [](Handle h) {
+        const std::string bytes = Bytes(h);
+        ReleaseResource(h);
+        return bytes;
+    };
+    EXPECT_EQ(got(GetResource(kResTypeStrList, 128)), "base 128");
+    EXPECT_EQ(CountResources(kResTypeStrList), 2);
+    EXPECT_EQ(CountResources(kResTypeDesc), 0);
+    EXPECT_EQ(got(GetNamedResource(kResTypeStrList, Pascal(name, "Plug-in"))), "<null>");
+
+    OpenResources(plugIn);
+    EXPECT_EQ(got(GetResource(kResTypeStrList, 128)), "plug-in 128");
+    EXPECT_EQ(got(GetResource(kResTypeStrList, 129)), "base 129");
+    EXPECT_EQ(CountResources(kResTypeStrList), 3);
+    EXPECT_EQ(got(GetIndResource(kResTypeStrList, 1)), "plug-in 128");
+    EXPECT_EQ(got(GetIndResource(kResTypeStrList, 2)), "base 128");
+    EXPECT_EQ(got(GetResource(kResTypeDesc, 128)), "plug-in text");
+    EXPECT_EQ(got(GetNamedResource(kResTypeStrList, Pascal(name, "Plug-in"))), "plug-in 128");
+    EXPECT_EQ(got(GetNamedResource(kResTypeStrList, Pascal(name, "Base"))), "base 128");
+
+    CloseAllResFiles();
+    EXPECT_EQ(CountResources(kResTypeStrList), 0);
+    EXPECT_FALSE(HasResource(kResTypeStrList, 128));
+    EXPECT_EQ(GetIndResource(kResTypeStrList, 1), nullptr);
+    OpenResources(base);
+    EXPECT_EQ(got(GetResource(kResTypeStrList, 128)), "base 128");
+    EXPECT_EQ(CountResources(kResTypeDesc), 0);
+}
+
+// A map may list one type twice: its lists answer in map order, and a newer
+// file's lists all come before an older file's. Where an ID repeats, the
+// first of it in map order answers.
+TEST_F(ResourcesTest, ATypeListedTwiceAnswersInMapOrder)
+{
+    constexpr ResType kText = 0x54455854;
+    const auto reference = [](uint32_t entry, ResType type, int16_t id, const std::string& name) {
+        std::string ref = Big32(entry) + Big32(type) + static_cast<char>(id >> 8) + static_cast<char>(id) + name;
+        ref.resize(266, 0);
+        return ref;
+    };
+    const uint32_t refs = 8 + 3 * 12;
+    const std::string map = Big32(8) + Big32(3) + TypeRecord("STR#", refs, 1) + TypeRecord("TEXT", refs + 266, 1) +
+                            TypeRecord("STR#", refs + 2 * 266, 3) + reference(1, kResTypeStrList, 1, "first list") +
+                            reference(2, kText, 1, "text") + reference(3, kResTypeStrList, 1, "second list") +
+                            reference(4, kResTypeStrList, 3, "second list three") +
+                            reference(5, kResTypeStrList, 3, "second list three again");
+    RezWriter container;
+    for (const char* data : {"one of the first", "text", "one of the second", "three", "three again"}) {
+        RezWriter_AddEntry(&container, nullptr, data, static_cast<uint32_t>(std::strlen(data)));
+    }
+    RezWriter_AddEntry(&container, "resource.map", map.data(), static_cast<uint32_t>(map.size()));
+    ASSERT_EQ(RezWriter_Save(&container, "9:twice.rez"), 0);
+    ResourceWriter older;
+    Add(&older, kResTypeStrList, 2, "older two");
+    Add(&older, kResTypeStrList, 3, "older three");
+    OpenResources(older);
+    ASSERT_EQ(OpenResFile("9:twice.rez"), 0);
+
+    const struct {
+        int16_t id;
+        const char* data;
+    } byId[] = {{1, "one of the first"}, {2, "older two"}, {3, "three"}, {4, "<null>"}};
+    for (const auto& c : byId) {
+        SCOPED_TRACE(c.id);
+        Handle h = GetResource(kResTypeStrList, c.id);
+        EXPECT_EQ(Bytes(h), c.data);
+        if (h != nullptr) ReleaseResource(h);
+    }
+    const char* const byIndex[] = {"one of the first", "one of the second", "three",
+                                   "three again",      "older two",         "older three"};
+    ASSERT_EQ(CountResources(kResTypeStrList), 6);
+    for (int32_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i + 1);
+        Handle h = GetIndResource(kResTypeStrList, i + 1);
+        EXPECT_EQ(Bytes(h), byIndex[i]);
+        ReleaseResource(h);
+    }
+    uint8_t name[256];
+    Handle named = GetNamedResource(kResTypeStrList, Pascal(name, "second list"));
+    EXPECT_EQ(Bytes(named), "one of the second");
+    ReleaseResource(named);
+}
+
+// IDs with gaps and repeats: each look-up finds the first reference of its ID
+// in map order, and none for an ID between or beyond them.
+TEST_F(ResourcesTest, IdLookUpsFindTheFirstOfTheirIdWhereverTheKeysLie)
+{
+    ResourceWriter writer;
+    const struct {
+        int16_t id;
+        const char* data;
+    } written[] = {{1, "one"}, {3, "three"}, {4, "four"}, {6, "six"}, {-2, "minus two"}, {32767, "last"}};
+    for (const auto& w : written) Add(&writer, kResTypeStrList, w.id, w.data);
+    OpenResources(writer);
+    const struct {
+        int16_t id;
+        const char* data;
+    } cases[] = {{1, "one"},    {3, "three"},  {4, "four"},   {6, "six"},         {-2, "minus two"}, {32767, "last"},
+                 {2, "<null>"}, {5, "<null>"}, {0, "<null>"}, {-32768, "<null>"}, {7, "<null>"},     {-1, "<null>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Handle h = GetResource(kResTypeStrList, c.id);
+        EXPECT_EQ(Bytes(h), c.data);
+        if (h != nullptr) ReleaseResource(h);
+    }
 }
 
 }  // namespace resources

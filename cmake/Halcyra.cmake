@@ -42,5 +42,9 @@ function(halcyra_library name)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PRIVATE ${uses} ${arg_LIBS})
   endif()
+  # The standard headers most files read, parsed once per library: reading
+  # them was most of a small file's compile under the sanitizers.
+  target_precompile_headers(${name} PRIVATE <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
+                            <cstring> <iterator> <string> <string_view> <vector>)
   halcyra_include_check(${name} "${arg_USES}" "${arg_HOST_SERVICES}")
 endfunction()

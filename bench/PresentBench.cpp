@@ -1,11 +1,11 @@
 // PresentScreen of a 1024 x 768 frame at 16 bits on SDL's display-less
-// driver, which shows the frame in the window's own surface, against one
-// memcpy of the frame ("x_memcpy"). Three frames: every pixel changed (as
+// driver, which shows the frame in the window's own surface, beside one
+// memcpy of the frame (BM_FrameCopy), the yardstick. Three frames: every pixel changed (as
 // after a fade step or a new screen), a flight pass's changes (sixteen ships
 // and shots of 48 x 48 spread over the view and the radar's 128 x 128, about
 // 7% of the frame) and nothing changed (an idle screen). Goal: a flight
-// pass's frame within 2 x the copy. Only PresentScreen is timed; the drawing
-// between presents is not.
+// pass's frame within 2 x the copy. Only PresentScreen is timed, not the
+// drawing between presents.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -15,7 +15,6 @@
 #include "host/HostDisplay.h"
 #include "platform/Display.h"
 #include "platform/GameWindow.h"
-#include "platform/PlatformCore.h"
 #include "toolbox/Present.h"
 
 #include "platform/Forbidden.h"
@@ -49,39 +48,35 @@ std::vector<Area> FlightPassAreas()
     return areas;
 }
 
-// Each pass fills the areas with the next colour, so that every pixel in them
-// changes.
+// Each pass fills the areas with the next colour, outside the timing, so
+// that every pixel in them changes; "converted" is the share of the frame's
+// pixels converted a pass.
 void MeasurePresent(benchmark::State& state, const std::vector<Area>& areas)
 {
     OpenDisplay();
-    const double yardstick = ScreenCopy(kWidth, kHeight).Microseconds();
     uint16_t colour = 0;
-    double spent = 0.0;
     const HostPresentCounts before = HostDisplay_PresentCounts();
     for (auto _ : state) {
+        state.PauseTiming();
         ++colour;
         for (const Area& a : areas) FillScreenRect(a.x, a.y, a.width, a.height, colour);
-        const uint64_t start = Platform_Microseconds();
+        state.ResumeTiming();
         PresentScreen();
-        const uint64_t end = Platform_Microseconds();
         benchmark::ClobberMemory();
-        spent += static_cast<double>(end - start);
-        state.SetIterationTime(static_cast<double>(end - start) / 1e6);
     }
-    const double passes = static_cast<double>(state.iterations());
-    state.counters["x_memcpy"] = spent / passes / yardstick;
     const HostPresentCounts after = HostDisplay_PresentCounts();
-    state.counters["converted"] = static_cast<double>(after.pixels - before.pixels) / passes / (kWidth * kHeight);
+    state.counters["converted"] = static_cast<double>(after.pixels - before.pixels) /
+                                  static_cast<double>(state.iterations()) / (kWidth * kHeight);
 }
 
 void BM_PresentWholeFrame(benchmark::State& state) { MeasurePresent(state, {{0, 0, kWidth, kHeight}}); }
-BENCHMARK(BM_PresentWholeFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentWholeFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PresentFlightPass(benchmark::State& state) { MeasurePresent(state, FlightPassAreas()); }
-BENCHMARK(BM_PresentFlightPass)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentFlightPass)->Unit(benchmark::kMicrosecond);
 
 void BM_PresentUnchanged(benchmark::State& state) { MeasurePresent(state, {}); }
-BENCHMARK(BM_PresentUnchanged)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentUnchanged)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameCopy(benchmark::State& state) { RunScreenCopy(state, kWidth, kHeight); }
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);

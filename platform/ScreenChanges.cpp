@@ -7,27 +7,12 @@
 
 namespace {
 
-// Rows are compared, and so converted, in blocks of this many pixels.
-constexpr int32_t kBlockPixels = 16;
+// Rows are compared, and so converted, in blocks of this many pixels: fewer,
+// larger comparisons cost less than the few pixels more they convert.
+constexpr int32_t kBlockPixels = 64;
 // Unchanged rows between two changed ones that are converted with them rather
 // than start a rectangle of their own.
 constexpr int32_t kJoinedRows = 8;
-
-bool Differ(const uint8_t* a, const uint8_t* b, int32_t bytes)
-{
-    int32_t i = 0;
-    for (; i + 8 <= bytes; i += 8) {
-        uint64_t x = 0;
-        uint64_t y = 0;
-        std::memcpy(&x, a + i, sizeof x);
-        std::memcpy(&y, b + i, sizeof y);
-        if (x != y) return true;
-    }
-    for (; i < bytes; ++i) {
-        if (a[i] != b[i]) return true;
-    }
-    return false;
-}
 
 int64_t Area(const HostRect& r) { return int64_t{r.width} * r.height; }
 
@@ -85,20 +70,24 @@ int32_t FindChangedRects(const uint8_t* frame, uint8_t* shown, int32_t rowBytes,
         if (std::memcmp(now, before, static_cast<size_t>(width) * static_cast<size_t>(bytesPerPixel)) == 0) continue;
         // Changed blocks at most a block apart make one piece.
         HostRect piece{0, y, 0, 0};
+        const auto take = [&] {
+            const ptrdiff_t at = static_cast<ptrdiff_t>(piece.x) * bytesPerPixel;
+            std::memcpy(before + at, now + at, static_cast<size_t>(piece.width) * static_cast<size_t>(bytesPerPixel));
+            AddPiece(piece, rects, count, capacity);
+        };
         for (int32_t x = 0; x < width; x += kBlockPixels) {
             const int32_t pixels = std::min(kBlockPixels, width - x);
             const ptrdiff_t at = static_cast<ptrdiff_t>(x) * bytesPerPixel;
-            const int32_t bytes = pixels * bytesPerPixel;
-            if (!Differ(now + at, before + at, bytes)) continue;
-            std::memcpy(before + at, now + at, static_cast<size_t>(bytes));
+            if (std::memcmp(now + at, before + at, static_cast<size_t>(pixels) * static_cast<size_t>(bytesPerPixel)) == 0)
+                continue;
             if (piece.height != 0 && x - (piece.x + piece.width) <= kBlockPixels) {
                 piece.width = x + pixels - piece.x;
                 continue;
             }
-            if (piece.height != 0) AddPiece(piece, rects, count, capacity);
+            if (piece.height != 0) take();
             piece = HostRect{x, y, pixels, 1};
         }
-        if (piece.height != 0) AddPiece(piece, rects, count, capacity);
+        if (piece.height != 0) take();
     }
     return count;
 }

@@ -377,17 +377,17 @@ TEST_F(DisplayModeTest, OnlyTheChangedPartIsConvertedAndAnUnchangedFrameIsNotPre
         const HostPresentCounts before = HostDisplay_PresentCounts();
         UseGDIPresentation();
         EXPECT_EQ(HostDisplay_PresentCounts().frames, before.frames) << "flags " << flags << ": nothing changed";
-        const std::vector<uint32_t> shown = PresentAndRead([] { FillScreenRect(96, 200, 32, 20, 0x7C00); }, w, h);
+        const std::vector<uint32_t> shown = PresentAndRead([] { FillScreenRect(128, 200, 64, 20, 0x7C00); }, w, h);
         const HostPresentCounts after = HostDisplay_PresentCounts();
         EXPECT_EQ(after.frames, before.frames + 1) << "flags " << flags;
-        EXPECT_EQ(after.pixels - before.pixels, 32 * 20) << "flags " << flags;
+        EXPECT_EQ(after.pixels - before.pixels, 64 * 20) << "flags " << flags;
         const HostRect box = HostDisplay_Letterbox(w, h, 640, 480);
         const auto at = [&](int32_t x, int32_t y) {
             const int32_t wx = box.x + x * box.width / 640;
             const int32_t wy = box.y + y * box.height / 480;
             return shown[static_cast<size_t>(wy * w + wx)] & 0xFFFFFF;
         };
-        EXPECT_EQ(at(110, 210), 0xFF0000u) << "flags " << flags << ": the change";
+        EXPECT_EQ(at(160, 210), 0xFF0000u) << "flags " << flags << ": the change";
         EXPECT_EQ(at(50, 50), 0x0000FFu) << "flags " << flags << ": the picture around it";
         EXPECT_EQ(at(600, 400), 0x0000FFu) << "flags " << flags << ": the picture around it";
         CloseDisplay();

@@ -22,9 +22,17 @@ SDL_Renderer* gRenderer = nullptr;
 SDL_Texture* gTexture = nullptr;
 int32_t gWidth = 0;  // the game's picture size while open
 int32_t gHeight = 0;
+// The converted frame, as the texture holds it.
 std::vector<uint32_t> gConverted;
 bool gSoftwareRenderer = false;  // the renderer draws into the window's own surface
-bool gShownFromSurface = false;  // the last frame went straight into that surface
+
+// Where the last frame went: a frame's changed parts complete the picture
+// there only, and only while that picture is still in place.
+enum class Shown : uint8_t { Nothing, Texture, Surface };
+Shown gShown = Shown::Nothing;
+const SDL_Surface* gShownSurface = nullptr;
+const void* gShownSurfacePixels = nullptr;
+HostPresentCounts gCounts;
 
 // 5 or 6 bits of a channel -> 8 bits, the top bits repeated into the bottom.
 uint32_t Expand5(uint32_t v) { return (v << 3) | (v >> 2); }
@@ -231,7 +239,8 @@ int32_t HostDisplay_Open(const HostDisplaySettings& settings)
     SDL_SetTextureScaleMode(gTexture, SDL_ScaleModeNearest);
     SDL_RendererInfo info;
     gSoftwareRenderer = SDL_GetRendererInfo(gRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    gShownFromSurface = false;
+    gShown = Shown::Nothing;
+    gCounts = HostPresentCounts{};
     gWidth = settings.width;
     gHeight = settings.height;
     gConverted.assign(static_cast<size_t>(gWidth) * static_cast<size_t>(gHeight), 0);
@@ -248,6 +257,7 @@ void HostDisplay_Close()
     gTexture = nullptr;
     gRenderer = nullptr;
     gWidth = gHeight = 0;
+    gShown = Shown::Nothing;
     gConverted.clear();
     gConverted.shrink_to_fit();
 }
@@ -274,14 +284,47 @@ bool HostDisplay_WindowPosition(int32_t& left, int32_t& top)
     return true;
 }
 
-void HostDisplay_ConvertFrame(const HostFrame& frame, uint32_t* out)
+namespace {
+
+// The rectangles of the frame to convert, cut to the frame: its changed
+// parts, or the whole frame as one.
+std::vector<HostRect> PartsToConvert(const HostFrame& frame)
+{
+    if (frame.changed == nullptr || frame.changedCount <= 0) return {HostRect{0, 0, frame.width, frame.height}};
+    std::vector<HostRect> parts;
+    for (int32_t i = 0; i < frame.changedCount; ++i) {
+        const HostRect& r = frame.changed[i];
+        const int64_t left = std::max<int64_t>(r.x, 0);
+        const int64_t top = std::max<int64_t>(r.y, 0);
+        const int64_t right = std::min<int64_t>(int64_t{r.x} + r.width, frame.width);
+        const int64_t bottom = std::min<int64_t>(int64_t{r.y} + r.height, frame.height);
+        if (left >= right || top >= bottom) continue;
+        parts.push_back(HostRect{static_cast<int32_t>(left), static_cast<int32_t>(top),
+                                 static_cast<int32_t>(right - left), static_cast<int32_t>(bottom - top)});
+    }
+    return parts;
+}
+
+ptrdiff_t BytesPerPixel(int32_t depth) { return depth == 8 ? 1 : depth == 15 || depth == 16 ? 2 : 4; }
+
+void ConvertParts(const HostFrame& frame, const std::vector<HostRect>& parts, uint32_t* out)
 {
     static FrameConversion conversion;  // the tables are too large for the stack
     ChooseConversion(frame, conversion);
-    for (int32_t y = 0; y < frame.height; ++y) {
-        const uint8_t* row = frame.pixels + static_cast<ptrdiff_t>(y) * frame.rowBytes;
-        conversion.row(row, out + static_cast<ptrdiff_t>(y) * frame.width, frame.width, conversion);
+    const ptrdiff_t bytes = BytesPerPixel(frame.depth);
+    for (const HostRect& part : parts) {
+        for (int32_t y = part.y; y < part.y + part.height; ++y) {
+            const uint8_t* row = frame.pixels + static_cast<ptrdiff_t>(y) * frame.rowBytes + part.x * bytes;
+            conversion.row(row, out + static_cast<ptrdiff_t>(y) * frame.width + part.x, part.width, conversion);
+        }
     }
+}
+
+}  // namespace
+
+void HostDisplay_ConvertFrame(const HostFrame& frame, uint32_t* out)
+{
+    ConvertParts(frame, PartsToConvert(frame), out);
 }
 
 namespace {
@@ -302,25 +345,20 @@ void DrawTexture()
     SDL_RenderCopy(gRenderer, gTexture, nullptr, &dest);
 }
 
-// Converts straight into the texture's memory when its rows lie end to end,
-// sparing a copy of the converted frame; otherwise through our own buffer.
-void UploadFrame(const HostFrame& frame)
+SDL_Rect ToSdl(const HostRect& r) { return SDL_Rect{r.x, r.y, r.width, r.height}; }
+
+// The texture keeps what it was given: the parts are converted into our copy
+// of it and only they are uploaded. A locked texture's memory would not do,
+// as what it holds beforehand is undefined.
+void UploadParts(const HostFrame& frame, const std::vector<HostRect>& parts)
 {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(gTexture, nullptr, &pixels, &pitch) == 0) {
-        if (pitch == gWidth * 4) {
-            auto* out = static_cast<uint32_t*>(pixels);
-            HostDisplay_ConvertFrame(frame, out);
-            HostTestFacility_DumpFrame(out, gWidth, gHeight);
-            SDL_UnlockTexture(gTexture);
-            return;
-        }
-        SDL_UnlockTexture(gTexture);
-    }
-    HostDisplay_ConvertFrame(frame, gConverted.data());
+    ConvertParts(frame, parts, gConverted.data());
     HostTestFacility_DumpFrame(gConverted.data(), gWidth, gHeight);
-    SDL_UpdateTexture(gTexture, nullptr, gConverted.data(), gWidth * 4);
+    for (const HostRect& part : parts) {
+        const SDL_Rect area = ToSdl(part);
+        SDL_UpdateTexture(gTexture, &area, gConverted.data() + static_cast<ptrdiff_t>(part.y) * gWidth + part.x,
+                          gWidth * 4);
+    }
 }
 
 // The window's surface when the software renderer draws into it and a frame
@@ -342,17 +380,35 @@ void HostDisplay_PresentFrame(const HostFrame& frame)
 {
     if (gTexture == nullptr || frame.pixels == nullptr || frame.width != gWidth || frame.height != gHeight) return;
     // Straight into the software renderer's surface, the copy from the
-    // texture is spared.
-    if (SDL_Surface* surface = DirectSurface()) {
+    // texture is spared. SDL writes that surface only when told to draw into
+    // it, and updates the screen from it by the rectangle, as one that keeps
+    // its pixels; a new surface (the window resized) holds nothing of ours.
+    SDL_Surface* surface = DirectSurface();
+    const bool samePicture = surface != nullptr ? gShown == Shown::Surface && surface == gShownSurface &&
+                                                      surface->pixels == gShownSurfacePixels
+                                                : gShown == Shown::Texture;
+    HostFrame whole = frame;
+    whole.changed = nullptr;
+    whole.changedCount = 0;
+    const std::vector<HostRect> parts = PartsToConvert(samePicture ? frame : whole);
+    ++gCounts.frames;
+    for (const HostRect& part : parts) gCounts.pixels += int64_t{part.width} * part.height;
+    if (surface != nullptr) {
         auto* out = static_cast<uint32_t*>(surface->pixels);
-        HostDisplay_ConvertFrame(frame, out);
+        ConvertParts(frame, parts, out);
         HostTestFacility_DumpFrame(out, gWidth, gHeight);
-        gShownFromSurface = true;
-        SDL_RenderPresent(gRenderer);
+        gShown = Shown::Surface;
+        gShownSurface = surface;
+        gShownSurfacePixels = surface->pixels;
+        std::vector<SDL_Rect> areas;
+        for (const HostRect& part : parts) areas.push_back(ToSdl(part));
+        SDL_UpdateWindowSurfaceRects(HostSdl_Window(), areas.data(), static_cast<int>(areas.size()));
         return;
     }
-    gShownFromSurface = false;
-    UploadFrame(frame);
+    UploadParts(frame, parts);
+    gShown = Shown::Texture;
+    // What a renderer holds after presenting is undefined: the whole texture
+    // is drawn again every time.
     DrawTexture();
     SDL_RenderPresent(gRenderer);
 }
@@ -362,13 +418,15 @@ bool HostDisplay_RendererOutputSize(int32_t& width, int32_t& height)
     return gRenderer != nullptr && SDL_GetRendererOutputSize(gRenderer, &width, &height) == 0;
 }
 
+HostPresentCounts HostDisplay_PresentCounts() { return gCounts; }
+
 bool HostDisplay_ReadPresentedPixels(uint32_t* out, int32_t width, int32_t height)
 {
     if (gTexture == nullptr) return false;
     // What a renderer holds after presenting is undefined: draw the last frame
     // again, unpresented, and read that. A frame that went straight into the
     // window's surface is still there.
-    if (!gShownFromSurface) DrawTexture();
+    if (gShown != Shown::Surface) DrawTexture();
     const SDL_Rect all{0, 0, width, height};
     return SDL_RenderReadPixels(gRenderer, &all, SDL_PIXELFORMAT_RGB888, out, width * 4) == 0;
 }

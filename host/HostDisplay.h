@@ -13,6 +13,13 @@
 // The brightness at which a frame shows as drawn.
 inline constexpr int32_t kHostFullBrightness = 256;
 
+struct HostRect {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
 // One frame as the game drew it.
 struct HostFrame {
     const uint8_t* pixels = nullptr;
@@ -23,13 +30,10 @@ struct HostFrame {
     const uint8_t* palette = nullptr;     // depth 8: 256 red, green, blue triples
     // 0..256: each 8-bit channel value v shows as v * brightness / 256.
     int32_t brightness = kHostFullBrightness;
-};
-
-struct HostRect {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
+    // The parts that differ from the frame presented before it, with the same
+    // palette and brightness; none: the whole frame.
+    const HostRect* changed = nullptr;
+    int32_t changedCount = 0;
 };
 
 struct HostDisplaySettings {
@@ -56,13 +60,25 @@ int32_t HostDisplay_DesktopWidth();
 bool HostDisplay_WindowPosition(int32_t& left, int32_t& top);
 
 // Converts, uploads and shows one frame; nothing while the display is closed.
+// Only the frame's changed parts are converted and uploaded, unless the
+// window cannot be known to hold the rest (the first frame on a new display,
+// a new window surface): then the whole frame is.
 void HostDisplay_PresentFrame(const HostFrame& frame);
 // Reads back what the last present showed in the window, as
 // 0x00RRGGBB words of the renderer's output size. False when it cannot.
 bool HostDisplay_ReadPresentedPixels(uint32_t* out, int32_t width, int32_t height);
 bool HostDisplay_RendererOutputSize(int32_t& width, int32_t& height);
+// What presenting did since the display opened: the frames shown and the
+// pixels converted for them.
+struct HostPresentCounts {
+    int64_t frames = 0;
+    int64_t pixels = 0;
+};
+HostPresentCounts HostDisplay_PresentCounts();
 
-// Pure helpers, used by presenting and the mouse mapping.
+// Pure helpers, used by presenting and the mouse mapping. The conversion
+// writes the frame's changed parts (or all of it) into out, a frame of the
+// same size, and leaves the rest of out alone.
 void HostDisplay_ConvertFrame(const HostFrame& frame, uint32_t* out);
 HostRect HostDisplay_Letterbox(int32_t outWidth, int32_t outHeight, int32_t gameWidth, int32_t gameHeight);
 // A window position -> the game's pixels (may lie outside the picture).

@@ -5,6 +5,7 @@
 #include "host/HostDisplay.h"
 #include "host/HostWindow.h"
 #include "platform/Errors.h"
+#include "platform/ScreenChanges.h"
 
 #include <algorithm>
 #include <array>
@@ -21,6 +22,11 @@ constexpr int32_t kLargestSide = 8192;
 
 int32_t gBrightness = kHostFullBrightness;
 
+// The frame last presented, to find what the next one changed; until the
+// whole frame has been presented again, a part of it tells nothing.
+std::vector<uint8_t> gShown;
+bool gWholeDue = true;
+
 int32_t BytesPerPixel() { return gDisplay.depth / 8; }
 
 void SetLayout555()
@@ -31,7 +37,9 @@ void SetLayout555()
     gDisplay.greenMask = 0x03E0;
 }
 
-void Present()
+// A frame that changed nothing is not presented; otherwise only what changed
+// is converted, unless the whole picture is due.
+void Present(bool whole)
 {
     HostFrame frame;
     frame.pixels = gDisplay.buffer.data();
@@ -41,6 +49,16 @@ void Present()
     frame.depth = gDisplay.reportedDepth;
     frame.palette = &gDisplay.palette[0][0];
     frame.brightness = gBrightness;
+    HostRect changed[kMaxChangedRects];
+    if (whole || gWholeDue || gShown.size() != gDisplay.buffer.size()) {
+        gShown = gDisplay.buffer;
+        gWholeDue = false;
+    } else {
+        frame.changedCount = FindChangedRects(gDisplay.buffer.data(), gShown.data(), gDisplay.rowBytes, gDisplay.width,
+                                              gDisplay.height, BytesPerPixel(), changed, kMaxChangedRects);
+        if (frame.changedCount == 0) return;
+        frame.changed = changed;
+    }
     HostDisplay_PresentFrame(frame);
 }
 
@@ -119,6 +137,9 @@ void CloseDisplay()
     HostDisplay_Close();
     gDisplay.buffer.clear();
     gDisplay.buffer.shrink_to_fit();
+    gShown.clear();
+    gShown.shrink_to_fit();
+    gWholeDue = true;
     gDisplay.target = nullptr;
     gDisplay.rowBytes = 0;
     gDisplay.width = 0;
@@ -157,14 +178,14 @@ void UnlockBackBuffer() { gDisplay.locked = false; }
 void UseGDIPresentation()
 {
     UnlockBackBuffer();
-    if (gDisplay.backBuffer) Present();
+    if (gDisplay.backBuffer) Present(false);
     gDisplay.backBuffer = true;
     gDisplay.target = gDisplay.buffer.empty() ? nullptr : gDisplay.buffer.data();
 }
 
 void RepresentScreen()
 {
-    if (gDisplay.width != 0) Present();
+    if (gDisplay.width != 0) Present(true);
 }
 
 void FillScreenRect(int32_t x, int32_t y, int32_t width, int32_t height, uint16_t colour)
@@ -208,6 +229,7 @@ void SetScreenPalette(int32_t first, int32_t count, const uint8_t* rgbTriples)
     count = std::min(count, 255 - first);
     if (count <= 0) return;
     std::memcpy(gDisplay.palette[first], rgbTriples, static_cast<size_t>(count) * 3);
+    gWholeDue = true;
     if (gDisplay.width != 0 && gDisplay.depth == 8) HostWindow_Invalidate();
 }
 
@@ -251,7 +273,11 @@ void ConfineCursor([[maybe_unused]] int32_t width, [[maybe_unused]] int32_t heig
 
 void SetScreenBrightness(int32_t level)
 {
-    gBrightness = std::clamp(level, 0, kHostFullBrightness);
+    level = std::clamp(level, 0, kHostFullBrightness);
+    if (level != gBrightness) gWholeDue = true;
+    gBrightness = level;
 }
 
 int32_t GetScreenBrightness() { return gBrightness; }
+
+void InvalidateScreen() { gWholeDue = true; }

@@ -63,6 +63,8 @@ void SaveDisplayMode(DisplayMode* mode);
 int32_t RestoreDisplayMode(const DisplayMode* mode);
 void LockBackBuffer();
 void UnlockBackBuffer();
+// Presents the frame drawn since the last present: only what changed, and
+// nothing when nothing did.
 void UseGDIPresentation();
 void FillScreenRect(int32_t x, int32_t y, int32_t width, int32_t height, uint16_t colour);
 void SetScreenPalette(int32_t first, int32_t count, const uint8_t* rgbTriples);
@@ -73,6 +75,9 @@ void ConfineCursor(int32_t width, int32_t height);
 // Only fades use it; the preference gamma is already in the drawn colours.
 void SetScreenBrightness(int32_t level);
 int32_t GetScreenBrightness();
-// Presents the last frame again, as it was drawn (used after a brightness
-// change and when the window must be drawn again).
+// Presents the last frame again, as it was drawn, the whole of it (used after
+// a brightness change and when the window must be drawn again).
 void RepresentScreen();
+// The next present shows the whole frame, changed or not: the window lost
+// what it showed.
+void InvalidateScreen();

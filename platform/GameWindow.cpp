@@ -3,6 +3,7 @@
 
 #include "host/HostSignals.h"
 #include "host/HostWindow.h"
+#include "platform/Display.h"
 #include "platform/Errors.h"
 #include "platform/Events.h"
 #include "platform/PlatformCore.h"
@@ -76,6 +77,7 @@ int32_t GameWindowProc(const HostEvent& event)
     switch (event.message) {
         case HostMessage::Minimised: AppActive = false; return DefaultProcessing();
         case HostMessage::Paint:
+            InvalidateScreen();
             if (gHooks.paint != nullptr) gHooks.paint();
             return 1;
         case HostMessage::Close:

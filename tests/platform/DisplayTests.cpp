@@ -3,6 +3,7 @@
 #include "host/HostDisplay.h"
 #include "host/HostWindow.h"
 #include "platform/Events.h"
+#include "platform/GameWindow.h"
 #include "tests/platform/SdlTestWindow.h"
 
 #include <SDL.h>
@@ -112,6 +113,33 @@ TEST(HostDisplay_ConvertFrame, LongRowsMatchTheChannelByChannelConversion)
             EXPECT_TRUE(first.first == expected.end())
                 << "depth " << depth << ", level " << level << ", pixel " << (first.first - expected.begin())
                 << " value " << pixels[static_cast<size_t>(first.first - expected.begin())];
+        }
+    }
+}
+
+// Only the frame's changed parts are written, cut to the frame: the rest of
+// the converted frame keeps what it held.
+TEST(HostDisplay_ConvertFrame, WritesOnlyTheChangedPartsCutToTheFrame)
+{
+    constexpr int32_t kWidth = 20;
+    constexpr int32_t kHeight = 10;
+    constexpr uint32_t kUntouched = 0xDEADBEEF;
+    const std::vector<uint16_t> pixels(static_cast<size_t>(kWidth) * kHeight, 0x7FFF);
+    const HostRect changed[] = {{3, 2, 4, 3}, {18, 8, 10, 10}, {-5, -5, 2, 2}, {5, 5, -3, 2}};
+    HostFrame f;
+    f.pixels = reinterpret_cast<const uint8_t*>(pixels.data());
+    f.rowBytes = kWidth * 2;
+    f.width = kWidth;
+    f.height = kHeight;
+    f.depth = 15;
+    f.changed = changed;
+    f.changedCount = 4;
+    std::vector<uint32_t> out(pixels.size(), kUntouched);
+    HostDisplay_ConvertFrame(f, out.data());
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const bool inside = (x >= 3 && x < 7 && y >= 2 && y < 5) || (x >= 18 && y >= 8);
+            EXPECT_EQ(out[static_cast<size_t>(y * kWidth + x)], inside ? 0xFFFFFFu : kUntouched) << x << "," << y;
         }
     }
 }
@@ -343,6 +371,75 @@ TEST_F(DisplayModeTest, PresentedPixelsMatchTheDrawnPatternAtEveryDepth)
                     << "depth " << c.depthWord << " at " << x << "," << y;
             }
         }
+    }
+}
+
+// A frame is converted only where it changed, in the window's own surface
+// (a window of the game's size) as in the texture scaled to a full screen,
+// and the rest of the picture stays; a frame that changed nothing is not
+// presented at all.
+TEST_F(DisplayModeTest, OnlyTheChangedPartIsConvertedAndAnUnchangedFrameIsNotPresented)
+{
+    for (const uint32_t flags : {0u, kDisplayFullScreen}) {
+        ASSERT_EQ(SetDisplayMode(640, 480, 15, flags), 0);
+        int32_t w = 0;
+        int32_t h = 0;
+        PresentAndRead([] { FillScreenRect(0, 0, 640, 480, 0x001F); }, w, h);
+        const HostPresentCounts before = HostDisplay_PresentCounts();
+        UseGDIPresentation();
+        EXPECT_EQ(HostDisplay_PresentCounts().frames, before.frames) << "flags " << flags << ": nothing changed";
+        const std::vector<uint32_t> shown = PresentAndRead([] { FillScreenRect(128, 200, 64, 20, 0x7C00); }, w, h);
+        const HostPresentCounts after = HostDisplay_PresentCounts();
+        EXPECT_EQ(after.frames, before.frames + 1) << "flags " << flags;
+        EXPECT_EQ(after.pixels - before.pixels, 64 * 20) << "flags " << flags;
+        const HostRect box = HostDisplay_Letterbox(w, h, 640, 480);
+        const auto at = [&](int32_t x, int32_t y) {
+            const int32_t wx = box.x + x * box.width / 640;
+            const int32_t wy = box.y + y * box.height / 480;
+            return shown[static_cast<size_t>(wy * w + wx)] & 0xFFFFFF;
+        };
+        EXPECT_EQ(at(160, 210), 0xFF0000u) << "flags " << flags << ": the change";
+        EXPECT_EQ(at(50, 50), 0x0000FFu) << "flags " << flags << ": the picture around it";
+        EXPECT_EQ(at(600, 400), 0x0000FFu) << "flags " << flags << ": the picture around it";
+        CloseDisplay();
+    }
+}
+
+// Whatever leaves the window's picture other than the last frame made it
+// presents the whole frame, changed or not.
+TEST_F(DisplayModeTest, ABrightnessOrPaletteChangeOrAPaintPresentsTheWholeFrame)
+{
+    struct Case {
+        const char* what;
+        uint32_t depthWord;
+        void (*change)();
+    };
+    const Case cases[] = {
+        {"brightness", 15, [] { SetScreenBrightness(128); }},
+        {"palette", 8,
+         [] {
+             const uint8_t colour[3] = {1, 2, 3};
+             SetScreenPalette(9, 1, colour);
+         }},
+        {"paint message", 15,
+         [] {
+             HostEvent paint;
+             paint.message = HostMessage::Paint;
+             GameWindowProc(paint);
+         }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(SetDisplayMode(64, 48, c.depthWord, 0), 0);
+        UseGDIPresentation();
+        UseGDIPresentation();
+        const HostPresentCounts before = HostDisplay_PresentCounts();
+        c.change();
+        UseGDIPresentation();
+        const HostPresentCounts after = HostDisplay_PresentCounts();
+        EXPECT_EQ(after.frames, before.frames + 1) << c.what;
+        EXPECT_EQ(after.pixels - before.pixels, 64 * 48) << c.what;
+        SetScreenBrightness(256);
+        CloseDisplay();
     }
 }
 

@@ -1,0 +1,93 @@
+#include "platform/ScreenChanges.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Forbidden.h"
+
+namespace {
+
+// Rows are compared, and so converted, in blocks of this many pixels: fewer,
+// larger comparisons cost less than the few pixels more they convert.
+constexpr int32_t kBlockPixels = 64;
+// Unchanged rows between two changed ones that are converted with them rather
+// than start a rectangle of their own.
+constexpr int32_t kJoinedRows = 8;
+
+int64_t Area(const HostRect& r) { return int64_t{r.width} * r.height; }
+
+HostRect Union(const HostRect& a, const HostRect& b)
+{
+    const int32_t left = std::min(a.x, b.x);
+    const int32_t top = std::min(a.y, b.y);
+    const int32_t right = std::max(a.x + a.width, b.x + b.width);
+    const int32_t bottom = std::max(a.y + a.height, b.y + b.height);
+    return HostRect{left, top, right - left, bottom - top};
+}
+
+// Near enough to share a rectangle: a few rows below it, and beside or over
+// its columns.
+bool Joins(const HostRect& r, const HostRect& piece)
+{
+    return piece.y - (r.y + r.height) <= kJoinedRows && piece.x <= r.x + r.width + kBlockPixels &&
+           r.x <= piece.x + piece.width + kBlockPixels;
+}
+
+// A changed piece of a row goes into a rectangle it joins, else a new one;
+// with every rectangle taken, into the one it enlarges least.
+void AddPiece(const HostRect& piece, HostRect* rects, int32_t& count, int32_t capacity)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        if (!Joins(rects[i], piece)) continue;
+        rects[i] = Union(rects[i], piece);
+        return;
+    }
+    if (count < capacity) {
+        rects[count++] = piece;
+        return;
+    }
+    int32_t best = 0;
+    int64_t bestGrowth = INT64_MAX;
+    for (int32_t i = 0; i < count; ++i) {
+        const int64_t growth = Area(Union(rects[i], piece)) - Area(rects[i]);
+        if (growth < bestGrowth) {
+            bestGrowth = growth;
+            best = i;
+        }
+    }
+    rects[best] = Union(rects[best], piece);
+}
+
+}  // namespace
+
+int32_t FindChangedRects(const uint8_t* frame, uint8_t* shown, int32_t rowBytes, int32_t width, int32_t height,
+                         int32_t bytesPerPixel, HostRect* rects, int32_t capacity)
+{
+    int32_t count = 0;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* now = frame + static_cast<ptrdiff_t>(y) * rowBytes;
+        uint8_t* before = shown + static_cast<ptrdiff_t>(y) * rowBytes;
+        if (std::memcmp(now, before, static_cast<size_t>(width) * static_cast<size_t>(bytesPerPixel)) == 0) continue;
+        // Changed blocks at most a block apart make one piece.
+        HostRect piece{0, y, 0, 0};
+        const auto take = [&] {
+            const ptrdiff_t at = static_cast<ptrdiff_t>(piece.x) * bytesPerPixel;
+            std::memcpy(before + at, now + at, static_cast<size_t>(piece.width) * static_cast<size_t>(bytesPerPixel));
+            AddPiece(piece, rects, count, capacity);
+        };
+        for (int32_t x = 0; x < width; x += kBlockPixels) {
+            const int32_t pixels = std::min(kBlockPixels, width - x);
+            const ptrdiff_t at = static_cast<ptrdiff_t>(x) * bytesPerPixel;
+            if (std::memcmp(now + at, before + at, static_cast<size_t>(pixels) * static_cast<size_t>(bytesPerPixel)) == 0)
+                continue;
+            if (piece.height != 0 && x - (piece.x + piece.width) <= kBlockPixels) {
+                piece.width = x + pixels - piece.x;
+                continue;
+            }
+            if (piece.height != 0) take();
+            piece = HostRect{x, y, pixels, 1};
+        }
+        if (piece.height != 0) take();
+    }
+    return count;
+}

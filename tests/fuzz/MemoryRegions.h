@@ -36,8 +36,11 @@ struct Region {
     }
 
 private:
-    // Fields of one, two or four bytes are copied in place; blocks in one call.
-    __attribute__((no_sanitize("address", "coverage"))) static void Copy(uint8_t* to, const void* from, size_t n)
+    // Fields of one, two or four bytes are copied in place; blocks in one
+    // call. Inlined: a call for each field of a thousand records cost as
+    // much as the copies.
+    __attribute__((always_inline, no_sanitize("address", "coverage"))) static void Copy(uint8_t* to, const void* from,
+                                                                                        size_t n)
     {
         switch (n) {
             case 1: std::memcpy(to, from, 1); break;

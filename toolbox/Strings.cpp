@@ -123,9 +123,16 @@ int32_t ReplaceInHandle(Handle h, int32_t offset, const void* pattern, int32_t p
     const size_t patternSize = static_cast<size_t>(patternLength);
     const size_t replacementSize = static_cast<size_t>(replacementLength);
     if (patternSize > size) return -1;
+    // Only the places that hold the pattern's first byte are compared whole:
+    // a mission text is searched once for each of its tokens.
+    const auto first = *static_cast<const unsigned char*>(pattern);
+    const char* const text = *h;
     size_t match = static_cast<size_t>(offset);
     for (; match + patternSize <= size; ++match) {
-        if (std::memcmp(*h + match, pattern, patternSize) == 0) break;
+        const void* candidate = std::memchr(text + match, first, size - patternSize + 1 - match);
+        if (candidate == nullptr) return -1;
+        match = static_cast<size_t>(static_cast<const char*>(candidate) - text);
+        if (std::memcmp(text + match, pattern, patternSize) == 0) break;
     }
     if (match + patternSize > size) return -1;
     const size_t newSize = size - patternSize + replacementSize;

@@ -175,6 +175,17 @@ bool IsDefinitionRunning(int16_t d)
     return false;
 }
 
+std::array<bool, kMissionCount> RunningDefinitions()
+{
+    std::array<bool, kMissionCount> running{};
+    for (int16_t slot = 0; slot < kActiveMissionCount; ++slot) {
+        if (!ActiveMissionInUse(slot)) continue;
+        const int16_t d = M(slot).get(Mission::definition);
+        if (d >= 0 && d < kMissionCount) running[d] = true;
+    }
+    return running;
+}
+
 bool BeginMission(int16_t d)
 {
     if (d < 0 || d >= kMissionCount || ActiveMissions == nullptr) return false;

@@ -3,9 +3,11 @@
 // days passing and debug-log lines. Game thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "game/data/Records.h"
+#include "game/missions/MissionRolls.h"
 #include "toolbox/Dialogs.h"
 
 struct GameDate;
@@ -41,6 +43,9 @@ void ApplyMissionPay(int32_t payCode);
 // Whether the slot holds a running mission; whether one runs definition d.
 bool IsMissionRunning(int16_t slot);
 bool IsDefinitionRunning(int16_t definition);
+// For every definition at once, whether a slot runs it: one look at the slots
+// where a pass over the definitions would ask each time.
+std::array<bool, kMissionCount> RunningDefinitions();
 
 // The calendar date that many days after today; out stays as it is for 0
 // days or fewer.

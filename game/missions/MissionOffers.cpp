@@ -1,6 +1,7 @@
 #include "game/missions/MissionOffers.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 
@@ -80,8 +81,9 @@ void BuildOfferList(int list)
     int16_t* entries = OfferedMissionLists[list];
     std::fill(entries, entries + kMissionCount, int16_t{-1});
     int16_t n = 0;
+    const std::array<bool, kMissionCount> running = RunningDefinitions();
     for (int16_t d = 0; d < kMissionCount; ++d)
-        if (!IsDefinitionRunning(d) && IsMissionAvailable(d, false)) entries[n++] = d;
+        if (!running[d] && IsMissionAvailable(d, false)) entries[n++] = d;
     for (int16_t k = 0; k < n; ++k) PrepareMissionOffer(entries[k]);
     std::stable_sort(entries, entries + n,
                      [](int16_t a, int16_t b) { return MissionDef[a].priority > MissionDef[b].priority; });

@@ -1,7 +1,8 @@
 #include "game/missions/StoryState.h"
 
+#include <array>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "game/data/RecordPresence.h"
 #include "game/data/RecordTables.h"
@@ -17,13 +18,17 @@ namespace {
 
 uint8_t Holds(const char* expression) { return TestControlBits(expression) ? 1 : 0; }
 
+// The passes below run over whole tables, several times for each landing and
+// each pilot read: each takes its record once instead of indexing the table
+// for every field.
+
 // A stellar belongs to the first active system that lists it; the rest of
 // that system's chain of equivalents then gives away nothing, so that one
 // version of a place owns its stellars.
 void AssignStellarsToSystems()
 {
-    for (int i = 0; i < kStellarCount; ++i) Stellars[i].systemIndex = -1;
-    std::vector<bool> visited(kSystemCount, false);
+    for (Stellar& st : std::span(Stellars, kStellarCount)) st.systemIndex = -1;
+    std::array<bool, kSystemCount> visited{};
     for (int16_t l = 0; l < kSystemCount; ++l) {
         const StarSystem& s = Systems[l];
         if (s.defined == 0 || s.active == 0 || visited[l]) continue;
@@ -36,18 +41,16 @@ void AssignStellarsToSystems()
 
 void RefreshTests()
 {
-    for (int i = 0; i < kShipClassCount; ++i)
-        ShipClasses[i].available = ShipClassLoaded(static_cast<int16_t>(i)) ? Holds(ShipClasses[i].appearanceTest) : 0;
-    for (int i = 0; i < kPersonCount; ++i)
-        Persons[i].enabled = Persons[i].exists != 0 ? Holds(Persons[i].activation) : 0;
-    for (int i = 0; i < kFleetCount; ++i)
-        Fleets[i].active = Fleets[i].leaderClass != -1 ? Holds(Fleets[i].activation) : 0;
+    for (int16_t i = 0; i < kShipClassCount; ++i) {
+        ShipClass& c = ShipClasses[i];
+        c.available = ShipClassLoaded(i) ? Holds(c.appearanceTest) : 0;
+    }
+    for (Person& p : std::span(Persons, kPersonCount)) p.enabled = p.exists != 0 ? Holds(p.activation) : 0;
+    for (Fleet& f : std::span(Fleets, kFleetCount)) f.active = f.leaderClass != -1 ? Holds(f.activation) : 0;
     for (MissionDefinition& d : MissionDef)
         d.testResult = d.availStellar != kMissionUnloaded ? Holds(d.availabilityTest) : 0;
-    for (int i = 0; i < kNebulaCount; ++i) {
-        Nebula& n = Nebulae[i];
+    for (Nebula& n : std::span(Nebulae, kNebulaCount))
         n.active = n.mapWidth > 0 && n.mapHeight > 0 ? Holds(n.activation) : 0;
-    }
 }
 
 // Everything in the player's system follows the player into g.
@@ -66,8 +69,7 @@ void MoveEverythingTo(int16_t g)
 
 void EnsureActiveSystem()
 {
-    for (int i = 0; i < kSystemCount; ++i)
-        Systems[i].active = Systems[i].defined != 0 ? Holds(Systems[i].visibility) : 0;
+    for (StarSystem& s : std::span(Systems, kSystemCount)) s.active = s.defined != 0 ? Holds(s.visibility) : 0;
     AssignStellarsToSystems();
     RefreshTests();
 

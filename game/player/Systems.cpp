@@ -25,12 +25,14 @@ constexpr uint16_t kGateOrWormhole = kHypergateStellar | kWormholeStellar;
 bool ValidSystem(int s) { return s >= 0 && s < kSystemCount; }
 bool ValidStellar(int s) { return s >= 0 && s < kStellarCount; }
 
-bool SystemListsStellar(int systemIndex, int16_t stellar)
+bool Lists(const StarSystem& sys, int16_t stellar)
 {
-    for (int16_t listed : Systems[systemIndex].stellars)
+    for (int16_t listed : sys.stellars)
         if (listed == stellar) return true;
     return false;
 }
+
+bool SystemListsStellar(int systemIndex, int16_t stellar) { return Lists(Systems[systemIndex], stellar); }
 
 // Whether an active, system-wide, landable stellar of the system passes the
 // test.
@@ -92,11 +94,15 @@ int16_t StellarSystemIndex(int16_t stellar) { return StellarInTable(stellar) ? S
 
 int16_t FindSystemOfStellar(int16_t stellar)
 {
-    for (int s = 0; s < kSystemCount; ++s)
-        if (Systems[s].active != 0 && SystemListsStellar(s, stellar)) return static_cast<int16_t>(s);
-    for (int s = 0; s < kSystemCount; ++s)
-        if (SystemListsStellar(s, stellar)) return static_cast<int16_t>(s);
-    return -1;
+    // One pass: the first active system that lists it, else the first that does.
+    int16_t firstListing = -1;
+    for (int16_t s = 0; s < kSystemCount; ++s) {
+        const StarSystem& sys = Systems[s];
+        if (!Lists(sys, stellar)) continue;
+        if (sys.active != 0) return s;
+        if (firstListing == -1) firstListing = s;
+    }
+    return firstListing;
 }
 
 bool SystemHasPlanet(int16_t systemIndex)

@@ -17,9 +17,10 @@ struct Region {
     std::vector<uint8_t> saved;
 
     // The target's own work, kept out of the coverage the fuzzer steers by
-    // and out of the address checks: a field of a thousand records would
-    // otherwise cost a checked call for each.
-    __attribute__((no_sanitize("address", "coverage"))) void Save()
+    // and out of the sanitizers' checks: a field of a thousand records would
+    // otherwise cost a checked call for each, and every step of the walk a
+    // check of its pointer.
+    __attribute__((no_sanitize("address", "coverage", "undefined"))) void Save()
     {
         if (at == nullptr) return;
         saved.resize(bytes * pieces);
@@ -27,7 +28,7 @@ struct Region {
         uint8_t* to = saved.data();
         for (size_t k = 0; k < pieces; ++k, from += stride, to += bytes) Copy(to, from, bytes);
     }
-    __attribute__((no_sanitize("address", "coverage"))) void Restore() const
+    __attribute__((no_sanitize("address", "coverage", "undefined"))) void Restore() const
     {
         if (at == nullptr) return;
         const uint8_t* from = saved.data();
@@ -36,8 +37,12 @@ struct Region {
     }
 
 private:
-    // Fields of one, two or four bytes are copied in place; blocks in one call.
-    __attribute__((no_sanitize("address", "coverage"))) static void Copy(uint8_t* to, const void* from, size_t n)
+    // Fields of one, two or four bytes are copied in place; blocks in one
+    // call. Inlined: a call for each field of a thousand records cost as
+    // much as the copies.
+    __attribute__((always_inline, no_sanitize("address", "coverage", "undefined"))) static void Copy(uint8_t* to,
+                                                                                                     const void* from,
+                                                                                                     size_t n)
     {
         switch (n) {
             case 1: std::memcpy(to, from, 1); break;

@@ -51,9 +51,10 @@ const std::vector<uint8_t>& KeyStream()
     return stream;
 }
 
-// The target's own work, kept out of the coverage the fuzzer steers by:
-// 86 KB scrambled byte by byte under coverage cost more than the reading.
-__attribute__((no_sanitize("coverage"))) void Scramble(uint8_t* record, size_t size)
+// The target's own work, kept out of the coverage the fuzzer steers by and
+// out of the sanitizers' checks (the caller has checked the record's size):
+// 86 KB scrambled byte by byte under them cost more than the reading.
+__attribute__((no_sanitize("address", "coverage", "undefined"))) void Scramble(uint8_t* record, size_t size)
 {
     const uint8_t* key = KeyStream().data();
     for (size_t i = 0; i < size; ++i) record[i] ^= key[i];

@@ -3,6 +3,8 @@
 // from within each other's expressions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -97,6 +99,25 @@ TEST_F(LifeCycleTest, FullSlotsRefuseWithoutChangingAnything)
     EXPECT_EQ(Ships[0].credits, 10000);
     EXPECT_EQ(MissionOfferRoll[0], 40);
     EXPECT_EQ(std::memcmp(before.bytes, ActiveMissions[0].bytes, kActiveMissionSize), 0);
+}
+
+// Only slots in use count, each for its own definition; a definition outside
+// the table marks nothing.
+TEST_F(LifeCycleTest, RunningDefinitionsAreThoseOfTheSlotsInUse)
+{
+    const struct {
+        int16_t slot;
+        int16_t definition;
+        bool inUse;
+    } slots[] = {{0, 3, true}, {4, 999, true}, {5, 3, true}, {7, 12, false}, {9, -1, true}, {15, 1000, true}};
+    for (const auto& s : slots) {
+        ActiveMissionStates[s.slot].set(MissionState::inUse, s.inUse ? 1 : 0);
+        ActiveMissions[s.slot].set(Mission::definition, s.definition);
+    }
+    const std::array<bool, kMissionCount> running = RunningDefinitions();
+    for (int16_t d = 0; d < kMissionCount; ++d) EXPECT_EQ(running[d], IsDefinitionRunning(d)) << d;
+    EXPECT_EQ(std::count(running.begin(), running.end(), true), 2);
+    EXPECT_TRUE(running[3] && running[999]);
 }
 
 TEST_F(LifeCycleTest, BeginFillsAZeroedSlotFromTheOfferAndResource)

@@ -85,6 +85,9 @@ TEST_F(SystemsTest, StellarIsFoundInActiveSystemsFirst)
     Systems[9].active = 1;
     EXPECT_EQ(FindSystemOfStellar(7), 9);
     EXPECT_EQ(FindSystemOfStellar(8), -1);
+    List(6, 1, 8);
+    List(4, 3, 8);
+    EXPECT_EQ(FindSystemOfStellar(8), 4);  // the first of two inactive systems
 }
 
 TEST_F(SystemsTest, VisibilityFollowsDestructionAndItsFlag)

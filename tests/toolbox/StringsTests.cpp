@@ -141,11 +141,12 @@ TEST_F(StringsTest, ReplaceInHandle)
         int32_t result;
         std::string after;
     } cases[] = {
-        {"aab", 0, "ab", "xyz", 4, "axyz"}, {"hello world", 0, "world", "x", 7, "hello x"},
-        {"abab", 1, "ab", "c", 3, "abc"},   {"abab", 3, "ab", "c", -1, "abab"},
-        {"abc", 0, "abcd", "x", -1, "abc"}, {"abc", 0, "", "x", -1, "abc"},  // an empty pattern matches nothing
-        {"abc", 0, "abc", "", -1, "abc"},                                    // emptying would dispose the handle
-        {"abc", -2, "a", "b", -1, "abc"},
+        {"aab", 0, "ab", "xyz", 4, "axyz"},     {"hello world", 0, "world", "x", 7, "hello x"},
+        {"abab", 1, "ab", "c", 3, "abc"},       {"abab", 3, "ab", "c", -1, "abab"},
+        {"abc", 0, "abcd", "x", -1, "abc"},     {"abc", 0, "", "x", -1, "abc"},    // an empty pattern matches nothing
+        {"abc", 0, "abc", "", -1, "abc"},                                          // emptying would dispose the handle
+        {"abc", -2, "a", "b", -1, "abc"},       {"xya", 0, "ab", "c", -1, "xya"},  // its first byte too near the end
+        {"<D<<DL>", 0, "<DL>", "3", 4, "<D<3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content + " " + c.pattern);

@@ -17,37 +17,18 @@
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
 #include "tests/e2e/GameRun.h"
-#include "tests/support/SampleUniverseFiles.h"
+#include "tests/support/SampleUniverseTest.h"
 #include "tests/toolbox/ResourceFixture.h"
 #include "toolbox/Fonts.h"
 
-class SampleUniverseRun : public ResourceTest {
+class SampleUniverseRun : public SampleUniverseTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        MM_SetBudget(256u << 20);
-        MM_Start();
-    }
     void SetUp() override
     {
-        ResourceTest::SetUp();
-        OpenSampleUniverseFiles();
+        SampleUniverseTest::SetUp();
         if (HasFatalFailure()) return;
-        InitArrays();
-        InitObjects();
-        LoadScreenSize = {1024, 16};
-        LoadObjectData();
         NoPilotWriting = false;
         InitFonts();
-    }
-    void TearDown() override
-    {
-        DisposeArrays();
-        char* own = WindowsPathToMac(folder_.c_str());
-        SetPathPrefix(9, own);
-        SetPathPrefix(8, own);
-        DisposePtr(own);
-        ResourceTest::TearDown();
     }
 
     // Reads the program's pilot of that file name (in its pilot folder) into

@@ -19,7 +19,7 @@
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
 #include "tests/toolbox/ResourceFixture.h"
-#include "tests/support/SampleUniverseFiles.h"
+#include "tests/support/SampleUniverseTest.h"
 #include "toolbox/Resources.h"
 #include "toolbox/Strings.h"
 
@@ -33,39 +33,18 @@ int16_t First(int count, Pred loaded)
     return -1;
 }
 
-class PilotSampleUniverseTest : public ResourceTest {
+class PilotSampleUniverseTest : public SampleUniverseTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        MM_SetBudget(256u << 20);
-        MM_Start();
-    }
     void SetUp() override
     {
-        ResourceTest::SetUp();
+        SampleUniverseTest::SetUp();
+        if (HasFatalFailure()) return;
         char* pilots = WindowsPathToMac(folder_.c_str());
         ASSERT_NE(pilots, nullptr);
         std::strcpy(PilotFolderPath, pilots);
         std::strcat(PilotFolderPath, ":");
         DisposePtr(pilots);
-        OpenSampleUniverseFiles();
-        if (HasFatalFailure()) return;
-        InitArrays();
-        InitObjects();
-        LoadScreenSize = {1024, 16};
-        LoadObjectData();
         NoPilotWriting = false;
-    }
-    void TearDown() override
-    {
-        DisposeArrays();
-        // The fixture's own prefixes back, so that its memory check compares
-        // like with like.
-        char* own = WindowsPathToMac(folder_.c_str());
-        SetPathPrefix(9, own);
-        SetPathPrefix(8, own);
-        DisposePtr(own);
-        ResourceTest::TearDown();
     }
 };
 

@@ -17,7 +17,7 @@
 #include "game/missions/Parser.h"
 #include "platform/Files.h"
 #include "platform/MMMemoryManager.h"
-#include "tests/support/SampleUniverseFiles.h"
+#include "tests/support/SampleUniverseTest.h"
 #include "tests/toolbox/ResourceFixture.h"
 #include "toolbox/RecordFieldsOther.h"
 #include "toolbox/ResType.h"
@@ -25,34 +25,13 @@
 
 namespace {
 
-class SampleStoryTest : public ResourceTest {
+class SampleStoryTest : public SampleUniverseTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        MM_SetBudget(256u << 20);
-        MM_Start();
-    }
     void SetUp() override
     {
-        ResourceTest::SetUp();
-        OpenSampleUniverseFiles();
+        SampleUniverseTest::SetUp();
         if (HasFatalFailure()) return;
-        InitArrays();
-        InitObjects();
-        LoadScreenSize = {1024, 16};
-        LoadObjectData();
         ValidateMissionData();
-    }
-    void TearDown() override
-    {
-        DisposeArrays();
-        // The fixture's own prefixes back, so that its memory check compares
-        // like with like.
-        char* own = WindowsPathToMac(folder_.c_str());
-        SetPathPrefix(9, own);
-        SetPathPrefix(8, own);
-        DisposePtr(own);
-        ResourceTest::TearDown();
     }
 
     // The mission's success expression, as its resource holds it.

@@ -5,6 +5,7 @@
 // folders), so the benchmarks run from any folder.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -20,8 +21,9 @@ inline std::string BenchRunFolderName()
 }
 
 // The program's processor seconds for a run of the input script, on the test
-// clock unless realTime; -1 when it did not end cleanly.
-inline double RunProgramToEnd(const std::string& script, bool realTime = false)
+// clock unless realTime; -1 when it did not end cleanly. With anonKilobytes,
+// also the anonymous memory the program held for the longest part of the run.
+inline double RunProgramToEnd(const std::string& script, bool realTime = false, int64_t* anonKilobytes = nullptr)
 {
     namespace fs = std::filesystem;
     const fs::path built(HALCYRA_BINARY_DIR);
@@ -48,7 +50,7 @@ inline double RunProgramToEnd(const std::string& script, bool realTime = false)
         if (const char* value = Platform_GetEnvironment(name)) environment.push_back(std::string(name) + "=" + value);
     }
     double cpuSeconds = 0.0;
-    const int32_t code = Platform_RunProgram((root / "Halcyra").c_str(), environment, root.c_str(), &cpuSeconds);
+    const int32_t code = Platform_RunProgram((root / "Halcyra").c_str(), environment, root.c_str(), &cpuSeconds, anonKilobytes);
     std::error_code ignored;
     fs::remove_all(root, ignored);
     return code == 0 ? cpuSeconds : -1.0;

@@ -14,5 +14,8 @@ int32_t HostSpawn_Detached(const char* program, const char* argument);
 // entries) and folder as its current one, and waits for its end. Gives its
 // exit code (128 + the signal's number when a signal ended it, -1 when it
 // could not be started) and, in *cpuSeconds, the processor time it used.
+// With anonKilobytes, also the anonymous memory resident in the program
+// (RssAnon) that it held for the longest part of its run: where it rests,
+// such as a screen left waiting for input (-1 when never read).
 int32_t HostSpawn_Run(const char* program, const std::vector<std::string>& environment, const char* folder,
-                      double* cpuSeconds);
+                      double* cpuSeconds, int64_t* anonKilobytes = nullptr);

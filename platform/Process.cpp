@@ -28,7 +28,7 @@ int32_t Platform_SpawnDetached(const char* program, const char* argument)
 }
 
 int32_t Platform_RunProgram(const char* program, const std::vector<std::string>& environment, const char* folder,
-                            double* cpuSeconds)
+                            double* cpuSeconds, int64_t* anonKilobytes)
 {
-    return HostSpawn_Run(program, environment, folder, cpuSeconds);
+    return HostSpawn_Run(program, environment, folder, cpuSeconds, anonKilobytes);
 }

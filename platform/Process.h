@@ -20,10 +20,12 @@ int32_t Platform_SpawnDetached(const char* program, const char* argument);
 // Runs program (a path) with no arguments, the given environment (NAME=value
 // entries) and folder as its current one, and waits for its end: its exit
 // code (128 + the signal's number when a signal ended it, -1 when it could
-// not be started) and, in *cpuSeconds, the processor time it used. For the
-// benchmarks that measure the whole program.
+// not be started) and, in *cpuSeconds, the processor time it used; with
+// anonKilobytes, the anonymous memory resident in it for the longest part of
+// its run (-1 when never read). For the benchmarks that measure the whole
+// program.
 int32_t Platform_RunProgram(const char* program, const std::vector<std::string>& environment, const char* folder,
-                            double* cpuSeconds);
+                            double* cpuSeconds, int64_t* anonKilobytes = nullptr);
 
 // Makes the folder of the running program file the current one, so that the
 // game finds its files beside the program wherever it is started from. False

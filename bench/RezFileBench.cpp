@@ -1,6 +1,7 @@
 // The container reader beside a plain read of the same bytes:
-//   - 20,000 unnamed entries (about 40 MB): open and load every entry, against
-//     one fread of the whole file into one buffer (goal: below 1.3 x);
+//   - 20,000 unnamed entries of 2 KB, and 640 of 64 KB such as pictures and
+//     sprites (about 40 MB each): open and load every entry, against one fread
+//     of the whole file into one buffer (goal: below 1.3 x);
 //   - 2,000 named entries: open with the name index built, against one fread
 //     of the header and directory bytes.
 #include <benchmark/benchmark.h>
@@ -19,8 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kUnnamedEntries = 20000;
-constexpr uint32_t kUnnamedEntrySize = 2048;
+constexpr uint32_t kSmallEntries = 20000;
+constexpr uint32_t kSmallEntrySize = 2048;
+constexpr uint32_t kLargeEntries = 640;
+constexpr uint32_t kLargeEntrySize = 65536;
 constexpr uint32_t kNamedEntries = 2000;
 
 struct Container {
@@ -48,9 +51,21 @@ Container Save(const RezWriter& writer, const char* name)
 }
 
 struct Containers {
-    Container unnamed;
+    Container small;
+    Container large;
     Container named;
 };
+
+RezWriter UnnamedEntries(uint32_t entries, uint32_t entrySize)
+{
+    RezWriter writer;
+    std::vector<uint8_t> data(entrySize);
+    for (uint32_t i = 0; i < entries; ++i) {
+        for (uint32_t b = 0; b < entrySize; ++b) data[b] = static_cast<uint8_t>(i + b);
+        RezWriter_AddEntry(&writer, nullptr, data.data(), entrySize);
+    }
+    return writer;
+}
 
 const Containers& TheContainers()
 {
@@ -58,20 +73,16 @@ const Containers& TheContainers()
         MM_SetBudget(size_t{256} << 20);
         MM_Start();
         const std::string tag = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-        RezWriter unnamed;
-        std::vector<uint8_t> data(kUnnamedEntrySize);
-        for (uint32_t i = 0; i < kUnnamedEntries; ++i) {
-            for (uint32_t b = 0; b < kUnnamedEntrySize; ++b) data[b] = static_cast<uint8_t>(i + b);
-            RezWriter_AddEntry(&unnamed, nullptr, data.data(), kUnnamedEntrySize);
-        }
         RezWriter named;
         for (uint32_t i = 0; i < kNamedEntries; ++i) {
             // Names in no particular order, so that the index has sorting to do.
             const std::string name = "entry " + std::to_string((i * 7919u) % 100003u) + ".dat";
             RezWriter_AddEntry(&named, name.c_str(), name.data(), static_cast<uint32_t>(name.size()));
         }
-        return Containers{Save(unnamed, ("rez-bench-unnamed-" + tag + ".rez").c_str()),
-                          Save(named, ("rez-bench-named-" + tag + ".rez").c_str())};
+        return Containers{
+            Save(UnnamedEntries(kSmallEntries, kSmallEntrySize), ("rez-bench-small-" + tag + ".rez").c_str()),
+            Save(UnnamedEntries(kLargeEntries, kLargeEntrySize), ("rez-bench-large-" + tag + ".rez").c_str()),
+            Save(named, ("rez-bench-named-" + tag + ".rez").c_str())};
     }();
     return made;
 }
@@ -88,27 +99,34 @@ void PlainRead(benchmark::State& state, const Container& container, size_t bytes
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
+// The unnamed container of the benchmark's argument: its entry size.
+const Container& UnnamedContainer(const benchmark::State& state)
+{
+    return state.range(0) == kSmallEntrySize ? TheContainers().small : TheContainers().large;
+}
+
 void BM_PlainReadWholeFile(benchmark::State& state)
 {
-    const Container& container = TheContainers().unnamed;
+    const Container& container = UnnamedContainer(state);
     PlainRead(state, container, container.fileSize);
 }
-BENCHMARK(BM_PlainReadWholeFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadWholeFile)->Arg(kSmallEntrySize)->Arg(kLargeEntrySize)->Unit(benchmark::kMillisecond);
 
 void BM_ContainerLoadEveryEntry(benchmark::State& state)
 {
-    const Container& container = TheContainers().unnamed;
+    const Container& container = UnnamedContainer(state);
+    const uint32_t entries = state.range(0) == kSmallEntrySize ? kSmallEntries : kLargeEntries;
     for (auto _ : state) {
         RezFile rez;
         if (Rez_Open(&rez, container.colonPath.c_str(), 0) != 0) state.SkipWithError("open failed");
-        for (uint32_t index = 1; index <= kUnnamedEntries; ++index) {
+        for (uint32_t index = 1; index <= entries; ++index) {
             if (Rez_LoadEntry(&rez, index) == nullptr) state.SkipWithError("load failed");
         }
         Rez_Close(&rez);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * container.fileSize));
 }
-BENCHMARK(BM_ContainerLoadEveryEntry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContainerLoadEveryEntry)->Arg(kSmallEntrySize)->Arg(kLargeEntrySize)->Unit(benchmark::kMillisecond);
 
 void BM_PlainReadDirectory(benchmark::State& state)
 {
@@ -137,7 +155,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     TheContainers();
     benchmark::RunSpecifiedBenchmarks();
-    fs::remove(TheContainers().unnamed.host);
+    fs::remove(TheContainers().small.host);
+    fs::remove(TheContainers().large.host);
     fs::remove(TheContainers().named.host);
     benchmark::Shutdown();
     return 0;

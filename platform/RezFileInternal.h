@@ -75,6 +75,9 @@ void Rez_OpenWindow(RezFile* rez);
 void Rez_CloseStream(RezFile* rez);
 
 // Reads count bytes of the container from position; false on a short read.
+// From kRezDirectReadSize bytes on they go straight to dst in one read: one
+// more system call then costs less than copying them out of the window.
+constexpr uint32_t kRezDirectReadSize = 32 * 1024;
 bool Rez_ReadContainer(RezFile* rez, uint64_t position, void* dst, uint32_t count);
 
 // Rebuilds the name index from the directory. False when memory runs out.

@@ -50,13 +50,21 @@ void Rez_CloseStream(RezFile* rez)
 bool Rez_ReadContainer(RezFile* rez, uint64_t position, void* dst, uint32_t count)
 {
     RezReadWindow& window = rez->window;
-    if (count >= window.size) return ReadStream(rez, position, dst, count);
+    if (count >= kRezDirectReadSize || count >= window.size) return ReadStream(rez, position, dst, count);
     if (position < window.start || position + count > window.start + window.length) {
         // Refill from position on, as far as the window and the file allow.
+        // Bytes of the window from position on move to its start, so that an
+        // entry across the window's end costs no seek back.
         if (position >= rez->fileLength) return false;
         const uint32_t length = static_cast<uint32_t>(std::min<uint64_t>(window.size, rez->fileLength - position));
+        const uint64_t windowEnd = window.start + window.length;
+        uint32_t kept = 0;
+        if (position >= window.start && position < windowEnd && window.streamAt == windowEnd) {
+            kept = static_cast<uint32_t>(windowEnd - position);
+            std::memmove(window.bytes, window.bytes + (position - window.start), kept);
+        }
         window.length = 0;
-        if (length < count || !ReadStream(rez, position, window.bytes, length)) return false;
+        if (length < count || !ReadStream(rez, position + kept, window.bytes + kept, length - kept)) return false;
         window.start = position;
         window.length = length;
     }

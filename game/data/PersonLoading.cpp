@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-#include <map>
 #include <string_view>
+#include <vector>
 
 #include "game/data/RecordTables.h"
 #include "game/data/RecordPresence.h"
@@ -132,25 +132,32 @@ std::string_view NameText(const Person& p) { return {reinterpret_cast<const char
 
 // A person joins the group of the first earlier person heading its own group
 // whose name begins with the person's whole name: they are one character.
-// The heads are kept by name, so that only those beginning with the name are
-// looked at (two heads never share a whole name: the later would have joined).
+// The heads are kept sorted by name, so that only those beginning with the
+// name are looked at (two heads never share a whole name: the later would
+// have joined).
 void GroupPersonNames()
 {
+    struct Head {
+        std::string_view name;
+        int16_t index;
+    };
     for (int p = 0; p < kPersonCount; ++p) Persons[p].nameGroup = static_cast<int16_t>(p);
-    std::map<std::string_view, int16_t> heads;
-    if (HasName(Persons[0])) heads.emplace(NameText(Persons[0]), 0);
-    for (int p = 1; p < kLoadedPersonCount; ++p) {
+    std::vector<Head> heads;
+    heads.reserve(kLoadedPersonCount);
+    for (int p = 0; p < kLoadedPersonCount; ++p) {
         Person& person = Persons[p];
         if (!HasName(person)) continue;
         const std::string_view name = NameText(person);
+        const auto from = std::lower_bound(heads.begin(), heads.end(), name,
+                                           [](const Head& head, std::string_view key) { return head.name < key; });
         int16_t first = -1;
-        for (auto at = heads.lower_bound(name); at != heads.end() && at->first.starts_with(name); ++at) {
-            if (first < 0 || at->second < first) first = at->second;
+        for (auto at = from; at != heads.end() && at->name.starts_with(name); ++at) {
+            if (first < 0 || at->index < first) first = at->index;
         }
         if (first >= 0) {
             person.nameGroup = first;
         } else {
-            heads.emplace(name, static_cast<int16_t>(p));
+            heads.insert(from, {name, static_cast<int16_t>(p)});
         }
     }
 }

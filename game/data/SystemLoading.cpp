@@ -2,8 +2,8 @@
 // equivalent groups, the link repairs and the stellars that no system lists.
 #include <algorithm>
 #include <cstdint>
-#include <map>
-#include <utility>
+#include <tuple>
+#include <vector>
 
 #include "game/data/RecordTables.h"
 #include "game/data/UniverseLoading.h"
@@ -138,21 +138,29 @@ void MissingSystem(int16_t index)
 }
 
 // Systems at one map position form a group chained in index order; the
-// lowest index is the base of every member.
+// lowest index is the base of every member. The defined systems are sorted by
+// position and then index, so that each group lies together in index order.
 void LinkEquivalentSystems()
 {
-    std::map<std::pair<int16_t, int16_t>, int16_t> lastAt;
+    struct Place {
+        int16_t x, y, index;
+    };
+    std::vector<Place> places;
+    places.reserve(kSystemCount);
     for (int16_t i = 0; i < kSystemCount; ++i) {
-        StarSystem& s = Systems[i];
-        s.nextEquivalent = -1;
-        if (!s.defined) continue;
-        auto [at, fresh] = lastAt.try_emplace({s.x, s.y}, i);
-        if (fresh) {
-            s.baseSystem = i;
+        Systems[i].nextEquivalent = -1;
+        if (Systems[i].defined) places.push_back({Systems[i].x, Systems[i].y, i});
+    }
+    std::sort(places.begin(), places.end(),
+              [](const Place& a, const Place& b) { return std::tie(a.x, a.y, a.index) < std::tie(b.x, b.y, b.index); });
+    for (size_t p = 0; p < places.size(); ++p) {
+        const bool first = p == 0 || places[p - 1].x != places[p].x || places[p - 1].y != places[p].y;
+        StarSystem& s = Systems[places[p].index];
+        if (first) {
+            s.baseSystem = places[p].index;
         } else {
-            s.baseSystem = Systems[at->second].baseSystem;
-            Systems[at->second].nextEquivalent = i;
-            at->second = i;
+            s.baseSystem = Systems[places[p - 1].index].baseSystem;
+            Systems[places[p - 1].index].nextEquivalent = places[p].index;
         }
     }
 }

@@ -300,21 +300,31 @@ TEST_F(RezFileTest, DataPastTheEndFailsOnlyItsOwnLoad)
 
 TEST_F(RezFileTest, EntriesLoadWholeInAnyOrder)
 {
-    // Odd sizes straddle the reader's window; one entry is larger than it.
-    std::vector<EntryPlan> entries;
-    for (int i = 0; i < 700; ++i) {
-        std::string data(i == 350 ? 300000 : 997, '\0');
-        for (size_t b = 0; b < data.size(); ++b) data[b] = static_cast<char>(i * 13 + b);
-        entries.push_back({nullptr, data});
-    }
-    ASSERT_EQ(Open(Written(entries)), 0);
-    std::vector<uint32_t> order;
-    for (uint32_t i = 1; i <= entries.size(); ++i) order.push_back(i);
-    for (int i = static_cast<int>(entries.size()); i >= 1; i -= 3) order.push_back(static_cast<uint32_t>(i));
-    for (uint32_t index : order) {
-        ASSERT_EQ(Load(index), entries[index - 1].data) << index;
-        Rez_ReleaseEntry(&rez_, index);
-        Rez_PurgeUnheld(&rez_);
+    // Odd sizes straddle the reader's window; some lie on either side of the
+    // size read straight into the handle, one is larger than the window, and
+    // the file ends with a small entry or with one read straight.
+    for (const uint32_t lastSize : {997u, kRezDirectReadSize}) {
+        SCOPED_TRACE(lastSize);
+        std::vector<EntryPlan> entries;
+        for (uint32_t i = 0; i < 700; ++i) {
+            const uint32_t size = i == 699   ? lastSize
+                                  : i == 350 ? 300000
+                                  : i == 7   ? kRezDirectReadSize - 1
+                                  : i == 8   ? kRezDirectReadSize
+                                             : 997;
+            std::string data(size, '\0');
+            for (size_t b = 0; b < data.size(); ++b) data[b] = static_cast<char>(i * 13 + b);
+            entries.push_back({nullptr, data});
+        }
+        ASSERT_EQ(Open(Written(entries)), 0);
+        std::vector<uint32_t> order;
+        for (uint32_t i = 1; i <= entries.size(); ++i) order.push_back(i);
+        for (int i = static_cast<int>(entries.size()); i >= 1; i -= 3) order.push_back(static_cast<uint32_t>(i));
+        for (uint32_t index : order) {
+            ASSERT_EQ(Load(index), entries[index - 1].data) << index;
+            Rez_ReleaseEntry(&rez_, index);
+            Rez_PurgeUnheld(&rez_);
+        }
     }
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/RezFile.h"
+#include "platform/RezFileInternal.h"
 #include "platform/Text.h"
 #include "tests/toolbox/ResourceFixture.h"
 #include "toolbox/ResourceConversion.h"
@@ -195,6 +197,32 @@ TEST_F(ResourcesTest, AnUnreadableRecordLeavesTheOneItWouldReplace)
     }
     EXPECT_EQ(GetIndResource(kResTypeWeap, 1), nullptr) << "the plug-in's own stays passed over";
     EXPECT_EQ(Warnings(), std::vector<std::string>{"w\221ap 128 of plug.rez cannot be read and is passed over\n"});
+    SetResourceWarningProc(nullptr);
+}
+
+// A plug-in cut short after it was opened: records whose bytes went, read
+// through the container's window or straight into their handle, are passed
+// over with the warning and the base records answer.
+TEST_F(ResourcesTest, RecordsCutFromAnOpenFileArePassedOver)
+{
+    ResourceWriter base;
+    Add(&base, kResTypePict, 128, "base 128");
+    Add(&base, kResTypePict, 129, "base 129");
+    OpenFile("base.rez", base);
+    ResourceWriter plugIn;
+    Add(&plugIn, kResTypePict, 128, std::string(kRezDirectReadSize, 'p'));
+    Add(&plugIn, kResTypePict, 129, std::string(997, 'q'));
+    OpenFile("plug.rez", plugIn);
+    std::filesystem::resize_file(folder_ / "plug.rez", 64);
+    Warnings().clear();
+    SetResourceWarningProc([](const char* line) { Warnings().push_back(line); });
+    for (int16_t id : {128, 129}) {
+        Handle h = GetResource(kResTypePict, id);
+        EXPECT_EQ(Bytes(h), "base " + std::to_string(id));
+        ReleaseResource(h);
+    }
+    EXPECT_EQ(Warnings(), (std::vector<std::string>{"PICT 128 of plug.rez cannot be read and is passed over\n",
+                                                    "PICT 129 of plug.rez cannot be read and is passed over\n"}));
     SetResourceWarningProc(nullptr);
 }
 

@@ -11,7 +11,8 @@
 // at its end are cut to a few (kMostDays).
 //
 // A small universe is set up once; every run puts back what the checks may
-// change in it (the ship, stellar and system tables, the control bits, the
+// change in it (the ship table, the stellar and system records but for their
+// names and expressions, which only loading writes, the control bits, the
 // player's records, the daily rolls, what the story state decides, the
 // offers), so that each input gives the same run whatever came before it.
 #include <algorithm>
@@ -119,8 +120,8 @@ std::vector<Region>& Regions()
         // story state decides anew which classes, persons, fleets, nebulae
         // and missions may appear; a mission's end rolls the offers again.
         std::vector<Region> r = {Table(Ships, kShipSlots),
-                                 Table(Stellars, kStellarCount),
-                                 Table(Systems, kSystemCount),
+                                 Head(Stellars, kStellarCount, &Stellar::name),
+                                 Head(Systems, kSystemCount, &StarSystem::name),
                                  Table(ControlBits, kControlBitCount),
                                  Whole(PlayerLegalRecord),
                                  Whole(PlayerOutfitCounts),
@@ -189,7 +190,7 @@ void ExpandAndCheck(const char* text, int16_t slot)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    for (const Region& r : Regions()) r.Restore();
+    RestoreAll(Regions());
     LandedAtStellar = true;
     LastLandedStellar = 0;
     MissionContextSlot = -1;

@@ -60,14 +60,15 @@ __attribute__((no_sanitize("address", "coverage", "undefined"))) void Scramble(u
     for (size_t i = 0; i < size; ++i) record[i] ^= key[i];
 }
 
-// What reading a pilot writes: the whole ship, stellar and system tables, the
-// fields of the other tables it reads or rolls, what the story state decides
-// as it reads, and the pilot's own values.
+// What reading a pilot writes: the whole ship table, the stellar and system
+// records but for their names and expressions (only loading writes those),
+// the fields of the other tables it reads or rolls, what the story state
+// decides as it reads, and the pilot's own values.
 std::vector<Region> PilotState()
 {
     return {Table(Ships, kShipSlots),
-            Table(Stellars, kStellarCount),
-            Table(Systems, kSystemCount),
+            Head(Stellars, kStellarCount, &Stellar::name),
+            Head(Systems, kSystemCount, &StarSystem::name),
             Table(ControlBits, kControlBitCount),
             Table(ActiveMissions, kActiveMissionCount),
             Table(ActiveMissionStates, kActiveMissionCount),
@@ -148,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 2 * (kPilotRecordASize + kPilotRecordBSize)) return 0;
     const Target& target = Setup();
     const ScratchFile& file = target.file;
-    for (const Region& r : target.state) r.Restore();
+    RestoreAll(target.state);
     static std::vector<uint8_t> bytes;  // kept, so that no run allocates it again
     bytes.assign(data, data + size);
     if (bytes.size() >= kRecordAAt + kPilotRecordASize) Scramble(bytes.data() + kRecordAAt, kPilotRecordASize);

@@ -312,13 +312,14 @@ TEST_F(PlayerFiringTest, WStepsThroughTheSecondariesBothWays)
 
 TEST_F(PlayerFiringTest, AWeaponSoundThatIsNotRestartedPlaysOnce)
 {
+    // One sample for both cases: the fixture frees the one it finds at the end.
+    WeaponSounds[7] = MakeTestSample(std::vector<uint8_t>(4096, 7), 22050);
     for (const auto& [flags, voices] : {std::pair{uint16_t{0}, 2}, {uint16_t{0x0010}, 1}}) {
         SCOPED_TRACE(flags);
         Reset();
         WeaponType& gun = Arm(kGun, 1, 0);
         gun.flags = flags;
         gun.sound = 7;
-        WeaponSounds[7] = MakeTestSample(std::vector<uint8_t>(4096, 7), 22050);
         for (int shot = 0; shot < 2; ++shot) {
             Ships[0].weapons[kGun].reload = 0.0f;
             FirePlayerWeapon(kGun);

@@ -112,21 +112,24 @@ void Row16(const uint8_t* pixels, uint32_t* out, int32_t width, const FrameConve
     const auto channel = [&c](uint32_t wide) { return kDimmed ? Dim(wide, c.level) : wide; };
     int32_t x = 0;
 #if defined(__SSE2__)
-    const __m128i five = _mm_set1_epi16(0x1F);
-    const __m128i greenMask = _mm_set1_epi16(kGreen6 ? 0x3F : 0x1F);
+    // A channel is masked where it sits and widened by one high multiply: a
+    // 5-bit value v becomes (v << 3) | (v >> 2), which is v * 33 >> 2, and a
+    // 6-bit one v * 65 >> 4; the factor also moves it down to bit 0. Blue is
+    // first moved to the top, where the multiply can reach it.
+    const __m128i redMask = _mm_set1_epi16(static_cast<int16_t>(kGreen6 ? 0xF800 : 0x7C00));
+    const __m128i redFactor = _mm_set1_epi16(kGreen6 ? 0x0108 : 0x0210);
+    const __m128i greenMask = _mm_set1_epi16(kGreen6 ? 0x07E0 : 0x03E0);
+    const __m128i greenFactor = _mm_set1_epi16(kGreen6 ? 0x2080 : 0x4200);
+    const __m128i blueFactor = _mm_set1_epi16(0x0108);
     const __m128i level = _mm_set1_epi16(static_cast<int16_t>(c.level));
     const auto dim = [&level](__m128i wide) {
         return kDimmed ? _mm_srli_epi16(_mm_mullo_epi16(wide, level), 8) : wide;
     };
     for (; x + 8 <= width; x += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 2 * x));
-        __m128i r = _mm_and_si128(_mm_srli_epi16(v, kRedShift), five);
-        __m128i g = _mm_and_si128(_mm_srli_epi16(v, 5), greenMask);
-        __m128i b = _mm_and_si128(v, five);
-        r = dim(_mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2)));
-        g = dim(kGreen6 ? _mm_or_si128(_mm_slli_epi16(g, 2), _mm_srli_epi16(g, 4))
-                        : _mm_or_si128(_mm_slli_epi16(g, 3), _mm_srli_epi16(g, 2)));
-        b = dim(_mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2)));
+        const __m128i r = dim(_mm_mulhi_epu16(_mm_and_si128(v, redMask), redFactor));
+        const __m128i g = dim(_mm_mulhi_epu16(_mm_and_si128(v, greenMask), greenFactor));
+        const __m128i b = dim(_mm_mulhi_epu16(_mm_slli_epi16(v, 11), blueFactor));
         const __m128i greenBlue = _mm_or_si128(_mm_slli_epi16(g, 8), b);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi16(greenBlue, r));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi16(greenBlue, r));

@@ -1,7 +1,9 @@
-// The game's picture on the window: one renderer, one streaming texture of the
-// game's size, letter-boxed and scaled nearest-neighbour.
+// The game's picture in the window's own surface, updated by the rectangle:
+// converted straight into it when it is the game's size, else converted into
+// a copy of ours and scaled from there into its letter box.
 #include "host/HostDisplay.h"
 
+#include "host/HostDisplayScale.h"
 #include "host/HostSdl.h"
 #include "host/HostTestFacility.h"
 #include "host/HostWindow.h"
@@ -18,20 +20,24 @@
 
 namespace {
 
-SDL_Renderer* gRenderer = nullptr;
-SDL_Texture* gTexture = nullptr;
+bool gOpen = false;
 int32_t gWidth = 0;  // the game's picture size while open
 int32_t gHeight = 0;
-// The converted frame, as the texture holds it.
+// The converted frame, kept only while it is scaled: the scaling reads from
+// it, and the frame dumps take it whole.
 std::vector<uint32_t> gConverted;
-bool gSoftwareRenderer = false;  // the renderer draws into the window's own surface
 
-// Where the last frame went: a frame's changed parts complete the picture
-// there only, and only while that picture is still in place.
-enum class Shown : uint8_t { Nothing, Texture, Surface };
-Shown gShown = Shown::Nothing;
-const SDL_Surface* gShownSurface = nullptr;
-const void* gShownSurfacePixels = nullptr;
+// The window's surface the last frame went to, as it was: a frame's changed
+// parts complete the picture there only, and only while that surface is
+// still the window's. SDL makes a new one when the window changes size.
+struct ShownSurface {
+    const SDL_Surface* surface = nullptr;
+    const void* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t format = 0;
+};
+ShownSurface gShown;
 HostPresentCounts gCounts;
 
 // 5 or 6 bits of a channel -> 8 bits, the top bits repeated into the bottom.
@@ -106,21 +112,24 @@ void Row16(const uint8_t* pixels, uint32_t* out, int32_t width, const FrameConve
     const auto channel = [&c](uint32_t wide) { return kDimmed ? Dim(wide, c.level) : wide; };
     int32_t x = 0;
 #if defined(__SSE2__)
-    const __m128i five = _mm_set1_epi16(0x1F);
-    const __m128i greenMask = _mm_set1_epi16(kGreen6 ? 0x3F : 0x1F);
+    // A channel is masked where it sits and widened by one high multiply: a
+    // 5-bit value v becomes (v << 3) | (v >> 2), which is v * 33 >> 2, and a
+    // 6-bit one v * 65 >> 4; the factor also moves it down to bit 0. Blue is
+    // first moved to the top, where the multiply can reach it.
+    const __m128i redMask = _mm_set1_epi16(static_cast<int16_t>(kGreen6 ? 0xF800 : 0x7C00));
+    const __m128i redFactor = _mm_set1_epi16(kGreen6 ? 0x0108 : 0x0210);
+    const __m128i greenMask = _mm_set1_epi16(kGreen6 ? 0x07E0 : 0x03E0);
+    const __m128i greenFactor = _mm_set1_epi16(kGreen6 ? 0x2080 : 0x4200);
+    const __m128i blueFactor = _mm_set1_epi16(0x0108);
     const __m128i level = _mm_set1_epi16(static_cast<int16_t>(c.level));
     const auto dim = [&level](__m128i wide) {
         return kDimmed ? _mm_srli_epi16(_mm_mullo_epi16(wide, level), 8) : wide;
     };
     for (; x + 8 <= width; x += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 2 * x));
-        __m128i r = _mm_and_si128(_mm_srli_epi16(v, kRedShift), five);
-        __m128i g = _mm_and_si128(_mm_srli_epi16(v, 5), greenMask);
-        __m128i b = _mm_and_si128(v, five);
-        r = dim(_mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2)));
-        g = dim(kGreen6 ? _mm_or_si128(_mm_slli_epi16(g, 2), _mm_srli_epi16(g, 4))
-                        : _mm_or_si128(_mm_slli_epi16(g, 3), _mm_srli_epi16(g, 2)));
-        b = dim(_mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2)));
+        const __m128i r = dim(_mm_mulhi_epu16(_mm_and_si128(v, redMask), redFactor));
+        const __m128i g = dim(_mm_mulhi_epu16(_mm_and_si128(v, greenMask), greenFactor));
+        const __m128i b = dim(_mm_mulhi_epu16(_mm_slli_epi16(v, 11), blueFactor));
         const __m128i greenBlue = _mm_or_si128(_mm_slli_epi16(g, 8), b);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi16(greenBlue, r));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi16(greenBlue, r));
@@ -226,40 +235,28 @@ int32_t HostDisplay_Open(const HostDisplaySettings& settings)
     if (window == nullptr) return HostSdl_Fail("no window", 1);
     HostDisplay_Close();
     if (!settings.keepWindow) PlaceWindow(window, settings);
-    gRenderer = SDL_CreateRenderer(window, -1, 0);
-    if (gRenderer == nullptr) gRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (gRenderer == nullptr) return HostSdl_Fail("SDL renderer", 1);
-    gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, settings.width,
-                                 settings.height);
-    if (gTexture == nullptr) {
-        HostSdl_Fail("SDL texture", 1);
-        HostDisplay_Close();
-        return 1;
-    }
-    SDL_SetTextureScaleMode(gTexture, SDL_ScaleModeNearest);
-    SDL_RendererInfo info;
-    gSoftwareRenderer = SDL_GetRendererInfo(gRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    gShown = Shown::Nothing;
+    // Left to itself SDL would keep the window's surface in a texture of a
+    // GL renderer and draw the whole window again at every update, however
+    // little changed; the window system's own images update by the rectangle.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return HostSdl_Fail("SDL window surface", 1);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window);
+    gOpen = true;
+    gShown = ShownSurface{};
     gCounts = HostPresentCounts{};
     gWidth = settings.width;
     gHeight = settings.height;
-    gConverted.assign(static_cast<size_t>(gWidth) * static_cast<size_t>(gHeight), 0);
-    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(gRenderer);
-    SDL_RenderPresent(gRenderer);
     return 0;
 }
 
 void HostDisplay_Close()
 {
-    if (gTexture != nullptr) SDL_DestroyTexture(gTexture);
-    if (gRenderer != nullptr) SDL_DestroyRenderer(gRenderer);
-    gTexture = nullptr;
-    gRenderer = nullptr;
+    gOpen = false;
     gWidth = gHeight = 0;
-    gShown = Shown::Nothing;
-    gConverted.clear();
-    gConverted.shrink_to_fit();
+    gShown = ShownSurface{};
+    std::vector<uint32_t>().swap(gConverted);
 }
 
 int32_t HostDisplay_Count()
@@ -329,106 +326,98 @@ void HostDisplay_ConvertFrame(const HostFrame& frame, uint32_t* out)
 
 namespace {
 
-// Scales the texture into its letter box; the bars are cleared only when
-// there are bars, since the picture covers the rest.
-void DrawTexture()
-{
-    int32_t outWidth = 0;
-    int32_t outHeight = 0;
-    SDL_GetRendererOutputSize(gRenderer, &outWidth, &outHeight);
-    const HostRect box = HostDisplay_Letterbox(outWidth, outHeight, gWidth, gHeight);
-    const SDL_Rect dest{box.x, box.y, box.width, box.height};
-    if (box.width != outWidth || box.height != outHeight) {
-        SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-        SDL_RenderClear(gRenderer);
-    }
-    SDL_RenderCopy(gRenderer, gTexture, nullptr, &dest);
-}
-
 SDL_Rect ToSdl(const HostRect& r) { return SDL_Rect{r.x, r.y, r.width, r.height}; }
 
-// The texture keeps what it was given: the parts are converted into our copy
-// of it and only they are uploaded. A locked texture's memory would not do,
-// as what it holds beforehand is undefined.
-void UploadParts(const HostFrame& frame, const std::vector<HostRect>& parts)
+// A surface of the frame's size in our own format, rows end to end, takes
+// the frame converted straight into it.
+bool TakesFrameUnscaled(const SDL_Surface* surface)
 {
-    ConvertParts(frame, parts, gConverted.data());
-    HostTestFacility_DumpFrame(gConverted.data(), gWidth, gHeight);
-    for (const HostRect& part : parts) {
-        const SDL_Rect area = ToSdl(part);
-        SDL_UpdateTexture(gTexture, &area, gConverted.data() + static_cast<ptrdiff_t>(part.y) * gWidth + part.x,
-                          gWidth * 4);
-    }
+    return surface->w == gWidth && surface->h == gHeight && surface->pitch == gWidth * 4 &&
+           surface->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(surface);
 }
 
-// The window's surface when the software renderer draws into it and a frame
-// can go there unchanged in size: the texture's format, rows end to end.
-SDL_Surface* DirectSurface()
+bool StillShown(const SDL_Surface* surface)
 {
-    if (!gSoftwareRenderer) return nullptr;
-    SDL_Surface* surface = SDL_GetWindowSurface(HostSdl_Window());
-    if (surface == nullptr || surface->w != gWidth || surface->h != gHeight || surface->pitch != gWidth * 4 ||
-        surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface)) {
-        return nullptr;
+    return surface == gShown.surface && surface->pixels == gShown.pixels && surface->w == gShown.width &&
+           surface->h == gShown.height && surface->format->format == gShown.format;
+}
+
+// Converts the parts into the surface, or into our copy and scales them from
+// there; returns the window rectangles that changed.
+std::vector<SDL_Rect> Draw(const HostFrame& frame, const std::vector<HostRect>& parts, SDL_Surface* surface,
+                           bool whole)
+{
+    std::vector<SDL_Rect> areas;
+    if (TakesFrameUnscaled(surface)) {
+        std::vector<uint32_t>().swap(gConverted);
+        auto* out = static_cast<uint32_t*>(surface->pixels);
+        ConvertParts(frame, parts, out);
+        HostTestFacility_DumpFrame(out, gWidth, gHeight);
+        for (const HostRect& part : parts) areas.push_back(ToSdl(part));
+        return areas;
     }
-    return surface;
+    ConvertParts(frame, parts, gConverted.data());
+    HostTestFacility_DumpFrame(gConverted.data(), gWidth, gHeight);
+    const HostRect box = HostDisplay_Letterbox(surface->w, surface->h, gWidth, gHeight);
+    HostDisplayScale_Parts(gConverted.data(), gWidth, gHeight, parts, surface, box, areas);
+    if (!whole) return areas;
+    HostDisplayScale_Bars(surface, box);
+    return {SDL_Rect{0, 0, surface->w, surface->h}};
 }
 
 }  // namespace
 
 void HostDisplay_PresentFrame(const HostFrame& frame)
 {
-    if (gTexture == nullptr || frame.pixels == nullptr || frame.width != gWidth || frame.height != gHeight) return;
-    // Straight into the software renderer's surface, the copy from the
-    // texture is spared. SDL writes that surface only when told to draw into
-    // it, and updates the screen from it by the rectangle, as one that keeps
-    // its pixels; a new surface (the window resized) holds nothing of ours.
-    SDL_Surface* surface = DirectSurface();
-    const bool samePicture = surface != nullptr ? gShown == Shown::Surface && surface == gShownSurface &&
-                                                      surface->pixels == gShownSurfacePixels
-                                                : gShown == Shown::Texture;
-    HostFrame whole = frame;
-    whole.changed = nullptr;
-    whole.changedCount = 0;
-    const std::vector<HostRect> parts = PartsToConvert(samePicture ? frame : whole);
+    if (!gOpen || frame.pixels == nullptr || frame.width != gWidth || frame.height != gHeight) return;
+    SDL_Window* window = HostSdl_Window();
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return;
+    // SDL writes the window's surface only when asked to, and updates the
+    // window from it by the rectangle: it keeps the last frame, until a new
+    // surface, which holds nothing of ours. A whole frame paints the whole
+    // window, bars too, as after the window was covered.
+    bool whole = frame.changed == nullptr || frame.changedCount <= 0 || !StillShown(surface);
+    if (gConverted.empty() && !TakesFrameUnscaled(surface)) {
+        gConverted.assign(static_cast<size_t>(gWidth) * static_cast<size_t>(gHeight), 0);
+        whole = true;
+    }
+    HostFrame all = frame;
+    all.changed = nullptr;
+    all.changedCount = 0;
+    const std::vector<HostRect> parts = PartsToConvert(whole ? all : frame);
     ++gCounts.frames;
     for (const HostRect& part : parts) gCounts.pixels += int64_t{part.width} * part.height;
-    if (surface != nullptr) {
-        auto* out = static_cast<uint32_t*>(surface->pixels);
-        ConvertParts(frame, parts, out);
-        HostTestFacility_DumpFrame(out, gWidth, gHeight);
-        gShown = Shown::Surface;
-        gShownSurface = surface;
-        gShownSurfacePixels = surface->pixels;
-        std::vector<SDL_Rect> areas;
-        for (const HostRect& part : parts) areas.push_back(ToSdl(part));
-        SDL_UpdateWindowSurfaceRects(HostSdl_Window(), areas.data(), static_cast<int>(areas.size()));
-        return;
-    }
-    UploadParts(frame, parts);
-    gShown = Shown::Texture;
-    // What a renderer holds after presenting is undefined: the whole texture
-    // is drawn again every time.
-    DrawTexture();
-    SDL_RenderPresent(gRenderer);
+    const std::vector<SDL_Rect> areas = Draw(frame, parts, surface, whole);
+    gShown = ShownSurface{surface, surface->pixels, surface->w, surface->h, surface->format->format};
+    SDL_UpdateWindowSurfaceRects(window, areas.data(), static_cast<int>(areas.size()));
 }
 
-bool HostDisplay_RendererOutputSize(int32_t& width, int32_t& height)
+bool HostDisplay_PresentedSize(int32_t& width, int32_t& height)
 {
-    return gRenderer != nullptr && SDL_GetRendererOutputSize(gRenderer, &width, &height) == 0;
+    SDL_Surface* surface = gOpen ? SDL_GetWindowSurface(HostSdl_Window()) : nullptr;
+    if (surface == nullptr) return false;
+    width = surface->w;
+    height = surface->h;
+    return true;
 }
 
-HostPresentCounts HostDisplay_PresentCounts() { return gCounts; }
+HostPresentCounts HostDisplay_PresentCounts()
+{
+    HostPresentCounts counts = gCounts;
+    counts.heldBytes = static_cast<int64_t>(gConverted.capacity() * sizeof(uint32_t));
+    return counts;
+}
 
 bool HostDisplay_ReadPresentedPixels(uint32_t* out, int32_t width, int32_t height)
 {
-    if (gTexture == nullptr) return false;
-    // What a renderer holds after presenting is undefined: draw the last frame
-    // again, unpresented, and read that. A frame that went straight into the
-    // window's surface is still there.
-    if (gShown != Shown::Surface) DrawTexture();
-    const SDL_Rect all{0, 0, width, height};
-    return SDL_RenderReadPixels(gRenderer, &all, SDL_PIXELFORMAT_RGB888, out, width * 4) == 0;
+    SDL_Surface* surface = gOpen ? SDL_GetWindowSurface(HostSdl_Window()) : nullptr;
+    if (surface == nullptr || width <= 0 || height <= 0 || width > surface->w || height > surface->h) return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const bool read = SDL_ConvertPixels(width, height, surface->format->format, surface->pixels, surface->pitch,
+                                        SDL_PIXELFORMAT_RGB888, out, width * 4) == 0;
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return read;
 }
 
 HostRect HostDisplay_Letterbox(int32_t outWidth, int32_t outHeight, int32_t gameWidth, int32_t gameHeight)
@@ -462,12 +451,7 @@ void HostDisplay_WindowToGame(int32_t windowX, int32_t windowY, int32_t& gameX, 
         gameY = windowY;
         return;
     }
-    // Floor division, so that the bars left of and above the picture give
-    // negative positions rather than 0.
-    const auto scale = [](int64_t offset, int64_t game, int64_t shown) {
-        const int64_t scaled = offset * game;
-        return static_cast<int32_t>(scaled >= 0 ? scaled / shown : -((-scaled + shown - 1) / shown));
-    };
-    gameX = scale(static_cast<int64_t>(windowX) - box.x, gWidth, box.width);
-    gameY = scale(static_cast<int64_t>(windowY) - box.y, gHeight, box.height);
+    // Negative left of and above the picture, rather than 0.
+    gameX = HostDisplayScale_GamePixel(static_cast<int64_t>(windowX) - box.x, gWidth, box.width);
+    gameY = HostDisplayScale_GamePixel(static_cast<int64_t>(windowY) - box.y, gHeight, box.height);
 }

@@ -1,11 +1,12 @@
-// The display on the host: one SDL renderer with one streaming texture of the
-// game's size. The game draws into its own buffer; presenting converts that
-// buffer (palette, 5:5:5, 5:6:5 or 32-bit, at a brightness level) into the texture and scales it to the window, letter-boxed,
-// nearest-neighbour. A software renderer whose window is the game's size gets
-// the frame converted straight into the window's surface instead. Full screen
-// is a desktop full-screen window, or, where no window manager makes one, a
-// borderless window of the display's size: the real display mode never
-// changes, and the picture follows the size the window really has.
+// The display on the host: the game draws into its own buffer; presenting
+// converts that buffer (palette, 5:5:5, 5:6:5 or 32-bit, at a brightness
+// level) into the window's own surface and has the window system show the
+// rectangles that changed. A window of the game's size takes the frame
+// converted straight into its surface; any other size gets it scaled,
+// letter-boxed, nearest pixel. Full screen is a desktop full-screen window,
+// or, where no window manager makes one, a borderless window of the
+// display's size: the real display mode never changes, and the picture
+// follows the size the window really has.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +49,7 @@ struct HostDisplaySettings {
 };
 
 // Needs the window (HostWindow_Open). Sizes and styles the window as asked and
-// makes the renderer and the texture. Returns 0, or 1 with HostWindow_Error()
+// paints it black. Returns 0, or 1 with HostWindow_Error()
 // naming the failure.
 int32_t HostDisplay_Open(const HostDisplaySettings& settings);
 void HostDisplay_Close();
@@ -59,20 +60,23 @@ int32_t HostDisplay_DesktopWidth();
 // The window's top-left corner on the desktop; false without a window.
 bool HostDisplay_WindowPosition(int32_t& left, int32_t& top);
 
-// Converts, uploads and shows one frame; nothing while the display is closed.
-// Only the frame's changed parts are converted and uploaded, unless the
-// window cannot be known to hold the rest (the first frame on a new display,
-// a new window surface): then the whole frame is.
+// Converts and shows one frame; nothing while the display is closed. Only
+// the frame's changed parts are converted and shown, unless the window
+// cannot be known to hold the rest (the first frame on a new display, a new
+// window surface): then the whole window is painted, bars included.
 void HostDisplay_PresentFrame(const HostFrame& frame);
-// Reads back what the last present showed in the window, as
-// 0x00RRGGBB words of the renderer's output size. False when it cannot.
+// Reads back what the window shows, the top-left width x height of it, as
+// 0x00RRGGBB words. False when it cannot.
 bool HostDisplay_ReadPresentedPixels(uint32_t* out, int32_t width, int32_t height);
-bool HostDisplay_RendererOutputSize(int32_t& width, int32_t& height);
+// The size of the picture the window shows, bars included, in pixels.
+bool HostDisplay_PresentedSize(int32_t& width, int32_t& height);
 // What presenting did since the display opened: the frames shown and the
-// pixels converted for them.
+// pixels converted for them; and the memory it holds now beside the
+// window's surface (a converted copy of the frame, while it is scaled).
 struct HostPresentCounts {
     int64_t frames = 0;
     int64_t pixels = 0;
+    int64_t heldBytes = 0;
 };
 HostPresentCounts HostDisplay_PresentCounts();
 

@@ -17,7 +17,8 @@ constexpr int32_t kMaxChangedRects = 32;
 // rows rowBytes apart) and copies what differs into shown, so that shown is
 // the frame afterwards. Returns how many rectangles (at most capacity, which
 // is at least 1) cover every pixel that differed, 0 when none did. Rows are
-// compared in blocks of 64 pixels; changes a few rows or a block apart share
-// a rectangle, as each costs a call to upload, changes far apart do not.
+// compared in blocks of 64 pixels, and a piece of a row runs from its first
+// changed pixel to its last; changes a few rows or a block apart share a
+// rectangle, as each costs a call to show, changes far apart do not.
 int32_t FindChangedRects(const uint8_t* frame, uint8_t* shown, int32_t rowBytes, int32_t width, int32_t height,
                          int32_t bytesPerPixel, HostRect* rects, int32_t capacity);

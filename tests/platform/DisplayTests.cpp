@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -205,6 +206,55 @@ TEST(SetScreenPalette, KeepsBlackAndWhite)
     EXPECT_EQ(gDisplay.palette[3][0], 0x80);
 }
 
+// The game pixel whose area holds the window pixel's centre, or none in the
+// bars; and what the window shows of a frame whose pixel at x, y is
+// colour(x, y), scaled from gameW x gameH, compared pixel by pixel.
+struct ScaledPicture {
+    int32_t gameW, gameH;
+    HostRect box;
+
+    bool GamePixel(int32_t wx, int32_t wy, int32_t& gx, int32_t& gy) const
+    {
+        if (wx < box.x || wy < box.y || wx >= box.x + box.width || wy >= box.y + box.height) return false;
+        gx = static_cast<int32_t>((wx - box.x + 0.5) * gameW / box.width);
+        gy = static_cast<int32_t>((wy - box.y + 0.5) * gameH / box.height);
+        return true;
+    }
+};
+
+// A 32-bit frame in which each pixel's colour names it.
+uint32_t PixelColour(int32_t x, int32_t y) { return static_cast<uint32_t>(x) << 12 | static_cast<uint32_t>(y); }
+
+void DrawNamedPixels()
+{
+    for (int32_t y = 0; y < gDisplay.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(gDisplay.target + y * gDisplay.rowBytes);
+        for (int32_t x = 0; x < gDisplay.width; ++x) row[x] = PixelColour(x, y);
+    }
+}
+
+// Where the window shows something else than the scaled frame: the first
+// such pixel, or "" when none does.
+template <typename Colour>
+std::string FirstWrongPixel(const std::vector<uint32_t>& shown, int32_t w, int32_t h, const ScaledPicture& picture,
+                            Colour colour)
+{
+    for (int32_t wy = 0; wy < h; ++wy) {
+        for (int32_t wx = 0; wx < w; ++wx) {
+            int32_t gx = 0;
+            int32_t gy = 0;
+            const uint32_t want = picture.GamePixel(wx, wy, gx, gy) ? colour(gx, gy) : 0;
+            const uint32_t got = shown[static_cast<size_t>(wy) * static_cast<size_t>(w) + static_cast<size_t>(wx)];
+            if ((got & 0xFFFFFF) != want) {
+                return "window " + std::to_string(wx) + "," + std::to_string(wy) + " shows " + std::to_string(got) +
+                       ", not " + std::to_string(want);
+            }
+        }
+    }
+    return "";
+}
+
+
 class DisplayModeTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { OpenTestWindow(); }
@@ -223,7 +273,7 @@ protected:
         LockBackBuffer();
         draw();
         UseGDIPresentation();
-        EXPECT_TRUE(HostDisplay_RendererOutputSize(width, height));
+        EXPECT_TRUE(HostDisplay_PresentedSize(width, height));
         std::vector<uint32_t> shown(static_cast<size_t>(width) * static_cast<size_t>(height));
         EXPECT_TRUE(HostDisplay_ReadPresentedPixels(shown.data(), width, height)) << SDL_GetError();
         return shown;
@@ -454,6 +504,88 @@ TEST_F(DisplayModeTest, FullScreenIsLetterBoxedAndFaded)
     ASSERT_GT(box.y, 0) << "the desktop is not wider than 16:10: " << w << "x" << h;
     EXPECT_EQ(shown[static_cast<size_t>(box.y / 2 * w + w / 2)] & 0xFFFFFF, 0u) << "bar";
     EXPECT_EQ(shown[static_cast<size_t>((h / 2) * w + w / 2)] & 0xFFFFFF, 0x7F7F7Fu) << "picture at half brightness";
+}
+
+// Full screen scales the frame nearest pixel into its letter box, black bars
+// around it, and the mouse finds on each window pixel the game pixel shown
+// there. A change shows on its scaled rectangle only: the window's surface
+// keeps the rest, even what presenting did not put there.
+TEST_F(DisplayModeTest, FullScreenShowsTheFrameScaledByNearestPixelAndChangesByTheirRectangle)
+{
+    ASSERT_EQ(SetDisplayMode(640, 400, 32, kDisplayFullScreen), 0);
+    int32_t w = 0;
+    int32_t h = 0;
+    std::vector<uint32_t> shown = PresentAndRead(DrawNamedPixels, w, h);
+    const ScaledPicture picture{640, 400, HostDisplay_Letterbox(w, h, 640, 400)};
+    ASSERT_NE(picture.box.width, 640) << "the desktop is the game's size";
+    EXPECT_EQ(FirstWrongPixel(shown, w, h, picture, PixelColour), "");
+    for (int32_t wy = 0; wy < h; wy += 7) {
+        for (int32_t wx = 0; wx < w; wx += 3) {
+            int32_t gx = 0;
+            int32_t gy = 0;
+            if (!picture.GamePixel(wx, wy, gx, gy)) continue;
+            int32_t mx = -1;
+            int32_t my = -1;
+            HostDisplay_WindowToGame(wx, wy, mx, my);
+            ASSERT_EQ((std::vector<int32_t>{mx, my}), (std::vector<int32_t>{gx, gy})) << "window " << wx << "," << wy;
+        }
+    }
+
+    // Stray marks in the window's surface, far from the change: in the bar
+    // and in the picture.
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(1));
+    ASSERT_NE(surface, nullptr);
+    const SDL_Rect marks[] = {{0, 0, 4, 4}, {w - 20, h / 2, 4, 4}};
+    for (const SDL_Rect& mark : marks) SDL_FillRect(surface, &mark, SDL_MapRGB(surface->format, 0xFF, 0xFF, 0xFF));
+    const HostRect change{101, 57, 33, 21};
+    shown = PresentAndRead([&] { FillScreenRect(change.x, change.y, change.width, change.height, 0x7C00); }, w, h);
+    const auto changed = [&](int32_t x, int32_t y) {
+        const bool inside = x >= change.x && y >= change.y && x < change.x + change.width && y < change.y + change.height;
+        return inside ? 0xFF0000u : PixelColour(x, y);
+    };
+    for (const SDL_Rect& mark : marks) {
+        for (int32_t wy = mark.y; wy < mark.y + mark.h; ++wy) {
+            for (int32_t wx = mark.x; wx < mark.x + mark.w; ++wx) {
+                uint32_t& pixel = shown[static_cast<size_t>(wy) * static_cast<size_t>(w) + static_cast<size_t>(wx)];
+                ASSERT_EQ(pixel & 0xFFFFFF, 0xFFFFFFu) << "mark at " << wx << "," << wy;
+                int32_t gx = 0;
+                int32_t gy = 0;
+                pixel = picture.GamePixel(wx, wy, gx, gy) ? changed(gx, gy) : 0;
+            }
+        }
+    }
+    EXPECT_EQ(FirstWrongPixel(shown, w, h, picture, changed), "") << "the rest is the frame";
+}
+
+// A new window surface (the window resized) holds nothing of ours, whatever
+// it holds: the next frame paints all of it, bars included, though little
+// changed. Presenting keeps a converted copy of the frame only while it
+// scales.
+TEST_F(DisplayModeTest, ANewSurfaceIsPaintedWholeAndOnlyScalingKeepsACopy)
+{
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_EQ(SetDisplayMode(320, 200, 32, 0), 0);
+    int32_t w = 0;
+    int32_t h = 0;
+    PresentAndRead(DrawNamedPixels, w, h);
+    ASSERT_EQ((std::vector<int32_t>{w, h}), (std::vector<int32_t>{320, 200}));
+    EXPECT_EQ(HostDisplay_PresentCounts().heldBytes, 0) << "the frame goes straight into the window";
+
+    SDL_SetWindowSize(window, 400, 300);
+    for (int i = 0; i < 200 && HostDisplay_PresentedSize(w, h) && w != 400; ++i) {
+        SDL_PumpEvents();
+        SDL_Delay(10);
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ((std::vector<int32_t>{surface->w, surface->h}), (std::vector<int32_t>{400, 300}));
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0xFF, 0xFF, 0xFF));
+    const std::vector<uint32_t> shown = PresentAndRead([] { FillScreenRect(0, 0, 1, 1, 0x7FFF); }, w, h);
+    const auto colour = [](int32_t x, int32_t y) { return x == 0 && y == 0 ? 0xFFFFFFu : PixelColour(x, y); };
+    EXPECT_EQ(FirstWrongPixel(shown, w, h, ScaledPicture{320, 200, HostDisplay_Letterbox(w, h, 320, 200)}, colour),
+              "");
+    EXPECT_EQ(HostDisplay_PresentCounts().heldBytes, 320 * 200 * 4);
+
 }
 
 TEST_F(DisplayModeTest, MousePositionsAreInTheGamesPixels)

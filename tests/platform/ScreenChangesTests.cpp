@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int32_t kWidth = 300;  // blocks of 64 pixels, the last of 44
+constexpr int32_t kWidth = 300;  // compared in blocks of 64 pixels, the last of 44
 constexpr int32_t kHeight = 60;
 
 struct Change {
@@ -66,17 +66,19 @@ TEST(FindChangedRects, CoversEveryChangedPixelAndLeavesShownEqualToTheFrame)
     };
     const Case cases[] = {
         {"nothing changed", 2, 4, {}, {}},
-        {"one pixel, its block", 2, 4, {{7, 9, 0}}, {{0, 9, 64, 1}}},
-        {"the last byte of a pixel", 4, 4, {{70, 3, 3}}, {{64, 3, 64, 1}}},
-        {"blocks a block apart are one piece", 1, 4, {{0, 0, 0}, {130, 0, 0}}, {{0, 0, 192, 1}}},
-        {"pieces far apart in a row are not", 2, 4, {{0, 59, 1}, {299, 59, 0}}, {{0, 59, 64, 1}, {256, 59, 44, 1}}},
-        {"rows a few apart share a rectangle", 2, 4, {{10, 20, 0}, {70, 28, 1}}, {{0, 20, 128, 9}}},
-        {"rows far apart do not", 2, 4, {{10, 20, 0}, {70, 30, 1}}, {{0, 20, 64, 1}, {64, 30, 64, 1}}},
+        {"one pixel, itself", 2, 4, {{7, 9, 0}}, {{7, 9, 1, 1}}},
+        {"the last byte of a pixel", 4, 4, {{70, 3, 3}}, {{70, 3, 1, 1}}},
+        {"the first and last pixels of a block", 2, 4, {{64, 5, 1}, {127, 5, 0}}, {{64, 5, 64, 1}}},
+        {"changes a block apart are one piece", 1, 4, {{40, 0, 0}, {105, 0, 0}}, {{40, 0, 66, 1}}},
+        {"changes further apart are not", 1, 4, {{40, 0, 0}, {106, 0, 0}}, {{40, 0, 1, 1}, {106, 0, 1, 1}}},
+        {"pieces far apart in a row are not", 2, 4, {{0, 59, 1}, {299, 59, 0}}, {{0, 59, 1, 1}, {299, 59, 1, 1}}},
+        {"rows a few apart share a rectangle", 2, 4, {{10, 20, 0}, {70, 28, 1}}, {{10, 20, 61, 9}}},
+        {"rows far apart do not", 2, 4, {{10, 20, 0}, {70, 30, 1}}, {{10, 20, 1, 1}, {70, 30, 1, 1}}},
         {"past the capacity a change goes where it adds least",
          2,
          2,
          {{1, 0, 0}, {2, 20, 0}, {290, 40, 0}, {130, 59, 0}},
-         {{0, 0, 64, 1}, {0, 20, 300, 40}}},
+         {{1, 0, 1, 1}, {2, 20, 289, 40}}},
     };
     for (const Case& c : cases) {
         Frames f(c.bytesPerPixel);

@@ -16,6 +16,7 @@
 #include "platform/Display.h"
 #include "platform/Events.h"
 #include "platform/PlatformCore.h"
+#include "platform/Ticks.h"
 #include "tests/support/TestClock.h"
 #include "tests/platform/SdlTestWindow.h"
 #include "tests/toolbox/ResourceFixture.h"
@@ -137,7 +138,12 @@ protected:
         PlatformClock_UseManual();
         clockRuns_ = std::make_unique<ClockDriver>();
         TrackScript().clear();
-        PlatformClock_Advance(10000);  // no double click with an earlier test's click
+        // No double click with an earlier test's click. The tick count takes
+        // the jump when the tick thread next wakes, which a loaded machine
+        // delays: a test that reads ticks first would see the jump later.
+        const uint32_t ticks = TickCount();
+        PlatformClock_Advance(10000);
+        ASSERT_TRUE(WaitUntil([ticks] { return TickCount() - ticks >= 600; }));
         DialogHooks hooks{};
         hooks.idleMusic = FeedTrackScript;
         hooks.white = RGBColor{65535, 65535, 65535};

@@ -37,7 +37,6 @@ void InitSystem(StarSystem& s, int16_t)
     FillNone(s.fleets);
 }
 
-
 void InitPerson(Person& p, int16_t index)
 {
     std::memset(static_cast<void*>(&p), 0, sizeof p);

@@ -98,11 +98,11 @@ inline bool MissionSlotInTable(int16_t m)
 
 // The stellar, system and person tables give a slot its default record only
 // when the slot is first reached: a universe fills few of their thousands of
-// slots, and the pages of the rest then stay untouched. Every access goes through the
-// accessors below, which first write the defaults of each slot up to the one
-// asked for; the count of slots reached so far only grows until the tables
-// are released. A sweep may stop at that count only where it would leave a
-// default record as it found it.
+// slots, and the pages of the rest then stay untouched. Every access goes
+// through the accessors below, which first write the defaults of each slot up
+// to the one asked for; the count of slots reached so far only grows until the
+// tables are released. A pass over a table may stop at that count only where
+// it would leave a default record as it found it.
 extern int32_t StellarsReached;
 extern int32_t SystemsReached;
 extern int32_t PersonsReached;

@@ -239,8 +239,8 @@ void WriteEvents(std::FILE* out)
         const Disaster& d = Disasters[i];
         if (d.active == 0 || d.stellar < 0 || d.stellar >= kStellarCount) continue;
         std::fprintf(out, "  %s (%i) on ", Plain(d.name).chars, i + kFirstRecordID);
-        std::fprintf(out, "%s (%i) - %i days left\n", Plain(StellarAt(d.stellar).name).chars, d.stellar + kFirstRecordID,
-                     d.remaining);
+        std::fprintf(out, "%s (%i) - %i days left\n", Plain(StellarAt(d.stellar).name).chars,
+                     d.stellar + kFirstRecordID, d.remaining);
         any = true;
     }
     WriteNone(out, any);

@@ -47,7 +47,8 @@ ReachedTables StartUpTables(bool reachEverySlotFirst)
     EnsureActiveSystem();
     InitLegalStatus(true);
     ReachAllSlots();
-    return {RecordBytes(Stellars, kStellarCount), RecordBytes(Systems, kSystemCount), RecordBytes(Persons, kPersonCount)};
+    return {RecordBytes(Stellars, kStellarCount), RecordBytes(Systems, kSystemCount),
+            RecordBytes(Persons, kPersonCount)};
 }
 
 using ReachedSlotsTest = SampleUniverseTest;

@@ -76,7 +76,7 @@ int16_t FirstShipOf(int16_t government)
 // The system's first stellar; -1 none.
 int16_t FirstStellarOf(int16_t systemIndex)
 {
-    for (const int16_t stellar : Systems[systemIndex].stellars)
+    for (const int16_t stellar : SystemAt(systemIndex).stellars)
         if (stellar >= 0) return stellar;
     return -1;
 }

@@ -26,7 +26,7 @@ void MakeMap()
     InitObjects();
     Governments[0].crimePenalty[kKind] = 32000;
     for (int s = 0; s < kSystemCount; ++s) {
-        StarSystem& sys = Systems[s];
+        StarSystem& sys = SystemAt(s);
         sys.active = 1;
         sys.government = 0;
         sys.baseSystem = -1;
@@ -66,7 +66,7 @@ void BM_BreadthFirstWalk(benchmark::State& state)
         while (head < tail) {
             const int16_t s = queue[head++];
             PlayerLegalRecord[s] = static_cast<int16_t>(PlayerLegalRecord[s] - 1);
-            for (int16_t link : Systems[s].links) {
+            for (int16_t link : SystemAt(s).links) {
                 if (link != -1 && seen[static_cast<size_t>(link)] == 0) {
                     seen[static_cast<size_t>(link)] = 1;
                     queue[tail++] = link;

@@ -117,12 +117,12 @@ struct CrowdedFrame {
     static void PlaceStellars()
     {
         int16_t graphic = 0;
-        for (int16_t i : Systems[kSystem].stellars)
-            if (i >= 0) graphic = Stellars[i].graphic;
+        for (int16_t i : SystemAt(kSystem).stellars)
+            if (i >= 0) graphic = StellarAt(i).graphic;
         for (int16_t i = 0; i < kStellarCount; ++i)
-            if (Stellars[i].systemIndex == kSystem) Stellars[i].exists = 0;
+            if (StellarAt(i).systemIndex == kSystem) StellarAt(i).exists = 0;
         for (int16_t i = 0; i < kStellarSpriteCount; ++i) {
-            Stellar& s = Stellars[i];
+            Stellar& s = StellarAt(i);
             s.exists = 1;
             s.systemIndex = kSystem;
             s.graphic = graphic;

@@ -143,7 +143,7 @@ struct CrowdedSystem {
             Add(Asteroids[i].sprite, 2);
         }
         for (int i = 0; i < kStellars; ++i) {
-            Systems[kSystem].stellars[i] = static_cast<int16_t>(i);
+            SystemAt(kSystem).stellars[i] = static_cast<int16_t>(i);
             Add(StellarSprites[i], 1);
         }
     }

@@ -45,7 +45,7 @@ struct OverlayUniverse {
         InitObjects();
         const Rect all{0, 0, kHeight, kWidth};
         NewOffscreen(&screen, 0, 16, &all);
-        Stellars[0].exists = Stellars[0].active = 1;
+        StellarAt(0).exists = StellarAt(0).active = 1;
         for (int16_t g = 0; g < kGovernments; ++g) {
             Government& govt = Governments[g];
             govt.exists = 1;
@@ -59,7 +59,7 @@ struct OverlayUniverse {
             govt.color[2] = static_cast<uint8_t>(g * 97);
         }
         for (int16_t i = 0; i < kSystemCount; ++i) {
-            StarSystem& s = Systems[i];
+            StarSystem& s = SystemAt(i);
             s.defined = s.active = s.mapShown = 1;
             s.explored = 1;
             s.government = static_cast<int16_t>((i / 7) % kGovernments);

@@ -75,7 +75,7 @@ void FillGovernments()
 void FillSystemsAndStellars()
 {
     for (int16_t i = 0; i < kSystemCount; ++i) {
-        StarSystem& s = Systems[i];
+        StarSystem& s = SystemAt(i);
         s.defined = 1;
         s.x = static_cast<int16_t>((i % kBenchGridWidth) * 24);
         s.y = static_cast<int16_t>((i / kBenchGridWidth) * 24);
@@ -84,7 +84,7 @@ void FillSystemsAndStellars()
         s.government = static_cast<int16_t>(i % kGovernments);
         LinkGridSystem(s, i);
         SetExpression(s.visibility, Test(i));
-        Stellar& st = Stellars[i];
+        Stellar& st = StellarAt(i);
         st.exists = st.active = 1;
         st.systemIndex = i;
         st.government = s.government;

@@ -29,7 +29,7 @@ void FillWorld()
     Ships[0].credits = 100000;
     FillDailyRules();
     for (int i = 0; i < kStellarCount; ++i) {
-        Stellar& s = Stellars[i];
+        Stellar& s = StellarAt(i);
         s.active = 1;
         s.dominated = i % 4 == 0 ? 1 : 0;
         s.tribute = 10;
@@ -40,8 +40,8 @@ void FillWorld()
         s.regenCountdown = static_cast<int16_t>(i % 16 == 0 ? 30000 : -1);
     }
     for (int i = 0; i < kSystemCount; ++i) {
-        Systems[i].active = 1;
-        Systems[i].dailyCounter = 30000;
+        SystemAt(i).active = 1;
+        SystemAt(i).dailyCounter = 30000;
     }
 }
 
@@ -71,14 +71,14 @@ void BM_PlainDailyWrite(benchmark::State& state)
             Disasters[i].remaining = static_cast<int16_t>(RandomInt(100) - 100);
         }
         for (int i = 0; i < kStellarCount; ++i) {
-            Stellar& s = Stellars[i];
+            Stellar& s = StellarAt(i);
             s.dailyTotal = 0;
             s.dailyCount = 0;
             Ships[0].credits += s.dominated ? s.tribute : 0;
             if (s.dominated && s.defenceCount < 5) s.defenceCount += RandomInt(450) == 0 ? 1 : 0;
             s.strength = s.maxStrength;
         }
-        for (int i = 0; i < kSystemCount; ++i) --Systems[i].dailyCounter;
+        for (int i = 0; i < kSystemCount; ++i) --SystemAt(i).dailyCounter;
         for (int i = 0; i < kShipClassCount; ++i) {
             ShipClasses[i].hireRoll = static_cast<int16_t>(RandomInt(100) + 1);
             ShipClasses[i].shipyardRoll = static_cast<int16_t>(RandomInt(100) + 1);

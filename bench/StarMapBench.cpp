@@ -40,7 +40,7 @@ constexpr int16_t kFirstSamplePicture = 6000;
 void GenerateUniverse()
 {
     for (int16_t s = 0; s < kSystemCount; ++s) {
-        StarSystem& sys = Systems[s];
+        StarSystem& sys = SystemAt(s);
         sys.defined = sys.active = sys.mapShown = 1;
         sys.explored = 2;
         sys.baseSystem = sys.nextEquivalent = -1;
@@ -115,7 +115,7 @@ struct StarMapBench {
         GenerateUniverse();
         StarMapDialog = &dialog.record;
         MapScale = 1.0;
-        const StarSystem& here = Systems[Ships[0].systemIndex];
+        const StarSystem& here = SystemAt(Ships[0].systemIndex);
         StarMapCenter = Point{here.y, here.x};
         MapSelectedSystem = static_cast<int16_t>(Ships[0].systemIndex + 1);
     }

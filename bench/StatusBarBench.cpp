@@ -89,13 +89,13 @@ struct CrowdedBar {
             ship.armour = 40;
             ship.government = 0;
         }
-        Systems[kSystem].defined = Systems[kSystem].active = 1;
+        SystemAt(kSystem).defined = SystemAt(kSystem).active = 1;
         for (int i = 0; i < kStellars; ++i) {
-            Stellar& st = Stellars[i];
+            Stellar& st = StellarAt(i);
             st.exists = 1;
             st.x = static_cast<int16_t>(i * 300 - 2400);
             st.y = static_cast<int16_t>((i % 5) * 400 - 800);
-            Systems[kSystem].stellars[i] = static_cast<int16_t>(i);
+            SystemAt(kSystem).stellars[i] = static_cast<int16_t>(i);
         }
     }
 };

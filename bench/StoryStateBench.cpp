@@ -45,7 +45,7 @@ void FillUniverse()
     InitObjects();
     std::memset(ControlBits, 0, 10000);
     for (int16_t s = 0; s < kSystemCount; ++s) {
-        StarSystem& sys = Systems[s];
+        StarSystem& sys = SystemAt(s);
         sys.defined = 1;
         sys.x = static_cast<int16_t>(s / 2);
         sys.baseSystem = static_cast<int16_t>(s - s % 2);
@@ -59,8 +59,8 @@ void FillUniverse()
         SetExpression(ShipClasses[c].appearanceTest, kExpressionSize, Test(c));
     }
     for (int p = 0; p < kPersonCount; ++p) {
-        Persons[p].exists = 1;
-        SetExpression(Persons[p].activation, kExpressionSize, Test(p));
+        PersonAt(p).exists = 1;
+        SetExpression(PersonAt(p).activation, kExpressionSize, Test(p));
     }
     for (int f = 0; f < kFleetCount; ++f) {
         Fleets[f].leaderClass = 0;

@@ -43,16 +43,16 @@ std::vector<Stellar> OrdinaryStellars()
 {
     std::vector<Stellar> found;
     for (int16_t s = 0; s < kStellarCount; ++s)
-        if (Stellars[s].exists != 0 && !IsGateOrWormhole(Stellars[s])) found.push_back(Stellars[s]);
+        if (StellarAt(s).exists != 0 && !IsGateOrWormhole(StellarAt(s))) found.push_back(StellarAt(s));
     return found;
 }
 
 void GenerateSystems()
 {
-    const StarSystem model = Systems[0];
+    const StarSystem model = SystemAt(0);
     const std::vector<Stellar> stellars = OrdinaryStellars();
     for (int16_t i = 0; i < kSystemCount; ++i) {
-        StarSystem& s = Systems[i];
+        StarSystem& s = SystemAt(i);
         s = model;
         s.defined = s.active = 1;
         s.x = static_cast<int16_t>((i % kBenchGridWidth) * kSpacing);
@@ -62,7 +62,7 @@ void GenerateSystems()
         s.explored = 0;
         s.dailyCounter = 30000;
         LinkGridSystem(s, i);
-        Stellar& st = Stellars[i];
+        Stellar& st = StellarAt(i);
         st = stellars[static_cast<size_t>(i) % stellars.size()];
         st.index = i;
         st.exists = st.active = 1;

@@ -53,7 +53,7 @@ bool HailsWhenHostile(int16_t slot)
 {
     const ShipObject& ship = Ships[slot];
     return !AIIsHostileToPlayer(slot) && PersonInTable(ship.person) && ship.missionSlot == -1 &&
-           (Persons[ship.person].flags & kPersonHailsWhenHostile) != 0 && !IsShipDisabled(slot) && !IsShipDestroyed(0);
+           (PersonAt(ship.person).flags & kPersonHailsWhenHostile) != 0 && !IsShipDisabled(slot) && !IsShipDestroyed(0);
 }
 
 void Calm(ShipObject& ship)
@@ -74,7 +74,7 @@ void AIAttackPlayer(int16_t slot)
     if (HailsWhenHostile(slot)) {
         SetOfferingShip(slot);
         StatusMessageLine.remainingFrames = -1;  // the hail replaces whatever the line shows
-        ShowPersonHail(Persons[ship.person].hailText);
+        ShowPersonHail(PersonAt(ship.person).hailText);
         ship.hailedOnce = 1;
         SetOfferingShip(-1);
     }

@@ -122,7 +122,7 @@ void StepAttkStel(BehaviourFrame& f)
 {
     ShipObject& ship = f.ship;
     if (!StellarInTable(ship.navTarget)) return;
-    const Stellar& s = Stellars[ship.navTarget];
+    const Stellar& s = StellarAt(ship.navTarget);
     ship.desiredHeading = BearingTo(f, {static_cast<float>(s.x), static_cast<float>(s.y)});
     if (Facing(f, f.turn + 15.0f)) AISelectStellarWeapon(f.slot);
 }

@@ -113,7 +113,7 @@ void StepFlyStel(BehaviourFrame& f)
 {
     ShipObject& ship = f.ship;
     if (!StellarInTable(ship.navTarget)) return;
-    const Stellar& s = Stellars[ship.navTarget];
+    const Stellar& s = StellarAt(ship.navTarget);
     const FloatPoint at{static_cast<float>(s.x), static_cast<float>(s.y)};
     ship.desiredHeading = BearingTo(f, at);
     if (!Facing(f, f.turn + 5.0f)) return;

@@ -156,7 +156,7 @@ bool DestStelStep(int16_t slot)
     }
     const int16_t w = StellarWeapon(slot);
     const double reachSquared = w == -1 ? 1.0 : double{Weapons[w].range} * Weapons[w].range;
-    const FloatPoint at{static_cast<float>(Stellars[stellar].x), static_cast<float>(Stellars[stellar].y)};
+    const FloatPoint at{static_cast<float>(StellarAt(stellar).x), static_cast<float>(StellarAt(stellar).y)};
     const double d = DistanceSquared(FloatPoint{ship.x, ship.y}, at);
     if (d > kFarShare * reachSquared) {
         ship.aiBehaviour = kBehaviourFlyStel;

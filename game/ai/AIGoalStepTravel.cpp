@@ -86,13 +86,13 @@ bool GoStelStep(int16_t slot)
     ShipObject& ship = Ships[slot];
     const int16_t stellar = ship.navTarget;
     if (!StellarInTable(stellar) || !ShipClassInTable(ship.shipClass)) return false;
-    if (IsGateOrWormhole(Stellars[stellar])) {
+    if (IsGateOrWormhole(StellarAt(stellar))) {
         ship.aiGoal = kGoalGoHGate;
         return false;
     }
     ship.jumpTimer = 0.0f;
     const int32_t r = Limit((9.0 - std::min(GetTurnRate(slot), 8.0f)) * 8.0 + 32.0);
-    if (!WithinAxes(double{ship.x} - Stellars[stellar].x, double{ship.y} - Stellars[stellar].y, r)) {
+    if (!WithinAxes(double{ship.x} - StellarAt(stellar).x, double{ship.y} - StellarAt(stellar).y, r)) {
         ship.aiBehaviour = kBehaviourFlyStel;
         return false;
     }
@@ -115,7 +115,7 @@ bool GoHGateStep(int16_t slot)
     if (!StellarInTable(gate)) return false;
     ship.jumpTimer = 0.0f;
     const int32_t r = GetStellarSpriteSize(gate) / 4;
-    if (!WithinAxes(double{ship.x} - Stellars[gate].x, double{ship.y} - Stellars[gate].y, r)) {
+    if (!WithinAxes(double{ship.x} - StellarAt(gate).x, double{ship.y} - StellarAt(gate).y, r)) {
         ship.aiBehaviour = kBehaviourFlyStel;
         ship.waitTimer = -1.0f;
         return false;

@@ -164,7 +164,7 @@ void AIEmerge(int16_t slot, int16_t stellar)
         // A ship without fuel cannot leave again, so it never counts as having
         // stopped anywhere.
         ship.lastStellar = GetMaxFuel(slot) > 0 ? stellar : -2;
-        const int16_t angle = Stellars[stellar].launchAngle;
+        const int16_t angle = StellarAt(stellar).launchAngle;
         ship.heading = angle >= 0 && angle < kLaunchAngles ? angle : RandomInt(kLaunchAngles);
     }
     ship.speedLimit = ship.leader == 0 ? kEscortLaunchSpeed : kLaunchSpeed;

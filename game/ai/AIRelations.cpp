@@ -110,7 +110,7 @@ bool AICanHyperspace(int16_t slot)
     const ShipObject& ship = Ships[slot];
     if (!ShipClassInTable(ship.shipClass) || ShipClasses[ship.shipClass].fuel < kJumpFuel) return false;
     if (ship.attachedTo != -1 && ship.attachedTo != slot) return false;
-    const bool needsFuel = PersonInTable(ship.person) && (Persons[ship.person].flags2 & kPersonNeedsJumpFuel) != 0;
+    const bool needsFuel = PersonInTable(ship.person) && (PersonAt(ship.person).flags2 & kPersonNeedsJumpFuel) != 0;
     return !needsFuel || ship.fuel >= kJumpFuel;
 }
 
@@ -221,7 +221,7 @@ bool AIIsFriendlyToPlayer(int16_t slot)
     const int16_t current = GetCurrentSystem();
     const int32_t record = current >= 0 && current < kSystemCount ? PlayerLegalRecord[current] : 0;
     const int16_t s =
-        SystemInTable(current) && GovernmentInTable(Systems[current].government) ? Systems[current].government : -1;
+        SystemInTable(current) && GovernmentInTable(SystemAt(current).government) ? SystemAt(current).government : -1;
     const bool watches = GovernmentHasFlag(g, kGovtFlagWatchesRecord);
 
     if (GovernmentHasFlag(g, kGovtFlagAttacksAll)) {

@@ -91,7 +91,7 @@ bool CallReinforcements(int16_t slot, bool force)
     const ShipObject& ship = Ships[slot];
     const int16_t s = ship.systemIndex;
     if (!GovernmentInTable(ship.government) || !SystemInTable(s)) return false;
-    StarSystem& here = Systems[s];
+    StarSystem& here = SystemAt(s);
     const int16_t f = here.reinforcementFleet;
     // A fleet that was never loaded would never arrive: no help to promise.
     if (!FleetInTable(f) || Fleets[f].exists == 0) return false;

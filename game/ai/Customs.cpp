@@ -68,7 +68,7 @@ bool JumpTooFarAlong()
 
 std::string SpeakerName(const ShipObject& ship)
 {
-    return PersonInTable(ship.person) ? PascalText(Persons[ship.person].name) : ClassHailName(ship);
+    return PersonInTable(ship.person) ? PascalText(PersonAt(ship.person).name) : ClassHailName(ship);
 }
 
 void TurnOnPlayer(ShipObject& ship)

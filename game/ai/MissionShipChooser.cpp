@@ -19,9 +19,9 @@ namespace {
 int16_t EnemyStellar(const ShipObject& ship)
 {
     if (!SystemInTable(ship.systemIndex)) return -1;
-    for (const int16_t st : Systems[ship.systemIndex].stellars) {
-        if (!StellarInTable(st) || StellarIsDestroyed(st) || Stellars[st].strength <= 0) continue;
-        if (GovtsEnemies(Stellars[st].government, ship.government)) return st;
+    for (const int16_t st : SystemAt(ship.systemIndex).stellars) {
+        if (!StellarInTable(st) || StellarIsDestroyed(st) || StellarAt(st).strength <= 0) continue;
+        if (GovtsEnemies(StellarAt(st).government, ship.government)) return st;
     }
     return -1;
 }

@@ -29,7 +29,7 @@ int32_t RecordHere()
 int16_t GovernmentHere()
 {
     const int16_t here = GetCurrentSystem();
-    return SystemInTable(here) && GovernmentInTable(Systems[here].government) ? Systems[here].government : -1;
+    return SystemInTable(here) && GovernmentInTable(SystemAt(here).government) ? SystemAt(here).government : -1;
 }
 
 // The radius follows the aggression whatever its value: 0 or less notices

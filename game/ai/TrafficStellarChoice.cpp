@@ -38,7 +38,7 @@ bool GovernmentsAtWar(int16_t a, int16_t b)
 
 int16_t StellarInSlot(int16_t systemIndex, int16_t n)
 {
-    const int16_t st = Systems[systemIndex].stellars[n];
+    const int16_t st = SystemAt(systemIndex).stellars[n];
     return StellarInTable(st) ? st : int16_t{-1};
 }
 
@@ -46,7 +46,7 @@ SlotKind KindOf(int16_t stellar, int16_t government)
 {
     SlotKind kind;
     if (stellar == -1) return kind;
-    const Stellar& st = Stellars[stellar];
+    const Stellar& st = StellarAt(stellar);
     const bool landable = StellarIsVisible(stellar) && st.x < kLandableReach && st.y < kLandableReach;
     kind.usable = landable && !GovernmentsAtWar(government, st.government);
     // A stellar marked as both counts as a wormhole alone: counted as a
@@ -91,9 +91,9 @@ int16_t AINearestFriendlyStellar(int16_t slot, int16_t excluded)
     double best = 0.0;
     for (int16_t n = 0; n < kStellarSlots; ++n) {
         const int16_t st = StellarInSlot(ship.systemIndex, n);
-        if (st == -1 || st == excluded || IsGateOrWormhole(Stellars[st])) continue;
-        if (GovernmentsAtWar(ship.government, Stellars[st].government)) continue;
-        const FloatPoint at{static_cast<float>(Stellars[st].x), static_cast<float>(Stellars[st].y)};
+        if (st == -1 || st == excluded || IsGateOrWormhole(StellarAt(st))) continue;
+        if (GovernmentsAtWar(ship.government, StellarAt(st).government)) continue;
+        const FloatPoint at{static_cast<float>(StellarAt(st).x), static_cast<float>(StellarAt(st).y)};
         const double d = DistanceSquared(FloatPoint{ship.x, ship.y}, at);
         if (nearest == -1 || d < best) {
             nearest = st;

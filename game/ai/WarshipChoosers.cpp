@@ -39,7 +39,7 @@ bool FightersOut(int16_t slot)
 int32_t ShieldLimit(int16_t slot)
 {
     const ShipObject& ship = Ships[slot];
-    if (PersonInTable(ship.person)) return TruncToInt32(Persons[ship.person].fleeShield * 0.01 * GetMaxShield(slot));
+    if (PersonInTable(ship.person)) return TruncToInt32(PersonAt(ship.person).fleeShield * 0.01 * GetMaxShield(slot));
     if (ship.aggression == 1) return TruncToInt32(GetMaxShield(slot) * kCautiousShare);
     if (ship.aggression == 2) return TruncToInt32(GetMaxShield(slot) * kBoldShare);
     return kNeverRuns;

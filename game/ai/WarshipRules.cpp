@@ -18,7 +18,7 @@ namespace {
 bool ReinforcementsComing(const ShipObject& ship)
 {
     if (!SystemInTable(ship.systemIndex)) return false;
-    const StarSystem& here = Systems[ship.systemIndex];
+    const StarSystem& here = SystemAt(ship.systemIndex);
     const int16_t f = here.reinforcementFleet;
     if (!FleetInTable(f) || Fleets[f].exists == 0) return false;
     return GovtsAllied(Fleets[f].government, ship.government) && here.reinforcementTimer > 0.0f;

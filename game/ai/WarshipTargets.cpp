@@ -112,7 +112,7 @@ bool PersonChooses(int16_t slot)
 {
     const int16_t p = Ships[slot].person;
     if (!PersonInTable(p)) return false;
-    const bool grudge = (Persons[p].flags & kPersonHoldsGrudge) != 0 && Persons[p].grudge != 0;
+    const bool grudge = (PersonAt(p).flags & kPersonHoldsGrudge) != 0 && PersonAt(p).grudge != 0;
     if (p != kDominationPerson && !(grudge && IsShipVisibleTo(0, slot))) return false;
     AIAttackPlayer(slot);
     return true;

@@ -100,9 +100,9 @@ void ApplyStandings(const uint8_t* data)
         // Kept in 16 bits: a standing of -32768 stays -32768 when negated.
         const int16_t against = static_cast<int16_t>(-standing);
         for (int s = 0; s < kSystemCount; ++s) {
-            if (GetGameRuleHooks().govtsAllied(Systems[s].government, govt)) {
+            if (GetGameRuleHooks().govtsAllied(SystemAt(s).government, govt)) {
                 PlayerLegalRecord[s] = standing;
-            } else if (GetGameRuleHooks().govtsEnemies(Systems[s].government, govt)) {
+            } else if (GetGameRuleHooks().govtsEnemies(SystemAt(s).government, govt)) {
                 PlayerLegalRecord[s] = against;
             }
         }

@@ -73,28 +73,6 @@ void InitOutfit(OutfitType& o, int16_t index)
     o.govtRule = -1;
 }
 
-void InitStellar(Stellar& s, int16_t index)
-{
-    std::memset(&s, 0, sizeof s);
-    s.index = index;
-    s.government = s.defenceDude = s.weapon = s.systemIndex = s.explosionType = -1;
-    FillNone(s.defences);
-    FillNone(s.gateLinks);
-    s.strength = s.maxStrength = 1000;
-    s.nextFrame = 1;  // an animation starts by leaving frame 0
-}
-
-void InitSystem(StarSystem& s)
-{
-    std::memset(&s, 0, sizeof s);
-    s.government = s.baseSystem = s.nextEquivalent = s.reinforcementFleet = -1;
-    FillNone(s.links);
-    FillNone(s.stellars);
-    FillNone(s.dudes);
-    FillNone(s.persons);
-    FillNone(s.fleets);
-}
-
 void InitPools()
 {
     ClearShots();
@@ -150,8 +128,7 @@ void InitObjects()
     for (int16_t i = 0; i < kShipSlots; ++i) InitShipSlot(Ships[i], i);
     for (int16_t i = 0; i < kShipClassCount; ++i) InitShipClass(ShipClasses[i], i);
     for (int16_t i = 0; i < kOutfitCount; ++i) InitOutfit(Outfits[i], i);
-    for (int16_t i = 0; i < kStellarCount; ++i) InitStellar(Stellars[i], i);
-    for (int16_t i = 0; i < kSystemCount; ++i) InitSystem(Systems[i]);
+    ResetReachedSlots();
     std::memset(Weapons, 0, sizeof(WeaponType) * kWeaponCount);
     std::memset(OutfitLabels, 0, sizeof OutfitLabels);
     std::memset(OutfitSingularNames, 0, sizeof OutfitSingularNames);

@@ -15,6 +15,11 @@ extern int32_t CommodityValues[kCommodityCount];
 // from today and starts the game loop's frame timer.
 void InitObjects();
 
+// The default records again in every stellar, system and person slot reached
+// so far (RecordTables.h); the slots not reached hold them already, as far as
+// any reader can tell.
+void ResetReachedSlots();
+
 // Every shot and every beam gone at once (a new system, a landing).
 void ClearShots();
 void ClearBeams();

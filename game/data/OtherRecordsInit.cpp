@@ -43,18 +43,6 @@ void EmptyGovernment(Government& g)
     g.newsPicture = -1;
 }
 
-void EmptyPerson(Person& p, int16_t index)
-{
-    Clear(p);
-    p.shipClass = -1;
-    p.government = -1;
-    p.hailText = -1;
-    p.commPicture = -1;
-    p.bootyGroup = -1;
-    p.linkedMission = -1;
-    p.nameGroup = index;
-}
-
 void EmptyDisaster(Disaster& d)
 {
     Clear(d);
@@ -117,7 +105,6 @@ void InitOtherRecords()
 {
     for (int i = 0; i < kDudeCount; ++i) EmptyDude(Dudes[i]);
     for (int i = 0; i < kGovernmentCount; ++i) EmptyGovernment(Governments[i]);
-    for (int i = 0; i < kPersonCount; ++i) EmptyPerson(Persons[i], static_cast<int16_t>(i));
     for (int i = 0; i < kDisasterCount; ++i) EmptyDisaster(Disasters[i]);
     for (int i = 0; i < kNebulaCount; ++i) Clear(Nebulae[i]);
     for (int i = 0; i < kFleetCount; ++i) EmptyFleet(Fleets[i]);

@@ -88,7 +88,7 @@ void SetLoot(Person& p, const uint8_t* data)
 
 void LoadPerson(int16_t index, const uint8_t* data, const uint8_t* name)
 {
-    Person& p = Persons[index];
+    Person& p = PersonAt(index);
     const int16_t id = RecordID(index);
     CopyName(p.name, name, kPersonNameLength);
     p.systemCode = RecordS16(data, kSystemCode);
@@ -121,9 +121,9 @@ void LoadPerson(int16_t index, const uint8_t* data, const uint8_t* name)
 
 void MissingPerson(int16_t index)
 {
-    Persons[index].exists = 0;
-    Persons[index].enabled = 0;
-    Persons[index].name[0] = 0;
+    PersonAt(index).exists = 0;
+    PersonAt(index).enabled = 0;
+    PersonAt(index).name[0] = 0;
 }
 
 bool HasName(const Person& p) { return p.exists && p.name[0] > 0; }
@@ -141,11 +141,13 @@ void GroupPersonNames()
         std::string_view name;
         int16_t index;
     };
-    for (int p = 0; p < kPersonCount; ++p) Persons[p].nameGroup = static_cast<int16_t>(p);
+    // A person not reached yet heads its own group and has no name.
+    const int reached = std::min(PersonsReached, kLoadedPersonCount);
+    for (int p = 0; p < PersonsReached; ++p) PersonAt(p).nameGroup = static_cast<int16_t>(p);
     std::vector<Head> heads;
-    heads.reserve(kLoadedPersonCount);
-    for (int p = 0; p < kLoadedPersonCount; ++p) {
-        Person& person = Persons[p];
+    heads.reserve(reached);
+    for (int p = 0; p < reached; ++p) {
+        Person& person = PersonAt(p);
         if (!HasName(person)) continue;
         const std::string_view name = NameText(person);
         const auto from = std::lower_bound(heads.begin(), heads.end(), name,

@@ -66,17 +66,18 @@ void StartNewGame()
 {
     Ships[0].credits = kNewGameMoney;
     for (int16_t i = 0; i < kSystemCount; ++i) {
-        Systems[i].explored = 0;
+        // A system or person not reached yet is unexplored and unmet already.
+        if (i < SystemsReached) SystemAt(i).explored = 0;
         PlayerLegalRecord[i] = GetGameRuleHooks().initialLegalRecord(i);
     }
-    for (int16_t link : Systems[Ships[0].systemIndex].links) {
+    for (int16_t link : SystemAt(Ships[0].systemIndex).links) {
         if (link < 0 || link >= kSystemCount) continue;
-        Systems[link].explored = 1;
+        SystemAt(link).explored = 1;
         const int16_t base = GetGameRuleHooks().baseSystem(link);
-        if (base >= 0 && base < kSystemCount) Systems[base].explored = 1;
+        if (base >= 0 && base < kSystemCount) SystemAt(base).explored = 1;
     }
     for (int i = 0; i < kNebulaCount; ++i) Nebulae[i].explored = 0;
-    for (int i = 0; i < kPersonCount; ++i) Persons[i].met = 0;
+    for (int i = 0; i < PersonsReached; ++i) PersonAt(i).met = 0;
 }
 
 }  // namespace
@@ -103,7 +104,7 @@ void InitPlayer(bool newGame)
     ResetPerPilotState(newGame);
     GetPilotStateHooks().endHints();
     if (newGame) StartNewGame();
-    const StarSystem& current = Systems[Ships[0].systemIndex];
+    const StarSystem& current = SystemAt(Ships[0].systemIndex);
     *GetPilotStateHooks().starMapCenter = Point{current.y, current.x};
     GetGameRuleHooks().updatePlayerAttributes();
 }

@@ -35,6 +35,10 @@ uint8_t* ControlBits;
 ActiveMission* ActiveMissions;
 ActiveMissionState* ActiveMissionStates;
 
+int32_t StellarsReached;
+int32_t SystemsReached;
+int32_t PersonsReached;
+
 AsteroidType AsteroidTypes[kAsteroidTypeCount];
 int16_t PlayerLegalRecord[kSystemCount];
 int16_t PlayerOutfitCounts[kOutfitCount];
@@ -115,6 +119,7 @@ void InitArrays()
     Allocate(ControlBits, kControlBitCount, __LINE__);
     Allocate(ActiveMissions, kActiveMissionCount, __LINE__);
     Allocate(ActiveMissionStates, kActiveMissionCount, __LINE__);
+    StellarsReached = SystemsReached = PersonsReached = 0;
 }
 
 void DisposeArrays()
@@ -146,6 +151,7 @@ void DisposeArrays()
     Dispose(ControlBits);
     Dispose(ActiveMissions);
     Dispose(ActiveMissionStates);
+    StellarsReached = SystemsReached = PersonsReached = 0;
 }
 
 int32_t RecordCapacity(ResType type)

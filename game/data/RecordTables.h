@@ -96,6 +96,40 @@ inline bool MissionSlotInTable(int16_t m)
     return ActiveMissions != nullptr && ActiveMissionStates != nullptr && m >= 0 && m < kActiveMissionCount;
 }
 
+// The stellar, system and person tables give a slot its default record only
+// when the slot is first reached: a universe fills few of their thousands of
+// slots, and the pages of the rest then stay untouched. Every access goes
+// through the accessors below, which first write the defaults of each slot up
+// to the one asked for; the count of slots reached so far only grows until the
+// tables are released. A pass over a table may stop at that count only where
+// it would leave a default record as it found it.
+extern int32_t StellarsReached;
+extern int32_t SystemsReached;
+extern int32_t PersonsReached;
+// Write the defaults of the slots from the count reached up to index (at most
+// the table's last slot).
+void ReachStellar(int32_t index);
+void ReachSystem(int32_t index);
+void ReachPerson(int32_t index);
+// Every slot of the three tables reached: for whole-table copies and tests.
+void ReachAllSlots();
+
+inline Stellar& StellarAt(int32_t i)
+{
+    if (i >= StellarsReached) ReachStellar(i);
+    return Stellars[i];
+}
+inline StarSystem& SystemAt(int32_t i)
+{
+    if (i >= SystemsReached) ReachSystem(i);
+    return Systems[i];
+}
+inline Person& PersonAt(int32_t i)
+{
+    if (i >= PersonsReached) ReachPerson(i);
+    return Persons[i];
+}
+
 // Tables that exist for the life of the program.
 extern AsteroidType AsteroidTypes[kAsteroidTypeCount];
 extern int16_t PlayerLegalRecord[kSystemCount];

@@ -75,7 +75,7 @@ void CheckLandingResources(const Stellar& s, int16_t index)
 
 void LoadStellar(int16_t index, const uint8_t* data, const uint8_t* name)
 {
-    Stellar& s = Stellars[index];
+    Stellar& s = StellarAt(index);
     const int16_t id = RecordID(index);
     CopyName(s.name, name, kShortNameLength);
     s.index = index;
@@ -143,8 +143,8 @@ void LoadStellar(int16_t index, const uint8_t* data, const uint8_t* name)
 
 void MissingStellar(int16_t index)
 {
-    Stellars[index].exists = 0;
-    Stellars[index].active = 0;
+    StellarAt(index).exists = 0;
+    StellarAt(index).active = 0;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Star systems (sÿst): the record rules, then over all systems the
 // equivalent groups, the link repairs and the stellars that no system lists.
+// Those passes stop at the slots reached: a system or stellar not reached yet
+// is neither defined nor existing and already has no successor or owner.
 #include <algorithm>
 #include <cstdint>
 #include <tuple>
@@ -83,7 +85,7 @@ void LoadTraffic(StarSystem& s, const uint8_t* data)
 
 void LoadSystem(int16_t index, const uint8_t* data, const uint8_t* name)
 {
-    StarSystem& s = Systems[index];
+    StarSystem& s = SystemAt(index);
     const int16_t id = RecordID(index);
     CopyName(s.name, name, kShortNameLength);
     s.defined = 1;
@@ -97,7 +99,7 @@ void LoadSystem(int16_t index, const uint8_t* data, const uint8_t* name)
     for (int i = 0; i < kSystemStellars; ++i) {
         const int16_t stellarId = RecordS16(data, kStellars + 2 * i);
         s.stellars[i] = IndexInRange(stellarId, kFirstRecordID, kLastStellarID);
-        if (s.stellars[i] >= 0 && !Stellars[s.stellars[i]].exists) {
+        if (s.stellars[i] >= 0 && !StellarAt(s.stellars[i]).exists) {
             LoadWarning("ignoring reference to nonexistent stellar ID %d in system %.*s (%d)\n", stellarId, s.name[0],
                         reinterpret_cast<const char*>(s.name + 1), id);
             s.stellars[i] = -1;
@@ -133,8 +135,8 @@ void LoadSystem(int16_t index, const uint8_t* data, const uint8_t* name)
 
 void MissingSystem(int16_t index)
 {
-    Systems[index].defined = 0;
-    Systems[index].active = 0;
+    SystemAt(index).defined = 0;
+    SystemAt(index).active = 0;
 }
 
 // Systems at one map position form a group chained in index order; the
@@ -146,51 +148,51 @@ void LinkEquivalentSystems()
         int16_t x, y, index;
     };
     std::vector<Place> places;
-    places.reserve(kSystemCount);
-    for (int16_t i = 0; i < kSystemCount; ++i) {
-        Systems[i].nextEquivalent = -1;
-        if (Systems[i].defined) places.push_back({Systems[i].x, Systems[i].y, i});
+    places.reserve(SystemsReached);
+    for (int16_t i = 0; i < SystemsReached; ++i) {
+        SystemAt(i).nextEquivalent = -1;
+        if (SystemAt(i).defined) places.push_back({SystemAt(i).x, SystemAt(i).y, i});
     }
     std::sort(places.begin(), places.end(),
               [](const Place& a, const Place& b) { return std::tie(a.x, a.y, a.index) < std::tie(b.x, b.y, b.index); });
     for (size_t p = 0; p < places.size(); ++p) {
         const bool first = p == 0 || places[p - 1].x != places[p].x || places[p - 1].y != places[p].y;
-        StarSystem& s = Systems[places[p].index];
+        StarSystem& s = SystemAt(places[p].index);
         if (first) {
             s.baseSystem = places[p].index;
         } else {
-            s.baseSystem = Systems[places[p - 1].index].baseSystem;
-            Systems[places[p - 1].index].nextEquivalent = places[p].index;
+            s.baseSystem = SystemAt(places[p - 1].index).baseSystem;
+            SystemAt(places[p - 1].index).nextEquivalent = places[p].index;
         }
     }
 }
 
 void RepairLinks(int16_t index)
 {
-    StarSystem& s = Systems[index];
+    StarSystem& s = SystemAt(index);
     for (int i = 0; i < kLinkCount; ++i) {
         int16_t& link = s.links[i];
         if (link < 0) continue;
-        if (!Systems[link].defined) {
+        if (!SystemAt(link).defined) {
             LoadWarning("ignoring link from %.*s (%d) to nonexistent system %d\n", s.name[0],
                         reinterpret_cast<const char*>(s.name + 1), RecordID(index), RecordID(link));
             link = -1;
             continue;
         }
-        link = Systems[link].baseSystem;
+        link = SystemAt(link).baseSystem;
         if (link == index || std::find(s.links, s.links + i, link) != s.links + i) link = -1;
     }
 }
 
 void AddReciprocalLinks(int16_t a)
 {
-    const StarSystem& from = Systems[a];
+    const StarSystem& from = SystemAt(a);
     const int16_t base = from.baseSystem;
     for (int16_t b : from.links) {
         if (b < 0 || b == a) continue;
-        StarSystem& to = Systems[b];
+        StarSystem& to = SystemAt(b);
         const bool linked = std::any_of(to.links, to.links + kLinkCount,
-                                        [base](int16_t l) { return l >= 0 && Systems[l].baseSystem == base; });
+                                        [base](int16_t l) { return l >= 0 && SystemAt(l).baseSystem == base; });
         if (linked) continue;
         LoadWarning("assuming implicit reciprocal link from %.*s (%d) to %.*s (%d)\n", from.name[0],
                     reinterpret_cast<const char*>(from.name + 1), RecordID(a), to.name[0],
@@ -203,15 +205,15 @@ void AddReciprocalLinks(int16_t a)
 // A stellar must belong to a system; it remembers the first that lists it.
 void DropStellarsInNoSystem()
 {
-    for (int i = 0; i < kStellarCount; ++i) Stellars[i].systemIndex = -1;
-    for (int16_t i = 0; i < kSystemCount; ++i) {
-        if (!Systems[i].defined) continue;
-        for (int16_t st : Systems[i].stellars) {
-            if (st >= 0 && Stellars[st].systemIndex < 0) Stellars[st].systemIndex = i;
+    for (int i = 0; i < StellarsReached; ++i) StellarAt(i).systemIndex = -1;
+    for (int16_t i = 0; i < SystemsReached; ++i) {
+        if (!SystemAt(i).defined) continue;
+        for (int16_t st : SystemAt(i).stellars) {
+            if (st >= 0 && StellarAt(st).systemIndex < 0) StellarAt(st).systemIndex = i;
         }
     }
-    for (int16_t i = 0; i < kStellarCount; ++i) {
-        Stellar& s = Stellars[i];
+    for (int16_t i = 0; i < StellarsReached; ++i) {
+        Stellar& s = StellarAt(i);
         if (!s.exists || s.systemIndex >= 0) continue;
         if (s.name[0] == 0) {
             LoadWarning("stellar \"\" (%d) does not exist in any system\n", RecordID(i));
@@ -231,19 +233,19 @@ void LoadSystems()
     LoadRecordsOfType({kResTypeSyst, kSystemCount, kSystemLayout.size, true, "warning: no s\xD8st resources found\n",
                        LoadSystem, MissingSystem});
     LinkEquivalentSystems();
-    for (int16_t i = 0; i < kSystemCount; ++i) {
-        if (Systems[i].defined) RepairLinks(i);
+    for (int16_t i = 0; i < SystemsReached; ++i) {
+        if (SystemAt(i).defined) RepairLinks(i);
     }
-    for (int16_t i = 0; i < kSystemCount; ++i) {
-        if (Systems[i].defined) AddReciprocalLinks(i);
+    for (int16_t i = 0; i < SystemsReached; ++i) {
+        if (SystemAt(i).defined) AddReciprocalLinks(i);
     }
     DropStellarsInNoSystem();
 }
 
 void CheckSystemTraffic()
 {
-    for (int16_t i = 0; i < kSystemCount; ++i) {
-        StarSystem& s = Systems[i];
+    for (int16_t i = 0; i < SystemsReached; ++i) {
+        StarSystem& s = SystemAt(i);
         if (!s.defined) continue;
         for (int t = 0; t < kTraffic; ++t) {
             if (s.dudes[t] >= 0 && !Dudes[s.dudes[t]].exists) {
@@ -252,7 +254,7 @@ void CheckSystemTraffic()
                 s.dudes[t] = -1;
                 s.dudeWeights[t] = 0;
             }
-            if (s.persons[t] >= 0 && !Persons[s.persons[t]].exists) {
+            if (s.persons[t] >= 0 && !PersonAt(s.persons[t]).exists) {
                 LoadWarning("system %d makes reference to nonexistent p\x91rs resource %d\n", RecordID(i),
                             RecordID(s.persons[t]));
                 s.persons[t] = -1;
@@ -265,8 +267,8 @@ void CheckTradeCenters()
 {
     constexpr uint32_t kTradeCenter = 0x1 | 0x2;
     constexpr uint32_t kPriceLevels = 0x77777700;
-    for (int16_t i = 0; i < kStellarCount; ++i) {
-        Stellar& s = Stellars[i];
+    for (int16_t i = 0; i < StellarsReached; ++i) {
+        Stellar& s = StellarAt(i);
         if (!s.exists || (s.flags & kTradeCenter) != kTradeCenter || (s.flags2 & 0x3000) != 0 ||
             (s.flags & kPriceLevels) != 0) {
             continue;

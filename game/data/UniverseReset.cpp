@@ -36,15 +36,15 @@ void ResetDateAndSelections()
 void ResetStellarStates()
 {
     GetPilotStateHooks().refreshDominatedFlags();
-    for (int i = 0; i < kStellarCount; ++i) ResetStellar(Stellars[i]);
+    for (int i = 0; i < kStellarCount; ++i) ResetStellar(StellarAt(i));
 }
 
 void ResetUniverse()
 {
     for (int i = 0; i < kPersonCount; ++i) {
-        if (Persons[i].aiType < kAITrader) continue;
-        Persons[i].available = 1;
-        Persons[i].grudge = 0;
+        if (PersonAt(i).aiType < kAITrader) continue;
+        PersonAt(i).available = 1;
+        PersonAt(i).grudge = 0;
     }
     ResetStellarStates();
     std::memset(ControlBits, 0, kControlBitCount);

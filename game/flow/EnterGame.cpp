@@ -181,7 +181,7 @@ void BuildFlightScreen()
     InitStarfield();
     EnsureActiveSystem();
     const int16_t current = GetCurrentSystem();
-    if (Systems != nullptr && current >= 0 && current < kSystemCount && Systems[current].obscurity < 0)
+    if (Systems != nullptr && current >= 0 && current < kSystemCount && SystemAt(current).obscurity < 0)
         ClearStarfield();
     DrawNavMapPanel();
     DebugLogLine("drawing more stuff");

@@ -137,13 +137,13 @@ void RebuildDefendedFlags()
 {
     const int16_t systemIndex = GetCurrentSystem();
     if (systemIndex >= 0 && systemIndex < kSystemCount) {
-        for (const int16_t stellar : Systems[systemIndex].stellars) {
-            if (stellar >= 0 && stellar < kStellarCount) Stellars[stellar].defended = 0;
+        for (const int16_t stellar : SystemAt(systemIndex).stellars) {
+            if (stellar >= 0 && stellar < kStellarCount) StellarAt(stellar).defended = 0;
         }
     }
     for (int16_t slot = 1; slot < kShipSlots; ++slot) {
         const int16_t stellar = Ships[slot].defendedStellar;
-        if (Ships[slot].active != 0 && stellar >= 0 && stellar < kStellarCount) Stellars[stellar].defended = 1;
+        if (Ships[slot].active != 0 && stellar >= 0 && stellar < kStellarCount) StellarAt(stellar).defended = 1;
     }
 }
 

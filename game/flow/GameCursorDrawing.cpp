@@ -67,7 +67,7 @@ bool OverTarget(Point mouse)
     if (Ships[0].jumpTimer > 0.0f || systemIndex < 0 || systemIndex >= kSystemCount) return false;
     for (int i = 0; i < kStellarSpriteCount; ++i) {
         const Sprite* sprite = StellarSprites[i];
-        if (Systems[systemIndex].stellars[i] < 0 || sprite == nullptr || sprite->visible == 0) continue;
+        if (SystemAt(systemIndex).stellars[i] < 0 || sprite == nullptr || sprite->visible == 0) continue;
         if (Contains(sprite, mouse)) return true;
     }
     return false;

@@ -181,7 +181,7 @@ void OpenPilotAction()
     UpdateStellarStates();
     CreateAsteroidField();
     for (int16_t index = 0; index < kSystemCount; ++index) {
-        if (Systems[index].explored > 0) ExploreNebulae(index);
+        if (SystemAt(index).explored > 0) ExploreNebulae(index);
     }
     PrepareMissions();
     ResetFlightState();

@@ -123,15 +123,15 @@ void EquipFromClass(ShipObject& ship)
 void Explore(int16_t systemIndex)
 {
     const int16_t base = GetBaseSystem(systemIndex);
-    if (InSystems(base)) Systems[base].explored = 1;
+    if (InSystems(base)) SystemAt(base).explored = 1;
 }
 
 void ExploreStartSystem(int16_t systemIndex)
 {
     if (!InSystems(systemIndex)) return;
-    StarSystem& s = Systems[systemIndex];
+    StarSystem& s = SystemAt(systemIndex);
     for (int16_t link : s.links)
-        if (InSystems(link) && Systems[link].active != 0) Explore(link);
+        if (InSystems(link) && SystemAt(link).active != 0) Explore(link);
     Explore(systemIndex);
     StarMapCenter = Point{s.y, s.x};
     s.reinforcementTimer = -1.0f;
@@ -142,7 +142,7 @@ int16_t StartStellar(int16_t systemIndex)
 {
     const int16_t nearest = FindNearestLandable(0);
     if (nearest != -1 || !InSystems(systemIndex)) return nearest;
-    for (int16_t stellar : Systems[systemIndex].stellars)
+    for (int16_t stellar : SystemAt(systemIndex).stellars)
         if (stellar != -1) return stellar;
     return -1;
 }
@@ -163,7 +163,7 @@ void StartNewGame(const uint8_t* character, const uint8_t* shipName, bool strict
     std::fill(PlayerOutfitCounts, PlayerOutfitCounts + kOutfitCount, int16_t{0});
     for (ShipWeaponEntry& entry : player.weapons) entry.count = entry.ammo = 0;
     ApplyStartingCharacter(character, true);
-    for (int i = 0; i < kSystemCount; ++i) Systems[i].explored = 0;
+    for (int i = 0; i < kSystemCount; ++i) SystemAt(i).explored = 0;
     EquipFromClass(player);
     const int16_t systemIndex = player.systemIndex;
     ExploreStartSystem(systemIndex);
@@ -174,7 +174,7 @@ void StartNewGame(const uint8_t* character, const uint8_t* shipName, bool strict
     LoadObjectData();
     ClearSystemShips(1, 1);
     ExploreNebulae(systemIndex);
-    if (InSystems(systemIndex)) StarMapCenter = Point{Systems[systemIndex].y, Systems[systemIndex].x};
+    if (InSystems(systemIndex)) StarMapCenter = Point{SystemAt(systemIndex).y, SystemAt(systemIndex).x};
 
     QueuedSoundID = -1;
     for (bool& hold : HoldFlags) hold = true;

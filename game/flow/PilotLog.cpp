@@ -50,7 +50,7 @@ void WritePilot(std::FILE* out)
     const int16_t systemIndex = player.systemIndex >= 0 && player.systemIndex < kSystemCount ? player.systemIndex : 0;
     std::fprintf(out, "Ship type:         %s (%i)\n", Plain(ShipClasses[shipClass].name).chars,
                  shipClass + kFirstRecordID);
-    std::fprintf(out, "Current system:    %s (%i)\n", Plain(Systems[systemIndex].name).chars,
+    std::fprintf(out, "Current system:    %s (%i)\n", Plain(SystemAt(systemIndex).name).chars,
                  systemIndex + kFirstRecordID);
     std::fprintf(out, "Legal status:      %i (in system %i)\n", PlayerLegalRecord[systemIndex],
                  systemIndex + kFirstRecordID);
@@ -208,16 +208,16 @@ void WriteWorld(std::FILE* out)
     std::fputs("\nStellars currently dominated:\n", out);
     any = false;
     for (int i = 0; i < kStellarCount; ++i) {
-        if (Stellars[i].exists == 0 || Stellars[i].dominated == 0) continue;
-        std::fprintf(out, "  %s (%i)\n", Plain(Stellars[i].name).chars, i + kFirstRecordID);
+        if (StellarAt(i).exists == 0 || StellarAt(i).dominated == 0) continue;
+        std::fprintf(out, "  %s (%i)\n", Plain(StellarAt(i).name).chars, i + kFirstRecordID);
         any = true;
     }
     WriteNone(out, any);
     std::fputs("\nStellars currently destroyed:\n", out);
     any = false;
     for (int16_t i = 0; i < kStellarCount; ++i) {
-        if (Stellars[i].exists == 0 || !StellarIsDestroyed(i)) continue;
-        std::fprintf(out, "  %s (%i)\n", Plain(Stellars[i].name).chars, i + kFirstRecordID);
+        if (StellarAt(i).exists == 0 || !StellarIsDestroyed(i)) continue;
+        std::fprintf(out, "  %s (%i)\n", Plain(StellarAt(i).name).chars, i + kFirstRecordID);
         any = true;
     }
     WriteNone(out, any);
@@ -239,8 +239,8 @@ void WriteEvents(std::FILE* out)
         const Disaster& d = Disasters[i];
         if (d.active == 0 || d.stellar < 0 || d.stellar >= kStellarCount) continue;
         std::fprintf(out, "  %s (%i) on ", Plain(d.name).chars, i + kFirstRecordID);
-        std::fprintf(out, "%s (%i) - %i days left\n", Plain(Stellars[d.stellar].name).chars, d.stellar + kFirstRecordID,
-                     d.remaining);
+        std::fprintf(out, "%s (%i) - %i days left\n", Plain(StellarAt(d.stellar).name).chars,
+                     d.stellar + kFirstRecordID, d.remaining);
         any = true;
     }
     WriteNone(out, any);

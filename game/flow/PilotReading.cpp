@@ -99,22 +99,22 @@ void ReadPosition(const uint8_t* a)
     Ships[0].lastStellar = stellar;
     if (stellar < 0 || stellar >= kStellarCount) {
         Repair("warning: pilot file stellar ID out of range");
-        stellar = FirstIndex(kStellarCount, [](int i) { return Stellars[i].exists != 0; });
+        stellar = FirstIndex(kStellarCount, [](int i) { return StellarAt(i).exists != 0; });
     }
-    int16_t systemIndex = Stellars[stellar].systemIndex;
+    int16_t systemIndex = StellarAt(stellar).systemIndex;
     if (systemIndex < 0 || systemIndex >= kSystemCount) systemIndex = FindSystemOfStellar(stellar);
-    if (systemIndex >= 0 && systemIndex < kSystemCount && Systems[systemIndex].defined == 0) systemIndex = -1;
+    if (systemIndex >= 0 && systemIndex < kSystemCount && SystemAt(systemIndex).defined == 0) systemIndex = -1;
     if (systemIndex < 0 || systemIndex >= kSystemCount) {
         Repair("warning: pilot file system ID out of range");
-        systemIndex = FirstIndex(kSystemCount, [](int i) { return Systems[i].defined != 0; });
+        systemIndex = FirstIndex(kSystemCount, [](int i) { return SystemAt(i).defined != 0; });
     }
     Ships[0].systemIndex = systemIndex;
     EnsureActiveSystem();
     UpdateStellarStates();
-    Ships[0].x = Stellars[stellar].x;
-    Ships[0].y = Stellars[stellar].y;
+    Ships[0].x = StellarAt(stellar).x;
+    Ships[0].y = StellarAt(stellar).y;
     Ships[0].heading = static_cast<float>(RandomInt(360));
-    StarMapCenter = Point{Systems[systemIndex].y, Systems[systemIndex].x};
+    StarMapCenter = Point{SystemAt(systemIndex).y, SystemAt(systemIndex).x};
 }
 
 void ReadShipAndOutfits(const uint8_t* a)
@@ -145,7 +145,7 @@ void ReadStatus(const uint8_t* a)
     Ships[0].fuel = Get16(a, fuel);
     CurrentGameDate = GameDate{Get16(a, year), Get16(a, month), Get16(a, day)};
     for (int i = 0; i < kSystemCount; ++i) {
-        Systems[i].explored = Get16(a, explored, i);
+        SystemAt(i).explored = Get16(a, explored, i);
         PlayerLegalRecord[i] = Get16(a, legalRecords, i);
     }
     for (int i = 0; i < kWeaponCount; ++i) {
@@ -241,7 +241,7 @@ void ReadRecordA(const uint8_t* a)
     ReadMissions(a);
     std::memcpy(ControlBits, a + PilotA::controlBits, kControlBitCount);
     for (int i = 0; i < kStellarCount; ++i)
-        Stellars[i].dominated = Stellars[i].exists != 0 ? a[PilotA::dominated + i] : 0;
+        StellarAt(i).dominated = StellarAt(i).exists != 0 ? a[PilotA::dominated + i] : 0;
     ClearSystemShips(1, 1);
     for (int entry = 0; entry < kPilotEscortEntries; ++entry) ReadEscort(a, entry);
 }
@@ -265,13 +265,13 @@ void ReadPeopleAndPlaces(const uint8_t* b)
 {
     using namespace PilotB;
     for (int i = 0; i < kStellarCount; ++i) {
-        Stellar& s = Stellars[i];
+        Stellar& s = StellarAt(i);
         const bool kept = s.exists != 0 && s.dominated == 0;
         s.defenceCount = kept ? Get16(b, defenceShips, i) : int16_t{0};
         s.dominatedDays = kept ? Get16(b, PilotB::dominatedDays, i) : int16_t{0};
     }
     for (int i = 0; i < kPersonCount; ++i) {
-        Person& p = Persons[i];
+        Person& p = PersonAt(i);
         if (p.aiType < kAITrader) {
             p.available = 0;
         } else if (p.exists == 0 || Get16(b, personAlive, i) == 0) {
@@ -323,9 +323,9 @@ void ReadWorldState(const uint8_t* b)
         c.countdown = Get16(b, cronHoldoffs, i);
         c.active = c.daysLeft >= 0 || c.countdown >= 0 ? 1 : 0;
     }
-    for (int i = 0; i < kSystemCount; ++i) Systems[i].reinforcementCounter = Get16(b, reinforcements, i);
+    for (int i = 0; i < kSystemCount; ++i) SystemAt(i).reinforcementCounter = Get16(b, reinforcements, i);
     for (int i = 0; i < kStellarCount; ++i) {
-        Stellar& s = Stellars[i];
+        Stellar& s = StellarAt(i);
         const int16_t days = Get16(b, destroyedDays, i);
         s.regenCountdown = days < 1 ? int16_t{-1} : days;
         s.strength = days < 1 ? s.maxStrength : -1;

@@ -61,7 +61,7 @@ std::string ReadLastPilotName()
 void PrepareReopenedPilot()
 {
     for (int16_t i = 0; i < kSystemCount; ++i)
-        if (Systems[i].active != 0 && Systems[i].explored > 0) ExploreNebulae(i);
+        if (SystemAt(i).active != 0 && SystemAt(i).explored > 0) ExploreNebulae(i);
     for (int16_t slot = 0; slot < kActiveMissionCount; ++slot)
         if (MissionSlotInUse(ActiveMissionStates[slot])) RestartLaterGroup(ActiveMissions[slot]);
 }

@@ -66,7 +66,7 @@ void FillRecordA(uint8_t* a, int16_t stellar)
     Put16(a, day, 0, CurrentGameDate.day);
     Put16(a, year, 0, CurrentGameDate.year);
     for (int i = 0; i < kSystemCount; ++i) {
-        Put16(a, explored, i, Systems[i].explored);
+        Put16(a, explored, i, SystemAt(i).explored);
         Put16(a, legalRecords, i, PlayerLegalRecord[i]);
     }
     for (int i = 0; i < kOutfitCount; ++i) Put16(a, outfits, i, PlayerOutfitCounts[i]);
@@ -81,7 +81,7 @@ void FillRecordA(uint8_t* a, int16_t stellar)
         std::memcpy(a + missions + i * kActiveMissionSize, ActiveMissions[i].bytes, kActiveMissionSize);
     }
     std::memcpy(a + controlBits, ControlBits, kControlBitCount);
-    for (int i = 0; i < kStellarCount; ++i) a[dominated + i] = Stellars[i].exists != 0 ? Stellars[i].dominated : 0;
+    for (int i = 0; i < kStellarCount; ++i) a[dominated + i] = StellarAt(i).exists != 0 ? StellarAt(i).dominated : 0;
     FillEscorts(a);
     Put32(a, killScore, KillScore);
 }
@@ -97,14 +97,14 @@ void FillWorld(uint8_t* b)
 {
     using namespace PilotB;
     for (int i = 0; i < kStellarCount; ++i) {
-        const Stellar& s = Stellars[i];
+        const Stellar& s = StellarAt(i);
         Put16(b, defenceShips, i, s.defenceCount);
         Put16(b, PilotB::dominatedDays, i, s.exists != 0 && s.dominated != 0 ? s.dominatedDays : 0);
         Put16(b, destroyedDays, i, s.regenCountdown);
-        Put16(b, reinforcements, i, Systems[i].reinforcementCounter);
+        Put16(b, reinforcements, i, SystemAt(i).reinforcementCounter);
     }
     for (int i = 0; i < kPersonCount; ++i) {
-        const Person& p = Persons[i];
+        const Person& p = PersonAt(i);
         const bool alive = p.available != 0 && p.aiType >= kAITrader;
         Put16(b, personAlive, i, alive ? 1 : 0);
         Put16(b, personGrudge, i, alive && p.grudge != 0 ? 1 : 0);

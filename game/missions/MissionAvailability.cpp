@@ -36,14 +36,14 @@ constexpr int32_t kFeeBase = 50000;
 
 bool InCodeRange(int16_t code, int16_t first, int16_t last) { return code >= first && code <= last; }
 
-int16_t GovernmentOfStellar(int16_t stellar) { return StellarInTable(stellar) ? Stellars[stellar].government : -1; }
+int16_t GovernmentOfStellar(int16_t stellar) { return StellarInTable(stellar) ? StellarAt(stellar).government : -1; }
 
 bool StellarCode(int16_t code) { return InCodeRange(code, 128, 2175); }
 
 // The stellar's system, or the one listing it.
 int16_t SystemOfStellar(int16_t stellar)
 {
-    const int16_t s = Stellars[stellar].systemIndex;
+    const int16_t s = StellarAt(stellar).systemIndex;
     return SystemInTable(s) ? s : FindSystemOfStellar(stellar);
 }
 
@@ -65,11 +65,11 @@ bool LegalRecordAllows(int16_t requirement)
     if (requirement > kHereDominated || MissionOfferInFlight) return r <= requirement;
     if (requirement == kHereDominated) {
         const int16_t here = Ships[0].navTarget;
-        return StellarInTable(here) && Stellars[here].dominated != 0;
+        return StellarInTable(here) && StellarAt(here).dominated != 0;
     }
     if (requirement != kAnyDominated) return false;
     for (int16_t s = 0; s < kStellarCount; ++s)
-        if (Stellars[s].active != 0 && Stellars[s].dominated != 0) return true;
+        if (StellarAt(s).active != 0 && StellarAt(s).dominated != 0) return true;
     return false;
 }
 
@@ -126,7 +126,7 @@ bool PlaceCodeMatches(int16_t code, int16_t here)
     if (InCodeRange(code, 5000, 9998)) {
         const int16_t systemIndex = GetCurrentSystem();
         if (!SystemInTable(systemIndex)) return false;
-        for (int16_t link : Systems[systemIndex].links)
+        for (int16_t link : SystemAt(systemIndex).links)
             if (link == code - 5000) return true;
         return false;
     }

@@ -111,7 +111,7 @@ void RewardGovernmentSystems(int16_t govt, int16_t reward)
 {
     if (!GovernmentInTable(govt)) return;
     for (int16_t s = 0; s < kSystemCount; ++s) {
-        const int16_t g = Systems[s].government;
+        const int16_t g = SystemAt(s).government;
         int16_t& record = PlayerLegalRecord[s];
         if (g == govt) {
             record = ClampLegal(record + reward);
@@ -273,7 +273,7 @@ void LowerLegalRecords(int16_t govt, int32_t loss)
 {
     if (!GovernmentInTable(govt)) return;
     for (int16_t s = 0; s < kSystemCount; ++s)
-        if (Systems[s].government == govt) PlayerLegalRecord[s] = ClampLegal(PlayerLegalRecord[s] - loss);
+        if (SystemAt(s).government == govt) PlayerLegalRecord[s] = ClampLegal(PlayerLegalRecord[s] - loss);
 }
 
 void FailMission(int16_t slot)

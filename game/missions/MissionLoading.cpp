@@ -38,7 +38,7 @@ void CheckDude(int16_t missionID, int16_t dudeID, int16_t count)
 
 void CheckStellar(int16_t missionID, int16_t code)
 {
-    if (code >= kFirstRecordID && code <= kLastStellarID && Stellars[code - kFirstRecordID].exists == 0)
+    if (code >= kFirstRecordID && code <= kLastStellarID && StellarAt(code - kFirstRecordID).exists == 0)
         LoadWarning("mission %d makes reference to nonexistent sp\232b resource %d\n", missionID, code);
 }
 

@@ -59,7 +59,7 @@ void TakeOffList(int16_t* list, int16_t d)
 int16_t SystemOfPick(int16_t stellar, bool activeEquivalent)
 {
     if (!StellarInTable(stellar)) return -1;
-    int16_t s = Stellars[stellar].systemIndex;
+    int16_t s = StellarAt(stellar).systemIndex;
     if (activeEquivalent) s = GetActiveEquivalentSystem(s);
     return s != -1 ? s : FindSystemOfStellar(stellar);
 }
@@ -69,7 +69,7 @@ int16_t OfferReferenceStellar()
     if (!MissionOfferInFlight) return Ships[0].navTarget;
     const int16_t systemIndex = GetActiveEquivalentSystem(Ships[0].systemIndex);
     if (SystemInTable(systemIndex)) {
-        for (int16_t stellar : Systems[systemIndex].stellars)
+        for (int16_t stellar : SystemAt(systemIndex).stellars)
             if (stellar != -1) return stellar;
     }
     return 0;

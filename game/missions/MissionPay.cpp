@@ -22,7 +22,7 @@ template <typename Matches>
 void ClearNegativeRecords(Matches matches)
 {
     for (int16_t s = 0; s < kSystemCount; ++s)
-        if (PlayerLegalRecord[s] < 0 && matches(Systems[s].government)) PlayerLegalRecord[s] = 0;
+        if (PlayerLegalRecord[s] < 0 && matches(SystemAt(s).government)) PlayerLegalRecord[s] = 0;
 }
 
 }  // namespace

@@ -61,14 +61,14 @@ int16_t RandomPick(Qualifies qualifies)
 
 bool Eligible(int16_t c, int16_t reference, int16_t excluded)
 {
-    const Stellar& st = Stellars[c];
+    const Stellar& st = StellarAt(c);
     return c != reference && c != excluded && st.active != 0 && SystemIsActive(st.systemIndex) &&
            StellarIsLandable(c) && IsNontransientStellar(c, reference);
 }
 
 bool StellarQualifies(int16_t code, GovtCode govt, int16_t c)
 {
-    const Stellar& st = Stellars[c];
+    const Stellar& st = StellarAt(c);
     const bool uninhabited = (st.flags & kUninhabited) != 0;
     const bool station = (st.flags & kStation) != 0;
     const int16_t h = st.government;
@@ -113,7 +113,7 @@ void LogFailure(int16_t code, GovtCode govt, int16_t reference, int16_t d)
     if (govt.relation == Relation::SameClass || govt.relation == Relation::NotSameClass)
         line += " or a govt of same class";
     if (StellarInTable(reference)) {
-        const uint8_t* name = Stellars[reference].name;
+        const uint8_t* name = StellarAt(reference).name;
         line += ", using " + std::string(reinterpret_cast<const char*>(name + 1), name[0]) + " instead";
     }
     LoadWarning("%s\n", line.c_str());
@@ -121,7 +121,7 @@ void LogFailure(int16_t code, GovtCode govt, int16_t reference, int16_t d)
 
 bool SystemQualifies(GovtCode govt, int16_t s, int16_t playerBase)
 {
-    const StarSystem& sys = Systems[s];
+    const StarSystem& sys = SystemAt(s);
     if (sys.active == 0 || GetBaseSystem(s) == playerBase) return false;
     const int16_t h = sys.government;
     const int16_t g = govt.g;
@@ -142,21 +142,21 @@ int16_t RandomNeighbour(int16_t systemIndex)
 {
     if (!SystemInTable(systemIndex)) return -1;
     const auto leadsInPlay = [systemIndex](int16_t k) {
-        const int16_t a = GetActiveEquivalentSystem(Systems[systemIndex].links[k]);
-        return Systems[systemIndex].links[k] != -1 && SystemIsActive(a);
+        const int16_t a = GetActiveEquivalentSystem(SystemAt(systemIndex).links[k]);
+        return SystemAt(systemIndex).links[k] != -1 && SystemIsActive(a);
     };
     bool any = false;
     for (int16_t k = 0; k < 16 && !any; ++k) any = leadsInPlay(k);
     if (!any) return -1;
     for (;;) {
         const int16_t k = RandomInt(16);
-        if (leadsInPlay(k)) return GetActiveEquivalentSystem(Systems[systemIndex].links[k]);
+        if (leadsInPlay(k)) return GetActiveEquivalentSystem(SystemAt(systemIndex).links[k]);
     }
 }
 
 }  // namespace
 
-bool SystemIsActive(int16_t systemIndex) { return SystemInTable(systemIndex) && Systems[systemIndex].active != 0; }
+bool SystemIsActive(int16_t systemIndex) { return SystemInTable(systemIndex) && SystemAt(systemIndex).active != 0; }
 
 int16_t PickMissionStellar(int16_t code, int16_t reference, int16_t excluded, int16_t d)
 {

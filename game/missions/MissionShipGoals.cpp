@@ -176,12 +176,12 @@ bool IsMissionSystem(int16_t s, int16_t slot)
         const auto hub = static_cast<int16_t>(c - 5000);
         if (s == hub) return true;
         if (!SystemInTable(hub)) return false;
-        for (int16_t link : Systems[hub].links)
+        for (int16_t link : SystemAt(hub).links)
             if (link == s) return true;
         return false;
     }
     if (!SystemInTable(s)) return false;
-    const int16_t h = Systems[s].government;
+    const int16_t h = SystemAt(s).government;
     const auto g = [c](int16_t base) { return static_cast<int16_t>(c - base); };
     if (InCode(c, 9999, 14999)) return h == g(10000);
     if (InCode(c, 15000, 19999)) return h != -1 && (h == g(15000) || GovtsAllied(h, g(15000)));

@@ -44,13 +44,13 @@ bool Resolved(const TokenValue& value) { return std::strcmp(value, kUnresolved) 
 
 void SetStellarName(TokenValue& value, int16_t stellar)
 {
-    if (StellarInTable(stellar)) SetValue(value, PascalField(Stellars[stellar].name, sizeof Stellars[stellar].name));
+    if (StellarInTable(stellar)) SetValue(value, PascalField(StellarAt(stellar).name, sizeof StellarAt(stellar).name));
 }
 
 void SetSystemName(TokenValue& value, int16_t systemIndex)
 {
     if (SystemInTable(systemIndex))
-        SetValue(value, PascalField(Systems[systemIndex].name, sizeof Systems[systemIndex].name));
+        SetValue(value, PascalField(SystemAt(systemIndex).name, sizeof SystemAt(systemIndex).name));
 }
 
 // The variant of the system's chain in use now, else the chain's first.
@@ -64,7 +64,7 @@ int16_t ShownSystem(int16_t systemIndex)
 int16_t SystemOfStellar(int16_t stellar)
 {
     if (!StellarInTable(stellar) || Systems == nullptr) return -1;
-    const int16_t listed = Stellars[stellar].systemIndex;
+    const int16_t listed = StellarAt(stellar).systemIndex;
     const int16_t shown = SystemInTable(listed) ? ShownSystem(listed) : int16_t{-1};
     return shown != -1 ? shown : FindSystemOfStellar(stellar);
 }
@@ -175,7 +175,7 @@ void ResolvePlayer(MissionTextValues& v)
         SetValue(v.shipClass, PascalField(own.name, sizeof own.name));
     }
     if (ShipSlotInTable(OfferingShipSlot) && PersonInTable(Ships[OfferingShipSlot].person)) {
-        const Person& person = Persons[Ships[OfferingShipSlot].person];
+        const Person& person = PersonAt(Ships[OfferingShipSlot].person);
         SetValue(v.otherShip, PascalField(person.name, sizeof person.name));
     }
     SetRankText(v.rankTitle, &Rank::title, std::nullopt);

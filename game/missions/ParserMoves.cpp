@@ -23,7 +23,7 @@ namespace {
 bool SystemLoaded(int32_t id)
 {
     const auto index = static_cast<int16_t>(id - kFirstID);
-    return IDInRange(id, kLastSystemID) && SystemInTable(index) && Systems[index].defined != 0;
+    return IDInRange(id, kLastSystemID) && SystemInTable(index) && SystemAt(index).defined != 0;
 }
 
 void PlaceAtFirstStellar(ShipObject& player)
@@ -34,8 +34,8 @@ void PlaceAtFirstStellar(ShipObject& player)
         player.navTarget = first;
         return;
     }
-    player.x = Stellars[first].x;
-    player.y = Stellars[first].y;
+    player.x = StellarAt(first).x;
+    player.y = StellarAt(first).y;
     player.vx = player.vy = 0.0f;
 }
 

@@ -146,7 +146,7 @@ void RenameShip(int32_t listID)
 void RestoreStellar(int32_t id)
 {
     if (!IDInRange(id, kLastStellarID)) return;
-    Stellar& s = Stellars[IndexOf(id)];
+    Stellar& s = StellarAt(IndexOf(id));
     s.regenCountdown = -1;
     s.strength = s.maxStrength;
 }
@@ -154,7 +154,7 @@ void RestoreStellar(int32_t id)
 void ExploreSystem(int32_t id)
 {
     if (!IDInRange(id, kLastSystemID)) return;
-    StarSystem& s = Systems[IndexOf(id)];
+    StarSystem& s = SystemAt(IndexOf(id));
     if (s.explored < 1) s.explored = 1;
 }
 
@@ -162,7 +162,7 @@ bool InPlayersSystem(int16_t stellar)
 {
     const int16_t here = Ships[0].systemIndex;
     if (!SystemInTable(here)) return false;
-    const int16_t* listed = Systems[here].stellars;
+    const int16_t* listed = SystemAt(here).stellars;
     return std::find(listed, listed + 16, stellar) != listed + 16;
 }
 
@@ -170,7 +170,7 @@ void DestroyStellar(int32_t id)
 {
     if (!IDInRange(id, kLastStellarID)) return;
     const int16_t index = IndexOf(id);
-    Stellar& s = Stellars[index];
+    Stellar& s = StellarAt(index);
     if (InPlayersSystem(index) && !StellarIsDestroyed(index) && s.explosionType != -1) {
         float x = 0.0f;
         float y = 0.0f;

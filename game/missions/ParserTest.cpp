@@ -69,7 +69,7 @@ bool BitSet(int32_t n) { return ControlBits != nullptr && n >= 0 && n < kControl
 bool SystemExplored(int32_t id)
 {
     const auto index = static_cast<int16_t>(id - kFirstID);
-    return IDInRange(id, kLastSystemID) && SystemInTable(index) && Systems[index].explored >= 1;
+    return IDInRange(id, kLastSystemID) && SystemInTable(index) && SystemAt(index).explored >= 1;
 }
 
 bool OutfitHeld(int32_t id)

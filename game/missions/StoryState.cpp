@@ -20,22 +20,24 @@ uint8_t Holds(const char* expression) { return TestControlBits(expression) ? 1 :
 
 // The passes below run over whole tables, several times for each landing and
 // each pilot read: each takes its record once instead of indexing the table
-// for every field.
+// for every field. Over the stellars, systems and persons they stop at the
+// slots reached so far: the rest hold default records, which every pass
+// leaves as they are (not defined, not existing).
 
 // A stellar belongs to the first active system that lists it; the rest of
 // that system's chain of equivalents then gives away nothing, so that one
 // version of a place owns its stellars.
 void AssignStellarsToSystems()
 {
-    for (Stellar& st : std::span(Stellars, kStellarCount)) st.systemIndex = -1;
+    for (Stellar& st : std::span(Stellars, StellarsReached)) st.systemIndex = -1;
     std::array<bool, kSystemCount> visited{};
-    for (int16_t l = 0; l < kSystemCount; ++l) {
-        const StarSystem& s = Systems[l];
+    for (int16_t l = 0; l < SystemsReached; ++l) {
+        const StarSystem& s = SystemAt(l);
         if (s.defined == 0 || s.active == 0 || visited[l]) continue;
         for (const int16_t stellar : s.stellars)
-            if (StellarInTable(stellar) && Stellars[stellar].systemIndex == -1) Stellars[stellar].systemIndex = l;
+            if (StellarInTable(stellar) && StellarAt(stellar).systemIndex == -1) StellarAt(stellar).systemIndex = l;
         // A broken chain may loop: each system is flagged once.
-        for (int16_t e = l; SystemInTable(e) && !visited[e]; e = Systems[e].nextEquivalent) visited[e] = true;
+        for (int16_t e = l; SystemInTable(e) && !visited[e]; e = SystemAt(e).nextEquivalent) visited[e] = true;
     }
 }
 
@@ -45,7 +47,7 @@ void RefreshTests()
         ShipClass& c = ShipClasses[i];
         c.available = ShipClassLoaded(i) ? Holds(c.appearanceTest) : 0;
     }
-    for (Person& p : std::span(Persons, kPersonCount)) p.enabled = p.exists != 0 ? Holds(p.activation) : 0;
+    for (Person& p : std::span(Persons, PersonsReached)) p.enabled = p.exists != 0 ? Holds(p.activation) : 0;
     for (Fleet& f : std::span(Fleets, kFleetCount)) f.active = f.leaderClass != -1 ? Holds(f.activation) : 0;
     for (MissionDefinition& d : MissionDef)
         d.testResult = d.availStellar != kMissionUnloaded ? Holds(d.availabilityTest) : 0;
@@ -69,12 +71,12 @@ void MoveEverythingTo(int16_t g)
 
 void EnsureActiveSystem()
 {
-    for (StarSystem& s : std::span(Systems, kSystemCount)) s.active = s.defined != 0 ? Holds(s.visibility) : 0;
+    for (StarSystem& s : std::span(Systems, SystemsReached)) s.active = s.defined != 0 ? Holds(s.visibility) : 0;
     AssignStellarsToSystems();
     RefreshTests();
 
     const int16_t p = Ships[0].systemIndex;
-    if (!SystemInTable(p) || Systems[p].active != 0) return;
+    if (!SystemInTable(p) || SystemAt(p).active != 0) return;
     int16_t g = GetActiveEquivalentSystem(p);
     if (g == -1) {
         g = GetBaseSystem(p);
@@ -83,7 +85,7 @@ void EnsureActiveSystem()
                         " and no active equivalent could be found - reactivating system " +
                         std::to_string(g + kFirstRecordID) + " instead\n")
                            .c_str());
-        Systems[g].active = 1;
+        SystemAt(g).active = 1;
     }
     MoveEverythingTo(g);
 }

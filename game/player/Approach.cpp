@@ -67,13 +67,13 @@ std::string Greeting(const Stellar& st)
 void ApproachUpdate()
 {
     const int16_t s = ApproachStellar;
-    if (!StellarInTable(s) || Stellars[s].systemIndex != GetCurrentSystem()) {
+    if (!StellarInTable(s) || StellarAt(s).systemIndex != GetCurrentSystem()) {
         ApproachStellar = -1;
         ApproachCount = -1;
         return;
     }
     if (ApproachCount < 0 || !LandingAllowed(s, false)) return;
-    const Stellar& st = Stellars[s];
+    const Stellar& st = StellarAt(s);
     const ShipObject& ship = Ships[0];
     if (ApproachCount > kCountingFrom) ++ApproachCount;
     // Measured to the stellar of the clearance: the navigation target may

@@ -15,7 +15,7 @@ bool InSystemTable(int16_t systemIndex) { return Systems != nullptr && systemInd
 
 RGBColor SystemColor(int16_t systemIndex)
 {
-    const RecordColor& c = Systems[systemIndex].backColor;
+    const RecordColor& c = SystemAt(systemIndex).backColor;
     return RGBColor{c.red, c.green, c.blue};
 }
 

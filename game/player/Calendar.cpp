@@ -42,7 +42,7 @@ void RegrowDefence(Stellar& s)
 
 void Regenerate(int16_t i)
 {
-    Stellar& s = Stellars[i];
+    Stellar& s = StellarAt(i);
     if (s.regenDays < 0) {
         s.regenCountdown = 1;
         return;
@@ -57,7 +57,7 @@ void Regenerate(int16_t i)
 void StellarDailyPass()
 {
     for (int16_t i = 0; i < kStellarCount; ++i) {
-        Stellar& s = Stellars[i];
+        Stellar& s = StellarAt(i);
         if (!s.active) continue;
         s.dailyTotal = 0;
         s.dailyCount = 0;
@@ -74,7 +74,7 @@ void StellarDailyPass()
 void SystemDailyPass()
 {
     for (int i = 0; i < kSystemCount; ++i) {
-        StarSystem& s = Systems[i];
+        StarSystem& s = SystemAt(i);
         if (s.active && s.dailyCounter > 0) --s.dailyCounter;
     }
 }

@@ -19,7 +19,7 @@ constexpr int16_t kNoticeFrames = 250;
 Person* ShipPerson(const ShipObject& ship)
 {
     if (Persons == nullptr || ship.person < 0 || ship.person >= kPersonCount) return nullptr;
-    return &Persons[ship.person];
+    return &PersonAt(ship.person);
 }
 
 int16_t ShipMissionSlot(const ShipObject& ship)

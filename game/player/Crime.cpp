@@ -73,19 +73,19 @@ void SpreadCrime(int16_t systemIndex, int16_t offended, int16_t kind, float fact
 {
     if (!InMap(systemIndex) || VisitedSystems[systemIndex] != 0) return;
     VisitedSystems[systemIndex] = 1;
-    const int16_t base = Systems[systemIndex].baseSystem;
+    const int16_t base = SystemAt(systemIndex).baseSystem;
     bool changed = false;
     int16_t c = base == -1 ? systemIndex : base;
-    for (int steps = 0; InMap(c) && steps < kChainSteps; ++steps, c = Systems[c].nextEquivalent) {
+    for (int steps = 0; InMap(c) && steps < kChainSteps; ++steps, c = SystemAt(c).nextEquivalent) {
         VisitedSystems[c] = 1;
-        if (!Systems[c].active) continue;
-        const float v = CrimeWeight(Systems[c].government, offended, kind) * factor;
+        if (!SystemAt(c).active) continue;
+        const float v = CrimeWeight(SystemAt(c).government, offended, kind) * factor;
         if (v < 1.0f && v > -1.0f) continue;
         PlayerLegalRecord[c] = LoweredRecord(PlayerLegalRecord[c], v);
         changed = true;
     }
     if (!changed) return;
-    for (int16_t link : Systems[systemIndex].links) {
+    for (int16_t link : SystemAt(systemIndex).links) {
         if (link != -1) SpreadCrime(GetBaseSystem(link), offended, kind, factor * kSpreadFactor);
     }
 }

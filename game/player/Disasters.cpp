@@ -14,7 +14,7 @@ constexpr int16_t kRandomStellar = -1;
 // Stellars with this flag never host a random disaster.
 constexpr uint32_t kStellarNoDisaster = 0x00000020;
 
-bool HostsRandomDisaster(int i) { return Stellars[i].active && (Stellars[i].flags & kStellarNoDisaster) == 0; }
+bool HostsRandomDisaster(int i) { return StellarAt(i).active && (StellarAt(i).flags & kStellarNoDisaster) == 0; }
 
 // The draw repeats until a stellar qualifies, so it is only begun when one
 // does: without one the disaster does not start and nothing is drawn.

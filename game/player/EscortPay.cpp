@@ -163,7 +163,7 @@ void SpendTradingDays(int32_t traded)
 bool LandedAtShipyard()
 {
     const int16_t stellar = Ships[0].navTarget;
-    return stellar >= 0 && stellar < kStellarCount && (Stellars[stellar].flags & kStellarShipyard) != 0;
+    return stellar >= 0 && stellar < kStellarCount && (StellarAt(stellar).flags & kStellarShipyard) != 0;
 }
 
 }  // namespace

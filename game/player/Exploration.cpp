@@ -22,7 +22,7 @@ bool ValidSystem(int s) { return s >= 0 && s < kSystemCount; }
 
 void RaiseExplored(int16_t systemIndex, int16_t level)
 {
-    Systems[systemIndex].explored = std::max(Systems[systemIndex].explored, level);
+    SystemAt(systemIndex).explored = std::max(SystemAt(systemIndex).explored, level);
 }
 
 void ExploreStep(int16_t systemIndex, int depth, int limit, int16_t level)
@@ -33,13 +33,13 @@ void ExploreStep(int16_t systemIndex, int depth, int limit, int16_t level)
     RaiseExplored(systemIndex, level);
     const int16_t base = GetBaseSystem(systemIndex);
     if (base != systemIndex && ValidSystem(base)) RaiseExplored(base, level);
-    for (int16_t link : Systems[systemIndex].links)
+    for (int16_t link : SystemAt(systemIndex).links)
         ExploreStep(GetActiveEquivalentSystem(link), depth + 1, limit, level);
 }
 
 void ShowOnMap(int16_t systemIndex)
 {
-    if (ValidSystem(systemIndex)) Systems[systemIndex].mapShown = 1;
+    if (ValidSystem(systemIndex)) SystemAt(systemIndex).mapShown = 1;
 }
 
 // A link the rescue search may follow: known to the player and not yet seen
@@ -47,14 +47,14 @@ void ShowOnMap(int16_t systemIndex)
 bool RescueLink(int16_t link)
 {
     if (!ValidSystem(link) || VisitedSystems[link] != 0) return false;
-    const StarSystem& s = Systems[link];
+    const StarSystem& s = SystemAt(link);
     return s.active != 0 && s.mapShown != 0 && s.explored > 0;
 }
 
 bool TakesInPilot(int16_t stellar, int16_t systemIndex)
 {
     if (stellar < 0 || stellar >= kStellarCount) return false;
-    const Stellar& st = Stellars[stellar];
+    const Stellar& st = StellarAt(stellar);
     if (st.active == 0 || !StellarIsLandable(stellar) || (st.flags & kShipyard) == 0) return false;
     if (st.minLegal == kMinLegalNever) return false;
     return st.minLegal == kMinLegalAlways || PlayerLegalRecord[systemIndex] >= st.minLegal;
@@ -65,10 +65,10 @@ bool TakesInPilot(int16_t stellar, int16_t systemIndex)
 int16_t RescueSearch(int16_t systemIndex)
 {
     VisitedSystems[systemIndex] = 1;
-    const int16_t* links = Systems[systemIndex].links;
+    const int16_t* links = SystemAt(systemIndex).links;
     for (int i = 0; i < 16; ++i) {
         if (!RescueLink(links[i])) continue;
-        for (int16_t st : Systems[links[i]].stellars)
+        for (int16_t st : SystemAt(links[i]).stellars)
             if (TakesInPilot(st, links[i])) return st;
     }
     for (int i = 0; i < 16; ++i) {
@@ -86,7 +86,7 @@ void ExploreWithinJumps(int16_t systemIndex, int16_t jumps, int16_t level)
     ClearVisitedSystems();
     ExploreStep(systemIndex, 0, jumps, level);
     for (int s = 0; s < kSystemCount; ++s) {
-        const StarSystem& seen = Systems[s];
+        const StarSystem& seen = SystemAt(s);
         if (seen.active == 0 || seen.defined == 0 || seen.explored <= 0) continue;
         ShowOnMap(static_cast<int16_t>(s));
         for (int16_t link : seen.links) ShowOnMap(GetActiveEquivalentSystem(link));
@@ -96,8 +96,8 @@ void ExploreWithinJumps(int16_t systemIndex, int16_t jumps, int16_t level)
 void ExploreNebulae(int16_t systemIndex)
 {
     if (!ValidSystem(systemIndex)) return;
-    const int x = Systems[systemIndex].x;
-    const int y = Systems[systemIndex].y;
+    const int x = SystemAt(systemIndex).x;
+    const int y = SystemAt(systemIndex).y;
     for (int n = 0; n < kNebulaCount; ++n) {
         Nebula& nebula = Nebulae[n];
         if (nebula.defined == 0 || nebula.explored != 0) continue;

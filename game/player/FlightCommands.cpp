@@ -99,7 +99,7 @@ void FaceTarget(ShipObject& ship, FlightTurn& turn)
     if (hasShip && !(stellar != -1 && AltHeld())) {
         point = FloatPoint{Ships[target].x, Ships[target].y};
     } else if (stellar != -1) {
-        point = FloatPoint{static_cast<float>(Stellars[stellar].x), static_cast<float>(Stellars[stellar].y)};
+        point = FloatPoint{static_cast<float>(StellarAt(stellar).x), static_cast<float>(StellarAt(stellar).y)};
     } else {
         return;
     }

@@ -84,8 +84,8 @@ void EmergeAtExit(int16_t slot, int16_t exitStellar, int16_t spread, int16_t lea
     ship.lastStellar = kNoStellar;
     AIEmerge(slot, exitStellar);
     if (StellarInTable(exitStellar)) {
-        ship.x = Stellars[exitStellar].x;
-        ship.y = Stellars[exitStellar].y;
+        ship.x = StellarAt(exitStellar).x;
+        ship.y = StellarAt(exitStellar).y;
     }
     ship.heading = Ships[0].heading;
     ship.waitTimer = RandomInt(spread) + least;
@@ -94,7 +94,7 @@ void EmergeAtExit(int16_t slot, int16_t exitStellar, int16_t spread, int16_t lea
 // A gate that opened for the player closes from its last frame.
 void RestartGateAnimation(int16_t gate)
 {
-    Stellar& s = Stellars[gate];
+    Stellar& s = StellarAt(gate);
     if (s.frameCount < 1) return;
     s.currentFrame = s.nextFrame = static_cast<int16_t>(s.frameCount - 1);
     s.animTimer = 0.0f;
@@ -106,7 +106,7 @@ void PopulateAfterTravel(int16_t exitStellar)
 {
     ResetMissionShipTimers();
     const bool hypergate =
-        StellarInTable(ApproachStellar) && (Stellars[ApproachStellar].flags2 & kHypergateStellar) != 0;
+        StellarInTable(ApproachStellar) && (StellarAt(ApproachStellar).flags2 & kHypergateStellar) != 0;
     for (int16_t slot = 0; slot < kActiveMissionCount; ++slot) {
         if (!MissionSlotInUse(ActiveMissionStates[slot])) continue;
         ActiveMission& m = ActiveMissions[slot];

@@ -21,7 +21,7 @@ bool LeadsSomewhere(int16_t stellar)
 
 bool HasLinkThatLeads(int16_t stellar)
 {
-    for (int16_t link : Stellars[stellar].gateLinks)
+    for (int16_t link : StellarAt(stellar).gateLinks)
         if (LeadsSomewhere(link)) return true;
     return false;
 }
@@ -30,7 +30,7 @@ bool HasLinkThatLeads(int16_t stellar)
 bool IsOtherWormhole(int16_t stellar, int16_t w, int16_t here)
 {
     if (stellar == w || !StellarInTable(stellar)) return false;
-    const Stellar& s = Stellars[stellar];
+    const Stellar& s = StellarAt(stellar);
     const int16_t place = SystemOfGate(stellar);
     return s.active != 0 && (s.flags2 & kWormholeStellar) != 0 && place >= 0 && place != here;
 }
@@ -63,7 +63,7 @@ int16_t DrawLink(int16_t w)
 {
     int16_t link;
     do {
-        link = Stellars[w].gateLinks[RandomInt(kLinkDraw)];
+        link = StellarAt(w).gateLinks[RandomInt(kLinkDraw)];
     } while (!LeadsSomewhere(link));
     return link;
 }
@@ -73,14 +73,14 @@ int16_t DrawLink(int16_t w)
 int16_t SystemOfGate(int16_t stellar)
 {
     if (!StellarInTable(stellar)) return -1;
-    const int16_t own = Stellars[stellar].systemIndex;
+    const int16_t own = StellarAt(stellar).systemIndex;
     return SystemInTable(own) ? own : FindSystemOfStellar(stellar);
 }
 
 int16_t FindGateExit(int16_t gate, int16_t chosenSystem)
 {
     if (!StellarInTable(gate) || !SystemInTable(chosenSystem)) return -1;
-    for (int16_t link : Stellars[gate].gateLinks) {
+    for (int16_t link : StellarAt(gate).gateLinks) {
         if (StellarInTable(link) && GetActiveEquivalentSystem(SystemOfGate(link)) == chosenSystem) return link;
     }
     return -1;

@@ -56,7 +56,7 @@ constexpr int16_t kFullCircle = 360;
 std::string SystemName(int16_t systemIndex)
 {
     if (!SystemInTable(systemIndex)) return {};
-    const uint8_t* name = Systems[systemIndex].name;
+    const uint8_t* name = SystemAt(systemIndex).name;
     return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
 }
 
@@ -72,8 +72,8 @@ void ArriveAtExit(int16_t systemIndex, int16_t exitStellar)
     ShipObject& player = Ships[0];
     player.systemIndex = systemIndex;
     ExploreCurrentSystem(player);
-    if (SystemInTable(systemIndex)) StarMapCenter = Point{Systems[systemIndex].y, Systems[systemIndex].x};
-    const Stellar& s = Stellars[exitStellar];
+    if (SystemInTable(systemIndex)) StarMapCenter = Point{SystemAt(systemIndex).y, SystemAt(systemIndex).x};
+    const Stellar& s = StellarAt(exitStellar);
     player.x = s.x;
     player.y = s.y;
     player.heading = s.launchAngle >= 0 && s.launchAngle < kFullCircle ? s.launchAngle : RandomInt(kFullCircle);

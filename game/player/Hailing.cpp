@@ -54,8 +54,8 @@ void HailNavStellar(const ShipObject& player)
         return;
     }
     const int16_t s = player.navTarget;
-    if (!StellarInTable(s) || Stellars[s].active == 0 || IsGateOrWormhole(Stellars[s]) || !StellarIsVisible(s) ||
-        (Stellars[s].flags & kStellarSilent) != 0) {
+    if (!StellarInTable(s) || StellarAt(s).active == 0 || IsGateOrWormhole(StellarAt(s)) || !StellarIsVisible(s) ||
+        (StellarAt(s).flags & kStellarSilent) != 0) {
         RefuseContact(kNoAnswerPriority, kNoAnswerText, kRefusalFrames);
         return;
     }

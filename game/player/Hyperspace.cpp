@@ -292,7 +292,7 @@ int16_t JumpDestination(const ShipObject& ship)
     const int16_t here = GetCurrentSystem();
     if (ship.navMode != kHyperspaceNav || ship.navTarget < 0 || ship.navTarget >= kLinkCount || !SystemInTable(here))
         return -1;
-    const int16_t destination = Systems[here].links[ship.navTarget];
+    const int16_t destination = SystemAt(here).links[ship.navTarget];
     return SystemInTable(destination) ? destination : int16_t{-1};
 }
 
@@ -301,16 +301,16 @@ bool PastJumpDistance(const ShipObject& ship)
     const int16_t here = GetCurrentSystem();
     if (!SystemInTable(here)) return true;
     const bool anchored = std::any_of(
-        std::begin(Systems[here].stellars), std::end(Systems[here].stellars),
-        [](int16_t s) { return StellarInTable(s) && Stellars[s].exists != 0 && !IsGateOrWormhole(Stellars[s]); });
+        std::begin(SystemAt(here).stellars), std::end(SystemAt(here).stellars),
+        [](int16_t s) { return StellarInTable(s) && StellarAt(s).exists != 0 && !IsGateOrWormhole(StellarAt(s)); });
     const double d2 = static_cast<double>(ship.x) * ship.x + static_cast<double>(ship.y) * ship.y;
     return !anchored || d2 > GetJumpDistance(0);
 }
 
 int16_t MapBearing(int16_t from, int16_t to)
 {
-    const StarSystem& a = Systems[from];
-    const StarSystem& b = Systems[to];
+    const StarSystem& a = SystemAt(from);
+    const StarSystem& b = SystemAt(to);
     return AngleBetween(FloatPoint{static_cast<float>(a.x), static_cast<float>(a.y)},
                         FloatPoint{static_cast<float>(b.x), static_cast<float>(b.y)});
 }

@@ -124,7 +124,7 @@ void ResetSystemState(int16_t systemIndex)
     FreighterFleetCountdown = static_cast<int16_t>(RandomInt(30) + 30);
     HideAlarmSign();
     RollMissionOffers();
-    StarMapCenter = Point{Systems[systemIndex].y, Systems[systemIndex].x};
+    StarMapCenter = Point{SystemAt(systemIndex).y, SystemAt(systemIndex).x};
 }
 
 // Fighters that cannot jump stay behind; the slowest escort sets the days.
@@ -149,7 +149,7 @@ void LogArrival(int16_t systemIndex)
     DebugLogString("entering system ");
     DebugLogNumber(GetBaseSystem(systemIndex) + kFirstRecordID);
     DebugLogString(" (");
-    DebugLogPString(Systems[systemIndex].name);
+    DebugLogPString(SystemAt(systemIndex).name);
     DebugLogString(")\n");
 }
 
@@ -158,7 +158,7 @@ bool OwnArrivalMessage(int16_t message) { return message >= 1 && message <= INT1
 
 void AnnounceArrival(int16_t systemIndex, int16_t lost)
 {
-    const int16_t message = Systems[systemIndex].arrivalMessage;
+    const int16_t message = SystemAt(systemIndex).arrivalMessage;
     if (OwnArrivalMessage(message)) {
         ShowIndexedMessage(message);
         return;
@@ -230,8 +230,8 @@ void ArriveFromHyperspace(ShipObject& ship)
     ResetMissionShipTimers();
 
     const int16_t base = GetBaseSystem(destination);
-    if (SystemInTable(base)) Systems[base].explored = std::max<int16_t>(Systems[base].explored, 1);
-    Systems[destination].explored = std::max<int16_t>(Systems[destination].explored, 1);
+    if (SystemInTable(base)) SystemAt(base).explored = std::max<int16_t>(SystemAt(base).explored, 1);
+    SystemAt(destination).explored = std::max<int16_t>(SystemAt(destination).explored, 1);
     ExploreWithinJumps(destination, 0, 1);
 
     ship.jumpTimer = kArriving;

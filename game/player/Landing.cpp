@@ -74,7 +74,7 @@ void RefuseFee(const Stellar& st)
 // act it touches down; otherwise it says which of the two is missing.
 void LandWithClearance(int16_t s, const ShipObject& ship)
 {
-    const Stellar& st = Stellars[s];
+    const Stellar& st = StellarAt(s);
     const double half = st.sprite != nullptr ? std::round(GetStellarSpriteSize(s) * kBoxScale) : kSpritelessBox;
     const double dx = std::round(static_cast<double>(ship.x) - st.x);
     const double dy = std::round(static_cast<double>(ship.y) - st.y);
@@ -107,7 +107,7 @@ std::string ClearanceText(const Stellar& st)
 
 void AskClearance(int16_t s, const ShipObject& ship)
 {
-    const Stellar& st = Stellars[s];
+    const Stellar& st = StellarAt(s);
     ApproachStellar = s;
     if (!LandingAllowed(s, true)) {
         PlayFlightSound(kCancelSound, 1);
@@ -140,7 +140,7 @@ std::string LandingName(const uint8_t* name, size_t max)
 
 bool LandingAllowed(int16_t stellar, bool withRequirements)
 {
-    const Stellar& st = Stellars[stellar];
+    const Stellar& st = StellarAt(stellar);
     const bool hasGovernment = GovernmentInTable(st.government);
     const int16_t current = GetCurrentSystem();
     const int16_t legal = SystemInTable(current) ? PlayerLegalRecord[current] : int16_t{0};
@@ -161,7 +161,7 @@ void RequestLanding()
     ShipObject& ship = Ships[0];
     const int16_t s = ship.navTarget;
     if (!StellarInTable(s)) return;
-    const Stellar& st = Stellars[s];
+    const Stellar& st = StellarAt(s);
     if (!StellarIsVisible(s) || st.systemIndex != GetCurrentSystem() || st.active == 0) {
         RefuseAbsent(st);
         return;

@@ -47,7 +47,7 @@ int16_t DominationLevel(const StarSystem& sys)
     for (int i = 0; i < kStatusStellars; ++i) {
         const int16_t s = sys.stellars[i];
         if (s < 0 || s >= kStellarCount) continue;
-        const Stellar& stellar = Stellars[s];
+        const Stellar& stellar = StellarAt(s);
         if (!stellar.active || (stellar.flags & kStellarUnlisted) != 0 || !StellarIsLandable(s)) continue;
         ++(stellar.dominated ? dominated : others);
     }
@@ -59,14 +59,18 @@ int16_t DominationLevel(const StarSystem& sys)
 
 int16_t InitialLegalRecord(int16_t systemIndex)
 {
-    const int16_t government = Systems[systemIndex].government;
+    // A system not reached yet has no government: the passes over every
+    // system leave it unreached.
+    if (systemIndex >= SystemsReached) return 0;
+    const int16_t government = SystemAt(systemIndex).government;
     if (government < 0 || government >= kGovernmentCount) return 0;
     return Governments[government].initialRecord;
 }
 
 void RefreshDominatedFlags()
 {
-    for (int i = 0; i < kStellarCount; ++i) Stellars[i].dominated = (Stellars[i].flags2 & kStellarDominated) != 0;
+    // A stellar not reached yet is not dominated.
+    for (int i = 0; i < StellarsReached; ++i) StellarAt(i).dominated = (StellarAt(i).flags2 & kStellarDominated) != 0;
 }
 
 void InitLegalStatus(bool resetKills)
@@ -80,7 +84,7 @@ void InitLegalStatus(bool resetKills)
 int16_t LegalStatusLevel(int16_t systemIndex)
 {
     if (systemIndex < 0 || systemIndex >= kSystemCount) return 1;
-    const StarSystem& sys = Systems[systemIndex];
+    const StarSystem& sys = SystemAt(systemIndex);
     const int16_t g = sys.government;
     const bool known = GovernmentInTable(g);
     const int16_t level = RecordLevel(PlayerLegalRecord[systemIndex], Governments[known ? g : 0].tolerance);

@@ -80,7 +80,7 @@ bool IsStellar(int16_t stellar) { return stellar >= 0 && stellar < kStellarCount
 void BuildShipyardList(int16_t stellar)
 {
     if (!IsStellar(stellar)) return;
-    const Stellar& st = Stellars[stellar];
+    const Stellar& st = StellarAt(stellar);
     std::vector<int16_t> offered;
     for (int16_t i = 0; i < kShipClassCount; ++i) {
         const ShipClass& c = ShipClasses[i];
@@ -121,7 +121,7 @@ bool OutfitOffered(const Stellar& st, OutfitType& o, int16_t owned)
 bool BuildOutfitterList(int16_t stellar)
 {
     if (!IsStellar(stellar)) return true;
-    const Stellar& st = Stellars[stellar];
+    const Stellar& st = StellarAt(stellar);
     std::vector<int16_t> offered;
     for (int16_t i = 0; i < kOutfitCount; ++i) {
         if (OutfitOffered(st, Outfits[i], PlayerOutfitCounts[i])) offered.push_back(i);

@@ -63,7 +63,7 @@ int16_t GetInterferenceReduction()
 int16_t GetSystemFogLevel()
 {
     const int16_t star = GetCurrentSystem();
-    int32_t level = star >= 0 && star < kSystemCount ? std::max<int16_t>(Systems[star].obscurity, 0) : 0;
+    int32_t level = star >= 0 && star < kSystemCount ? std::max<int16_t>(SystemAt(star).obscurity, 0) : 0;
     if (Ships != nullptr)
         ForEachEffect(0, 28, [&](int, int16_t value, int16_t count) { level += int32_t{value} * count; });
     return static_cast<int16_t>(std::clamp<int32_t>(level, 0, 100));
@@ -146,7 +146,7 @@ void GetShipColor(int16_t slot, int16_t* red, int16_t* green, int16_t* blue)
         const int16_t person = Ships[slot].person;
         const int16_t government = Ships[slot].government;
         if (person >= 0 && person < kPersonCount) {
-            std::copy(std::begin(Persons[person].shipColor), std::end(Persons[person].shipColor), c);
+            std::copy(std::begin(PersonAt(person).shipColor), std::end(PersonAt(person).shipColor), c);
         } else if (GovernmentInTable(government)) {
             // The government's colour has 16-bit channels; the top five bits of each.
             const RecordColor& g = Governments[government].shipColor;

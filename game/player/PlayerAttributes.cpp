@@ -149,7 +149,7 @@ void ApplyMap(int16_t value)
     }
     if (value != -1 && value > -1000) return;
     for (int s = 0; s < kSystemCount; ++s) {
-        const StarSystem& star = Systems[s];
+        const StarSystem& star = SystemAt(s);
         if (star.active == 0) continue;
         const bool unclaimed = value == -1 && star.government == -1 && SystemHasPlanet(static_cast<int16_t>(s));
         const bool ofClass = value <= -1000 && SystemHasGovernmentClass(star, static_cast<int16_t>(-1000 - value));
@@ -160,7 +160,7 @@ void ApplyMap(int16_t value)
 void ApplyPardon(int16_t government)
 {
     for (int s = 0; s < kSystemCount; ++s) {
-        const bool covered = government == -1 || (Systems[s].active != 0 && Systems[s].government == government);
+        const bool covered = government == -1 || (SystemAt(s).active != 0 && SystemAt(s).government == government);
         if (covered && PlayerLegalRecord[s] < 0) PlayerLegalRecord[s] = 0;
     }
 }

@@ -71,9 +71,9 @@ void AbortAllMissions()
 void PlaceAtRescueStellar(ShipObject& ship, int16_t podSystem)
 {
     const int16_t stellar = FindRescueStellar(podSystem);
-    ship.systemIndex = stellar >= 0 && stellar < kStellarCount ? Stellars[stellar].systemIndex : int16_t{0};
+    ship.systemIndex = stellar >= 0 && stellar < kStellarCount ? StellarAt(stellar).systemIndex : int16_t{0};
     if (ship.systemIndex < 0 || ship.systemIndex >= kSystemCount) ship.systemIndex = 0;
-    const StarSystem& s = Systems[ship.systemIndex];
+    const StarSystem& s = SystemAt(ship.systemIndex);
     StarMapCenter = Point{s.y, s.x};
 }
 

@@ -46,8 +46,8 @@ void StepJunk(uint16_t flag, int16_t change)
 
 void Explore(int16_t systemIndex)
 {
-    if (systemIndex >= 0 && systemIndex < kSystemCount && Systems[systemIndex].explored < 1)
-        Systems[systemIndex].explored = 1;
+    if (systemIndex >= 0 && systemIndex < kSystemCount && SystemAt(systemIndex).explored < 1)
+        SystemAt(systemIndex).explored = 1;
 }
 
 }  // namespace

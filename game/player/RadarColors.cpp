@@ -73,7 +73,7 @@ void GetStellarRadarColor(int16_t stellar, RGBColor* out)
         *out = kGrey;
         return;
     }
-    const Stellar& st = Stellars[stellar];
+    const Stellar& st = StellarAt(stellar);
     const int16_t record = LegalRecordIn(st.systemIndex);
     if (!StellarIsVisible(stellar) || (st.flags & kNotSystemWide) != 0) {
         *out = kGrey;
@@ -93,14 +93,14 @@ void GetSystemMapColor(int16_t systemIndex, RGBColor* out)
     *out = kDisabledGrey;
     const int16_t base = GetBaseSystem(systemIndex);
     const int16_t active = GetActiveEquivalentSystem(systemIndex);
-    if (base == -1 || active == -1 || Systems[base].explored <= 0) return;
+    if (base == -1 || active == -1 || SystemAt(base).explored <= 0) return;
     *out = kLightGrey;
     if (!SystemHasPlanet(active)) return;
     const int16_t record = PlayerLegalRecord[base];
     int dominated = 0, welcome = 0, hostile = 0, neutral = 0;
-    for (int16_t s : Systems[active].stellars) {
+    for (int16_t s : SystemAt(active).stellars) {
         if (s < 0 || s >= kStellarCount) continue;
-        const Stellar& st = Stellars[s];
+        const Stellar& st = StellarAt(s);
         if (st.active == 0 || (st.flags2 & (kHypergateStellar | kWormholeStellar)) != 0 || (st.flags & kNotSystemWide) != 0 ||
             !StellarIsVisible(s))
             continue;

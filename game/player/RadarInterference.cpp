@@ -21,7 +21,7 @@ void RollRadarInterference()
 {
     const int16_t systemIndex = GetCurrentSystem();
     const int32_t interference =
-        Systems != nullptr && systemIndex >= 0 && systemIndex < kSystemCount ? Systems[systemIndex].interference : 0;
+        Systems != nullptr && systemIndex >= 0 && systemIndex < kSystemCount ? SystemAt(systemIndex).interference : 0;
     const int32_t chance = std::min<int32_t>(interference - GetInterferenceReduction(), kCertain);
     StatusBar.radarJammed = std::max<int32_t>(chance, 0) >= RandomInt(kCertain) + 1;
 }

@@ -36,7 +36,7 @@ bool HasFrames(const Sprite* sprite)
 bool StellarInSystem(int16_t stellar, int16_t systemIndex)
 {
     if (Systems == nullptr || systemIndex < 0 || systemIndex >= kSystemCount) return false;
-    const int16_t* stellars = Systems[systemIndex].stellars;
+    const int16_t* stellars = SystemAt(systemIndex).stellars;
     return std::find(stellars, stellars + 16, stellar) != stellars + 16;
 }
 
@@ -71,7 +71,7 @@ int16_t GetStellarSpriteSize(int16_t stellar)
 {
     if (stellar >= 0 && stellar < kStellarCount && Stellars != nullptr &&
         StellarInSystem(stellar, GetCurrentSystem())) {
-        const int16_t graphic = Stellars[stellar].graphic;
+        const int16_t graphic = StellarAt(stellar).graphic;
         if (graphic >= 0 && graphic < kStellarGraphicCount && HasFrames(StellarGraphics[graphic]))
             return GetSpriteHeight(StellarGraphics[graphic]);
     }

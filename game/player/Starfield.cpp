@@ -24,7 +24,7 @@ constexpr float kDepthUnit = 0.01f;
 bool SystemHasNoStars()
 {
     const int16_t systemIndex = GetCurrentSystem();
-    return Systems != nullptr && systemIndex >= 0 && systemIndex < kSystemCount && Systems[systemIndex].obscurity < 0;
+    return Systems != nullptr && systemIndex >= 0 && systemIndex < kSystemCount && SystemAt(systemIndex).obscurity < 0;
 }
 
 // The 768-pixel world of the largest mode would ask for 25 stars; the table

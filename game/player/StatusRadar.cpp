@@ -95,7 +95,7 @@ void Plot(const Radar& radar, Point p, const RGBColor& colour)
     std::memcpy(at, &value, sizeof value);
 }
 
-bool ValidStellar(int16_t st) { return st >= 0 && st < kStellarCount && Stellars[st].exists != 0; }
+bool ValidStellar(int16_t st) { return st >= 0 && st < kStellarCount && StellarAt(st).exists != 0; }
 
 int16_t StellarInflate(const Stellar& st)
 {
@@ -108,9 +108,9 @@ int16_t StellarInflate(const Stellar& st)
 void DrawStellars(const Radar& radar)
 {
     const ShipObject& player = Ships[0];
-    for (int16_t st : Systems[radar.systemIndex].stellars) {
+    for (int16_t st : SystemAt(radar.systemIndex).stellars) {
         if (!ValidStellar(st)) continue;
-        const Stellar& stellar = Stellars[st];
+        const Stellar& stellar = StellarAt(st);
         RGBColor colour = *StatusColors.radarDim;
         if (radar.colour) GetStellarRadarColor(st, &colour);
         const Point p = RadarPoint(radar, stellar.x - player.x, stellar.y - player.y);
@@ -150,7 +150,7 @@ void DrawShips(const Radar& radar)
 
 bool SystemHasStellar(int16_t systemIndex)
 {
-    for (int16_t st : Systems[systemIndex].stellars)
+    for (int16_t st : SystemAt(systemIndex).stellars)
         if (ValidStellar(st)) return true;
     return false;
 }

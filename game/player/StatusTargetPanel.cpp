@@ -53,7 +53,7 @@ const ActiveMission* MissionOf(const ShipObject& ship)
 
 const Person* PersonOf(const ShipObject& ship)
 {
-    return ship.person >= 0 && ship.person < kPersonCount ? &Persons[ship.person] : nullptr;
+    return ship.person >= 0 && ship.person < kPersonCount ? &PersonAt(ship.person) : nullptr;
 }
 
 const Government* GovernmentOf(const ShipObject& ship)

@@ -59,11 +59,11 @@ void DrawHyperspaceLines(const ShipObject& player, const Rect& r)
     }
     const bool ready = (PastJumpDistance(player) && player.fuel >= kFuelPerJump) || player.jumpTimer > 0.0f;
     const RGBColor* colour = ready ? StatusColors.brightText : StatusColors.dimText;
-    const int16_t destination = Systems[systemIndex].links[link];
-    if (destination < 0 || destination >= kSystemCount || Systems[destination].explored < 1) {
+    const int16_t destination = SystemAt(systemIndex).links[link];
+    if (destination < 0 || destination >= kSystemCount || SystemAt(destination).explored < 1) {
         DrawCenteredStatusString(kUnexploredText, colour, r.left, r.right, static_cast<int16_t>(top + 29));
     } else {
-        DrawCentered(Systems[destination].name, colour, r, static_cast<int16_t>(top + 29));
+        DrawCentered(SystemAt(destination).name, colour, r, static_cast<int16_t>(top + 29));
     }
 }
 
@@ -126,7 +126,7 @@ void DrawNavStatusPanel()
                                  static_cast<int16_t>(top + 12));
         const int16_t st = player.navTarget;
         if (st >= 0 && st < kStellarCount) {
-            DrawCentered(Stellars[st].name, StatusColors.brightText, whole, static_cast<int16_t>(top + 29));
+            DrawCentered(StellarAt(st).name, StatusColors.brightText, whole, static_cast<int16_t>(top + 29));
         } else {
             DrawCenteredStatusString(kNoNavTargetText, StatusColors.dimText, whole.left, whole.right,
                                      static_cast<int16_t>(top + 29));

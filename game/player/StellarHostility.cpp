@@ -19,7 +19,7 @@ constexpr uint16_t kStellarFiresWhenProvoked = 0x200;
 int16_t JudgingGovernment(const Stellar& s, int16_t playerSystem)
 {
     if (s.government >= 0) return s.government;
-    return playerSystem >= 0 && playerSystem < kSystemCount ? Systems[playerSystem].government : int16_t{-1};
+    return playerSystem >= 0 && playerSystem < kSystemCount ? SystemAt(playerSystem).government : int16_t{-1};
 }
 
 bool PlayerIsWanted(const Stellar& s)
@@ -51,7 +51,7 @@ bool PlayerIsWanted(const Stellar& s)
 bool IsStellarHostile(int16_t slot, int16_t stellar)
 {
     if (slot < 0 || slot >= kShipSlots || stellar < 0 || stellar >= kStellarCount) return false;
-    const Stellar& s = Stellars[stellar];
+    const Stellar& s = StellarAt(stellar);
     if (s.dominated != 0) return false;
     const bool isPlayer = slot == 0;
     if (!isPlayer && AIIsJumpingIn(slot)) return false;

@@ -7,6 +7,6 @@
 bool StellarIsDestroyed(int16_t stellar)
 {
     if (stellar < 0 || stellar >= kStellarCount) return false;
-    const Stellar& s = Stellars[stellar];
+    const Stellar& s = StellarAt(stellar);
     return s.maxStrength > 0 && (s.strength < 0 || s.regenCountdown > 0);
 }

@@ -32,7 +32,7 @@ bool Lists(const StarSystem& sys, int16_t stellar)
     return false;
 }
 
-bool SystemListsStellar(int systemIndex, int16_t stellar) { return Lists(Systems[systemIndex], stellar); }
+bool SystemListsStellar(int systemIndex, int16_t stellar) { return Lists(SystemAt(systemIndex), stellar); }
 
 // Whether an active, system-wide, landable stellar of the system passes the
 // test.
@@ -40,9 +40,9 @@ template <typename Test>
 bool AnyTradingStellar(int16_t systemIndex, Test test)
 {
     if (!ValidSystem(systemIndex)) return false;
-    for (int16_t st : Systems[systemIndex].stellars) {
+    for (int16_t st : SystemAt(systemIndex).stellars) {
         if (!ValidStellar(st)) continue;
-        const Stellar& s = Stellars[st];
+        const Stellar& s = StellarAt(st);
         if (s.active != 0 && (s.flags & kNotSystemWide) == 0 && StellarIsLandable(st) && test(s)) return true;
     }
     return false;
@@ -53,7 +53,7 @@ bool InSameChain(int16_t a, int16_t b) { return GetBaseSystem(a) == GetBaseSyste
 // Whether a hyperlink of the system leads into the chain whose base is given.
 bool LinksToChain(int16_t systemIndex, int16_t base)
 {
-    for (int16_t link : Systems[systemIndex].links)
+    for (int16_t link : SystemAt(systemIndex).links)
         if (ValidSystem(link) && GetBaseSystem(link) == base) return true;
     return false;
 }
@@ -65,19 +65,19 @@ bool IsGateOrWormhole(const Stellar& st) { return (st.flags2 & kGateOrWormhole) 
 int16_t GetBaseSystem(int16_t systemIndex)
 {
     if (!ValidSystem(systemIndex)) return -1;
-    const int16_t base = Systems[systemIndex].baseSystem;
+    const int16_t base = SystemAt(systemIndex).baseSystem;
     return ValidSystem(base) ? base : systemIndex;
 }
 
 int16_t GetActiveEquivalentSystem(int16_t systemIndex)
 {
     if (!ValidSystem(systemIndex)) return -1;
-    const int16_t base = Systems[systemIndex].baseSystem;
-    if (!ValidSystem(base)) return Systems[systemIndex].active != 0 ? systemIndex : int16_t{-1};
+    const int16_t base = SystemAt(systemIndex).baseSystem;
+    if (!ValidSystem(base)) return SystemAt(systemIndex).active != 0 ? systemIndex : int16_t{-1};
     int16_t s = base;
     for (int step = 0; step < kChainStepLimit && ValidSystem(s); ++step) {
-        if (Systems[s].active != 0) return s;
-        s = Systems[s].nextEquivalent;
+        if (SystemAt(s).active != 0) return s;
+        s = SystemAt(s).nextEquivalent;
     }
     return -1;
 }
@@ -85,19 +85,19 @@ int16_t GetActiveEquivalentSystem(int16_t systemIndex)
 int16_t FirstStellarOfSystem(int16_t systemIndex)
 {
     if (!SystemInTable(systemIndex)) return -1;
-    for (const int16_t stellar : Systems[systemIndex].stellars)
+    for (const int16_t stellar : SystemAt(systemIndex).stellars)
         if (StellarInTable(stellar)) return stellar;
     return -1;
 }
 
-int16_t StellarSystemIndex(int16_t stellar) { return StellarInTable(stellar) ? Stellars[stellar].systemIndex : -1; }
+int16_t StellarSystemIndex(int16_t stellar) { return StellarInTable(stellar) ? StellarAt(stellar).systemIndex : -1; }
 
 int16_t FindSystemOfStellar(int16_t stellar)
 {
     // One pass: the first active system that lists it, else the first that does.
     int16_t firstListing = -1;
     for (int16_t s = 0; s < kSystemCount; ++s) {
-        const StarSystem& sys = Systems[s];
+        const StarSystem& sys = SystemAt(s);
         if (!Lists(sys, stellar)) continue;
         if (sys.active != 0) return s;
         if (firstListing == -1) firstListing = s;
@@ -109,8 +109,8 @@ bool SystemHasPlanet(int16_t systemIndex)
 {
     if (!ValidSystem(systemIndex)) return false;
     for (int i = 0; i < 4; ++i) {
-        const int16_t st = Systems[systemIndex].stellars[i];
-        if (ValidStellar(st) && (Stellars[st].flags & kNotSystemWide) == 0 && !IsGateOrWormhole(Stellars[st]))
+        const int16_t st = SystemAt(systemIndex).stellars[i];
+        if (ValidStellar(st) && (StellarAt(st).flags & kNotSystemWide) == 0 && !IsGateOrWormhole(StellarAt(st)))
             return true;
     }
     return false;
@@ -132,19 +132,19 @@ bool SystemHasService(int16_t systemIndex, int16_t service)
 bool StellarIsVisible(int16_t stellar)
 {
     if (!ValidStellar(stellar)) return false;
-    const uint32_t flags = Stellars[stellar].flags;
+    const uint32_t flags = StellarAt(stellar).flags;
     return (flags & kLandingAllowed) != 0 && StellarIsDestroyed(stellar) == ((flags & kOnlyWhileDestroyed) != 0);
 }
 
-bool StellarIsLandable(int16_t stellar) { return StellarIsVisible(stellar) && !IsGateOrWormhole(Stellars[stellar]); }
+bool StellarIsLandable(int16_t stellar) { return StellarIsVisible(stellar) && !IsGateOrWormhole(StellarAt(stellar)); }
 
 bool IsNontransientStellar(int16_t stellar, int16_t other)
 {
     if (!ValidStellar(stellar)) return true;
-    if (Stellars[stellar].exists == 0) return false;
-    const int16_t home = Stellars[stellar].systemIndex;
+    if (StellarAt(stellar).exists == 0) return false;
+    const int16_t home = StellarAt(stellar).systemIndex;
     if (ValidStellar(other)) {
-        const int16_t otherHome = Stellars[other].systemIndex;
+        const int16_t otherHome = StellarAt(other).systemIndex;
         if (!ValidSystem(home) || !ValidSystem(otherHome)) return false;
         if (home == otherHome || InSameChain(home, otherHome)) return false;
         if (LinksToChain(otherHome, GetBaseSystem(home)) || LinksToChain(home, GetBaseSystem(otherHome))) return false;
@@ -153,7 +153,7 @@ bool IsNontransientStellar(int16_t stellar, int16_t other)
     int16_t s = GetBaseSystem(home);
     for (int step = 0; step < kChainStepLimit && ValidSystem(s); ++step) {
         if (!SystemListsStellar(s, stellar)) return false;
-        s = Systems[s].nextEquivalent;
+        s = SystemAt(s).nextEquivalent;
     }
     return true;
 }
@@ -162,8 +162,8 @@ bool StellarsShareName(int16_t a, int16_t b)
 {
     if (!ValidStellar(a) || !ValidStellar(b)) return false;
     if (a == b) return true;
-    const Stellar& sa = Stellars[a];
-    const Stellar& sb = Stellars[b];
+    const Stellar& sa = StellarAt(a);
+    const Stellar& sb = StellarAt(b);
     // A length byte past the field compares only what the field holds.
     const size_t length = std::min<size_t>(sa.name[0], sizeof sa.name - 1);
     return sa.x == sb.x && sa.y == sb.y && sa.name[0] == sb.name[0] &&
@@ -173,14 +173,14 @@ bool StellarsShareName(int16_t a, int16_t b)
 int16_t PickRandomGate(int16_t slot)
 {
     const int16_t st = AIChooseStellar(slot, RandomInt(3) == 0, false);
-    return ValidStellar(st) && IsGateOrWormhole(Stellars[st]) ? st : int16_t{-1};
+    return ValidStellar(st) && IsGateOrWormhole(StellarAt(st)) ? st : int16_t{-1};
 }
 
 int16_t CountGateDestinations(int16_t stellar)
 {
     if (!ValidStellar(stellar)) return 0;
     int16_t count = 0;
-    for (int16_t link : Stellars[stellar].gateLinks)
+    for (int16_t link : StellarAt(stellar).gateLinks)
         if (ValidStellar(link)) ++count;
     return count;
 }

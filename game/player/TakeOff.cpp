@@ -70,8 +70,8 @@ void PlaceForTakeOff(ShipObject& ship, int16_t s)
         KeepPositionOnTakeOff = false;
     } else {
         const bool there = StellarInTable(s);
-        ship.x = there ? static_cast<float>(Stellars[s].x) : 0.0f;
-        ship.y = there ? static_cast<float>(Stellars[s].y) : 0.0f;
+        ship.x = there ? static_cast<float>(StellarAt(s).x) : 0.0f;
+        ship.y = there ? static_cast<float>(StellarAt(s).y) : 0.0f;
     }
     ship.speed = 0.0f;
     ship.shield = GetMaxShield(0);
@@ -81,7 +81,7 @@ void PlaceForTakeOff(ShipObject& ship, int16_t s)
 void ExploreAround(int16_t here)
 {
     for (const int16_t each : {GetBaseSystem(here), here}) {
-        if (SystemInTable(each) && Systems[each].explored < kLandedExplored) Systems[each].explored = kLandedExplored;
+        if (SystemInTable(each) && SystemAt(each).explored < kLandedExplored) SystemAt(each).explored = kLandedExplored;
     }
     ExploreWithinJumps(here, 0, kLandedExplored);
     ExploreNebulae(here);
@@ -106,7 +106,7 @@ void ShowDepartureText()
         char date[kStringSize] = {};
         FormatDate(CurrentGameDate, date, kStringSize);
         const std::string name = StellarInTable(ApproachStellar)
-                                     ? LandingName(Stellars[ApproachStellar].name, kDepartureNameChars)
+                                     ? LandingName(StellarAt(ApproachStellar).name, kDepartureNameChars)
                                      : std::string();
         ShowFlightText(GameTextString(static_cast<int16_t>(55 + RandomInt(5))) + " " + name + " " + GameTextString(60) +
                            " " + date + ".",
@@ -142,7 +142,7 @@ void LandOnStellar()
     SyncOutfitsFromWeapons();
     HideFlight();
     if (known && Prefs.moviesOff == 0) PlayDescMovie(static_cast<int16_t>(s + kFirstRecordID));
-    if (known && (Stellars[s].flags & kNoClearanceStellar) != 0) {
+    if (known && (StellarAt(s).flags & kNoClearanceStellar) != 0) {
         PlayFlightSound(kCancelSound, 1);
     } else {
         RefuelOnLanding();

@@ -106,8 +106,8 @@ bool ClickNavMap(ShipObject& ship, Point p)
     for (int i = 0; i < kLinkCount; ++i) {
         const int16_t link = here.links[i];
         if (link < 0 || GetActiveEquivalentSystem(link) == -1) continue;
-        const auto lx = static_cast<int32_t>(cx + std::lround((Systems[link].x - here.x) / NavMapZoom));
-        const auto ly = static_cast<int32_t>(cy + std::lround((Systems[link].y - here.y) / NavMapZoom));
+        const auto lx = static_cast<int32_t>(cx + std::lround((SystemAt(link).x - here.x) / NavMapZoom));
+        const auto ly = static_cast<int32_t>(cy + std::lround((SystemAt(link).y - here.y) / NavMapZoom));
         if (p.h >= lx - reach && p.h <= lx + reach && p.v >= ly - reach && p.v <= ly + reach) {
             ChooseLinkByClick(ship, static_cast<int16_t>(i));
             break;
@@ -141,7 +141,7 @@ void ClickStellar(ShipObject& ship, Point p)
     for (Sprite* sprite : StellarSprites) {
         if (!HitsSprite(p, sprite) || sprite->userData < 0 || sprite->userData >= kStellarCount) continue;
         const auto stellar = static_cast<int16_t>(sprite->userData);
-        if (Stellars[stellar].active == 0) continue;
+        if (StellarAt(stellar).active == 0) continue;
         if (ship.navMode == kNavModeStellar && ship.navTarget == stellar) continue;
         ChooseNavStellar(ship, stellar);
         return;

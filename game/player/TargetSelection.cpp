@@ -116,7 +116,7 @@ bool InPlayerSystem(int16_t stellar)
 const StarSystem* PlayerSystemRecord()
 {
     const int16_t here = GetCurrentSystem();
-    return Systems != nullptr && here >= 0 && here < kSystemCount ? &Systems[here] : nullptr;
+    return Systems != nullptr && here >= 0 && here < kSystemCount ? &SystemAt(here) : nullptr;
 }
 
 bool IsEligibleTarget(int16_t slot, int16_t systemIndex, bool cloakedToo)
@@ -163,9 +163,9 @@ int16_t FindNearestLandable(int16_t slot)
     if (ship.systemIndex < 0 || ship.systemIndex >= kSystemCount) return -1;
     int16_t nearest = -1;
     double best = 0.0;
-    for (int16_t s : Systems[ship.systemIndex].stellars) {
+    for (int16_t s : SystemAt(ship.systemIndex).stellars) {
         if (s < 0 || s >= kStellarCount) continue;
-        const Stellar& stellar = Stellars[s];
+        const Stellar& stellar = StellarAt(s);
         if (stellar.active == 0 || (stellar.flags & kLandable) == 0) continue;
         const double d =
             DistanceSquared(PositionOf(ship), FloatPoint{static_cast<float>(stellar.x), static_cast<float>(stellar.y)});

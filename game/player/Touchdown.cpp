@@ -52,14 +52,14 @@ constexpr int16_t kFramesRefusingCommands = -15;
 void ChargeLandingFee(ShipObject& ship)
 {
     if (!StellarInTable(ApproachStellar)) return;
-    const Stellar& st = Stellars[ApproachStellar];
+    const Stellar& st = StellarAt(ApproachStellar);
     // The fee takes at most what the player holds.
     if (st.landingFee > 0 && st.dominated == 0) ChangePlayerCredits(-std::min(st.landingFee, ship.credits));
 }
 
 void LogLanding(int16_t s)
 {
-    const Stellar& st = Stellars[s];
+    const Stellar& st = StellarAt(s);
     const std::string line = "landing on spob " + std::to_string(s + kFirstRecordID) + " (" +
                              std::string(reinterpret_cast<const char*>(st.name + 1), st.name[0]) + ")\n";
     DebugLogString(line.c_str());
@@ -110,7 +110,7 @@ void ResetFlight(ShipObject& ship)
     ClearSystemShips(0, 1);
     UpdatePlayerAttributes();
     const int16_t here = ship.systemIndex;
-    if (SystemInTable(here) && Systems[here].obscurity < 0) ClearStarfield();
+    if (SystemInTable(here) && SystemAt(here).obscurity < 0) ClearStarfield();
     LoadStatusBarInterface();
     RepaintWorld();
     RedrawStatusMessage(false);
@@ -137,8 +137,8 @@ void TouchDown(int16_t s)
     LogLanding(s);
     FlushEvents(kInputEvents, 0);
 
-    const bool hypergate = (Stellars[s].flags2 & kHypergateStellar) != 0;
-    const bool travel = hypergate || (Stellars[s].flags2 & kWormholeStellar) != 0;
+    const bool hypergate = (StellarAt(s).flags2 & kHypergateStellar) != 0;
+    const bool travel = hypergate || (StellarAt(s).flags2 & kWormholeStellar) != 0;
     int16_t arrival = -1;
     if (travel) {
         arrival = hypergate ? TravelHypergate() : TravelWormhole();

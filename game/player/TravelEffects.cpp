@@ -49,7 +49,7 @@ void FlashScreenWhite()
 void ResetBackgroundStars()
 {
     const int16_t here = GetCurrentSystem();
-    if (SystemInTable(here) && Systems[here].obscurity < 0) {
+    if (SystemInTable(here) && SystemAt(here).obscurity < 0) {
         ClearStarfield();
     } else {
         InitStarfield();
@@ -72,7 +72,7 @@ void ClearPlottedRoute()
 std::string SystemArrivalText(int16_t opening, int16_t systemIndex)
 {
     if (!SystemInTable(systemIndex)) return {};
-    const StarSystem& place = Systems[systemIndex];
+    const StarSystem& place = SystemAt(systemIndex);
     char date[kStringSize] = {};
     FormatDate(CurrentGameDate, date, kStringSize);
     std::string text = GameTextString(opening) + " " +

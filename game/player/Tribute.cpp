@@ -20,7 +20,7 @@ constexpr uint16_t kStellarAlwaysDominated = 0x0020;
 void CollectTribute()
 {
     for (int i = 0; i < kStellarCount; ++i) {
-        Stellar& s = Stellars[i];
+        Stellar& s = StellarAt(i);
         if (!s.active || !s.dominated) continue;
         if ((s.flags2 & kStellarAlwaysDominated) == 0 && s.dominatedDays < INT16_MAX) ++s.dominatedDays;
         ChangePlayerCredits(s.tribute);

@@ -103,7 +103,7 @@ void WorkOutExchangePrices(int16_t stellar)
     ExchangeRow = -1;
     ExchangeStellar = StellarInTable(stellar) ? stellar : int16_t{-1};
     if (ExchangeStellar < 0) return;
-    const Stellar& here = Stellars[stellar];
+    const Stellar& here = StellarAt(stellar);
     const float spread = ExchangeSpread(here);
     for (int16_t c = 0; c < kCommodityCount; ++c) {
         CommodityLevel[c] = CommodityPriceLevel(c, here.flags);

@@ -71,7 +71,7 @@ int16_t FindBestSystem(const uint8_t* query)
     size_t bestLength = 0;
     int matches = 0;
     for (int16_t s = 0; s < kSystemCount; ++s) {
-        const StarSystem& place = Systems[s];
+        const StarSystem& place = SystemAt(s);
         if (place.active == 0 || place.explored <= 0 || place.mapShown == 0) continue;
         const size_t length = std::min<size_t>(place.name[0], kShortNameSize - 1);
         const std::string name = Normalised(place.name + 1, length);
@@ -100,7 +100,7 @@ void FindSystemDialog()
         return;
     }
     MapSelectedSystem = found;
-    ScrollMapTo(Systems[found].x, Systems[found].y);
+    ScrollMapTo(SystemAt(found).x, SystemAt(found).y);
     if (StarMapDialog != nullptr) InvalDialog(StarMapDialog);
     PlayFlightSound(kNoticeSound, 1);
 }

@@ -41,7 +41,7 @@ int16_t SaturateToInt16(int64_t value)
 int16_t InfluencingGovernment(int16_t systemIndex)
 {
     if (!SystemInTable(systemIndex) || Governments == nullptr) return -1;
-    const StarSystem& s = Systems[systemIndex];
+    const StarSystem& s = SystemAt(systemIndex);
     if (s.active == 0 || s.mapShown == 0 || s.explored <= 0) return -1;
     if (!GovernmentInTable(s.government) || (Governments[s.government].flags2 & kNotOnOverlay) != 0) return -1;
     return SystemHasPlanet(systemIndex) ? s.government : int16_t{-1};
@@ -73,7 +73,7 @@ bool AddSystemInfluence(int16_t systemIndex, const Rect& area)
 {
     const int16_t government = InfluencingGovernment(systemIndex);
     if (government < 0) return false;
-    StarSystem& s = Systems[systemIndex];
+    StarSystem& s = SystemAt(systemIndex);
     const Point cell = GetOverlayCell(s.x, s.y, area);
     s.overlayCellX = cell.h;
     s.overlayCellY = cell.v;
@@ -110,7 +110,7 @@ void BuildGovernmentOverlay(const Rect& area)
     // variant once.
     std::bitset<kSystemCount> basesMet;
     for (int16_t i = 0; i < kSystemCount && Systems != nullptr; ++i) {
-        const int16_t base = Systems[i].baseSystem;
+        const int16_t base = SystemAt(i).baseSystem;
         if (!SystemInTable(base)) {
             AddSystemInfluence(i, area);
         } else if (!basesMet[base]) {

@@ -49,7 +49,7 @@ std::string Name(const uint8_t* name) { return PascalText(name); }
 
 bool TipStellar(int16_t s)
 {
-    const Stellar& st = Stellars[s];
+    const Stellar& st = StellarAt(s);
     return st.active != 0 && (st.flags & kTradeFlags) != 0 && (st.flags & kSilentStellar) == 0 &&
            (st.flags & kAnyPriceLevel) != 0;
 }
@@ -57,7 +57,7 @@ bool TipStellar(int16_t s)
 bool TipPair(int16_t s, int16_t c)
 {
     if (!TipStellar(s)) return false;
-    const int16_t level = CommodityPriceLevel(c, Stellars[s].flags);
+    const int16_t level = CommodityPriceLevel(c, StellarAt(s).flags);
     return level == kLowPrice || level == kHighPrice;
 }
 
@@ -77,8 +77,8 @@ void PriceTip()
         c = RandomInt(kCommodities);
         s = RandomInt(kStellarCount);
     } while (!TipPair(s, c));
-    const bool low = CommodityPriceLevel(c, Stellars[s].flags) == kLowPrice;
-    SetChatter(Name(Stellars[s].name) + " " + GameTextString(176) + " " + GameTextString(low ? 177 : 178) + " " +
+    const bool low = CommodityPriceLevel(c, StellarAt(s).flags) == kLowPrice;
+    SetChatter(Name(StellarAt(s).name) + " " + GameTextString(176) + " " + GameTextString(low ? 177 : 178) + " " +
                Name(CommodityNames[c]) + ".");
 }
 
@@ -110,7 +110,7 @@ void DisasterNews()
     if (chosen < 0) return;
     const Disaster& d = Disasters[chosen];
     if (!StellarInTable(d.stellar)) return;
-    const Stellar& st = Stellars[d.stellar];
+    const Stellar& st = StellarAt(d.stellar);
     const std::string commodity =
         d.commodity >= 0 && d.commodity < kCommodities ? Name(CommodityNames[d.commodity]) : "";
     std::string text = GameTextString(179) + " " + GameTextString((st.flags & kStationFlag) != 0 ? 180 : 60) + " " +

@@ -109,11 +109,11 @@ void RunStellarHail(int16_t stellar)
 
 }  // namespace
 
-bool StellarUndominatable(int16_t stellar) { return (Stellars[stellar].flags2 & 0x20) != 0; }
+bool StellarUndominatable(int16_t stellar) { return (StellarAt(stellar).flags2 & 0x20) != 0; }
 
 void PrepareStellarHail(int16_t stellar)
 {
-    const Stellar& st = Stellars[stellar];
+    const Stellar& st = StellarAt(stellar);
     StellarHail.stellar = stellar;
     HailState.commVariant = RandomInt(5);
     QuoteSeed = -1;
@@ -137,7 +137,7 @@ void PrepareStellarHail(int16_t stellar)
 void HailPlanet(int16_t stellar)
 {
     if (ScreenFaded || !StellarInTable(stellar) || !ShipSlotInTable(0)) return;
-    if ((Stellars[stellar].flags & kUnhailable) != 0) {
+    if ((StellarAt(stellar).flags & kUnhailable) != 0) {
         PlayHailSound(kHailRefusalSound);
         return;
     }

@@ -24,20 +24,20 @@ constexpr uint16_t kBold = 1;
 
 ButtonBarRow CurrentBar()
 {
-    return HailStellarButtonBar(HailState.landingRefused != 0, Stellars[StellarHail.stellar].dominated != 0);
+    return HailStellarButtonBar(HailState.landingRefused != 0, StellarAt(StellarHail.stellar).dominated != 0);
 }
 
 ButtonBarState CurrentBarState()
 {
     const int16_t s = StellarHail.stellar;
-    const bool greyTribute = Stellars[s].dominated != 0 && StellarUndominatable(s);
+    const bool greyTribute = StellarAt(s).dominated != 0 && StellarUndominatable(s);
     return ButtonBarState{static_cast<uint16_t>(greyTribute ? 0x3 : 0x7), 0};
 }
 
 void DrawStatus(int16_t left, int16_t v)
 {
     const int16_t s = StellarHail.stellar;
-    const Stellar& st = Stellars[s];
+    const Stellar& st = StellarAt(s);
     if (st.dominated == 0 && HailState.landingRefused == 0) return;
     DrawLine(left, v, GameTextString(196) + "  ", kHailMidGrey);
     if (st.dominated != 0) {
@@ -56,7 +56,7 @@ void DrawStatus(int16_t left, int16_t v)
 void DrawHeader(DialogRecord* dialog)
 {
     const Rect pane = BlackPane(dialog, kStellarHeaderItem);
-    const Stellar& st = Stellars[StellarHail.stellar];
+    const Stellar& st = StellarAt(StellarHail.stellar);
     DrawLine(pane.left, static_cast<int16_t>(pane.top + kNameLine), PascalText(st.name), kHailWhite);
     DrawLine(pane.left, static_cast<int16_t>(pane.top + kDescriptionLine), PascalText(StellarHail.description),
              kHailMidGrey);
@@ -89,7 +89,7 @@ bool HailStellarFilter(DialogRecord* dialog, EventRecord* event, int16_t* itemHi
         case kAutoKeyEvent: {
             const uint8_t c = LowerCaseKey(static_cast<uint8_t>(event->message & 0xFF));
             const bool refused = HailState.landingRefused != 0;
-            const bool dominated = Stellars[s].dominated != 0;
+            const bool dominated = StellarAt(s).dominated != 0;
             if (c == kReturnChar || c == kEscapeChar || c == 'e')
                 *itemHit = kStellarCloseItem;
             else if (((c == 'b' || c == 'o') && refused) || (c == 'g' && !refused))

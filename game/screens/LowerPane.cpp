@@ -63,7 +63,7 @@ void DrawPlanetFacts(int16_t sys, const Rect& lower)
 {
     const int32_t left = lower.left;
     const int32_t top = lower.top;
-    const StarSystem& record = Systems[sys];
+    const StarSystem& record = SystemAt(sys);
     DrawMapText(MapText(kGovernmentLabel), kMapLabelGrey, left + 10, top + 75);
     const int16_t government = record.government;
     const bool known = GovernmentInTable(government) && Governments != nullptr;
@@ -116,7 +116,7 @@ void DrawLowerPane(DialogRecord* dialog)
     if (!MapSystemExplored(selected)) DrawMapText(MapText(kUnexplored), kMapWhite, lower.left + 15, lower.top + 26);
     if (!SystemInTable(selected)) return;
     if (MapSystemExplored(selected))
-        DrawMapText(MapName(Systems[selected].name), kMapWhite, lower.left + 15, lower.top + 26);
+        DrawMapText(MapName(SystemAt(selected).name), kMapWhite, lower.left + 15, lower.top + 26);
     if (!SystemHasPlanet(selected)) {
         DrawMapText(MapText(kNoPlanet), kMapWhite, lower.left + 10, lower.top + 75);
         return;

@@ -57,7 +57,7 @@ std::array<int16_t, kSystemCount> Actives{};
 int16_t ActiveOf(int16_t sys) { return SystemInTable(sys) ? Actives[sys] : int16_t{-1}; }
 
 // The active equivalent of link k of the system, -1 none.
-int16_t ActiveLink(int16_t sys, int k) { return ActiveOf(Systems[sys].links[k]); }
+int16_t ActiveLink(int16_t sys, int k) { return ActiveOf(SystemAt(sys).links[k]); }
 
 bool ChosenLink(int16_t sys, int k)
 {
@@ -89,7 +89,7 @@ void DrawLinks(int16_t here, const RGBColor& linkColour)
         LinksDrawn[here] = 1;
     }
     for (int16_t s = 0; s < kSystemCount; ++s) {
-        const StarSystem& sys = Systems[s];
+        const StarSystem& sys = SystemAt(s);
         if (sys.active == 0 || sys.explored <= 0 || sys.mapShown == 0) continue;
         for (int k = 0; k < kLinksEach; ++k) {
             const int16_t link = ActiveLink(s, k);
@@ -151,7 +151,7 @@ void DrawDots(const Rect& area, int16_t here)
     const int16_t outset = fine ? int16_t{-4} : int16_t{-6};
     const std::array<uint8_t, kSystemCount> bases = IconBases();
     for (int16_t s = 0; s < kSystemCount; ++s) {
-        const StarSystem& sys = Systems[s];
+        const StarSystem& sys = SystemAt(s);
         if (sys.active == 0 || sys.defined == 0) continue;
         const Point p = ContentPoint(s);
         if (!NearArea(area, p)) continue;
@@ -206,7 +206,7 @@ void DrawGateArrows(int16_t here)
         const int16_t towards = AngleBetween(tip, FloatPoint{static_cast<float>(home.h), static_cast<float>(home.v)});
         Stroke(tip, static_cast<int16_t>(towards + 45));
         Stroke(tip, static_cast<int16_t>(towards + 315));
-        Systems[d].mapShown = 1;
+        SystemAt(d).mapShown = 1;
     }
     PenSize(1, 1);
     Colour(kBlack);
@@ -217,9 +217,9 @@ void DrawGateArrows(int16_t here)
 int16_t GateDestination(int k)
 {
     if (!GateMode || !StellarInTable(GateStellar) || k < 0 || k >= kGateLinks) return -1;
-    const int16_t gateExit = Stellars[GateStellar].gateLinks[k];
+    const int16_t gateExit = StellarAt(GateStellar).gateLinks[k];
     if (!StellarInTable(gateExit)) return -1;
-    int16_t sys = Stellars[gateExit].systemIndex;
+    int16_t sys = StellarAt(gateExit).systemIndex;
     if (!SystemInTable(sys)) sys = FindSystemOfStellar(gateExit);
     return GetActiveEquivalentSystem(sys);
 }

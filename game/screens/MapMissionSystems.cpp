@@ -25,8 +25,8 @@ constexpr uint16_t kMissionShipsMarked = 0x200;
 // The system of an active stellar, else -1.
 int16_t SystemOfActiveStellar(int16_t stellar)
 {
-    if (!StellarInTable(stellar) || Stellars[stellar].active == 0) return -1;
-    const int16_t listed = Stellars[stellar].systemIndex;
+    if (!StellarInTable(stellar) || StellarAt(stellar).active == 0) return -1;
+    const int16_t listed = StellarAt(stellar).systemIndex;
     return SystemInTable(listed) ? listed : int16_t{-1};
 }
 
@@ -65,8 +65,8 @@ void ResetNavMapPanel()
     if (ShipSlotInTable(0) && SystemInTable(here)) {
         const ShipObject& player = Ships[0];
         if (player.navMode == kNavModeLink && player.navTarget >= 0 && player.navTarget < 16) {
-            const int16_t linked = Systems[here].links[player.navTarget];
-            if (SystemInTable(linked) && Systems[linked].active != 0) MapSelectedSystem = linked;
+            const int16_t linked = SystemAt(here).links[player.navTarget];
+            if (SystemInTable(linked) && SystemAt(linked).active != 0) MapSelectedSystem = linked;
         }
     }
     GateMode = false;

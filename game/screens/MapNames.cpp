@@ -35,7 +35,7 @@ void DrawMapNames(const Rect& area)
     if (Systems == nullptr) return;
     UseMapText();
     for (int16_t s = 0; s < kSystemCount; ++s) {
-        const StarSystem& sys = Systems[s];
+        const StarSystem& sys = SystemAt(s);
         if (sys.active == 0 || sys.explored <= 0) continue;
         if (MapScale > kNamesUpToScale && s != MapSelectedSystem) continue;
         const Point p = ContentPoint(s);

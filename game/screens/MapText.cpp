@@ -31,4 +31,4 @@ int16_t MapTextWidth(const std::string& text)
     return MeasureText(text.data(), static_cast<int16_t>(std::min<size_t>(text.size(), 255)));
 }
 
-bool MapSystemExplored(int16_t sys) { return SystemInTable(sys) && Systems[sys].explored > 0; }
+bool MapSystemExplored(int16_t sys) { return SystemInTable(sys) && SystemAt(sys).explored > 0; }

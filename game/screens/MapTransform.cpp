@@ -48,5 +48,5 @@ void SystemMapPoints(const Rect& area, Point* points)
 {
     if (Systems == nullptr) return;
     const Transform transform(area);
-    for (int s = 0; s < kSystemCount; ++s) points[s] = transform.Of(Systems[s].x, Systems[s].y);
+    for (int s = 0; s < kSystemCount; ++s) points[s] = transform.Of(SystemAt(s).x, SystemAt(s).y);
 }

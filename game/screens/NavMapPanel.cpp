@@ -28,7 +28,7 @@ void DrawNavMapPanel()
     SetPort(frame->port);
     // The scroll stays on the player's system: the star map opens there next.
     const int16_t here = GetCurrentSystem();
-    if (SystemInTable(here)) StarMapCenter = Point{Systems[here].y, Systems[here].x};
+    if (SystemInTable(here)) StarMapCenter = Point{SystemAt(here).y, SystemAt(here).x};
     const double mapScale = MapScale;
     MapScale = NavMapZoom;
     const Rect area = frame->frameRect;

@@ -31,7 +31,7 @@ DecodedImage* NewsPicture = nullptr;
 DecodedImage* LoadNewsPicture()
 {
     const int16_t here = ShipSlotInTable(0) ? Ships[0].navTarget : int16_t{-1};
-    const int16_t government = StellarInTable(here) ? Stellars[here].government : int16_t{-1};
+    const int16_t government = StellarInTable(here) ? StellarAt(here).government : int16_t{-1};
     DecodedImage* picture = nullptr;
     if (GovernmentInTable(government) && Governments != nullptr && Governments[government].newsPicture != -1) {
         picture = GetPicture(Governments[government].newsPicture);

@@ -77,7 +77,7 @@ void DisasterItem(int16_t here)
     std::string item = GameText(kNewsHeadlineText) + Pascal(d.name) + " " + GameText(kDisasterLeadText) +
                        GameText(d.priceDelta < 1 ? kFallText : kRiseText) + GameText(kOfText);
     if (d.commodity >= 0 && d.commodity < 256) item += Pascal(CommodityNames[d.commodity]);
-    item += " " + GameText(kAtText) + Pascal(Stellars[d.stellar].name) + ".";
+    item += " " + GameText(kAtText) + Pascal(StellarAt(d.stellar).name) + ".";
     SetPascal(NewsTexts.item, item);
 }
 
@@ -103,7 +103,7 @@ int16_t CronGovernmentNews(const Cron& cron, int16_t government, bool* allied)
 void CronItem(int16_t here)
 {
     if (Crons == nullptr) return;
-    const int16_t government = StellarInTable(here) ? Stellars[here].government : int16_t{-1};
+    const int16_t government = StellarInTable(here) ? StellarAt(here).government : int16_t{-1};
     static int16_t governmentNews[kCronCount];
     static int16_t independentNews[kCronCount];
     bool anyGovernment = false;

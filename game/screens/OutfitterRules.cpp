@@ -34,7 +34,7 @@ bool TechAllows(const OutfitType& o)
     if (o.techLevel == -1) return true;
     const int16_t here = LandedStellarIndex();
     if (here < 0 || here >= kStellarCount) return false;
-    const Stellar& s = Stellars[here];
+    const Stellar& s = StellarAt(here);
     return s.techLevel >= o.techLevel ||
            std::find(std::begin(s.specialTech), std::end(s.specialTech), o.techLevel) != std::end(s.specialTech);
 }
@@ -81,7 +81,7 @@ bool GovernmentAllows(int16_t rule)
 {
     const int16_t target = Ships[0].navTarget;
     if (!LandedAtStellar || target < 0 || target >= kStellarCount) return true;
-    const int16_t g = Stellars[target].government;
+    const int16_t g = StellarAt(target).government;
     const int16_t kind = rule < kFirstRecordID ? int16_t{-1} : static_cast<int16_t>((rule - kFirstRecordID) / 1000);
     const auto r = static_cast<int16_t>(rule - kFirstRecordID - 1000 * kind);
     if (kind < 0 || kind > 3 || r >= kGovernmentCount) return true;

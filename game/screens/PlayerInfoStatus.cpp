@@ -96,7 +96,7 @@ std::string Figure(double value) { return std::to_string(TruncToInt32(value)); }
 
 std::string SystemName(int16_t place)
 {
-    return SystemInTable(place) ? std::string(PascalField(Systems[place].name, sizeof Systems[place].name))
+    return SystemInTable(place) ? std::string(PascalField(SystemAt(place).name, sizeof SystemAt(place).name))
                                 : std::string();
 }
 

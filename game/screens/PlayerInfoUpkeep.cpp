@@ -37,9 +37,9 @@ int64_t Tribute()
     int64_t income = 0;
     if (Stellars == nullptr) return 0;
     for (int16_t p = 0; p < kStellarCount; ++p) {
-        const Stellar& s = Stellars[p];
+        const Stellar& s = StellarAt(p);
         if (s.active == 0 || s.dominated == 0 || !SystemInTable(s.systemIndex)) continue;
-        const StarSystem& place = Systems[s.systemIndex];
+        const StarSystem& place = SystemAt(s.systemIndex);
         if (place.active != 0 && place.defined != 0) income += s.tribute;
     }
     return income;

@@ -76,7 +76,7 @@ RGBColor SystemColor()
 {
     const int16_t current = GetCurrentSystem();
     if (!GameReady || !PilotLoaded || current < 0 || current >= kSystemCount || Systems == nullptr) return Black;
-    const RecordColor& c = Systems[current].backColor;
+    const RecordColor& c = SystemAt(current).backColor;
     return RGBColor{c.red, c.green, c.blue};
 }
 

@@ -23,7 +23,7 @@ constexpr double kHireFeeShare = 0.1;
 int16_t StellarTech()
 {
     const int16_t stellar = LandedStellarIndex();
-    return StellarInTable(stellar) ? Stellars[stellar].techLevel : int16_t{0};
+    return StellarInTable(stellar) ? StellarAt(stellar).techLevel : int16_t{0};
 }
 
 int16_t PlayerClass() { return ShipSlotInTable(0) ? Ships[0].shipClass : int16_t{-1}; }

@@ -111,8 +111,8 @@ void RefitShip()
     player.fuel = static_cast<float>(GetMaxFuel(0));
     const int16_t stellar = LandedStellarIndex();
     if (StellarInTable(stellar)) {
-        player.x = Stellars[stellar].x;
-        player.y = Stellars[stellar].y;
+        player.x = StellarAt(stellar).x;
+        player.y = StellarAt(stellar).y;
     }
     LoadStatusBarInterface();
     DrawStatus();

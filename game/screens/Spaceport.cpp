@@ -250,7 +250,7 @@ void LoadSpaceportPicture(int16_t stellar)
     ReleaseSpaceportPictures();
     SpaceportFrame = GetPicture(kSpaceportFramePicture);
     if (!StellarInTable(stellar)) return;
-    const Stellar& s = Stellars[stellar];
+    const Stellar& s = StellarAt(stellar);
     const int16_t id = s.landscapePicture >= kFirstRecordID ? s.landscapePicture
                                                             : static_cast<int16_t>(kFirstLandscapePicture + s.graphic);
     DecodedImage* landscape = GetPicture(id);
@@ -286,7 +286,7 @@ void DoSpaceport(int16_t stellar)
         ReleaseSpaceportPictures();
         return;
     }
-    Stellar& s = Stellars[stellar];
+    Stellar& s = StellarAt(stellar);
     PlayerLanded = true;
     LandedStellar = &s;
     OutfitTraded = ShipBought = false;

@@ -71,7 +71,7 @@ int16_t OpeningSelection()
     if (PlayerLanded || !ShipSlotInTable(0) || !SystemInTable(here)) return here;
     const ShipObject& player = Ships[0];
     if (player.navMode != kNavModeLink || player.navTarget < 0 || player.navTarget >= 16) return here;
-    const int16_t linked = GetActiveEquivalentSystem(Systems[here].links[player.navTarget]);
+    const int16_t linked = GetActiveEquivalentSystem(SystemAt(here).links[player.navTarget]);
     return linked != -1 ? linked : here;
 }
 

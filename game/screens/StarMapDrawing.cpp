@@ -123,7 +123,7 @@ void Stroke(int32_t h1, int32_t v1, int32_t h2, int32_t v2)
 void DrawBrackets(const Rect& area)
 {
     if (!SystemInTable(MapSelectedSystem)) return;
-    const Point p = MapPoint(area, Systems[MapSelectedSystem].x, Systems[MapSelectedSystem].y);
+    const Point p = MapPoint(area, SystemAt(MapSelectedSystem).x, SystemAt(MapSelectedSystem).y);
     const int32_t half = MapScale > kWideBracketsUpToScale ? 6 : 8;
     RGBForeColor(&kBracketGreen);
     for (const int32_t dh : {-1, 1}) {

@@ -54,7 +54,7 @@ void CentreOnPlayer(DialogRecord* dialog)
 {
     PlayFlightSound(kNoticeSound, 1);
     const int16_t here = GetCurrentSystem();
-    if (SystemInTable(here)) ScrollMapTo(Systems[here].x, Systems[here].y);
+    if (SystemInTable(here)) ScrollMapTo(SystemAt(here).x, SystemAt(here).y);
     MapSelectedSystem = here;
     InvalPanesAndMap(dialog);
     RestartOverlay(dialog);

@@ -25,14 +25,14 @@ constexpr int16_t kHitReach = 10;
 
 bool SamePlace(int16_t a, int16_t b)
 {
-    return SystemInTable(a) && SystemInTable(b) && Systems[a].x == Systems[b].x && Systems[a].y == Systems[b].y;
+    return SystemInTable(a) && SystemInTable(b) && SystemAt(a).x == SystemAt(b).x && SystemAt(a).y == SystemAt(b).y;
 }
 
 // The system a gate link leads to: the stellar's own, else the one listing it.
 int16_t SystemOfGateLink(int16_t link)
 {
     if (!StellarInTable(link)) return -1;
-    const int16_t listed = Stellars[link].systemIndex;
+    const int16_t listed = StellarAt(link).systemIndex;
     return SystemInTable(listed) ? listed : FindSystemOfStellar(link);
 }
 
@@ -41,7 +41,7 @@ int CollectGateDestinations(int16_t out[kGateLinkCount])
 {
     int count = 0;
     if (!StellarInTable(GateStellar)) return 0;
-    for (int16_t link : Stellars[GateStellar].gateLinks) {
+    for (int16_t link : StellarAt(GateStellar).gateLinks) {
         const int16_t place = SystemOfGateLink(link);
         if (place != -1) out[count++] = place;
     }
@@ -75,7 +75,7 @@ bool CycleLink(ShipObject& player)
 {
     const int16_t here = GetCurrentSystem();
     if (!SystemInTable(here)) return false;
-    const int16_t* links = Systems[here].links;
+    const int16_t* links = SystemAt(here).links;
     const bool any =
         std::any_of(links, links + kLinkCount, [](int16_t l) { return GetActiveEquivalentSystem(l) != -1; });
     player.navMode = kNavModeLink;
@@ -125,15 +125,15 @@ bool IsGateDestination(int16_t place)
 
 int16_t SystemTakenByPress(int16_t place, bool shift)
 {
-    if (!SystemInTable(place) || Systems[place].active == 0) return -1;
+    if (!SystemInTable(place) || SystemAt(place).active == 0) return -1;
     const bool gateHere = IsGateDestination(place);
     if (GateMode && !gateHere && place != GetCurrentSystem()) return -1;
-    const StarSystem& s = Systems[place];
+    const StarSystem& s = SystemAt(place);
     if (s.mapShown != 0 || gateHere || InMissionSystems(place) || place == MapPreviewSystem) return place;
     const int16_t reference = NeighbourReference(shift);
     if (shift && RouteNext > 1 && SamePlace(place, reference)) return place;
     if (!SystemInTable(reference)) return -1;
-    for (int16_t link : Systems[reference].links) {
+    for (int16_t link : SystemAt(reference).links) {
         const int16_t w = GetActiveEquivalentSystem(link);
         if (w != -1 && (w == place || SamePlace(w, place))) return w;
     }
@@ -144,8 +144,8 @@ int16_t MapHitTest(Point mouse, const Rect& area, bool shift)
 {
     if (Systems == nullptr) return -1;
     for (int16_t s = 0; s < kSystemCount; ++s) {
-        if (Systems[s].active == 0) continue;
-        const Rect box = HitBox(MapPoint(area, Systems[s].x, Systems[s].y));
+        if (SystemAt(s).active == 0) continue;
+        const Rect box = HitBox(MapPoint(area, SystemAt(s).x, SystemAt(s).y));
         if (!PtInRect(mouse.h, mouse.v, &box)) continue;
         const int16_t taken = SystemTakenByPress(s, shift);
         if (taken != -1) return GetActiveEquivalentSystem(taken);
@@ -167,7 +167,7 @@ void ChooseMapSystem(int16_t e)
     const int16_t here = GetCurrentSystem();
     int16_t link = -1;
     if (SystemInTable(here)) {
-        const int16_t* links = Systems[here].links;
+        const int16_t* links = SystemAt(here).links;
         const int16_t* hit =
             std::find_if(links, links + kLinkCount, [e](int16_t l) { return GetActiveEquivalentSystem(l) == e; });
         if (hit != links + kLinkCount) link = static_cast<int16_t>(hit - links);

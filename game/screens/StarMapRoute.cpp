@@ -30,7 +30,7 @@ int16_t LinkToward(int16_t from, int16_t target)
 {
     if (!SystemInTable(from) || target == -1) return -1;
     for (int16_t k = 0; k < kLinkCount; ++k) {
-        if (GetActiveEquivalentSystem(Systems[from].links[k]) == target) return k;
+        if (GetActiveEquivalentSystem(SystemAt(from).links[k]) == target) return k;
     }
     return -1;
 }
@@ -48,7 +48,7 @@ int16_t LinkingSystem()
 bool AcceptsHop(int16_t from, int16_t e)
 {
     if (!SystemInTable(from) || !SystemInTable(e)) return false;
-    if (Systems[from].explored <= 0 && Systems[e].mapShown == 0) return false;
+    if (SystemAt(from).explored <= 0 && SystemAt(e).mapShown == 0) return false;
     return LinkToward(from, e) != -1;
 }
 
@@ -58,7 +58,7 @@ bool UndoesLastHop(int16_t e)
     if (RouteNext <= 1) return false;
     const int16_t last = PlottedRoute[RouteNext - 1];
     if (!SystemInTable(last) || !SystemInTable(e)) return false;
-    return Systems[last].x == Systems[e].x && Systems[last].y == Systems[e].y;
+    return SystemAt(last).x == SystemAt(e).x && SystemAt(last).y == SystemAt(e).y;
 }
 
 }  // namespace

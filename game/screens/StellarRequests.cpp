@@ -66,7 +66,7 @@ int16_t RestoredDefenceCount(int16_t setting)
 
 void Release(int16_t stellar)
 {
-    Stellar& st = Stellars[stellar];
+    Stellar& st = StellarAt(stellar);
     GetIndString(HailState.commText, kStellarMessages, IsStation(st) ? 37 : 36);
     ClearClearance();
     st.dominated = 0;
@@ -78,11 +78,11 @@ void Release(int16_t stellar)
 
 void Dominate(int16_t stellar)
 {
-    Stellar& st = Stellars[stellar];
+    Stellar& st = StellarAt(stellar);
     Crimes(st, kMoreCrimes);
     GetIndString(HailState.commText, kStellarMessages, IsStation(st) ? 27 : 26);
     ClearClearance();
-    if (PersonInTable(kDominationPerson)) Persons[kDominationPerson].available = 1;
+    if (PersonInTable(kDominationPerson)) PersonAt(kDominationPerson).available = 1;
     st.dominated = 1;
     st.dominatedDays = 0;
     DebugLogControlBitTest("dominating stellar", st.name, 1, stellar + kFirstRecordID, st.onDominate);
@@ -93,7 +93,7 @@ void Dominate(int16_t stellar)
 // digit is the size of a wave.
 void LaunchWave(int16_t stellar)
 {
-    Stellar& st = Stellars[stellar];
+    Stellar& st = StellarAt(stellar);
     int16_t wave = st.defenceCount;
     if (st.defenceSetting > 1000)
         wave = std::min<int16_t>(static_cast<int16_t>(st.defenceSetting % 10), st.defenceCount);
@@ -105,7 +105,7 @@ void LaunchWave(int16_t stellar)
 
 void Demand(int16_t stellar)
 {
-    Stellar& st = Stellars[stellar];
+    Stellar& st = StellarAt(stellar);
     HailState.landingRefused = 1;
     LowerLegalRecord(st);
     Crimes(st, 1);
@@ -125,7 +125,7 @@ void Demand(int16_t stellar)
 
 void GrantByBribe(int16_t stellar)
 {
-    const Stellar& st = Stellars[stellar];
+    const Stellar& st = StellarAt(stellar);
     ApproachCount = kClearedLanding;
     ApproachStellar = stellar;
     ShipObject& player = Ships[0];
@@ -143,7 +143,7 @@ bool AnswerLanding(int16_t stellar)
 {
     SetCommText(1);
     PlayHailSound(kHailButtonSound);
-    const Stellar& st = Stellars[stellar];
+    const Stellar& st = StellarAt(stellar);
     if (HailState.landingRefused == 0) {
         SetCommText(9);
         return false;
@@ -184,7 +184,7 @@ void AnswerTribute(int16_t stellar)
         SetStellarCommText(1);
         return;
     }
-    if (Stellars[stellar].dominated != 0)
+    if (StellarAt(stellar).dominated != 0)
         Release(stellar);
     else
         Demand(stellar);

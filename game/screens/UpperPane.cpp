@@ -51,12 +51,12 @@ int Band(int16_t value, int16_t firstTop, int16_t secondTop)
 
 std::string Description(int16_t sys)
 {
-    const StarSystem& record = Systems[sys];
+    const StarSystem& record = SystemAt(sys);
     std::string parts[4];
     int count = 0;
     for (int k = 0; k < kStellarsEach; ++k) {
         const int16_t st = record.stellars[k];
-        if (StellarInTable(st) && Stellars[st].gravity != 0) {
+        if (StellarInTable(st) && StellarAt(st).gravity != 0) {
             parts[count++] = MapText(kGravity);
             break;
         }
@@ -89,9 +89,9 @@ void DrawStellarList(int16_t sys, const Rect& upper, int32_t edge)
     int32_t v = upper.top + 12;
     bool any = false;
     for (int k = 0; k < kStellarsEach; ++k) {
-        const int16_t st = Systems[sys].stellars[k];
-        if (!StellarInTable(st) || (Stellars[st].flags & kHiddenOnMap) != 0 || !StellarIsVisible(st)) continue;
-        const std::string name = (any ? ", " : "") + MapName(Stellars[st].name);
+        const int16_t st = SystemAt(sys).stellars[k];
+        if (!StellarInTable(st) || (StellarAt(st).flags & kHiddenOnMap) != 0 || !StellarIsVisible(st)) continue;
+        const std::string name = (any ? ", " : "") + MapName(StellarAt(st).name);
         if (any && h + MapTextWidth(name) > edge) {
             h = upper.left + 45;
             v = upper.top + 24;

@@ -37,7 +37,7 @@ FieldSpan Span()
 const StarSystem* CurrentSystem()
 {
     const int16_t s = GetCurrentSystem();
-    return Systems != nullptr && s >= 0 && s < kSystemCount ? &Systems[s] : nullptr;
+    return Systems != nullptr && s >= 0 && s < kSystemCount ? &SystemAt(s) : nullptr;
 }
 
 AsteroidObject* FreeAsteroid()

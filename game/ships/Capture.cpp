@@ -210,7 +210,7 @@ void CaptureOrRetireShip(int16_t boarded, bool leaveAsHulk)
         return;
     }
     ShipObject& taken = Ships[boarded];
-    if (taken.person >= 0 && taken.person < kPersonCount) Persons[taken.person].available = 0;
+    if (taken.person >= 0 && taken.person < kPersonCount) PersonAt(taken.person).available = 0;
     const int16_t oldClass = Ships[0].shipClass;
     LeaveOldShip(n);
     ReleaseFollowers(boarded, n);

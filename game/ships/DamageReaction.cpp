@@ -51,7 +51,7 @@ int16_t LeaderOfLeader(int16_t slot)
 bool GovernmentTolerates(const ShipObject& victim, int16_t attacker)
 {
     const int16_t current = GetCurrentSystem();
-    if (current < 0 || current >= kSystemCount || !GovernmentInTable(Systems[current].government)) return false;
+    if (current < 0 || current >= kSystemCount || !GovernmentInTable(SystemAt(current).government)) return false;
     return Ships[0].target != victim.slot &&
            Governments[victim.government].tolerance * 2 <= PlayerLegalRecord[current] && IsPlayersSide(attacker);
 }
@@ -93,7 +93,7 @@ bool KeepsCurrentTarget(const ShipObject& ship, int16_t attacker)
 bool AnswerAsDefender(ShipObject& ship, const DamageHit& hit)
 {
     if (!InSlots(hit.attacker) || ship.defendedStellar >= kStellarCount) return false;
-    const Stellar& stellar = Stellars[ship.defendedStellar];
+    const Stellar& stellar = StellarAt(ship.defendedStellar);
     const FloatPoint here = PositionOf(ship);
     const FloatPoint home = {static_cast<float>(stellar.x), static_cast<float>(stellar.y)};
     if (DistanceSquared(here, PositionOf(Ships[hit.attacker])) >= DistanceSquared(here, home) / 2) return false;
@@ -180,8 +180,8 @@ void AnswerHit(const DamageHit& hit)
         if (a == 0) AIAttackPlayer(v.slot);
         if (v.waitTimer > kAnswerWaitCap) v.waitTimer = kAnswerWaitCap;
         if (a == 0 && v.defendedStellar < 0) {
-            if (v.person >= 0 && v.person < kPersonCount && (Persons[v.person].flags & kPersonHoldsGrudge) != 0)
-                Persons[v.person].grudge = 1;
+            if (v.person >= 0 && v.person < kPersonCount && (PersonAt(v.person).flags & kPersonHoldsGrudge) != 0)
+                PersonAt(v.person).grudge = 1;
             if (v.slot != 0) {
                 AIAbortService(v.slot);
                 v.target = 0;

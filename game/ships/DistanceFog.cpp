@@ -29,5 +29,5 @@ void FadeSpriteByDistance(int32_t x, int32_t y, Sprite* sprite)
     const double tint = PlayerAttributes.cachedFogLevel * static_cast<double>(dx * dx + dy * dy) * kFogFactor;
     sprite->tintAmount = static_cast<int16_t>(std::clamp(tint, 0.0, double{kMostTint}));
     const int16_t current = GetCurrentSystem();
-    sprite->tintColor = current >= 0 && current < kSystemCount ? Systems[current].backColor555 : 0u;
+    sprite->tintColor = current >= 0 && current < kSystemCount ? SystemAt(current).backColor555 : 0u;
 }

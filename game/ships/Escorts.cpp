@@ -109,7 +109,7 @@ bool LaunchFighter(int16_t mother, int16_t bayWeapon, int16_t* launched)
 int16_t LaunchStellarDefender(int16_t stellar)
 {
     if (stellar < 0 || stellar >= kStellarCount) return -1;
-    const Stellar& s = Stellars[stellar];
+    const Stellar& s = StellarAt(stellar);
     if (s.defenceDude < 0 || s.defenceDude >= kDudeCount) return -1;
     int16_t slot = CreateShipFromDude(s.defenceDude, s.systemIndex, kDefenderKeepFree, false);
     if (slot < 0) slot = CreateShipFromDude(s.defenceDude, s.systemIndex, kDefenderKeepFree, true);
@@ -131,7 +131,7 @@ int16_t LaunchStellarDefender(int16_t stellar)
     ship.vx = velocity.x;
     ship.vy = velocity.y;
     AIAttackPlayer(slot);
-    Stellars[stellar].defended = 1;
+    StellarAt(stellar).defended = 1;
     return slot;
 }
 

@@ -93,8 +93,8 @@ void CreateEscort(int16_t systemIndex, int16_t lead, int16_t shipClass, const Fl
         AIJumpIn(slot);
     } else {
         AIEmerge(slot, gate);
-        s.x = Stellars[gate].x;
-        s.y = Stellars[gate].y;
+        s.x = StellarAt(gate).x;
+        s.y = StellarAt(gate).y;
         s.waitTimer += static_cast<float>(RandomInt(15) + 5);
         s.lastStellar = -2;
     }
@@ -118,7 +118,7 @@ bool SystemCodeMatches(int16_t code, int16_t systemIndex)
     if (systemIndex < 0 || systemIndex >= kSystemCount || code < 0) return false;
     if (code < kFirstRecordID) return code == systemIndex;
     if (code < 10000) return code - kFirstRecordID == systemIndex;
-    const int16_t govt = Systems[systemIndex].government;
+    const int16_t govt = SystemAt(systemIndex).government;
     if (govt < 0) return false;
     const auto other = static_cast<int16_t>(code % 5000);
     switch (code / 5000) {
@@ -156,8 +156,8 @@ int16_t CreateFleet(int16_t systemIndex, int16_t fleet, int16_t aiType, bool sho
         PlaceHyperspaceArrival(lead);
     } else {
         AIEmerge(lead, gate);
-        s.x = Stellars[gate].x;
-        s.y = Stellars[gate].y;
+        s.x = StellarAt(gate).x;
+        s.y = StellarAt(gate).y;
     }
 
     for (int group = 0; group < kEscortGroups; ++group) {

@@ -85,10 +85,10 @@ void ShapeSpecialShip(int16_t slot, int16_t mission, int16_t systemIndex, bool r
         MakeDerelict(slot, mission);
     }
     if (start <= -1 && start >= -16) {
-        const int16_t stellar = Systems[systemIndex].stellars[-1 - start];
+        const int16_t stellar = SystemAt(systemIndex).stellars[-1 - start];
         if (stellar >= 0 && stellar < kStellarCount) {
-            ship.x = Stellars[stellar].x;
-            ship.y = Stellars[stellar].y;
+            ship.x = StellarAt(stellar).x;
+            ship.y = StellarAt(stellar).y;
         }
     }
     if (Field(mission, Mission::shipCode) == kBehaviourEscort) {
@@ -152,8 +152,8 @@ int16_t EntryAngle()
     const int16_t here = GetCurrentSystem();
     const int16_t left = Ships[0].previousSystem;
     if (left < 0 || left >= kSystemCount || here < 0 || here >= kSystemCount) return RandomInt(360);
-    return AngleBetween(FloatPoint{static_cast<float>(Systems[here].x), static_cast<float>(Systems[here].y)},
-                        FloatPoint{static_cast<float>(Systems[left].x), static_cast<float>(Systems[left].y)});
+    return AngleBetween(FloatPoint{static_cast<float>(SystemAt(here).x), static_cast<float>(SystemAt(here).y)},
+                        FloatPoint{static_cast<float>(SystemAt(left).x), static_cast<float>(SystemAt(left).y)});
 }
 
 void BringDelayedSpecialShips(int16_t mission, int16_t systemIndex)

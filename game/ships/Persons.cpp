@@ -73,9 +73,9 @@ void DropFlyingNames(Candidates& candidates)
     for (int16_t slot = 0; slot < kShipSlots; ++slot) {
         const ShipObject& ship = Ships[slot];
         if (ship.active == 0 || ship.missionSlot != -1 || ship.person < 0 || ship.person >= kPersonCount) continue;
-        const int16_t group = Persons[ship.person].nameGroup;
+        const int16_t group = PersonAt(ship.person).nameGroup;
         for (int i = 0; i < kPickablePersons; ++i) {
-            if (Persons[i].nameGroup == group) candidates[i] = false;
+            if (PersonAt(i).nameGroup == group) candidates[i] = false;
         }
     }
 }
@@ -84,14 +84,14 @@ int16_t ChoosePerson(int16_t systemIndex, bool excludeSpecial, int16_t person)
 {
     Candidates candidates{};
     if (person == -1) {
-        for (int i = 0; i < kPickablePersons; ++i) candidates[i] = MayAppear(Persons[i], systemIndex, excludeSpecial);
+        for (int i = 0; i < kPickablePersons; ++i) candidates[i] = MayAppear(PersonAt(i), systemIndex, excludeSpecial);
     } else if (person >= 0 && person < kPickablePersons) {
-        candidates[person] = Flyable(Persons[person]);
+        candidates[person] = Flyable(PersonAt(person));
     }
     DropFlyingNames(candidates);
     if (std::none_of(candidates.begin(), candidates.end(), [](bool c) { return c; })) return -1;
     if (person != -1) {
-        Persons[person].available = 1;
+        PersonAt(person).available = 1;
         return person;
     }
     // The last record is never drawn: it is the domination person's.
@@ -135,7 +135,7 @@ int DominatedStellars()
 {
     int count = 0;
     for (int i = 0; i < kStellarCount; ++i) {
-        const Stellar& s = Stellars[i];
+        const Stellar& s = StellarAt(i);
         if (s.active != 0 && s.dominated != 0 && (s.flags & kStellarOutOfReach) == 0) ++count;
     }
     return count;
@@ -149,7 +149,7 @@ int16_t CreatePersonShip(int16_t systemIndex, bool excludeSpecial, int16_t perso
     if (chosen < 0) return -1;
     const int16_t slot = AllocShipSlot(systemIndex, kKeepFree);
     if (slot < 0) return -1;
-    const Person& p = Persons[chosen];
+    const Person& p = PersonAt(chosen);
     ShipObject& ship = Ships[slot];
     ship.person = chosen;
     TakeShipClass(slot, p.shipClass);
@@ -179,7 +179,7 @@ int16_t CreatePersonShip(int16_t systemIndex, bool excludeSpecial, int16_t perso
 
 void SpawnReservedPerson()
 {
-    const Person& hunter = Persons[kDominationPerson];
+    const Person& hunter = PersonAt(kDominationPerson);
     if (hunter.available == 0 || hunter.exists == 0) return;
     const int dominated = DominatedStellars();
     if (dominated == 0) return;

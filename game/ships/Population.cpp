@@ -62,7 +62,7 @@ void ReturnOwedShip(const ShipObject& ship)
         const int16_t total = m.get(Mission::laterCount);
         m.set(Mission::laterRemaining, std::min<int16_t>(static_cast<int16_t>(remaining + 1), total));
     } else if (ship.defendedStellar >= 0 && ship.defendedStellar < kStellarCount) {
-        Stellar& s = Stellars[ship.defendedStellar];
+        Stellar& s = StellarAt(ship.defendedStellar);
         s.defenceCount = std::min<int16_t>(static_cast<int16_t>(s.defenceCount + 1), s.defenceSetting);
     }
 }
@@ -105,7 +105,7 @@ void StopIfStandingApart(int16_t slot)
 void AddInitialTraffic(int16_t systemIndex)
 {
     const int16_t here = GetCurrentSystem();
-    for (int i = 0; i < Systems[systemIndex].initialShips; ++i) {
+    for (int i = 0; i < SystemAt(systemIndex).initialShips; ++i) {
         int16_t slot = -1;
         if (RandomInt(kPersonOdds) == 0) {
             slot = CreatePersonShip(here, false, -1);
@@ -121,11 +121,11 @@ void AddInitialTraffic(int16_t systemIndex)
 
 void AddSystemPersons(int16_t systemIndex)
 {
-    const StarSystem& star = Systems[systemIndex];
+    const StarSystem& star = SystemAt(systemIndex);
     for (int i = 0; i < 8; ++i) {
         const int16_t person = star.persons[i];
-        if (person < 0 || person >= kPersonCount || Persons[person].available == 0) continue;
-        if (!TestControlBits(Persons[person].activation)) continue;
+        if (person < 0 || person >= kPersonCount || PersonAt(person).available == 0) continue;
+        if (!TestControlBits(PersonAt(person).activation)) continue;
         if (RandomInt(100) + 1 > star.personChances[i]) continue;
         const int16_t slot = CreatePersonShip(GetCurrentSystem(), false, person);
         if (slot < 0) continue;
@@ -138,7 +138,7 @@ void AddSystemPersons(int16_t systemIndex)
 // with: now and then a fleet, else a ship of the system's dudes.
 void AddLaterTraffic(int16_t systemIndex)
 {
-    const StarSystem& star = Systems[systemIndex];
+    const StarSystem& star = SystemAt(systemIndex);
     int16_t flying = 0;
     for (int16_t slot = 1; slot < kShipSlots; ++slot) {
         const ShipObject& ship = Ships[slot];
@@ -167,9 +167,9 @@ int16_t DefendersOf(int16_t stellar)
 // it allows at once; one stellar per frame.
 void LaunchOneDefender(int16_t systemIndex)
 {
-    for (const int16_t stellar : Systems[systemIndex].stellars) {
+    for (const int16_t stellar : SystemAt(systemIndex).stellars) {
         if (stellar < 0 || stellar >= kStellarCount) continue;
-        Stellar& s = Stellars[stellar];
+        Stellar& s = StellarAt(stellar);
         if (s.defended == 0 || s.defenceCount <= 0 || DefendersOf(stellar) >= s.defenceSetting % 10) continue;
         // A full table leaves the defender owed to the stellar.
         if (LaunchStellarDefender(stellar) >= 0) --s.defenceCount;
@@ -300,8 +300,8 @@ int16_t AddRandomTraffic(int16_t systemIndex)
         AIJumpIn(slot);
     } else {
         AIEmerge(slot, gate);
-        ship.x = Stellars[gate].x;
-        ship.y = Stellars[gate].y;
+        ship.x = StellarAt(gate).x;
+        ship.y = StellarAt(gate).y;
     }
     return slot;
 }

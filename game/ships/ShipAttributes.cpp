@@ -51,7 +51,7 @@ float AtLeastZero(float value) { return value > 0.0f ? value : 0.0f; }
 float PersonMultiplier(const ShipObject& ship)
 {
     if (Persons == nullptr || ship.person < 0 || ship.person >= kPersonCount) return 1.0f;
-    const float multiplier = Persons[ship.person].multiplier;
+    const float multiplier = PersonAt(ship.person).multiplier;
     return multiplier > 0.0f ? multiplier : 1.0f;
 }
 

@@ -94,7 +94,7 @@ int16_t CreateSystemDudeShip(int16_t systemIndex, int16_t keep)
     if (systemIndex < 0 || systemIndex >= kSystemCount) return -1;
     const int16_t slot = FindFreeShipSlot(keep);
     if (slot < 0) return -1;
-    const StarSystem& star = Systems[systemIndex];
+    const StarSystem& star = SystemAt(systemIndex);
     const int16_t entry = PickSystemDude(star);
     if (entry < 0) return -1;
     const int16_t dude = star.dudes[entry];
@@ -121,7 +121,7 @@ int16_t CreateSystemDudeShip(int16_t systemIndex, int16_t keep)
     const int16_t firstStellar = star.stellars[0];
     if (s.aiType == kAIWarship && firstStellar >= 0 && firstStellar < kStellarCount &&
         ShipClasses[shipClass].topSpeed == 0.0f) {
-        FloatPoint at{static_cast<float>(Stellars[firstStellar].x), static_cast<float>(Stellars[firstStellar].y)};
+        FloatPoint at{static_cast<float>(StellarAt(firstStellar).x), static_cast<float>(StellarAt(firstStellar).y)};
         MoveByAngle(RandomInt(360), kGuardDistance, &at);
         s.x = at.x;
         s.y = at.y;
@@ -198,8 +198,8 @@ int16_t CreateShipNearPlayer(int16_t shipClass, int16_t stellar)
     s.scoopEnabled = HasCargoScoop(slot) ? 1 : 0;
     s.hiredEscort = 1;
     if (stellar >= 0 && stellar < kStellarCount) {
-        s.x = Stellars[stellar].x;
-        s.y = Stellars[stellar].y;
+        s.x = StellarAt(stellar).x;
+        s.y = StellarAt(stellar).y;
     } else {
         FloatPoint at{player.x, player.y};
         const int16_t distance = static_cast<int16_t>(RandomInt(50) + 50);

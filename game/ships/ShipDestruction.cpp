@@ -111,7 +111,7 @@ void CountMissionShipLost(const ShipObject& ship)
 void LosePerson(const ShipObject& ship)
 {
     if (ship.person < 0 || ship.person >= kPersonCount) return;
-    Person& person = Persons[ship.person];
+    Person& person = PersonAt(ship.person);
     if (ship.person == kDominationPerson) {
         if (RandomInt(8) == 0) person.available = 0;
     } else if ((person.flags & kPersonSurvives) == 0) {

@@ -235,7 +235,7 @@ void WriteGlowLevel(Sprite* sprite, int level)
 uint32_t SystemFogColour()
 {
     const int16_t star = GetCurrentSystem();
-    return Systems != nullptr && star >= 0 && star < kSystemCount ? Systems[star].backColor555 : 0u;
+    return Systems != nullptr && star >= 0 && star < kSystemCount ? SystemAt(star).backColor555 : 0u;
 }
 
 void StepOverlays(ShipDisplay& d, const AnimationSet& animation)

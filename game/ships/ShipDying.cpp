@@ -57,7 +57,7 @@ void LeaveEscort(ShipFrame& f)
 
 bool ThrowsPersonPod(const ShipObject& ship)
 {
-    if (ship.person < 0 || (Persons[ship.person].flags & kPersonThrowsPod) == 0) return false;
+    if (ship.person < 0 || (PersonAt(ship.person).flags & kPersonThrowsPod) == 0) return false;
     return ship.government < 0 || (Governments[ship.government].flags & kGovernmentNoPods) == 0;
 }
 

@@ -97,7 +97,7 @@ void ConsiderHail(ShipFrame& f, const Person& person)
 void RunPersonShip(ShipFrame& f)
 {
     if (f.ship.person < 0 || Persons == nullptr) return;
-    const Person& person = Persons[f.ship.person];
+    const Person& person = PersonAt(f.ship.person);
     if (person.multiplier < 0.0f) {
         f.ship.shield = GetMaxShield(f.slot);
         f.ship.armour = GetMaxArmor(f.slot);

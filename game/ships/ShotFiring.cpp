@@ -88,7 +88,7 @@ void MaybeWander(ShotObject& shot, const WeaponType& w)
     if (n < 1) n = 1;
     if (n > 32767) n = 32767;
     const int16_t current = GetCurrentSystem();
-    const int16_t interference = current >= 0 && current < kSystemCount ? Systems[current].interference : int16_t{0};
+    const int16_t interference = current >= 0 && current < kSystemCount ? SystemAt(current).interference : int16_t{0};
     if (RandomInt(static_cast<int16_t>(n)) + 1 <= interference) shot.specialCode = 999;
 }
 

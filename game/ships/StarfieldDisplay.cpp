@@ -25,7 +25,7 @@ int16_t CurrentHaze()
 {
     const int16_t systemIndex = GetCurrentSystem();
     if (Systems == nullptr || systemIndex < 0 || systemIndex >= kSystemCount) return 0;
-    return Systems[systemIndex].obscurity;
+    return SystemAt(systemIndex).obscurity;
 }
 
 void Tint(Sprite* sprite, int16_t level)

@@ -90,7 +90,7 @@ bool ShipNear(const ShipObject& ship, const Stellar& s, float reach)
 bool StellarIsOpen(int16_t index, const Sprite* sprite, int16_t openFrame)
 {
     if (ApproachStellar == index && ApproachCount > 0) return true;
-    const Stellar& s = Stellars[index];
+    const Stellar& s = StellarAt(index);
     float reach = 2.0f * GetSpriteWidth(sprite);
     if (s.currentFrame >= openFrame) reach = std::trunc(reach * kOpenReach);
     for (int16_t slot = 1; slot < kShipSlots; ++slot) {
@@ -104,7 +104,7 @@ bool StellarIsOpen(int16_t index, const Sprite* sprite, int16_t openFrame)
 
 void ShowStellar(int16_t index, Sprite* sprite)
 {
-    Stellar& s = Stellars[index];
+    Stellar& s = StellarAt(index);
     const bool destroyed = StellarIsDestroyed(index);
     const bool animates = destroyed == ((s.flags2 & kStellarAnimatesDestroyed) != 0);
     const int16_t type = StellarGraphicType(index);

@@ -34,7 +34,7 @@ bool IsShotGraphic(int16_t g) { return g >= 0 && g < kShotGraphicCount; }
 // The nearest ship the stellar may fire at, -1 none; ties keep the lower slot.
 int16_t ChooseTarget(int16_t stellar, const WeaponType& weapon)
 {
-    const Stellar& s = Stellars[stellar];
+    const Stellar& s = StellarAt(stellar);
     const bool skipDisabled = (weapon.flags3 & kWeaponOnlyDisables) != 0 || weapon.armourDamage == 0;
     const FloatPoint at{static_cast<float>(s.x), static_cast<float>(s.y)};
     double best = static_cast<double>(weapon.range) * weapon.range;
@@ -53,7 +53,7 @@ int16_t ChooseTarget(int16_t stellar, const WeaponType& weapon)
 
 void Launch(ShotObject& shot, int16_t stellar, int16_t weaponIndex, int16_t target)
 {
-    const Stellar& s = Stellars[stellar];
+    const Stellar& s = StellarAt(stellar);
     const WeaponType& weapon = Weapons[weaponIndex];
     shot.x = s.x;
     shot.y = s.y;
@@ -102,7 +102,7 @@ void Reload(Stellar& s, int16_t weaponIndex)
 
 void Defend(int16_t stellar)
 {
-    Stellar& s = Stellars[stellar];
+    Stellar& s = StellarAt(stellar);
     if (s.reloadTimer > 0.0f) {
         s.reloadTimer -= static_cast<float>(FrameStep);
         return;
@@ -128,9 +128,9 @@ void HandleStellarDefence()
     if (DisplayOnlyPass || Systems == nullptr) return;
     const int16_t current = GetCurrentSystem();
     if (current < 0 || current >= kSystemCount) return;
-    for (int16_t stellar : Systems[current].stellars) {
+    for (int16_t stellar : SystemAt(current).stellars) {
         if (stellar < 0 || stellar >= kStellarCount) continue;
-        const Stellar& s = Stellars[stellar];
+        const Stellar& s = StellarAt(stellar);
         // A weapon that is not loaded, or whose shots have no graphic, fires
         // nothing.
         if (s.active == 0 || s.weapon == -1 || StellarIsDestroyed(stellar)) continue;

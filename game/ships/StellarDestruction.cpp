@@ -38,7 +38,7 @@ bool WithinDistance(float ax, float ay, float bx, float by, int32_t reach)
 
 void DestroyStellar(int16_t index, int16_t systemIndex, bool byPlayer)
 {
-    Stellar& s = Stellars[index];
+    Stellar& s = StellarAt(index);
     if (s.explosionType != -1) CreateExplosion(s.x, s.y, s.explosionType, 0, true);
     DebugLogControlBitTest("destroying stellar", s.name, 1, index + kFirstRecordID, s.onDestroy);
     SetControlBits(s.onDestroy);
@@ -54,9 +54,9 @@ void HitStellar(int16_t shotIndex, int16_t systemIndex)
     const ShotObject& shot = Shots[shotIndex];
     if (shot.sprite == nullptr) return;
     for (int k = 0; k < kSystemStellarSlots; ++k) {
-        const int16_t index = Systems[systemIndex].stellars[k];
+        const int16_t index = SystemAt(systemIndex).stellars[k];
         if (!InTable(index, kStellarCount)) continue;
-        Stellar& s = Stellars[index];
+        Stellar& s = StellarAt(index);
         if (s.maxStrength <= 0 || StellarIsDestroyed(index) || s.sprite == nullptr) continue;
         if (!SpriteIntersects(shot.sprite, s.sprite)) continue;
         const WeaponType& w = Weapons[shot.weapon];

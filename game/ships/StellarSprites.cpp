@@ -35,7 +35,7 @@ void CutRoute()
 {
     for (int i = 0; i < kPlottedRouteLength; ++i) {
         const int16_t entry = PlottedRoute[i];
-        if (entry == -1 || (IsSystem(entry) && Systems[entry].active != 0)) continue;
+        if (entry == -1 || (IsSystem(entry) && SystemAt(entry).active != 0)) continue;
         PlottedRoute[i] = GetActiveEquivalentSystem(entry);
         if (PlottedRoute[i] == -1) {
             std::fill(PlottedRoute + i, std::end(PlottedRoute), int16_t{-1});
@@ -47,21 +47,22 @@ void CutRoute()
 void UpdateExploredAndMap()
 {
     for (int16_t i = 0; i < kSystemCount; ++i) {
-        StarSystem& sys = Systems[i];
+        StarSystem& sys = SystemAt(i);
         if (sys.defined != 0) {
             const int16_t base = GetBaseSystem(i);
-            if (IsSystem(base) && base != i && Systems[base].explored > sys.explored)
-                sys.explored = Systems[base].explored;
+            if (IsSystem(base) && base != i && SystemAt(base).explored > sys.explored)
+                sys.explored = SystemAt(base).explored;
         }
         sys.mapShown = 0;
     }
-    for (StarSystem& sys : std::span(Systems, kSystemCount)) {
+    // A system not yet reached is not defined: it shows on no map.
+    for (StarSystem& sys : std::span(Systems, SystemsReached)) {
         if (sys.active == 0 || sys.defined == 0 || sys.explored <= 0) continue;
         sys.mapShown = 1;
         for (int16_t link : sys.links) {
             if (link == -1) continue;
             const int16_t active = GetActiveEquivalentSystem(link);
-            if (IsSystem(active)) Systems[active].mapShown = 1;
+            if (IsSystem(active)) SystemAt(active).mapShown = 1;
         }
     }
 }
@@ -74,16 +75,16 @@ void UpdateStellarsInUse(bool (&inUse)[kStellarGraphicCount])
 {
     const int16_t current = GetCurrentSystem();
     for (int16_t i = 0; i < kStellarCount; ++i) {
-        Stellar& s = Stellars[i];
+        Stellar& s = StellarAt(i);
         s.active = 0;
         s.sprite = nullptr;  // bound again below when it is shown
         if (s.exists != 0) {
             // A stellar with no system of its own belongs to the player's
             // system when that lists it; the player stays where it is.
             if (!IsSystem(s.systemIndex) && IsSystem(current) &&
-                std::ranges::find(Systems[current].stellars, i) != std::end(Systems[current].stellars))
+                std::ranges::find(SystemAt(current).stellars, i) != std::end(SystemAt(current).stellars))
                 s.systemIndex = current;
-            if (IsSystem(s.systemIndex) && Systems[s.systemIndex].active != 0) {
+            if (IsSystem(s.systemIndex) && SystemAt(s.systemIndex).active != 0) {
                 s.active = 1;
                 if ((s.flags2 & kStellarDominatedAtOnce) != 0) s.dominated = 1;
             }
@@ -138,7 +139,7 @@ Sprite* MakeStellarSprite(int k, bool* made)
 
 void Bind(int16_t i, Sprite* sprite, bool made)
 {
-    Stellar& s = Stellars[i];
+    Stellar& s = StellarAt(i);
     const int16_t type = StellarGraphicType(i);
     if (type >= 0) LoadStellarSprite(type);
     s.sprite = sprite;
@@ -164,7 +165,7 @@ void BindStellarSprites()
 {
     int k = 0;
     for (int16_t i = 0; i < kStellarCount && k < kStellarSpriteCount; ++i) {
-        if (!InPlayerSystem(Stellars[i])) continue;
+        if (!InPlayerSystem(StellarAt(i))) continue;
         bool made = false;
         Sprite* sprite = MakeStellarSprite(k++, &made);
         if (sprite != nullptr) Bind(i, sprite, made);
@@ -199,14 +200,14 @@ void CheckStellarSprite(int k)
 
 int16_t StellarGraphicType(int16_t stellar)
 {
-    const Stellar& s = Stellars[stellar];
+    const Stellar& s = StellarAt(stellar);
     const int16_t type = StellarIsDestroyed(stellar) ? s.altGraphic : s.graphic;
     return type >= 0 && type < kStellarGraphicCount ? type : int16_t{-1};
 }
 
 void PlaceStellarSprite(int16_t stellar, Sprite* sprite)
 {
-    const Stellar& s = Stellars[stellar];
+    const Stellar& s = StellarAt(stellar);
     const ShipObject& player = Ships[0];
     const int32_t h = static_cast<int32_t>(s.x - player.x) + ViewCenter.h - GetSpriteWidth(sprite) / 2;
     const int32_t v = static_cast<int32_t>(s.y - player.y) + ViewCenter.v - GetSpriteHeight(sprite) / 2;

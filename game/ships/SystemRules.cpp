@@ -44,7 +44,7 @@ constexpr float kDestroyedArmour = -1000.0f;
 StarSystem* CurrentSystem()
 {
     const int16_t current = GetCurrentSystem();
-    return current >= 0 && current < kSystemCount && Systems != nullptr ? &Systems[current] : nullptr;
+    return current >= 0 && current < kSystemCount && Systems != nullptr ? &SystemAt(current) : nullptr;
 }
 
 // The stellars of the current system, by their slots.
@@ -52,7 +52,7 @@ template <typename Visit>
 void ForEachSystemStellar(const StarSystem& here, Visit visit)
 {
     for (int16_t stellar : here.stellars) {
-        if (stellar >= 0 && stellar < kStellarCount) visit(stellar, Stellars[stellar]);
+        if (stellar >= 0 && stellar < kStellarCount) visit(stellar, StellarAt(stellar));
     }
 }
 

@@ -92,7 +92,7 @@ void DrawStellarTargetBracket()
         return;
     }
     CloseIn(NavBracketSize);
-    const Stellar& stellar = Stellars[target];
+    const Stellar& stellar = StellarAt(target);
     const Point centre{static_cast<int16_t>(stellar.y - static_cast<int32_t>(player.y) + ViewCenter.v),
                        static_cast<int16_t>(stellar.x - static_cast<int32_t>(player.x) + ViewCenter.h)};
     const Sprite* sprite = stellar.sprite;

@@ -36,7 +36,7 @@ protected:
         Governments[kNavy].allyClasses[0] = 102;
         Governments[kNavy].enemyClasses[0] = 103;
         Governments[kPirates].flags = kGovtFlagAttacksAll;
-        Systems[kHomeSystem].government = kNavy;
+        SystemAt(kHomeSystem).government = kNavy;
         Ships[kPlayer].leader = -1;
         Ships[kPlayer].target = -1;
         Ships[kPlayer].government = -1;

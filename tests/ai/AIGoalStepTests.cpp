@@ -48,8 +48,8 @@ protected:
                 Asteroids[0].y = kAtY;
                 break;
             case kGoalGoStel:
-                Stellars[kStellar].x = static_cast<int16_t>(kAtX);
-                Stellars[kStellar].y = static_cast<int16_t>(kAtY);
+                StellarAt(kStellar).x = static_cast<int16_t>(kAtX);
+                StellarAt(kStellar).y = static_cast<int16_t>(kAtY);
                 ship.navTarget = kStellar;
                 break;
             default: break;
@@ -296,8 +296,8 @@ TEST_F(GoalStep, RefuellingThePlayerStopsAsSoonAsTheTankHoldsMoreThan100)
 TEST_F(GoalStep, AStellarIsAttackedFromThreeQuartersOfTheWeaponsReach)
 {
     constexpr int16_t kWeapon = 9;
-    Stellars[kStellar].x = static_cast<int16_t>(kAtX);
-    Stellars[kStellar].y = static_cast<int16_t>(kAtY);
+    StellarAt(kStellar).x = static_cast<int16_t>(kAtX);
+    StellarAt(kStellar).y = static_cast<int16_t>(kAtY);
     Weapons[kWeapon].range = 400.0f;
     Weapons[kWeapon].ammoType = -1;
     Weapons[kWeapon].flags3 = kWeaponHitsStellars;

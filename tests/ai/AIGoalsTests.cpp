@@ -126,8 +126,8 @@ TEST_F(AIGoalsTest, LeadersAttackerStopsWhenTheDeadPlayerIsOutOfUse)
 
 TEST_F(AIGoalsTest, AttackPlayerHailsOnceAsAPersonTurns)
 {
-    Persons[9].flags = 0x10;
-    Persons[9].hailText = 1;
+    PersonAt(9).flags = 0x10;
+    PersonAt(9).hailText = 1;
     ShipObject& trader = Ships[kTrader];
     trader.person = 9;
     trader.aiGoal = kGoalHypOut;
@@ -181,8 +181,8 @@ TEST_F(AIGoalsTest, StopErrandKeepsAServiceButEndsItsMotion)
 
 TEST_F(AIGoalsTest, EmergeFromAStellar)
 {
-    Stellars[20].launchAngle = 135;
-    Stellars[21].launchAngle = 400;  // no angle: a random heading
+    StellarAt(20).launchAngle = 135;
+    StellarAt(21).launchAngle = 400;  // no angle: a random heading
     ShipClasses[2].fuel = 300;
     struct Row {
         int16_t slot, stellar;

@@ -172,7 +172,7 @@ TEST_F(AIRelationsTest, FriendlyToPlayer)
 {
     const auto asked = [](int16_t slot) { return [slot] { return AIIsFriendlyToPlayer(slot); }; };
     const auto record = [](int16_t value) { PlayerLegalRecord[kHomeSystem] = value; };
-    const auto lawless = [] { Systems[kHomeSystem].government = -1; };
+    const auto lawless = [] { SystemAt(kHomeSystem).government = -1; };
     const auto mission = [](int16_t goal, int16_t code) {
         Ships[kTrader].missionSlot = 2;
         ActiveMissionStates[2].set(MissionState::inUse, 1);
@@ -206,7 +206,7 @@ TEST_F(AIRelationsTest, FriendlyToPlayer)
              true},
             {"pirate, clean in navy space", [&] { record(11); }, asked(kPirate), false},
             {"pirate, wanted in navy space", [&] { record(-11); }, asked(kPirate), true},
-            {"pirate, at home", [&] { record(21), Systems[kHomeSystem].government = kPirates; }, asked(kPirate), true},
+            {"pirate, at home", [&] { record(21), SystemAt(kHomeSystem).government = kPirates; }, asked(kPirate), true},
             {"pirate, lawless, clean", [&] { record(6), lawless(); }, asked(kPirate), false},
             {"pirate, lawless, middling", [&] { record(5), lawless(); }, asked(kPirate), true},
             {"merchant, lawless, clean", [&] { record(-10), lawless(); }, asked(kTrader), true},
@@ -241,7 +241,7 @@ TEST_F(AIRelationsTest, DockingAndHyperspace)
     EXPECT_FALSE(AICanHyperspace(kTrader));
     trader.attachedTo = kTrader;
     trader.person = 7;
-    Persons[7].flags2 = 0x0001;
+    PersonAt(7).flags2 = 0x0001;
     trader.fuel = 99.0f;
     EXPECT_FALSE(AICanHyperspace(kTrader));
     trader.person = 5000;  // a bad person index counts as none

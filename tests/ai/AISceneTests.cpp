@@ -30,8 +30,8 @@ TEST_F(AISceneTest, TraderStopsAtAStellarAndStaysAWhile)
 {
     const int16_t stellar = FirstStellar();
     ASSERT_GE(stellar, 0);
-    const float sx = Stellars[stellar].x;
-    const float sy = Stellars[stellar].y;
+    const float sx = StellarAt(stellar).x;
+    const float sy = StellarAt(stellar).y;
     const int16_t slot = Make(kGuildTraders, kWren, sx + 700.0f, sy - 400.0f);
     ShipObject& trader = Ships[slot];
     trader.aiGoal = kGoalGoStel;

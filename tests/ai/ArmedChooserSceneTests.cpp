@@ -67,7 +67,7 @@ TEST_F(ArmedScene, WarshipRunsAtItsOddsOrAtTwiceThemWithHelpComing)
         SCOPED_TRACE(c.what);
         for (int16_t slot = 1; slot < kShipSlots; ++slot) Ships[slot].active = 0;
         RandomSeed = kSeed;
-        StarSystem& here = Systems[GetCurrentSystem()];
+        StarSystem& here = SystemAt(GetCurrentSystem());
         here.reinforcementFleet = c.helpComing ? kConcordSquadron : -1;
         here.reinforcementTimer = c.helpComing ? 5000.0f : -1.0f;
         here.reinforcementCounter = 1;  // none called in meanwhile

@@ -133,7 +133,7 @@ TEST_F(AIScene, CalledReinforcementsArriveAfterTheSystemsDelay)
     for (const Case c : {Case{50, 50}, Case{0, 1}}) {
         SCOPED_TRACE(c.delay);
         for (int16_t slot = 1; slot < kShipSlots; ++slot) Ships[slot].active = 0;
-        StarSystem& here = Systems[GetCurrentSystem()];
+        StarSystem& here = SystemAt(GetCurrentSystem());
         here.reinforcementFleet = kPatrolSquadron;
         here.reinforcementDelay = c.delay;
         here.reinforcementInterval = 1;

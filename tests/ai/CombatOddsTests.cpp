@@ -192,7 +192,7 @@ protected:
     void Arrange() override
     {
         CombatOddsTest::Arrange();
-        StarSystem& here = Systems[kSystem];
+        StarSystem& here = SystemAt(kSystem);
         here.reinforcementFleet = kFleet;
         here.reinforcementDelay = 120;
         here.reinforcementTimer = -1.0f;
@@ -220,11 +220,11 @@ TEST_F(ReinforcementTest, EachTestFailsTheCallInTurn)
         {"no government", [] { Ships[1].government = -1; }, true, false, -1.0f, 0},
         {"a government outside the table", [] { Ships[1].government = 300; }, true, false, -1.0f, 0},
         {"a system outside the table", [] { Ships[1].systemIndex = -1; }, true, false, -1.0f, 0},
-        {"no fleet", [] { Systems[kSystem].reinforcementFleet = -1; }, true, false, -1.0f, 0},
-        {"a fleet outside the table", [] { Systems[kSystem].reinforcementFleet = 300; }, true, false, -1.0f, 0},
+        {"no fleet", [] { SystemAt(kSystem).reinforcementFleet = -1; }, true, false, -1.0f, 0},
+        {"a fleet outside the table", [] { SystemAt(kSystem).reinforcementFleet = 300; }, true, false, -1.0f, 0},
         {"a fleet never loaded", [] { Fleets[kFleet].exists = 0; }, true, false, -1.0f, 0},
-        {"a call pending", [] { Systems[kSystem].reinforcementTimer = 5.0f; }, true, false, 5.0f, 0},
-        {"help sent today", [] { Systems[kSystem].reinforcementCounter = 2; }, true, false, -1.0f, 2},
+        {"a call pending", [] { SystemAt(kSystem).reinforcementTimer = 5.0f; }, true, false, 5.0f, 0},
+        {"help sent today", [] { SystemAt(kSystem).reinforcementCounter = 2; }, true, false, -1.0f, 2},
         {"even odds", [] { Ships[1].aiOdds = 0.0f; }, true, false, -1.0f, 0},
         {"a fleet not allied", [] { Fleets[kFleet].government = kRaiders; }, true, false, -1.0f, 0},
         {"a fleet of no government", [] { Fleets[kFleet].government = -1; }, true, false, -1.0f, 0},
@@ -244,20 +244,20 @@ TEST_F(ReinforcementTest, EachTestFailsTheCallInTurn)
          false, false, -1.0f, 0},
         {"a pending call comes before the block",
          [] {
-             Systems[kSystem].reinforcementTimer = 5.0f;
+             SystemAt(kSystem).reinforcementTimer = 5.0f;
              PlayerAttributes.reinforcementsBlocked = true;
          },
          true, false, 5.0f, 0},
-        {"no delay still takes a frame", [] { Systems[kSystem].reinforcementDelay = 0; }, false, true, 1.0f, 0},
-        {"a negative delay too", [] { Systems[kSystem].reinforcementDelay = -40; }, false, true, 1.0f, 0},
+        {"no delay still takes a frame", [] { SystemAt(kSystem).reinforcementDelay = 0; }, false, true, 1.0f, 0},
+        {"a negative delay too", [] { SystemAt(kSystem).reinforcementDelay = -40; }, false, true, 1.0f, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Arrange();
         c.arrange();
         EXPECT_EQ(CallReinforcements(1, c.force), c.called);
-        EXPECT_EQ(Systems[kSystem].reinforcementTimer, c.timer);
-        EXPECT_EQ(Systems[kSystem].reinforcementCounter, c.counter);
+        EXPECT_EQ(SystemAt(kSystem).reinforcementTimer, c.timer);
+        EXPECT_EQ(SystemAt(kSystem).reinforcementCounter, c.counter);
     }
     EXPECT_FALSE(CallReinforcements(-1, true));
     EXPECT_FALSE(CallReinforcements(64, true));
@@ -269,7 +269,7 @@ TEST_F(ReinforcementTest, ABlockedCallClosesTheSystemUntilTheNextDay)
     EXPECT_FALSE(CallReinforcements(1, false));
     Governments[kPatrol].reinforcementBlocked = 0;
     EXPECT_FALSE(CallReinforcements(1, true));
-    Systems[kSystem].reinforcementCounter = 0;  // the day has turned
+    SystemAt(kSystem).reinforcementCounter = 0;  // the day has turned
     EXPECT_TRUE(CallReinforcements(1, true));
 }
 

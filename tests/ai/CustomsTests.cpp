@@ -285,7 +285,7 @@ TEST_F(CustomsTest, SpeakerIsThePilotAndJunkComesBeforeOutfits)
 {
     Governments[kNavy].scanFine = 250;
     Ships[kInspector].person = 9;
-    SetText(Persons[9].name, "Captain Vale");
+    SetText(PersonAt(9).name, "Captain Vale");
     PlayerOutfitCounts[kBlaster] = 1;
     PlayerAttributes.contrabandOutfit = true;
     CarrySpice();

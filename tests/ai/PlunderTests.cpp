@@ -190,7 +190,7 @@ TEST_F(PlunderTest, CapturedShipJoinsThePirateWeakenedAndWaiting)
 {
     ShipObject& trader = Ships[kTrader];
     trader.person = 9;
-    Persons[9].multiplier = 2.0f;
+    PersonAt(9).multiplier = 2.0f;
     trader.captureKind = 2;
     trader.aiGoal = kGoalDefRet;
     trader.aiBehaviour = kBehaviourRunAwy;

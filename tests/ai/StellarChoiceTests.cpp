@@ -25,13 +25,13 @@ protected:
     void SetUp() override
     {
         AITest::SetUp();
-        for (int16_t& st : Systems[kHomeSystem].stellars) st = -1;
+        for (int16_t& st : SystemAt(kHomeSystem).stellars) st = -1;
     }
 
     static int16_t Put(int16_t n, Kind kind, int16_t x = 0, int16_t y = 0)
     {
         const auto index = static_cast<int16_t>(kFirstStellar + n);
-        Stellar& st = Stellars[index];
+        Stellar& st = StellarAt(index);
         st = Stellar{};
         st.flags = kind == Kind::Hidden ? 0x0 : 0x1;  // landing allowed: visible
         st.government = kind == Kind::Hostile ? kPirates : kMerchants;
@@ -43,7 +43,7 @@ protected:
         if (kind == Kind::FarX) st.x = 1000;
         if (kind == Kind::FarY) st.y = 1000;
         if (kind == Kind::NegativeX) st.x = -5000;
-        Systems[kHomeSystem].stellars[n] = index;
+        SystemAt(kHomeSystem).stellars[n] = index;
         return index;
     }
 };
@@ -98,7 +98,7 @@ TEST_F(StellarChoiceTest, DrawsOnlyStellarsItsBranchAllowsAndAlwaysEnds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int16_t& st : Systems[kHomeSystem].stellars) st = -1;
+        for (int16_t& st : SystemAt(kHomeSystem).stellars) st = -1;
         for (const auto& [n, kind] : c.layout) Put(n, kind);
         Governments[kMerchants].flags2 = c.govtFlags2;
         std::set<int> seen;
@@ -142,7 +142,7 @@ TEST_F(StellarChoiceTest, NearestFriendlyStellarSkipsGatesEnemiesAndTheExcluded)
         const int16_t excluded = c.excludedSlot == -1 ? -1 : static_cast<int16_t>(kFirstStellar + c.excludedSlot);
         EXPECT_EQ(AINearestFriendlyStellar(c.slot, excluded), kFirstStellar + c.expected);
     }
-    for (int16_t& st : Systems[kHomeSystem].stellars) st = -1;
+    for (int16_t& st : SystemAt(kHomeSystem).stellars) st = -1;
     Put(2, Kind::Gate);
     Put(4, Kind::Hostile);
     EXPECT_EQ(AINearestFriendlyStellar(kTrader, -1), -1);

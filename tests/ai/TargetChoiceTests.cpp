@@ -78,7 +78,7 @@ TEST_F(TargetChoiceTest, ThePlayerIsJudgedByTheRecordInTheSystemAndTheWarshipsRe
     Governments[kNavy].tolerance = 10;
     for (const Case& c : cases) {
         Governments[kNavy].flags = c.flags;
-        Systems[kHomeSystem].government = c.systemGovernment;
+        SystemAt(kHomeSystem).government = c.systemGovernment;
         PlayerLegalRecord[kHomeSystem] = c.record;
         Ships[kWarship].aggression = c.aggression;
         Ships[kWarship].target = -1;
@@ -152,9 +152,9 @@ TEST_F(TargetChoiceTest, TheFirstStepsDecideAloneAndStop)
     constexpr int16_t kPerson = 5;
     warship.person = kPerson;
     warship.target = -1;
-    Persons[kPerson].grudge = 1;
+    PersonAt(kPerson).grudge = 1;
     EXPECT_EQ(Choose(), kPirate) << "a grudge byte without the grudge flag";
-    Persons[kPerson].flags = kPersonHoldsGrudge;
+    PersonAt(kPerson).flags = kPersonHoldsGrudge;
     warship.target = -1;
     EXPECT_EQ(Choose(), 0) << "a grudge";
     warship.person = -1;
@@ -243,7 +243,7 @@ TEST_F(TargetChoiceTest, AGovernmentThatAttacksEveryoneTakesTheNearestItCanBeat)
     EXPECT_EQ(pirate.aiGoal, kGoalHiJack) << "the target only";
 
     Keep({kPirate});
-    Systems[kHomeSystem].government = kPirates;
+    SystemAt(kHomeSystem).government = kPirates;
     PlayerLegalRecord[kHomeSystem] = 1;
     pirate.target = -1;
     EXPECT_EQ(Choose(kPirate), -1) << "a player in good standing in the pirates' own system";

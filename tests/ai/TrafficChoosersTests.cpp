@@ -31,10 +31,10 @@ protected:
     void SetUp() override
     {
         AITest::SetUp();
-        for (int16_t& st : Systems[kHomeSystem].stellars) st = -1;
-        Systems[kHomeSystem].stellars[4] = kStellar;
-        Stellars[kStellar].flags = 0x1;  // landing allowed
-        Stellars[kStellar].government = kMerchants;
+        for (int16_t& st : SystemAt(kHomeSystem).stellars) st = -1;
+        SystemAt(kHomeSystem).stellars[4] = kStellar;
+        StellarAt(kStellar).flags = 0x1;  // landing allowed
+        StellarAt(kStellar).government = kMerchants;
         ShipClasses[2].fuel = 300;
         ShipClasses[2].cargoSpace = 30;
         Ships[kPirate].x = 5000.0f;
@@ -61,7 +61,7 @@ protected:
         }
     }
 
-    static void NoStellars() { Systems[kHomeSystem].stellars[4] = -1; }
+    static void NoStellars() { SystemAt(kHomeSystem).stellars[4] = -1; }
     static void CannotJump() { ShipClasses[2].fuel = 0; }
     static void Provoke(ShipObject& ship)
     {
@@ -96,7 +96,7 @@ TEST_F(TrafficChooserTest, Trader)
         {"idle, nothing landable: leaves",
          [](ShipObject& s) {
              s.aiGoal = kGoalHiJack;
-             Stellars[kStellar].y = 1000;
+             StellarAt(kStellar).y = 1000;
          },
          kGoalHypOut, -1, -1},
         {"provoked, on its own: runs", Provoke, kGoalDefRet, 40, kPirate},
@@ -297,13 +297,13 @@ TEST_F(TrafficChooserTest, AMissionShipAttacksTheFirstStandingEnemyStellar)
     ShipClasses[2].defaultWeaponCounts[kWeapon] = 1;
     const int16_t stellars[] = {110, 111, 112, 113, 114};
     for (int16_t n = 0; n < 5; ++n) {
-        Systems[kHomeSystem].stellars[n] = stellars[n];
-        Stellars[stellars[n]].government = kPirates;
-        Stellars[stellars[n]].strength = Stellars[stellars[n]].maxStrength = 50;
+        SystemAt(kHomeSystem).stellars[n] = stellars[n];
+        StellarAt(stellars[n]).government = kPirates;
+        StellarAt(stellars[n]).strength = StellarAt(stellars[n]).maxStrength = 50;
     }
-    Stellars[110].strength = -1;  // destroyed
-    Stellars[111].government = kMerchants;
-    Stellars[112].strength = 0;
+    StellarAt(110).strength = -1;  // destroyed
+    StellarAt(111).government = kMerchants;
+    StellarAt(112).strength = 0;
     ShipObject& ship = Ships[kShip];
     ship.target = kPirate;
     AIThinkMissionShip(kShip);

@@ -24,7 +24,7 @@ using TrafficScene = AISceneTest;
 
 TEST_F(TrafficScene, ATraderInASystemWithoutStellarsLeavesOrWaits)
 {
-    for (int16_t& st : Systems[GetCurrentSystem()].stellars) st = -1;
+    for (int16_t& st : SystemAt(GetCurrentSystem()).stellars) st = -1;
     for (const bool canJump : {true, false}) {
         SCOPED_TRACE(canJump);
         if (!canJump) ShipClasses[kWren].fuel = 0;
@@ -50,7 +50,7 @@ TEST_F(TrafficScene, ATraderThatStoppedHereLeavesAtItsNextIdleDecision)
 {
     const int16_t stellar = FirstStellar();
     ASSERT_GE(stellar, 0);
-    const int16_t slot = Make(kGuildTraders, kWren, Stellars[stellar].x + 700.0f, Stellars[stellar].y - 400.0f);
+    const int16_t slot = Make(kGuildTraders, kWren, StellarAt(stellar).x + 700.0f, StellarAt(stellar).y - 400.0f);
     ShipObject& trader = Ships[slot];
     trader.aiGoal = kGoalGoStel;
     trader.navTarget = stellar;

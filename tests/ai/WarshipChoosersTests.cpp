@@ -42,10 +42,10 @@ protected:
 
     static void Reinforcements(int16_t government, float timer)
     {
-        Systems[kHomeSystem].reinforcementFleet = kFleet;
+        SystemAt(kHomeSystem).reinforcementFleet = kFleet;
         Fleets[kFleet].exists = 1;
         Fleets[kFleet].government = government;
-        Systems[kHomeSystem].reinforcementTimer = timer;
+        SystemAt(kHomeSystem).reinforcementTimer = timer;
     }
 };
 
@@ -116,7 +116,7 @@ TEST_F(WarshipRulesTest, RetreatAtTheOddsOrAtTwiceThemWithAlliedHelpOnItsWay)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Governments[kNavy].flags = kGovtFlagWarshipsRetreat;
-        Systems[kHomeSystem].reinforcementFleet = -1;
+        SystemAt(kHomeSystem).reinforcementFleet = -1;
         if (c.fleetGovernment != -2) Reinforcements(c.fleetGovernment, c.timer);
         ShipObject& ship = Ships[kWarship];
         ship.aiGoal = kGoalFightSh;
@@ -218,7 +218,7 @@ TEST_F(WarshipRulesTest, WarshipRunsBelowItsShieldLimitTruncated)
         ship.shield = c.shield;
         ship.leader = c.leader;
         ship.person = c.fleeShield >= 0 ? kPerson : -1;
-        Persons[kPerson].fleeShield = c.fleeShield;
+        PersonAt(kPerson).fleeShield = c.fleeShield;
         AIThinkWarship(kWarship);
         EXPECT_EQ(ship.aiGoal == kGoalDefRet, c.runs);
     }

@@ -131,9 +131,9 @@ TEST_F(PilotGameRun, TheMainScreenNamesLegalStatusAndCombatRating)
     reopened.digest = true;
     const ProgramFolder program(reopened);
     int16_t stellar = 0;
-    while (Stellars[stellar].exists == 0) ++stellar;
-    const int16_t halcyon = Stellars[stellar].systemIndex;
-    ASSERT_EQ(std::string(reinterpret_cast<const char*>(Systems[halcyon].name + 1), Systems[halcyon].name[0]),
+    while (StellarAt(stellar).exists == 0) ++stellar;
+    const int16_t halcyon = StellarAt(stellar).systemIndex;
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(SystemAt(halcyon).name + 1), SystemAt(halcyon).name[0]),
               "Halcyon");
     PlayerLegalRecord[halcyon] = -500;
     KillScore = 150;

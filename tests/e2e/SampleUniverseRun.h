@@ -59,7 +59,7 @@ protected:
         std::memcpy(PilotName + 1, "Wren", 4);
         if (stellar == -1) {
             stellar = 0;
-            while (stellar < kStellarCount && Stellars[stellar].exists == 0) ++stellar;
+            while (stellar < kStellarCount && StellarAt(stellar).exists == 0) ++stellar;
         }
         EXPECT_EQ(WritePilotFile(stellar), 0);
         const std::string path = std::string(PilotFolderPath) + "Wren.plt";

@@ -73,23 +73,23 @@ void SetName(uint8_t* pascal, char letter, int index)
 void BuildUniverse()
 {
     for (int16_t s = 0; s < kSystems; ++s) {
-        Systems[s].defined = 1;
-        Systems[s].active = s != 1 ? 1 : 0;
-        Systems[s].government = static_cast<int16_t>(s % 4);
-        SetName(Systems[s].name, 'S', s);
+        SystemAt(s).defined = 1;
+        SystemAt(s).active = s != 1 ? 1 : 0;
+        SystemAt(s).government = static_cast<int16_t>(s % 4);
+        SetName(SystemAt(s).name, 'S', s);
     }
-    Systems[1].baseSystem = Systems[2].baseSystem = 1;
-    Systems[1].nextEquivalent = 2;
-    Systems[0].links[0] = 3;
-    Systems[3].links[0] = 0;
+    SystemAt(1).baseSystem = SystemAt(2).baseSystem = 1;
+    SystemAt(1).nextEquivalent = 2;
+    SystemAt(0).links[0] = 3;
+    SystemAt(3).links[0] = 0;
     const int16_t systemOf[] = {0, 2, 3, 4};
     for (int16_t k = 0; k < 4; ++k) {
-        Stellar& st = Stellars[k];
+        Stellar& st = StellarAt(k);
         st.exists = st.active = 1;
         st.flags = 0x1;
         st.systemIndex = systemOf[k];
         SetName(st.name, 'P', k);
-        Systems[systemOf[k]].stellars[0] = k;
+        SystemAt(systemOf[k]).stellars[0] = k;
     }
     for (int16_t g = 0; g < 4; ++g) {
         Governments[g].exists = 1;
@@ -115,6 +115,9 @@ std::vector<Region>& Regions()
         InstallDataHooks();
         InitArrays();
         InitObjects();
+        // The regions below put back whole tables: every slot holds its
+        // default from the start, so that none is first reached by an input.
+        ReachAllSlots();
         BuildUniverse();
         // A day passed rolls the shipyard and outfitter chances again, and the
         // story state decides anew which classes, persons, fleets, nebulae

@@ -124,14 +124,17 @@ const Target& Setup()
         InstallDataHooks();
         InitArrays();
         InitObjects();
+        // The regions below put back whole tables: every slot holds its
+        // default from the start, so that none is first reached by an input.
+        ReachAllSlots();
         ShipClasses[3].techLevel = 1;
         Outfits[10].techLevel = 1;
         Weapons[7].guidance = 1;
-        Stellars[5].exists = 1;
-        Stellars[5].systemIndex = 2;
-        Systems[2].defined = 1;
-        Persons[4].exists = 1;
-        Persons[4].aiType = 2;
+        StellarAt(5).exists = 1;
+        StellarAt(5).systemIndex = 2;
+        SystemAt(2).defined = 1;
+        PersonAt(4).exists = 1;
+        PersonAt(4).aiType = 2;
         Ranks[1].defined = 1;
         Crons[6].defined = 1;
         Disasters[2].active = 1;

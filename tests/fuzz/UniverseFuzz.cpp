@@ -97,6 +97,9 @@ ScratchFile Start()
     LoadScreenSize = {1024, 16};
     InitFonts();
     InitObjects();
+    // The regions below put back whole tables: every slot holds its
+    // default from the start, so that none is first reached by an input.
+    ReachAllSlots();
     for (TypeRun& t : Types()) {
         for (Region& r : t.regions) r.Save();
     }

@@ -105,7 +105,7 @@ TEST_F(CharactersTest, StandingsGoToAlliesAndNegatedToEnemies)
         Governments[1].classes[0] = 2;
         Governments[2].classes[0] = 3;
         Governments[2].enemyClasses[0] = 1;
-        for (int s = 0; s < 4; ++s) Systems[s].government = static_cast<int16_t>(s < 3 ? s : -1);
+        for (int s = 0; s < 4; ++s) SystemAt(s).government = static_cast<int16_t>(s < 3 ? s : -1);
         std::fill(PlayerLegalRecord, PlayerLegalRecord + kSystemCount, int16_t{7});
         ApplyStartingCharacter(kPilot, true);
         for (int s = 0; s < 4; ++s) EXPECT_EQ(PlayerLegalRecord[s], c.records[s]) << c.govtId << " system " << s;
@@ -119,7 +119,7 @@ TEST_F(CharactersTest, LaterStandingOverwritesEarlier)
                       .Set("standings", 40, 0)
                       .Set("governmentIds", 128, 2)
                       .Set("standings", -3, 2));
-    Systems[5].government = 0;
+    SystemAt(5).government = 0;
     ApplyStartingCharacter(kPilot, true);
     EXPECT_EQ(PlayerLegalRecord[5], -3);
 }

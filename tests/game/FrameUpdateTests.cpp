@@ -118,7 +118,7 @@ protected:
         }
         Ships[0].active = 1;
         Ships[0].systemIndex = kHere;
-        for (int16_t& stellar : Systems[kHere].stellars) stellar = -1;
+        for (int16_t& stellar : SystemAt(kHere).stellars) stellar = -1;
         for (int s = 0; s < kShotCount; ++s) Shots[s].life = -2.0f;
         FrameUpdateHandlers = RecordingHandlers();
         gCalls.clear();
@@ -366,10 +366,10 @@ TEST_F(FrameUpdateTest, EscortsOutsideThePlayersSystemAreLeftAlone)
 
 TEST_F(FrameUpdateTest, DefendedFlagsComeFromShipsOfAnySystem)
 {
-    Systems[kHere].stellars[0] = 40;
-    Systems[kHere].stellars[3] = 41;
-    Systems[kHere].stellars[5] = 42;
-    for (const int16_t s : {40, 41, 42, 50}) Stellars[s].defended = 1;
+    SystemAt(kHere).stellars[0] = 40;
+    SystemAt(kHere).stellars[3] = 41;
+    SystemAt(kHere).stellars[5] = 42;
+    for (const int16_t s : {40, 41, 42, 50}) StellarAt(s).defended = 1;
     AddShip(6, kAway, 1);
     Ships[6].defendedStellar = 41;
     AddShip(7, kHere, 1);
@@ -380,10 +380,10 @@ TEST_F(FrameUpdateTest, DefendedFlagsComeFromShipsOfAnySystem)
 
     UpdateFrame(false);
 
-    EXPECT_EQ(Stellars[40].defended, 0);
-    EXPECT_EQ(Stellars[41].defended, 1) << "defended from another system";
-    EXPECT_EQ(Stellars[42].defended, 0);
-    EXPECT_EQ(Stellars[50].defended, 1);
+    EXPECT_EQ(StellarAt(40).defended, 0);
+    EXPECT_EQ(StellarAt(41).defended, 1) << "defended from another system";
+    EXPECT_EQ(StellarAt(42).defended, 0);
+    EXPECT_EQ(StellarAt(50).defended, 1);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(PilotLogTest, AnEmptyPilotGetsNoneEverywhere)
     std::ofstream(folder_ / "pilotlog.txt") << "old";
     ResetPilotNames();
     SetName(ShipClasses[0].name, "Skiff");
-    SetName(Systems[0].name, "Home");
+    SetName(SystemAt(0).name, "Home");
     PilotGender = 1;
     StrictPlay = IntroSeen = 0;
     Ships[0].shipClass = 0;
@@ -123,9 +123,9 @@ TEST_F(PilotLogTest, AFullPilotListsEverySection)
     PilotGender = 0;
     StrictPlay = IntroSeen = 1;
     SetName(ShipClasses[2].name, "Cutter");
-    SetName(Systems[1].name, "Far");
+    SetName(SystemAt(1).name, "Far");
     SetName(Outfits[3].name, "Scoop");
-    SetName(Stellars[4].name, "Rock");
+    SetName(StellarAt(4).name, "Rock");
     SetName(Disasters[0].name, "Plague");
     SetName(JunkTypes[1].name, "Gems");
     std::strcpy(Ranks[2].name, "Captain");
@@ -140,9 +140,9 @@ TEST_F(PilotLogTest, AFullPilotListsEverySection)
     CurrentGameDate = GameDate{2251, 12, 31};
     ControlBits[3] = ControlBits[9999] = 1;
     PlayerOutfitCounts[3] = 2;
-    Stellars[4].exists = Stellars[4].dominated = 1;
-    Stellars[4].maxStrength = 10;
-    Stellars[4].strength = -1;
+    StellarAt(4).exists = StellarAt(4).dominated = 1;
+    StellarAt(4).maxStrength = 10;
+    StellarAt(4).strength = -1;
     Ranks[2].defined = Ranks[2].active = 1;
     Disasters[0].active = 1;
     Disasters[0].stellar = 4;

@@ -51,12 +51,12 @@ protected:
 TEST_F(PilotSampleUniverseTest, RoundTripKeepsTheState)
 {
     const int16_t stellar = First(kStellarCount, [](int i) {
-        return Stellars[i].exists != 0 && Stellars[i].systemIndex >= 0 && Systems[Stellars[i].systemIndex].defined;
+        return StellarAt(i).exists != 0 && StellarAt(i).systemIndex >= 0 && SystemAt(StellarAt(i).systemIndex).defined;
     });
     const int16_t shipClass = First(kShipClassCount, [](int i) { return ShipClassLoaded(static_cast<int16_t>(i)); });
     const int16_t outfit = First(kOutfitCount, [](int i) { return Outfits[i].techLevel != 0x7FFF; });
     const int16_t weapon = First(kWeaponCount, [](int i) { return Weapons[i].guidance != -9999; });
-    const int16_t person = First(kPersonCount, [](int i) { return Persons[i].exists != 0 && Persons[i].aiType > 0; });
+    const int16_t person = First(kPersonCount, [](int i) { return PersonAt(i).exists != 0 && PersonAt(i).aiType > 0; });
     const int16_t rank = First(kRankCount, [](int i) { return Ranks[i].defined != 0; });
     const int16_t cron = First(kCronCount, [](int i) { return Crons[i].defined != 0; });
     ASSERT_GE(stellar, 0);
@@ -75,10 +75,10 @@ TEST_F(PilotSampleUniverseTest, RoundTripKeepsTheState)
     PlayerOutfitCounts[outfit] = 2;
     CurrentGameDate = GameDate{2260, 8, 9};
     ControlBits[42] = 1;
-    const int16_t systemIndex = Stellars[stellar].systemIndex;
+    const int16_t systemIndex = StellarAt(stellar).systemIndex;
     PlayerLegalRecord[systemIndex] = 33;
-    Stellars[stellar].regenCountdown = 4;
-    if (person >= 0) Persons[person].available = Persons[person].grudge = 1;
+    StellarAt(stellar).regenCountdown = 4;
+    if (person >= 0) PersonAt(person).available = PersonAt(person).grudge = 1;
     if (rank >= 0) Ranks[rank].active = 1;
     if (cron >= 0) {
         Crons[cron].active = 1;
@@ -114,11 +114,11 @@ TEST_F(PilotSampleUniverseTest, RoundTripKeepsTheState)
     EXPECT_EQ(PlayerLegalRecord[systemIndex], 33);
     EXPECT_EQ(CurrentGameDate.month, 8);
     EXPECT_EQ(ControlBits[42], 1);
-    EXPECT_EQ(Stellars[stellar].regenCountdown, 4);
-    EXPECT_EQ(Stellars[stellar].strength, -1);
+    EXPECT_EQ(StellarAt(stellar).regenCountdown, 4);
+    EXPECT_EQ(StellarAt(stellar).strength, -1);
     EXPECT_TRUE(MissionSlotInUse(ActiveMissionStates[0]));
     EXPECT_EQ(ActiveMissions[0].get(Mission::destStellar), stellar);
-    if (person >= 0) EXPECT_EQ(Persons[person].grudge, 1);
+    if (person >= 0) EXPECT_EQ(PersonAt(person).grudge, 1);
     if (rank >= 0) EXPECT_EQ(Ranks[rank].active, 1);
     if (cron >= 0) EXPECT_EQ(Crons[cron].daysLeft, 5);
 }

@@ -54,7 +54,7 @@ TEST_F(RecordTablesTest, AllocatesEveryTableClearedAndReleasesThemAll)
     ASSERT_NE(ActiveMissionStates, nullptr);
     EXPECT_EQ(Ships[kShipSlots - 1].baseSprite, nullptr);
     EXPECT_EQ(Shots[kShotCount - 1].sprite, nullptr);
-    Stellars[kStellarCount - 1].index = 2047;
+    StellarAt(kStellarCount - 1).index = 2047;
     ControlBits[kControlBitCount - 1] = 1;
     DisposeArrays();
     EXPECT_EQ(Ships, nullptr);

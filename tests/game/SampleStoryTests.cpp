@@ -48,7 +48,7 @@ protected:
         return expression;
     }
     static bool Available(int16_t missionID) { return TestControlBits(MissionDef[missionID - 128].availabilityTest); }
-    static bool InPlay(int16_t systemID) { return TestControlBits(Systems[systemID - 128].visibility); }
+    static bool InPlay(int16_t systemID) { return TestControlBits(SystemAt(systemID - 128).visibility); }
 };
 
 struct Story {

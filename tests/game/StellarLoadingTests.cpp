@@ -95,8 +95,8 @@ TEST_F(StellarLoadingTest, RepairsAndDerivedValues)
         RecordBytes stellar(kStellarLayout);
         c.set(stellar);
         LoadOne(stellar, HomeSystem());
-        EXPECT_TRUE(c.holds(Stellars[0]));
-        EXPECT_TRUE(Stellars[0].exists);
+        EXPECT_TRUE(c.holds(StellarAt(0)));
+        EXPECT_TRUE(StellarAt(0).exists);
         if (c.warning != nullptr) {
             EXPECT_THAT(Warnings(), ElementsAre(c.warning));
         } else {
@@ -129,7 +129,7 @@ TEST_F(StellarLoadingTest, NoStellarsAtAll)
     OpenResources(writer);
     LoadStellars();
     EXPECT_THAT(Warnings(), ElementsAre("warning: no sp\232b resources found\n"));
-    EXPECT_FALSE(Stellars[0].exists);
+    EXPECT_FALSE(StellarAt(0).exists);
 }
 
 TEST_F(StellarLoadingTest, SystemRules)
@@ -192,7 +192,7 @@ TEST_F(StellarLoadingTest, SystemRules)
         RecordBytes starSystem = HomeSystem();
         c.set(starSystem);
         LoadOne(RecordBytes(kStellarLayout), starSystem);
-        EXPECT_TRUE(c.holds(Systems[0]));
+        EXPECT_TRUE(c.holds(SystemAt(0)));
         if (c.warning != nullptr) {
             EXPECT_THAT(Warnings(), ElementsAre(c.warning));
         } else {
@@ -225,19 +225,19 @@ TEST_F(StellarLoadingTest, LinksAreRepaired)
     LoadStellars();
     LoadSystems();
 
-    EXPECT_EQ(Systems[1].baseSystem, 1);
-    EXPECT_EQ(Systems[2].baseSystem, 1);
-    EXPECT_EQ(Systems[1].nextEquivalent, 2);
-    EXPECT_EQ(Systems[2].nextEquivalent, -1);
-    EXPECT_EQ(Systems[3].baseSystem, 3);
-    EXPECT_THAT(std::vector<int16_t>(Systems[0].links, Systems[0].links + 4), ElementsAre(1, 3, -1, -1));
-    EXPECT_THAT(std::vector<int16_t>(Systems[1].links, Systems[1].links + 2), ElementsAre(0, 3));
+    EXPECT_EQ(SystemAt(1).baseSystem, 1);
+    EXPECT_EQ(SystemAt(2).baseSystem, 1);
+    EXPECT_EQ(SystemAt(1).nextEquivalent, 2);
+    EXPECT_EQ(SystemAt(2).nextEquivalent, -1);
+    EXPECT_EQ(SystemAt(3).baseSystem, 3);
+    EXPECT_THAT(std::vector<int16_t>(SystemAt(0).links, SystemAt(0).links + 4), ElementsAre(1, 3, -1, -1));
+    EXPECT_THAT(std::vector<int16_t>(SystemAt(1).links, SystemAt(1).links + 2), ElementsAre(0, 3));
     EXPECT_THAT(Warnings(), ElementsAre("warning: ignoring link from A (128) to nonexistent system 140\n",
                                         "warning: assuming implicit reciprocal link from D (131) to B (129)\n",
                                         "warning: stellar Lost (128) does not exist in any system\n",
                                         "warning: stellar \"\" (129) does not exist in any system\n"));
-    EXPECT_FALSE(Stellars[0].exists);
-    EXPECT_FALSE(Stellars[1].exists);
+    EXPECT_FALSE(StellarAt(0).exists);
+    EXPECT_FALSE(StellarAt(1).exists);
 }
 
 TEST_F(StellarLoadingTest, AFullLinkListGetsNoReciprocalLink)
@@ -260,7 +260,7 @@ TEST_F(StellarLoadingTest, AFullLinkListGetsNoReciprocalLink)
     OpenResources(writer);
     LoadSystems();
     EXPECT_THAT(Warnings(), ElementsAre("warning: assuming implicit reciprocal link from One (129) to Full (128)\n"));
-    EXPECT_EQ(std::count(Systems[0].links, Systems[0].links + 16, int16_t{1}), 0);
+    EXPECT_EQ(std::count(SystemAt(0).links, SystemAt(0).links + 16, int16_t{1}), 0);
 }
 
 TEST_F(StellarLoadingTest, ReferencesToMissingRecordsAreDropped)
@@ -270,13 +270,13 @@ TEST_F(StellarLoadingTest, ReferencesToMissingRecordsAreDropped)
     starSystem.Set("dudes", 131, 1).Set("persons", 140, 0).Set("persons", 141, 1);
     LoadOne(RecordBytes(kStellarLayout), starSystem);
     Dudes[3].exists = 1;
-    Persons[13].exists = 1;
+    PersonAt(13).exists = 1;
     CheckSystemTraffic();
-    EXPECT_EQ(Systems[0].stellars[1], -1);
-    EXPECT_EQ(Systems[0].dudes[0], -1);
-    EXPECT_EQ(Systems[0].dudes[1], 3);
-    EXPECT_EQ(Systems[0].persons[0], -1);
-    EXPECT_EQ(Systems[0].persons[1], 13);
+    EXPECT_EQ(SystemAt(0).stellars[1], -1);
+    EXPECT_EQ(SystemAt(0).dudes[0], -1);
+    EXPECT_EQ(SystemAt(0).dudes[1], 3);
+    EXPECT_EQ(SystemAt(0).persons[0], -1);
+    EXPECT_EQ(SystemAt(0).persons[1], 13);
     EXPECT_THAT(Warnings(),
                 ElementsAre("warning: ignoring reference to nonexistent stellar ID 131 in system Home (128)\n",
                             "warning: system 128 makes reference to nonexistent d\237de resource 130\n",
@@ -288,19 +288,19 @@ TEST_F(StellarLoadingTest, ATradeCenterWithoutGoodsLosesItsExchange)
     RecordBytes stellar(kStellarLayout);
     stellar.Set("flags", 0x3).Set("flags2", 0x3000);  // no landing checks
     LoadOne(stellar, HomeSystem());
-    Stellars[0].flags2 = 0;
+    StellarAt(0).flags2 = 0;
     CheckTradeCenters();
-    EXPECT_EQ(Stellars[0].flags, 0x1u);
+    EXPECT_EQ(StellarAt(0).flags, 0x1u);
     EXPECT_THAT(Warnings(), ElementsAre("warning: Alpha (128) has a trade center but trades no goods\n"));
 
     Warnings().clear();
-    Stellars[0].flags = 0x3;
+    StellarAt(0).flags = 0x3;
     JunkTypes[0].exists = 1;
     std::fill(JunkTypes[0].soldAt, JunkTypes[0].soldAt + 8, int16_t{-1});
     std::fill(JunkTypes[0].boughtAt, JunkTypes[0].boughtAt + 8, int16_t{-1});
     JunkTypes[0].boughtAt[4] = 0;
     CheckTradeCenters();
-    EXPECT_EQ(Stellars[0].flags, 0x3u);
+    EXPECT_EQ(StellarAt(0).flags, 0x3u);
     EXPECT_THAT(Warnings(), IsEmpty());
 }
 

@@ -140,10 +140,10 @@ const DefectCase kCases[] = {
      {"warning: Past (129) refers to ship class ID 1000 past its table\n",
       "warning: p\x91rs resource 130 refers to nonexistent ship type 131\n"},
      [] {
-         EXPECT_EQ(Persons[0].shipClass, 0);
-         EXPECT_EQ(Persons[1].shipClass, 0);
-         EXPECT_EQ(Persons[2].shipClass, -1);
-         EXPECT_EQ(Persons[3].shipClass, 2);
+         EXPECT_EQ(PersonAt(0).shipClass, 0);
+         EXPECT_EQ(PersonAt(1).shipClass, 0);
+         EXPECT_EQ(PersonAt(2).shipClass, -1);
+         EXPECT_EQ(PersonAt(3).shipClass, 2);
      }},
     // A weapon ID past the table must not write outside the weapon arrays.
     {"PersonWeaponsAndReferences",
@@ -171,7 +171,7 @@ const DefectCase kCases[] = {
       "warning: Rec (128) refers to weapon ID 1000 past its table\n",
       "warning: Rec (128) refers to mission ID 2000 past its table\n"},
      [] {
-         const Person& p = Persons[0];
+         const Person& p = PersonAt(0);
          EXPECT_EQ(p.weaponCounts[0], 2);
          EXPECT_EQ(p.weaponAmmo[0], 10);
          EXPECT_EQ(p.weaponCounts[255], 1);
@@ -181,10 +181,10 @@ const DefectCase kCases[] = {
          EXPECT_EQ(p.government, -1);
          EXPECT_EQ(p.linkedMission, -1);
          EXPECT_EQ(p.commPicture, -1);
-         EXPECT_TRUE(Persons[1].exists == 0);
+         EXPECT_TRUE(PersonAt(1).exists == 0);
          // A loaded person may appear until the story state says otherwise.
          EXPECT_EQ(p.enabled, 1);
-         EXPECT_EQ(Persons[1].enabled, 0);
+         EXPECT_EQ(PersonAt(1).enabled, 0);
      }},
     {"PersonLootAndColour",
      [](ResourceWriter* w) {
@@ -204,10 +204,10 @@ const DefectCase kCases[] = {
      LoadPersons,
      {},
      [] {
-         EXPECT_EQ(Persons[0].bootyGroup, -1);
-         EXPECT_EQ(Persons[0].bootyCount, 0);
-         EXPECT_EQ(Persons[0].bootyChance, 0);
-         const Person& p = Persons[1];
+         EXPECT_EQ(PersonAt(0).bootyGroup, -1);
+         EXPECT_EQ(PersonAt(0).bootyCount, 0);
+         EXPECT_EQ(PersonAt(0).bootyChance, 0);
+         const Person& p = PersonAt(1);
          EXPECT_EQ(p.bootyGroup, 2);
          EXPECT_EQ(p.bootyCount, 0);
          EXPECT_EQ(p.bootyChance, 100);
@@ -234,13 +234,13 @@ const DefectCase kCases[] = {
      LoadPersons,
      {},
      [] {
-         EXPECT_EQ(Persons[0].nameGroup, 0);
-         EXPECT_EQ(Persons[2].nameGroup, 2);
-         EXPECT_EQ(Persons[3].nameGroup, 3);
-         EXPECT_EQ(Persons[5].nameGroup, 2);  // the earliest head, not the first by name
-         EXPECT_EQ(Persons[6].nameGroup, 2);
-         EXPECT_EQ(Persons[7].nameGroup, 0);
-         EXPECT_EQ(Persons[1023].exists, 0);
+         EXPECT_EQ(PersonAt(0).nameGroup, 0);
+         EXPECT_EQ(PersonAt(2).nameGroup, 2);
+         EXPECT_EQ(PersonAt(3).nameGroup, 3);
+         EXPECT_EQ(PersonAt(5).nameGroup, 2);  // the earliest head, not the first by name
+         EXPECT_EQ(PersonAt(6).nameGroup, 2);
+         EXPECT_EQ(PersonAt(7).nameGroup, 0);
+         EXPECT_EQ(PersonAt(1023).exists, 0);
      }},
     {"FleetClassesAndGovernment",
      [](ResourceWriter* w) {

@@ -60,10 +60,10 @@ TEST_F(UniverseLoadingTest, APlugInReplacesABaseRecord)
     OpenFile("plug.rez", plugIn);
     LoadStellars();
     LoadSystems();
-    EXPECT_EQ(Stellars[0].techLevel, 9);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(Stellars[0].name + 1), Stellars[0].name[0]), "Plug-in");
-    EXPECT_EQ(Stellars[1].techLevel, 2) << "the shadowed resource is counted, the next one still loaded";
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(Stellars[1].name + 1), Stellars[1].name[0]), "Other");
+    EXPECT_EQ(StellarAt(0).techLevel, 9);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(StellarAt(0).name + 1), StellarAt(0).name[0]), "Plug-in");
+    EXPECT_EQ(StellarAt(1).techLevel, 2) << "the shadowed resource is counted, the next one still loaded";
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(StellarAt(1).name + 1), StellarAt(1).name[0]), "Other");
 }
 
 // Stellars 128 and 130: 129 is missing, and 131 on keep InitObjects' state.
@@ -74,19 +74,19 @@ TEST_F(UniverseLoadingTest, RecordsPastTheLastResourceKeepTheirEmptyState)
     AddRecord(&writer, 130, RecordBytes(kStellarLayout), "C");
     AddRecord(&writer, 128, SystemOfStellars(), "Home");
     OpenResources(writer);
-    Stellars[1].exists = 1;
+    StellarAt(1).exists = 1;
     LoadStellars();
-    EXPECT_TRUE(Stellars[0].exists);
-    EXPECT_FALSE(Stellars[1].exists) << "a missing record inside the counted range";
-    EXPECT_TRUE(Stellars[2].exists);
-    const Stellar& untouched = Stellars[3];
+    EXPECT_TRUE(StellarAt(0).exists);
+    EXPECT_FALSE(StellarAt(1).exists) << "a missing record inside the counted range";
+    EXPECT_TRUE(StellarAt(2).exists);
+    const Stellar& untouched = StellarAt(3);
     EXPECT_FALSE(untouched.exists);
     EXPECT_EQ(untouched.index, 3);
     EXPECT_EQ(untouched.government, -1);
     EXPECT_EQ(untouched.strength, 1000);
     EXPECT_EQ(untouched.gateLinks[7], -1);
-    EXPECT_EQ(Systems[1].government, -1);
-    EXPECT_EQ(Systems[1].links[15], -1);
+    EXPECT_EQ(SystemAt(1).government, -1);
+    EXPECT_EQ(SystemAt(1).links[15], -1);
     EXPECT_EQ(ShipClasses[700].techLevel, -9999);
     EXPECT_EQ(ShipClasses[700].spriteSourceClass, 700);
     EXPECT_EQ(ShipClasses[700].shipyardRoll, 50);
@@ -122,7 +122,7 @@ TEST_F(UniverseLoadingTest, DebugSwitch0LoadsNothing)
     Add(&writer, kResTypeLeet, 128, "x");
     OpenResources(writer);
     LoadObjectData();
-    EXPECT_FALSE(Stellars[0].exists);
+    EXPECT_FALSE(StellarAt(0).exists);
     EXPECT_FALSE(LeetSpeakOn);
 }
 

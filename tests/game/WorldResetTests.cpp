@@ -33,7 +33,7 @@ protected:
     {
         InitArrays();
         for (int i = 0; i < kWeaponCount; ++i) Weapons[i].ammoType = -1;
-        for (int16_t& link : Systems[0].links) link = -1;
+        for (int16_t& link : SystemAt(0).links) link = -1;
     }
     void TearDown() override { DisposeArrays(); }
 };
@@ -113,34 +113,34 @@ TEST_F(WorldResetTest, EveryPilotStartsThePercentPairsAtAHundred)
 
 TEST_F(WorldResetTest, NewGameExploresTheLinkedSystemsAndSetsLegalRecords)
 {
-    Systems[0].links[0] = 5;
-    Systems[1].government = 2;
+    SystemAt(0).links[0] = 5;
+    SystemAt(1).government = 2;
     Governments[2].initialRecord = 40;
-    Systems[8].explored = 1;
+    SystemAt(8).explored = 1;
     PlayerLegalRecord[1] = 900;
     InitPlayer(true);
-    EXPECT_EQ(Systems[5].explored, 1);
-    EXPECT_EQ(Systems[8].explored, 0);
+    EXPECT_EQ(SystemAt(5).explored, 1);
+    EXPECT_EQ(SystemAt(8).explored, 0);
     EXPECT_EQ(PlayerLegalRecord[1], 40);
     EXPECT_EQ(PlayerLegalRecord[3], 0) << "no government";
 }
 
 TEST_F(WorldResetTest, InitLegalStatusOnlyRaisesRecords)
 {
-    Systems[1].government = Systems[2].government = 0;
-    Systems[3].government = -1;
+    SystemAt(1).government = SystemAt(2).government = 0;
+    SystemAt(3).government = -1;
     Governments[0].initialRecord = 100;
     PlayerLegalRecord[1] = 500;
     PlayerLegalRecord[2] = -20;
     PlayerLegalRecord[3] = -20;
-    Stellars[4].flags2 = 0x20;
+    StellarAt(4).flags2 = 0x20;
     KillScore = 9;
 
     InitLegalStatus(false);
     EXPECT_EQ(PlayerLegalRecord[1], 500);
     EXPECT_EQ(PlayerLegalRecord[2], 100);
     EXPECT_EQ(PlayerLegalRecord[3], 0);
-    EXPECT_EQ(Stellars[4].dominated, 1);
+    EXPECT_EQ(StellarAt(4).dominated, 1);
     EXPECT_EQ(KillScore, 9);
 
     InitLegalStatus(true);
@@ -160,27 +160,27 @@ TEST_F(WorldResetTest, ResetUniverseLeavesStellarsThatStartDestroyedDown)
         {0x40, -3, -1, 1},
     };
     for (int i = 0; i < 3; ++i) {
-        Stellars[i].flags2 = cases[i].flags2;
-        Stellars[i].regenDays = cases[i].regenDays;
-        Stellars[i].maxStrength = 800;
-        Stellars[i].regenCountdown = 9;
+        StellarAt(i).flags2 = cases[i].flags2;
+        StellarAt(i).regenDays = cases[i].regenDays;
+        StellarAt(i).maxStrength = 800;
+        StellarAt(i).regenCountdown = 9;
     }
     ControlBits[kControlBitCount - 1] = 1;
-    Persons[0].aiType = 2;
-    Persons[0].grudge = 1;
-    Persons[1].aiType = 0;
+    PersonAt(0).aiType = 2;
+    PersonAt(0).grudge = 1;
+    PersonAt(1).aiType = 0;
 
     ResetUniverse();
 
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(Stellars[i].strength, cases[i].strength);
-        EXPECT_EQ(Stellars[i].regenCountdown, cases[i].countdown);
+        EXPECT_EQ(StellarAt(i).strength, cases[i].strength);
+        EXPECT_EQ(StellarAt(i).regenCountdown, cases[i].countdown);
     }
     EXPECT_EQ(ControlBits[kControlBitCount - 1], 0);
-    EXPECT_EQ(Persons[0].available, 1);
-    EXPECT_EQ(Persons[0].grudge, 0);
-    EXPECT_EQ(Persons[1].available, 0);
+    EXPECT_EQ(PersonAt(0).available, 1);
+    EXPECT_EQ(PersonAt(0).grudge, 0);
+    EXPECT_EQ(PersonAt(1).available, 0);
 }
 
 // Data's steps run without the folders above, as data's own tests and a

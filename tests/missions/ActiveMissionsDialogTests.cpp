@@ -78,7 +78,7 @@ protected:
         InterfaceColors.fontSizeA = 12;
         for (int16_t s = 0; s < kActiveMissionCount; ++s) ClearMissionSlot(s);
         for (int16_t s = 0; s < kSystemCount; ++s) {
-            Systems[s].government = -1;
+            SystemAt(s).government = -1;
             PlayerLegalRecord[s] = 0;
         }
         ScreenFaded = false;
@@ -308,8 +308,8 @@ TEST_F(ActiveMissionsDialogTest, AbortRefusesWithoutASelectionAndMarksThePlayerD
     Close();
 
     // Systems 5 and 9 are of the mission's government, 7 of another.
-    Systems[5].government = Systems[9].government = kGovt;
-    Systems[7].government = 3;
+    SystemAt(5).government = SystemAt(9).government = kGovt;
+    SystemAt(7).government = 3;
     PlayerLegalRecord[9] = -31990;
     struct Case {
         const char* name;
@@ -392,8 +392,8 @@ TEST_F(ActiveMissionsDialogTest, AMissingOrShortDialogNeverFails)
 
 TEST_F(ActiveMissionsDialogTest, TheMapShowsOnlyASystemInTheTables)
 {
-    Stellars[6].systemIndex = 40;
-    Stellars[8].systemIndex = 41;
+    StellarAt(6).systemIndex = 40;
+    StellarAt(8).systemIndex = 41;
     struct Case {
         const char* name;
         uint16_t flags;

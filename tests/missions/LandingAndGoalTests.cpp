@@ -85,8 +85,8 @@ TEST_F(MissionLandingTest, AStellarSharingNameAndPlaceCountsAsTheDestination)
     AddStellar(5, 3, 200);  // stellar 2's twin in system 3
     const int16_t slot = BeginAndLand(Mission().Set("destinationStellarCode", 133).Set("payCode", 10), 2);
     EXPECT_EQ(ActiveMissionInUse(slot), true);  // named P5, not P2
-    Stellars[5].name[1] = 'P';
-    Stellars[5].name[2] = '2';
+    StellarAt(5).name[1] = 'P';
+    StellarAt(5).name[2] = '2';
     CheckMissionsOnLanding();
     EXPECT_FALSE(ActiveMissionInUse(slot));
 }
@@ -190,8 +190,8 @@ TEST_F(GoalTest, TheTimeLimitFailsOutsideTheSpaceport)
 TEST_F(GoalTest, LaterGroupSystems)
 {
     const int16_t slot = Running(Mission());
-    Systems[3].links[0] = 4;
-    Systems[4].government = 1;
+    SystemAt(3).links[0] = 4;
+    SystemAt(4).government = 1;
     struct Case {
         int16_t code;
         int16_t systemIndex;

@@ -70,9 +70,9 @@ protected:
         std::memset(ControlBits, 0, kControlBitCount);
         for (int16_t s = 0; s < kActiveMissionCount; ++s) ClearMissionSlot(s);
         for (int16_t s : {0, 3}) {
-            Systems[s].defined = Systems[s].active = 1;
+            SystemAt(s).defined = SystemAt(s).active = 1;
         }
-        Systems[0].links[0] = 3;
+        SystemAt(0).links[0] = 3;
         AddStellar(0, 0, "Aster");
         AddStellar(1, 3, "Pyx");
         Ships[0].active = 1;
@@ -106,13 +106,13 @@ protected:
 
     static void AddStellar(int16_t k, int16_t systemIndex, const char* name)
     {
-        Stellar& st = Stellars[k];
+        Stellar& st = StellarAt(k);
         st.exists = st.active = 1;
         st.flags = 0x1;
         st.systemIndex = systemIndex;
         st.name[0] = static_cast<uint8_t>(std::strlen(name));
         std::memcpy(st.name + 1, name, st.name[0]);
-        Systems[systemIndex].stellars[0] = k;
+        SystemAt(systemIndex).stellars[0] = k;
     }
 
     // The computer's dialog with a list area of the given height, the

@@ -51,9 +51,9 @@ protected:
         Chain(5, 6);
         const int16_t systemOf[] = {0, 2, 3, 4, 6};
         for (int16_t k = 0; k < 5; ++k) AddStellar(k, systemOf[k], static_cast<int16_t>(100 * k));
-        Systems[1].stellars[0] = 1;  // each variant lists the stellars of its chain
-        Systems[5].stellars[0] = 4;
-        Systems[0].links[0] = 3;
+        SystemAt(1).stellars[0] = 1;  // each variant lists the stellars of its chain
+        SystemAt(5).stellars[0] = 4;
+        SystemAt(0).links[0] = 3;
         for (int16_t g = 0; g < 4; ++g) {
             Governments[g].exists = 1;
             Governments[g].classes[0] = static_cast<int16_t>(10 + g);
@@ -81,20 +81,20 @@ protected:
 
     static void AddSystem(int16_t s, bool active)
     {
-        Systems[s].defined = 1;
-        Systems[s].active = active ? 1 : 0;
+        SystemAt(s).defined = 1;
+        SystemAt(s).active = active ? 1 : 0;
         const std::string name = "S" + std::to_string(s);
-        Systems[s].name[0] = static_cast<uint8_t>(name.size());
-        std::memcpy(Systems[s].name + 1, name.data(), name.size());
+        SystemAt(s).name[0] = static_cast<uint8_t>(name.size());
+        std::memcpy(SystemAt(s).name + 1, name.data(), name.size());
     }
     static void Chain(int16_t first, int16_t second)
     {
-        Systems[first].baseSystem = Systems[second].baseSystem = first;
-        Systems[first].nextEquivalent = second;
+        SystemAt(first).baseSystem = SystemAt(second).baseSystem = first;
+        SystemAt(first).nextEquivalent = second;
     }
     static void AddStellar(int16_t k, int16_t systemIndex, int16_t x)
     {
-        Stellar& st = Stellars[k];
+        Stellar& st = StellarAt(k);
         st.exists = st.active = 1;
         st.flags = 0x1;  // landable
         st.systemIndex = systemIndex;
@@ -102,7 +102,7 @@ protected:
         const std::string name = "P" + std::to_string(k);
         st.name[0] = static_cast<uint8_t>(name.size());
         std::memcpy(st.name + 1, name.data(), name.size());
-        for (int16_t& slot : Systems[systemIndex].stellars)
+        for (int16_t& slot : SystemAt(systemIndex).stellars)
             if (slot == -1 || slot == k) {
                 slot = k;
                 break;

@@ -37,7 +37,7 @@ TEST_F(LifeCycleTest, PayCodesPayChargeOrClearRecords)
     };
     for (const Case& c : cases) {
         for (int16_t s = 0; s < 3; ++s) {
-            Systems[s + 3].government = s;
+            SystemAt(s + 3).government = s;
             PlayerLegalRecord[s + 3] = -50;
         }
         Ships[0].credits = c.credits;
@@ -65,7 +65,7 @@ TEST_F(LifeCycleTest, CompletionChangesRecordsByGovernmentWithinTheirRange)
     const int16_t systems[] = {3, 4, 6};
     for (const Case& c : cases) {
         Restart();
-        for (int k = 0; k < 3; ++k) Systems[systems[k]].government = static_cast<int16_t>(k);
+        for (int k = 0; k < 3; ++k) SystemAt(systems[k]).government = static_cast<int16_t>(k);
         LoadMissions({{0, Mission().Set("missionGovernmentId", 128).Set("legalReward", c.reward)}});
         for (int k = 0; k < 3; ++k) PlayerLegalRecord[systems[k]] = c.before[k];
         ASSERT_TRUE(Begin(0));
@@ -76,7 +76,7 @@ TEST_F(LifeCycleTest, CompletionChangesRecordsByGovernmentWithinTheirRange)
 
 TEST_F(LifeCycleTest, FailureLowersTheGovernmentsRecordsByHalfTheReward)
 {
-    Systems[3].government = 0;
+    SystemAt(3).government = 0;
     PlayerLegalRecord[3] = 10;
     LoadMissions({{0, Mission().Set("missionGovernmentId", 128).Set("legalReward", 5)}});
     ASSERT_TRUE(Begin(0));

@@ -19,10 +19,10 @@ protected:
     {
         MissionEngineTest::SetUp();
         // Stellars 1..4 lie in systems 2, 3, 4 and 6, of governments 1, 2, 3 and none; 3 is uninhabited.
-        Systems[2].government = Stellars[1].government = 1;
-        Systems[3].government = Stellars[2].government = 2;
-        Systems[4].government = Stellars[3].government = 3;
-        Stellars[3].flags = 0x21;
+        SystemAt(2).government = StellarAt(1).government = 1;
+        SystemAt(3).government = StellarAt(2).government = 2;
+        SystemAt(4).government = StellarAt(3).government = 3;
+        StellarAt(3).flags = 0x21;
     }
     // Every stellar the code gives over many draws.
     static std::set<int16_t> Picks(int16_t code, int16_t reference)
@@ -59,8 +59,8 @@ TEST_F(PlacesTest, TheExcludedStellarAndInactiveSystemsAreNeverPicked)
     std::set<int16_t> picks;
     for (int k = 0; k < 200; ++k) picks.insert(PickMissionStellar(-2, -1, 1, 5));
     EXPECT_EQ(picks, (std::set<int16_t>{0, 2, 4}));
-    Systems[6].active = 0;
-    Systems[5].active = 1;  // the chain's other variant is in play; stellar 4 is not in it
+    SystemAt(6).active = 0;
+    SystemAt(5).active = 1;  // the chain's other variant is in play; stellar 4 is not in it
     EXPECT_EQ(Picks(-2, 0), (std::set<int16_t>{1}));
 }
 
@@ -98,8 +98,8 @@ TEST_F(PlacesTest, CodesThatFindNothingSaySoAndGiveTheReference)
         {14000, -1, "warning: mission 133 failed to find a valid nontransient random stellar of govt 4128\n"},
         {77, 0, "warning: mission 133 failed to find stellar with ID of 77\n"},
     };
-    Stellars[3].flags = 0;
-    Stellars[3].active = 0;
+    StellarAt(3).flags = 0;
+    StellarAt(3).active = 0;
     for (const Case& c : cases) {
         Warnings().clear();
         EXPECT_EQ(PickMissionStellar(c.code, c.reference, -1, 5), c.reference) << c.code;
@@ -109,7 +109,7 @@ TEST_F(PlacesTest, CodesThatFindNothingSaySoAndGiveTheReference)
 
 TEST_F(PlacesTest, SystemCodes)
 {
-    Systems[0].links[1] = 1;  // a link into the chain reaches its variant in play
+    SystemAt(0).links[1] = 1;  // a link into the chain reaches its variant in play
     struct Case {
         int16_t code;
         int16_t from;

@@ -43,14 +43,14 @@ protected:
         AddSystem(5, "Aster", true);
         AddSystem(6, "Bramble", false);  // the chain's first, replaced by 7
         AddSystem(7, "Bramble II", true);
-        Systems[6].baseSystem = Systems[7].baseSystem = 6;
-        Systems[6].nextEquivalent = 7;
+        SystemAt(6).baseSystem = SystemAt(7).baseSystem = 6;
+        SystemAt(6).nextEquivalent = 7;
         AddSystem(8, "Cinder", false);
         AddSystem(9, "Drift", true);
         AddStellar(10, "Port Aster", 5);
         AddStellar(11, "Thorn Dock", 6);
         AddStellar(12, "Ember Yard", -1);  // found through the system listing it
-        Systems[9].stellars[0] = 12;
+        SystemAt(9).stellars[0] = 12;
         AddStellar(13, "Lost Reef", 3000);  // no system lists it
 
         SetPascal(CargoNames[3], "Grain");
@@ -74,7 +74,7 @@ protected:
         Ships[0].credits = 12345;
         OfferingShipSlot = 3;
         Ships[3].person = 20;
-        SetPascal(Persons[20].name, "Old Hal");
+        SetPascal(PersonAt(20).name, "Old Hal");
 
         MissionOffer[kOffer] = MissionOfferRecord{10, 5, 3, 15, 11, 6, 25000, GameDate{2300, 3, 5}};
         ActiveMission& m = ActiveMissions[kSlot];
@@ -115,15 +115,15 @@ protected:
     }
     static void AddSystem(int16_t s, const char* name, bool active)
     {
-        Systems[s].defined = 1;
-        Systems[s].active = active ? 1 : 0;
-        SetPascal(Systems[s].name, name);
+        SystemAt(s).defined = 1;
+        SystemAt(s).active = active ? 1 : 0;
+        SetPascal(SystemAt(s).name, name);
     }
     static void AddStellar(int16_t s, const char* name, int16_t systemIndex)
     {
-        Stellars[s].exists = 1;
-        SetPascal(Stellars[s].name, name);
-        Stellars[s].systemIndex = systemIndex;
+        StellarAt(s).exists = 1;
+        SetPascal(StellarAt(s).name, name);
+        StellarAt(s).systemIndex = systemIndex;
     }
     static void AddRank(int16_t r, int16_t weight, int16_t government, const char* title, const char* shortTitle)
     {

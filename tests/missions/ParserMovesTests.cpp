@@ -18,12 +18,12 @@ protected:
     void SetUp() override
     {
         ParserTest::SetUp();
-        Systems[0].defined = Systems[2].defined = 1;
-        Systems[2].stellars[0] = -1;
-        Systems[2].stellars[1] = 5;
-        Stellars[5].exists = 1;
-        Stellars[5].x = 100;
-        Stellars[5].y = -50;
+        SystemAt(0).defined = SystemAt(2).defined = 1;
+        SystemAt(2).stellars[0] = -1;
+        SystemAt(2).stellars[1] = 5;
+        StellarAt(5).exists = 1;
+        StellarAt(5).x = 100;
+        StellarAt(5).y = -50;
     }
     // The world as a row of the table starts it.
     static void Place(bool landed)
@@ -90,7 +90,7 @@ TEST_F(MovesTest, PlayerMovesWithEscortsAndTheOldSystemIsLeftBehind)
 
 TEST_F(MovesTest, SystemWithoutStellarsOnlyChangesTheSystem)
 {
-    Systems[2].stellars[1] = -1;
+    SystemAt(2).stellars[1] = -1;
     Place(false);
     SetControlBits("M130");
     EXPECT_EQ(Ships[0].systemIndex, 2);

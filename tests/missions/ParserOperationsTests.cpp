@@ -131,31 +131,31 @@ TEST_F(OperationsTest, MissionsOfTheDefinitionAreFlaggedFailed)
 
 TEST_F(OperationsTest, StellarsAreRestoredAndDestroyed)
 {
-    Systems[0].stellars[0] = 5;
+    SystemAt(0).stellars[0] = 5;
     for (int16_t s : {5, 6}) {
-        Stellars[s].exists = 1;
-        Stellars[s].maxStrength = 400;
-        Stellars[s].strength = 400;
-        Stellars[s].regenDays = s == 5 ? 12 : -3;
-        Stellars[s].explosionType = -1;
+        StellarAt(s).exists = 1;
+        StellarAt(s).maxStrength = 400;
+        StellarAt(s).strength = 400;
+        StellarAt(s).regenDays = s == 5 ? 12 : -3;
+        StellarAt(s).explosionType = -1;
     }
     SetControlBits("Y133 Y134");
-    EXPECT_EQ(Stellars[5].strength, -1);
-    EXPECT_EQ(Stellars[5].regenCountdown, 12);
-    EXPECT_EQ(Stellars[6].regenCountdown, 1);  // a negative rebuilding time still counts a day
+    EXPECT_EQ(StellarAt(5).strength, -1);
+    EXPECT_EQ(StellarAt(5).regenCountdown, 12);
+    EXPECT_EQ(StellarAt(6).regenCountdown, 1);  // a negative rebuilding time still counts a day
     SetControlBits("U133 U65669");
-    EXPECT_EQ(Stellars[5].strength, 400);
-    EXPECT_EQ(Stellars[5].regenCountdown, -1);
-    EXPECT_EQ(Stellars[6].strength, -1);
+    EXPECT_EQ(StellarAt(5).strength, 400);
+    EXPECT_EQ(StellarAt(5).regenCountdown, -1);
+    EXPECT_EQ(StellarAt(6).strength, -1);
 }
 
 TEST_F(OperationsTest, SystemsAreExploredAtLeastOnce)
 {
-    Systems[2].explored = 0;
-    Systems[3].explored = 2;
+    SystemAt(2).explored = 0;
+    SystemAt(3).explored = 2;
     SetControlBits("X130 X131 X2176 X65666");
-    EXPECT_EQ(Systems[2].explored, 1);
-    EXPECT_EQ(Systems[3].explored, 2);
+    EXPECT_EQ(SystemAt(2).explored, 1);
+    EXPECT_EQ(SystemAt(3).explored, 2);
 }
 
 TEST_F(OperationsTest, SoundIsQueuedForTheGameLoop)
@@ -205,10 +205,10 @@ TEST_F(OperationsTest, FlightMessageOfAMissionNamesItsPlaces)
 {
     const std::string filler(240, 'x');
     OpenStringLists({{400, {"Report to <DST>."}}, {401, {filler + "<DST>"}}});
-    Stellars[5].exists = 1;
+    StellarAt(5).exists = 1;
     const std::string name = "Vega Dock";
-    Stellars[5].name[0] = static_cast<uint8_t>(name.size());
-    std::memcpy(Stellars[5].name + 1, name.data(), name.size());
+    StellarAt(5).name[0] = static_cast<uint8_t>(name.size());
+    std::memcpy(StellarAt(5).name + 1, name.data(), name.size());
     ActiveMissionStates[3].set(MissionState::inUse, 1);
     ActiveMissions[3].set(Mission::destStellar, 5);
     SetControlBitsForMission("Q400 B1", 3);

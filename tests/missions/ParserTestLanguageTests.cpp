@@ -97,7 +97,7 @@ TEST_F(TestLanguageTest, UnbalancedBracketsCloseAtTheEndAndASurplusOneEndsTheTes
 TEST_F(TestLanguageTest, LongNumbersStayOutOfRange)
 {
     SetBits({0, 1, 2});
-    Systems[2].explored = 1;
+    SystemAt(2).explored = 1;
     PlayerOutfitCounts[2] = 1;
     for (const char* expression : {"B65537", "B65536", "B4294967297", "B99999999999999999999", "E65666", "O65666",
                                    "(B1 = 65537)", "(B1 > 65536)"}) {
@@ -109,8 +109,8 @@ TEST_F(TestLanguageTest, LongNumbersStayOutOfRange)
 
 TEST_F(TestLanguageTest, ExplorationOutfitsAndGender)
 {
-    Systems[2].explored = 1;
-    Systems[3].explored = 0;
+    SystemAt(2).explored = 1;
+    SystemAt(3).explored = 0;
     PlayerOutfitCounts[2] = 1;
     const TestCase cases[] = {
         {"E130", {}, true},  {"e131", {}, false}, {"E2", {}, false},   {"E2176", {}, false}, {"O130", {}, true},

@@ -51,12 +51,12 @@ TEST_F(CalendarTest, NewDayDrawsInItsFixedOrder)
     Disasters[7].chance = 0;
     Disasters[8].active = 0;
     for (int i : {10, 11}) {
-        Stellars[i].active = 1;
-        Stellars[i].dominated = 1;
-        Stellars[i].defenceSetting = 1003;  // taken modulo 1000: a limit of 3
+        StellarAt(i).active = 1;
+        StellarAt(i).dominated = 1;
+        StellarAt(i).defenceSetting = 1003;  // taken modulo 1000: a limit of 3
     }
-    Stellars[10].defenceCount = 2;
-    Stellars[11].defenceCount = 3;
+    StellarAt(10).defenceCount = 2;
+    StellarAt(11).defenceCount = 3;
 
     RandomSeed = 777;
     std::vector<int16_t> expected;
@@ -69,8 +69,8 @@ TEST_F(CalendarTest, NewDayDrawsInItsFixedOrder)
     RandomSeed = 777;
     NewDay();
     EXPECT_EQ(RandomSeed, seedAfter);
-    EXPECT_EQ(Stellars[10].defenceCount, regrowth == 0 ? 3 : 2);
-    EXPECT_EQ(Stellars[11].defenceCount, 3);
+    EXPECT_EQ(StellarAt(10).defenceCount, regrowth == 0 ? 3 : 2);
+    EXPECT_EQ(StellarAt(11).defenceCount, 3);
     EXPECT_EQ(ShipClasses[0].hireRoll, expected[2]);
     EXPECT_EQ(ShipClasses[0].shipyardRoll, expected[3]);
     EXPECT_EQ(ShipClasses[kShipClassCount - 1].shipyardRoll, expected[2 + 2 * kShipClassCount - 1]);
@@ -97,7 +97,7 @@ TEST_F(CalendarTest, StellarsRegenerateOrStayDestroyed)
         {5, -1, 300, -1, 800, false},  // not destroyed: repaired
     };
     for (const Case& c : cases) {
-        Stellar& s = Stellars[4];
+        Stellar& s = StellarAt(4);
         s.active = 1;
         s.maxStrength = 800;
         s.strength = c.strength;
@@ -118,28 +118,28 @@ TEST_F(CalendarTest, StellarsRegenerateOrStayDestroyed)
         EXPECT_EQ(Log().substr(before), c.logged ? line : "") << c.regenCountdown;
     }
     // A stellar not present now is left as it is.
-    Stellars[5].maxStrength = 800;
-    Stellars[5].strength = 10;
-    Stellars[5].dailyCount = 4;
+    StellarAt(5).maxStrength = 800;
+    StellarAt(5).strength = 10;
+    StellarAt(5).dailyCount = 4;
     NewDay();
-    EXPECT_EQ(Stellars[5].strength, 10);
-    EXPECT_EQ(Stellars[5].dailyCount, 4);
+    EXPECT_EQ(StellarAt(5).strength, 10);
+    EXPECT_EQ(StellarAt(5).dailyCount, 4);
 }
 
 TEST_F(CalendarTest, SystemCountersRunDownToZero)
 {
     const int16_t counters[] = {3, 1, 0, -4};
     for (int i = 0; i < 4; ++i) {
-        Systems[i].active = 1;
-        Systems[i].dailyCounter = counters[i];
+        SystemAt(i).active = 1;
+        SystemAt(i).dailyCounter = counters[i];
     }
-    Systems[4].dailyCounter = 3;  // not active
+    SystemAt(4).dailyCounter = 3;  // not active
     NewDay();
-    EXPECT_EQ(Systems[0].dailyCounter, 2);
-    EXPECT_EQ(Systems[1].dailyCounter, 0);
-    EXPECT_EQ(Systems[2].dailyCounter, 0);
-    EXPECT_EQ(Systems[3].dailyCounter, -4);
-    EXPECT_EQ(Systems[4].dailyCounter, 3);
+    EXPECT_EQ(SystemAt(0).dailyCounter, 2);
+    EXPECT_EQ(SystemAt(1).dailyCounter, 0);
+    EXPECT_EQ(SystemAt(2).dailyCounter, 0);
+    EXPECT_EQ(SystemAt(3).dailyCounter, -4);
+    EXPECT_EQ(SystemAt(4).dailyCounter, 3);
 }
 
 TEST_F(CalendarTest, SalariesRespectTheCapAndNeverLeaveTheCashNegative)

@@ -47,7 +47,7 @@ protected:
         player.vx = player.vy = 0.0f;
         for (int16_t m = 0; m < kActiveMissionCount; ++m) ClearMissionSlot(m);
         system_ = GetCurrentSystem();
-        government_ = Systems[system_].government;
+        government_ = SystemAt(system_).government;
         ASSERT_TRUE(GovernmentInTable(government_));
         Governments[government_].crimePenalty[2] = 20;
         ShowFlightText("before", 10);
@@ -59,7 +59,7 @@ protected:
     {
         ShipObject& t = PlaceBeside(kT, dx, dy);
         t.armour = 1.0f;
-        t.government = Systems[GetCurrentSystem()].government;
+        t.government = SystemAt(GetCurrentSystem()).government;
         t.person = -1;
         t.missionSlot = -1;
         t.captureKind = -1;
@@ -406,10 +406,10 @@ TEST_F(ContactTest, HailRefusals)
 TEST_F(ContactTest, HailingTheNavigationStellar)
 {
     int16_t s = -1;
-    for (int16_t i : Systems[system_].stellars)
-        if (i >= 0 && Stellars[i].active != 0 && (Stellars[i].flags & 0x20) == 0) s = i;
+    for (int16_t i : SystemAt(system_).stellars)
+        if (i >= 0 && StellarAt(i).active != 0 && (StellarAt(i).flags & 0x20) == 0) s = i;
     ASSERT_NE(s, -1);
-    Stellars[s].flags2 = 0x2000;  // a wormhole
+    StellarAt(s).flags2 = 0x2000;  // a wormhole
     Ships[0].navMode = 2;
     Ships[0].navTarget = s;
     Derelict().armour = 100.0f;  // a ship target that Alt passes over
@@ -420,7 +420,7 @@ TEST_F(ContactTest, HailingTheNavigationStellar)
     EXPECT_FALSE(KeyLatchState(FlightLatch::Jump));
     Silence();
 
-    Stellars[s].flags2 = 0;
+    StellarAt(s).flags2 = 0;
     HailTarget();
     EXPECT_FALSE(Heard(kRefusalSound));
     EXPECT_TRUE(KeyLatchState(FlightLatch::Jump));  // the stellar's screen ran

@@ -32,15 +32,15 @@ TEST_F(DailyEventsTest, TributeIsPaidAndCountedByThePayersOwnFlags)
         {1, 1, 0x0000, 10, INT16_MAX, INT16_MAX},
     };
     for (int i = 0; i < 5; ++i) {
-        Stellars[i].active = stellars[i].active;
-        Stellars[i].dominated = stellars[i].dominated;
-        Stellars[i].flags2 = stellars[i].flags2;
-        Stellars[i].tribute = stellars[i].tribute;
-        Stellars[i].dominatedDays = stellars[i].days;
+        StellarAt(i).active = stellars[i].active;
+        StellarAt(i).dominated = stellars[i].dominated;
+        StellarAt(i).flags2 = stellars[i].flags2;
+        StellarAt(i).tribute = stellars[i].tribute;
+        StellarAt(i).dominatedDays = stellars[i].days;
     }
     CollectTribute();
     EXPECT_EQ(Ships[0].credits, 1510);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(Stellars[i].dominatedDays, stellars[i].daysAfter) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(StellarAt(i).dominatedDays, stellars[i].daysAfter) << i;
     EXPECT_TRUE(CargoPanelDirty);
 
     Ships[0].credits = INT32_MAX - 100;
@@ -50,7 +50,7 @@ TEST_F(DailyEventsTest, TributeIsPaidAndCountedByThePayersOwnFlags)
 
 TEST_F(DailyEventsTest, DisastersStartAtTheirStellarOrNone)
 {
-    Stellars[40].active = 1;
+    StellarAt(40).active = 1;
     struct Case {
         int16_t configured, chance, roll;
         int16_t stellarAfter, remainingAfter;
@@ -92,9 +92,9 @@ TEST_F(DailyEventsTest, RandomDisasterDrawsOnlyWhenAStellarCanTakeIt)
     d.remaining = 0;
     // Nothing present, or only stellars that never host one: one roll for
     // the chance, no search, no start.
-    Stellars[9].active = 1;
-    Stellars[9].flags = 0x20;
-    Stellars[10].flags = 0;  // not present
+    StellarAt(9).active = 1;
+    StellarAt(9).flags = 0x20;
+    StellarAt(10).flags = 0;  // not present
     RandomSeed = 99;
     RandomInt(100);
     const uint32_t afterChance = RandomSeed;
@@ -104,7 +104,7 @@ TEST_F(DailyEventsTest, RandomDisasterDrawsOnlyWhenAStellarCanTakeIt)
     EXPECT_EQ(d.remaining, 0);
 
     // With one host the search ends there.
-    Stellars[10].active = 1;
+    StellarAt(10).active = 1;
     DailyDisasterPass();
     EXPECT_EQ(d.stellar, 10);
     EXPECT_EQ(d.remaining, 4);

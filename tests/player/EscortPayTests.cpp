@@ -47,7 +47,7 @@ protected:
         ShipClasses[2].maxArmour = 900;
         ShipClasses[2].defaultAmmo[3] = 40;
         ShipClasses[0].cargoSpace = 50;
-        Stellars[kShipyard].flags = 0x8;
+        StellarAt(kShipyard).flags = 0x8;
         Ships[0].navTarget = kShipyard;
         Ships[0].systemIndex = 0;
         MessageDialogText[0] = 0;

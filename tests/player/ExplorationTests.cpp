@@ -22,7 +22,7 @@ namespace {
 void Link(int16_t from, std::initializer_list<int16_t> to)
 {
     int slot = 0;
-    for (int16_t s : to) Systems[from].links[slot++] = s;
+    for (int16_t s : to) SystemAt(from).links[slot++] = s;
 }
 
 }  // namespace
@@ -35,25 +35,25 @@ protected:
     {
         UniverseTest::SetUp();
         for (int16_t s : {0, 1, 2, 3, 4}) {
-            Systems[s].defined = 1;
-            Systems[s].active = s != 2;
+            SystemAt(s).defined = 1;
+            SystemAt(s).active = s != 2;
         }
         Link(0, {1, 2});
         Link(1, {3, 0});
         Link(3, {1});
-        Systems[2].baseSystem = Systems[4].baseSystem = 2;
-        Systems[2].nextEquivalent = 4;
+        SystemAt(2).baseSystem = SystemAt(4).baseSystem = 2;
+        SystemAt(2).nextEquivalent = 4;
     }
     static std::vector<int16_t> Explored()
     {
         std::vector<int16_t> levels;
-        for (int s = 0; s < 5; ++s) levels.push_back(Systems[s].explored);
+        for (int s = 0; s < 5; ++s) levels.push_back(SystemAt(s).explored);
         return levels;
     }
     static std::vector<int> Shown()
     {
         std::vector<int> shown;
-        for (int s = 0; s < 5; ++s) shown.push_back(Systems[s].mapShown);
+        for (int s = 0; s < 5; ++s) shown.push_back(SystemAt(s).mapShown);
         return shown;
     }
 };
@@ -71,7 +71,7 @@ TEST_F(ExplorationTest, JumpsBoundTheSystemsExplored)
         {3, 2, 1, {1, 1, 0, 1, 0}, {1, 1, 0, 1, 1}},
     };
     for (const auto& c : cases) {
-        for (int s = 0; s < 5; ++s) Systems[s].explored = Systems[s].mapShown = 0;
+        for (int s = 0; s < 5; ++s) SystemAt(s).explored = SystemAt(s).mapShown = 0;
         ExploreWithinJumps(c.start, c.jumps, c.level);
         EXPECT_EQ(Explored(), c.explored) << c.start << " " << c.jumps;
         EXPECT_EQ(Shown(), c.shown) << c.start << " " << c.jumps;
@@ -80,10 +80,10 @@ TEST_F(ExplorationTest, JumpsBoundTheSystemsExplored)
 
 TEST_F(ExplorationTest, LevelNeverDrops)
 {
-    Systems[0].explored = 2;
+    SystemAt(0).explored = 2;
     ExploreWithinJumps(0, 1, 1);
-    EXPECT_EQ(Systems[0].explored, 2);
-    EXPECT_EQ(Systems[1].explored, 1);
+    EXPECT_EQ(SystemAt(0).explored, 2);
+    EXPECT_EQ(SystemAt(1).explored, 1);
 }
 
 TEST_F(ExplorationTest, NebulaeAreExploredInsideTheirShrunkRectangle)
@@ -99,8 +99,8 @@ TEST_F(ExplorationTest, NebulaeAreExploredInsideTheirShrunkRectangle)
                  {107, 125, false}, {125, 143, false}, {0, 0, false}};
     for (const auto& c : cases) {
         Nebulae[3].explored = 0;
-        Systems[1].x = c.x;
-        Systems[1].y = c.y;
+        SystemAt(1).x = c.x;
+        SystemAt(1).y = c.y;
         ExploreNebulae(1);
         EXPECT_EQ(Nebulae[3].explored != 0, c.explored) << c.x << "," << c.y;
     }
@@ -118,7 +118,7 @@ TEST_F(ExplorationTest, ExploringANebulaIsLoggedOnce)
     Nebulae[3].defined = 1;
     Nebulae[3].mapWidth = Nebulae[3].mapHeight = 40;
     std::snprintf(Nebulae[3].onExplore, sizeof Nebulae[3].onExplore, "b12");
-    Systems[1].x = Systems[1].y = 20;
+    SystemAt(1).x = SystemAt(1).y = 20;
     ExploreNebulae(1);
     ExploreNebulae(1);
     CloseDebugLog();
@@ -135,7 +135,7 @@ protected:
     void SetUp() override
     {
         ExplorationTest::SetUp();
-        for (int16_t s : {0, 1, 3, 4}) Systems[s].explored = Systems[s].mapShown = 1;
+        for (int16_t s : {0, 1, 3, 4}) SystemAt(s).explored = SystemAt(s).mapShown = 1;
         Yard(0, 5);
         Yard(4, 20);
         Yard(3, 30);
@@ -143,9 +143,9 @@ protected:
     }
     static void Yard(int16_t systemIndex, int16_t stellar)
     {
-        Systems[systemIndex].stellars[0] = stellar;
-        Stellars[stellar].exists = Stellars[stellar].active = 1;
-        Stellars[stellar].flags = 0x1 | 0x8;
+        SystemAt(systemIndex).stellars[0] = stellar;
+        StellarAt(stellar).exists = StellarAt(stellar).active = 1;
+        StellarAt(stellar).flags = 0x1 | 0x8;
     }
 };
 
@@ -158,37 +158,37 @@ TEST_F(RescueTest, NeighboursComeBeforeFartherSystems)
         int16_t found;
     } cases[] = {
         {"neighbour", [] {}, 20},
-        {"barred", [] { Stellars[20].minLegal = 32767; }, 30},
+        {"barred", [] { StellarAt(20).minLegal = 32767; }, 30},
         {"record too low",
          [] {
-             Stellars[20].minLegal = 5;
+             StellarAt(20).minLegal = 5;
              PlayerLegalRecord[4] = 4;
          },
          30},
         {"record met",
          [] {
-             Stellars[20].minLegal = 5;
+             StellarAt(20).minLegal = 5;
              PlayerLegalRecord[4] = 5;
          },
          20},
         {"open to all",
          [] {
-             Stellars[20].minLegal = -32767;
+             StellarAt(20).minLegal = -32767;
              PlayerLegalRecord[4] = -32768;
          },
          20},
-        {"not on the map", [] { Systems[4].mapShown = 0; }, 30},
-        {"unexplored", [] { Systems[4].explored = 0; }, 30},
-        {"no shipyard", [] { Stellars[20].flags = 0x1; }, 30},
-        {"inactive stellar", [] { Stellars[20].active = 0; }, 30},
-        {"only the start system's own", [] { Stellars[20].flags = Stellars[30].flags = 0x1; }, -1},
+        {"not on the map", [] { SystemAt(4).mapShown = 0; }, 30},
+        {"unexplored", [] { SystemAt(4).explored = 0; }, 30},
+        {"no shipyard", [] { StellarAt(20).flags = 0x1; }, 30},
+        {"inactive stellar", [] { StellarAt(20).active = 0; }, 30},
+        {"only the start system's own", [] { StellarAt(20).flags = StellarAt(30).flags = 0x1; }, -1},
     };
     for (const auto& c : cases) {
-        Stellars[20].minLegal = Stellars[30].minLegal = 0;
-        Stellars[20].flags = Stellars[30].flags = 0x9;
-        Stellars[20].active = 1;
+        StellarAt(20).minLegal = StellarAt(30).minLegal = 0;
+        StellarAt(20).flags = StellarAt(30).flags = 0x9;
+        StellarAt(20).active = 1;
         PlayerLegalRecord[4] = 0;
-        Systems[4].mapShown = Systems[4].explored = 1;
+        SystemAt(4).mapShown = SystemAt(4).explored = 1;
         c.change();
         EXPECT_EQ(FindRescueStellar(0), c.found) << c.what;
     }
@@ -199,8 +199,8 @@ TEST_F(RescueTest, DeeperSearchGoesThroughSeenSystemsOnce)
 {
     Link(0, {1, 4});
     EXPECT_EQ(FindRescueStellar(3), 5);
-    Stellars[5].flags = 0x1;
+    StellarAt(5).flags = 0x1;
     EXPECT_EQ(FindRescueStellar(3), 20);
-    Systems[4].mapShown = 0;
+    SystemAt(4).mapShown = 0;
     EXPECT_EQ(FindRescueStellar(3), -1);
 }

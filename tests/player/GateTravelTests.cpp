@@ -49,8 +49,8 @@ constexpr int16_t kOutOfTable = 5000;
 
 void SetLinks(int16_t stellar, std::initializer_list<int16_t> links)
 {
-    std::fill(std::begin(Stellars[stellar].gateLinks), std::end(Stellars[stellar].gateLinks), int16_t{-1});
-    std::copy(links.begin(), links.end(), Stellars[stellar].gateLinks);
+    std::fill(std::begin(StellarAt(stellar).gateLinks), std::end(StellarAt(stellar).gateLinks), int16_t{-1});
+    std::copy(links.begin(), links.end(), StellarAt(stellar).gateLinks);
 }
 
 // The draw the next RandomInt(n) will give, leaving the sequence as it was.
@@ -71,16 +71,16 @@ protected:
         PlayerTest::SetUp();
         Ships[0].systemIndex = kHalcyon;
         UpdateStellarStates();
-        Stellars[kGate].flags2 |= kHypergateStellar;
+        StellarAt(kGate).flags2 |= kHypergateStellar;
         // The sample's gate station has a landing movie, which a gate plays
         // in real time: these tests watch where the gate leads, not the film.
         Prefs.moviesOff = 1;
         // Links that lead nowhere come before those that do.
         SetLinks(kGate, {-1, kOutOfTable, 19, 3, 2});
         // The wormholes are the test's own: the sample's rift is not one here.
-        for (int16_t s = 0; s < kStellarCount; ++s) Stellars[s].flags2 &= ~kWormholeStellar;
+        for (int16_t s = 0; s < kStellarCount; ++s) StellarAt(s).flags2 &= ~kWormholeStellar;
         for (int16_t s : {kWormhole, int16_t{9}, int16_t{10}}) {
-            Stellars[s].flags2 |= kWormholeStellar;
+            StellarAt(s).flags2 |= kWormholeStellar;
             SetLinks(s, {});
         }
         ApproachStellar = kGate;
@@ -106,12 +106,12 @@ protected:
     {
         const ShipObject& p = Ships[0];
         EXPECT_EQ(p.systemIndex, systemIndex);
-        EXPECT_EQ(p.x, Stellars[exit].x);
-        EXPECT_EQ(p.y, Stellars[exit].y);
+        EXPECT_EQ(p.x, StellarAt(exit).x);
+        EXPECT_EQ(p.y, StellarAt(exit).y);
         EXPECT_FLOAT_EQ(std::hypot(p.vx, p.vy), GetTopSpeed(0) * 0.5f);
-        EXPECT_GE(Systems[systemIndex].explored, 1);
-        EXPECT_EQ(StarMapCenter.h, Systems[systemIndex].x);
-        EXPECT_EQ(StarMapCenter.v, Systems[systemIndex].y);
+        EXPECT_GE(SystemAt(systemIndex).explored, 1);
+        EXPECT_EQ(StarMapCenter.h, SystemAt(systemIndex).x);
+        EXPECT_EQ(StarMapCenter.v, SystemAt(systemIndex).y);
         EXPECT_EQ(p.fuel, fuel);
         EXPECT_EQ(CurrentGameDate.day, date.day);
         EXPECT_EQ(CurrentGameDate.month, date.month);
@@ -125,7 +125,7 @@ protected:
 TEST_F(GateTravel, TheFirstLinkInTheChosenSystemIsTheExit)
 {
     // Stellar 5 names no system of its own: the system listing it counts.
-    Stellars[5].systemIndex = kOutOfTable;
+    StellarAt(5).systemIndex = kOutOfTable;
     SetLinks(kGate, {-1, kOutOfTable, 19, 3, 2, 5});
     struct Case {
         int16_t navMode;
@@ -143,7 +143,7 @@ TEST_F(GateTravel, TheFirstLinkInTheChosenSystemIsTheExit)
     };
     for (const Case& c : cases) {
         Ships[0].systemIndex = kHalcyon;
-        Systems[kMeridian].active = c.meridianActive ? 1 : 0;
+        SystemAt(kMeridian).active = c.meridianActive ? 1 : 0;
         StatusMessageLine.text[0] = 0;
         Ships[0].navMode = c.navMode;
         Ships[0].navTarget = c.chosen;
@@ -155,7 +155,7 @@ TEST_F(GateTravel, TheFirstLinkInTheChosenSystemIsTheExit)
             EXPECT_EQ(Ships[0].systemIndex, c.chosen);
         }
     }
-    Systems[kMeridian].active = 1;
+    SystemAt(kMeridian).active = 1;
 }
 
 TEST_F(GateTravel, AHypergateCostsNoFuelNorDayAndLeavesTheRouteEmpty)
@@ -184,7 +184,7 @@ TEST_F(GateTravel, TheExitsLaunchAngleGivesTheHeadingWhenItIsOne)
 {
     for (int16_t angle : {0, 90, 359, 360, -1, 1000}) {
         Ships[0].systemIndex = kHalcyon;
-        Stellars[3].launchAngle = angle;
+        StellarAt(3).launchAngle = angle;
         Ships[0].navMode = 4;
         Ships[0].navTarget = kMeridian;
         const int16_t expected = angle >= 0 && angle < 360 ? angle : NextDraw(360);
@@ -233,7 +233,7 @@ TEST_F(GateTravel, AWormholeTakesOnlyItsLinksThatLeadSomewhere)
         {{7, -1}, {7}},
         {{7, 19}, {7, 19}},
     };
-    Systems[kMeridian].active = 0;
+    SystemAt(kMeridian).active = 0;
     for (const Case& c : cases) {
         SetLinks(kWormhole, c.links);
         for (uint32_t seed = 1; seed <= 6; ++seed) {
@@ -242,10 +242,10 @@ TEST_F(GateTravel, AWormholeTakesOnlyItsLinksThatLeadSomewhere)
             const int16_t exit = TravelWormhole();
             ASSERT_GE(exit, 0);
             EXPECT_NE(std::find(c.exits.begin(), c.exits.end(), exit), c.exits.end()) << exit;
-            EXPECT_EQ(Ships[0].systemIndex, Stellars[exit].systemIndex);
+            EXPECT_EQ(Ships[0].systemIndex, StellarAt(exit).systemIndex);
         }
     }
-    Systems[kMeridian].active = 1;
+    SystemAt(kMeridian).active = 1;
 }
 
 TEST_F(GateTravel, AWormholeThatLeadsNowhereRefuses)
@@ -261,10 +261,10 @@ TEST_F(GateTravel, AWormholeThatLeadsNowhereRefuses)
         {{}, {}},
         {{}, {19}},  // a wormhole in the player's own system
     };
-    Systems[kMeridian].active = 0;
+    SystemAt(kMeridian).active = 0;
     for (const Case& c : cases) {
-        for (int16_t s : {int16_t{9}, int16_t{10}, int16_t{19}}) Stellars[s].flags2 &= ~kWormholeStellar;
-        for (int16_t s : c.others) Stellars[s].flags2 |= kWormholeStellar;
+        for (int16_t s : {int16_t{9}, int16_t{10}, int16_t{19}}) StellarAt(s).flags2 &= ~kWormholeStellar;
+        for (int16_t s : c.others) StellarAt(s).flags2 |= kWormholeStellar;
         SetLinks(kWormhole, c.links);
         StatusMessageLine.text[0] = 0;
         Ships[0].x = Ships[0].y = 0.0f;
@@ -274,7 +274,7 @@ TEST_F(GateTravel, AWormholeThatLeadsNowhereRefuses)
         EXPECT_EQ(Ships[0].systemIndex, kCorvane);
         EXPECT_EQ(Ships[0].x, 0.0f);
     }
-    Systems[kMeridian].active = 1;
+    SystemAt(kMeridian).active = 1;
 }
 
 TEST_F(GateTravel, AWormholeWithoutLinksLeadsToAnotherFreeWormhole)
@@ -383,8 +383,8 @@ TEST_F(GateArrivals, MissionShipsFollowAsTheirGovernmentSays)
                     const ShipObject& s = Ships[k];
                     if (s.active == 0 || s.missionSlot != 3) continue;
                     ++emerged;
-                    EXPECT_EQ(s.x, Stellars[kGate].x) << row;
-                    EXPECT_EQ(s.y, Stellars[kGate].y) << row;
+                    EXPECT_EQ(s.x, StellarAt(kGate).x) << row;
+                    EXPECT_EQ(s.y, StellarAt(kGate).y) << row;
                     EXPECT_EQ(s.heading, 123.0f) << row;
                     EXPECT_GE(s.waitTimer, 100.0f) << row;
                     EXPECT_LT(s.waitTimer, 150.0f) << row;
@@ -419,17 +419,17 @@ TEST_F(GateArrivals, EscortsComeOutOfTheExitAndTheGateCloses)
         escort.leader = 0;
         escort.vx = 3.0f;
         ShipObject& stranger = PlaceBeside(3, -100.0f, 0.0f);
-        Stellars[kGate].frameCount = 8;
-        Stellars[kGate].currentFrame = Stellars[kGate].nextFrame = 2;
+        StellarAt(kGate).frameCount = 8;
+        StellarAt(kGate).currentFrame = StellarAt(kGate).nextFrame = 2;
         EmergeAfterTravel(kGate, hypergate);
-        EXPECT_EQ(escort.x, Stellars[kGate].x);
-        EXPECT_EQ(escort.y, Stellars[kGate].y);
+        EXPECT_EQ(escort.x, StellarAt(kGate).x);
+        EXPECT_EQ(escort.y, StellarAt(kGate).y);
         EXPECT_EQ(escort.vx, 0.0f);
         EXPECT_EQ(escort.heading, 200.0f);
         EXPECT_GE(escort.waitTimer, 15.0f);
         EXPECT_LT(escort.waitTimer, 35.0f);
         EXPECT_EQ(stranger.x, Ships[0].x - 100.0f);
-        EXPECT_EQ(Stellars[kGate].currentFrame, hypergate ? 7 : 2);
+        EXPECT_EQ(StellarAt(kGate).currentFrame, hypergate ? 7 : 2);
     }
     // An exit outside the table moves nobody and breaks nothing.
     ShipObject& escort = PlaceBeside(2, 100.0f, 0.0f);

@@ -141,9 +141,9 @@ TEST_F(Hyperspace, OnlyAnOrdinaryStellarKeepsTheShipFromJumpingAtTheCentre)
     };
     for (const auto& row : rows) {
         Fresh();
-        for (int16_t& s : Systems[kHalcyon].stellars) {
+        for (int16_t& s : SystemAt(kHalcyon).stellars) {
             if (s < 0) continue;
-            if (row.gates) Stellars[s].flags2 |= kGate;
+            if (row.gates) StellarAt(s).flags2 |= kGate;
             if (row.empty) s = -1;
         }
         Ships[0].x = row.x;
@@ -240,10 +240,10 @@ TEST_F(Hyperspace, TheArrivalTextNamesTheSystemAndWhetherItHasStellars)
     };
     for (const auto& row : rows) {
         Fresh();
-        const int16_t to = Systems[kHalcyon].links[row.link];
-        Systems[to].arrivalMessage = row.message;
+        const int16_t to = SystemAt(kHalcyon).links[row.link];
+        SystemAt(to).arrivalMessage = row.message;
         if (!row.stellars)
-            for (int16_t& s : Systems[to].stellars) s = -1;
+            for (int16_t& s : SystemAt(to).stellars) s = -1;
         Ships[0].navTarget = row.link;
         JumpHeld();
         ASSERT_EQ(Ships[0].systemIndex, to) << row.what;

@@ -57,11 +57,11 @@ protected:
         std::memcpy(PilotName + 1, "Lark", 4);
         HintStage = kNoMoreHints;
         // No tribute comes in on the days that pass.
-        for (int16_t i = 0; i < kStellarCount; ++i) Stellars[i].tribute = 0;
+        for (int16_t i = 0; i < kStellarCount; ++i) StellarAt(i).tribute = 0;
         UpdateStellarStates();
         s_ = FirstStellar();
         ASSERT_GE(s_, 0);
-        Stellar& st = Stellars[s_];
+        Stellar& st = StellarAt(s_);
         st.landingFee = 0;
         st.dominated = 0;
         ASSERT_EQ(st.flags & (kStationStellar | kNoClearanceStellar), 0u);
@@ -84,8 +84,8 @@ protected:
     void Over(float dx, float dy)
     {
         ShipObject& p = Ships[0];
-        p.x = static_cast<float>(Stellars[s_].x) + dx;
-        p.y = static_cast<float>(Stellars[s_].y) + dy;
+        p.x = static_cast<float>(StellarAt(s_).x) + dx;
+        p.y = static_cast<float>(StellarAt(s_).y) + dy;
         p.vx = p.vy = 0.0f;
         p.waitTimer = 0.0f;
         p.navMode = 2;
@@ -127,8 +127,8 @@ TEST_F(LandingTest, TheFeeIsChargedDownToNothingAndRefusedWhenItCannotBePaid)
     for (const Row& row : rows) {
         Cleared(0.0f, 0.0f);
         Ships[0].credits = row.credits;
-        Stellars[s_].landingFee = row.fee;
-        Stellars[s_].dominated = row.dominated ? 1 : 0;
+        StellarAt(s_).landingFee = row.fee;
+        StellarAt(s_).dominated = row.dominated ? 1 : 0;
         RequestLanding();
         EXPECT_EQ(Landed(), row.lands) << row.credits;
         EXPECT_EQ(Ships[0].credits, row.creditsAfter) << row.credits;
@@ -161,7 +161,7 @@ TEST_F(LandingTest, ClearanceFollowsTheLegalMinimumAndWhatLiftsIt)
         {32767, 0, false, ReturnTo, true, true},    {-32767, 0, true, Privilege, true, true},
         {32767, 0, true, NoGovernment, true, true},
     };
-    Stellar& st = Stellars[s_];
+    Stellar& st = StellarAt(s_);
     const int16_t government = st.government;
     ASSERT_TRUE(GovernmentInTable(government));
     int step = 0;
@@ -204,7 +204,7 @@ TEST_F(LandingTest, ANewRequestIsAnsweredAtOnceAndGreetedOnceNear)
     for (const Row& row : rows) {
         Over(row.distance, 0.0f);
         ShowFlightText("", 1);
-        Stellars[s_].minLegal = row.minLegal;
+        StellarAt(s_).minLegal = row.minLegal;
         RequestLanding();
         EXPECT_EQ(ApproachStellar, row.stellar == -1 ? -1 : s_) << row.minLegal;
         EXPECT_EQ(ApproachCount, row.count);
@@ -221,7 +221,7 @@ TEST_F(LandingTest, ANewRequestIsAnsweredAtOnceAndGreetedOnceNear)
     EXPECT_EQ(ApproachCount, 750);
     EXPECT_TRUE(Played(151));
     const std::string line = MessageLineText();
-    const std::string name(reinterpret_cast<const char*>(Stellars[s_].name + 1), Stellars[s_].name[0]);
+    const std::string name(reinterpret_cast<const char*>(StellarAt(s_).name + 1), StellarAt(s_).name[0]);
     EXPECT_TRUE(line.ends_with(GameTextString(100)) || line.ends_with(GameTextString(101) + " " + name + ". ")) << line;
 }
 
@@ -295,7 +295,7 @@ TEST_F(LandingTest, OnlyASlowShipInsideTheBoxLandsAndTheRefusalSaysWhichIsMissin
     for (const Row& row : rows) {
         UpdateStellarStates();
         Cleared(row.dx, row.dy);
-        if (!row.sprite) Stellars[s_].sprite = nullptr;
+        if (!row.sprite) StellarAt(s_).sprite = nullptr;
         Ships[0].vx = row.vx;
         Ships[0].vy = row.vy;
         ApproachCount = row.count;
@@ -316,7 +316,7 @@ TEST_F(LandingTest, OnlyASlowShipInsideTheBoxLandsAndTheRefusalSaysWhichIsMissin
 // stellar, lands.
 TEST_F(LandingTest, AStellarNeedingNoClearanceLandsOnTheFirstPress)
 {
-    Stellars[s_].flags |= kNoClearanceStellar;
+    StellarAt(s_).flags |= kNoClearanceStellar;
     Over(2000.0f, 0.0f);
     RequestLanding();
     EXPECT_FALSE(Landed());
@@ -348,7 +348,7 @@ TEST_F(LandingTest, TheLandKeyLandsAndTakesOffWithTheShipMendedADayOnAndThePilot
     ASSERT_TRUE(Landed());
     CloseDebugLog();
 
-    const Stellar& st = Stellars[s_];
+    const Stellar& st = StellarAt(s_);
     const std::string name(reinterpret_cast<const char*>(st.name + 1), st.name[0]);
     EXPECT_NE(ReadDebugLog(folder_).find("landing on spob " + std::to_string(s_ + 128) + " (" + name + ")\n"),
               std::string::npos);

@@ -25,7 +25,7 @@ protected:
         InitArrays();
         InitObjects();
         for (int16_t s = 0; s < kSystemCount; ++s) {
-            StarSystem& sys = Systems[s];
+            StarSystem& sys = SystemAt(s);
             sys.active = s < 8;
             sys.government = 0;
             sys.baseSystem = -1;
@@ -46,7 +46,7 @@ protected:
 
     static void Link(int16_t s, std::initializer_list<int16_t> links)
     {
-        std::copy(links.begin(), links.end(), Systems[s].links);
+        std::copy(links.begin(), links.end(), SystemAt(s).links);
     }
 };
 
@@ -91,9 +91,9 @@ TEST_F(CrimeTest, CrimesThatCountForNothing)
 TEST_F(CrimeTest, ChainMovesTogetherInactiveSystemsStayAndRecordsClamp)
 {
     // 1 and 2 are one chain based at 1; 3 is inactive.
-    Systems[1].nextEquivalent = 2;
-    Systems[2].baseSystem = 1;
-    Systems[3].active = 0;
+    SystemAt(1).nextEquivalent = 2;
+    SystemAt(2).baseSystem = 1;
+    SystemAt(3).active = 0;
     PlayerLegalRecord[1] = -31950;
     CommitCrime(2, 0, kKind, -1);
     EXPECT_EQ(PlayerLegalRecord[1], -32000);
@@ -112,8 +112,8 @@ TEST_F(CrimeTest, OtherGovernmentsWeighByTheirStanding)
     Governments[0].classes[0] = 8;
     Governments[1].enemyClasses[0] = 8;
     Governments[1].crimePenalty[kKind] = 40;
-    Systems[1].government = 1;
-    Systems[0].government = -1;
+    SystemAt(1).government = 1;
+    SystemAt(0).government = -1;
     PlayerLegalRecord[1] = 31990;
     CommitCrime(0, 0, kKind, -1);
     EXPECT_EQ(PlayerLegalRecord[0], -25);
@@ -139,10 +139,10 @@ TEST_F(CrimeTest, LegalLevels)
     // Without a government the unit is government 0's; one that attacks all
     // names every record alike.
     Governments[0].tolerance = 100;
-    Systems[2].government = -1;
+    SystemAt(2).government = -1;
     PlayerLegalRecord[2] = -101;
     EXPECT_EQ(LegalStatusLevel(2), 3);
-    Systems[2].government = 3;
+    SystemAt(2).government = 3;
     Governments[3].flags = kGovtFlagAttacksAll;
     EXPECT_EQ(LegalStatusLevel(2), 0);
 }

@@ -41,7 +41,7 @@ protected:
         InitArrays();
         InitObjects();
         std::fill(std::begin(PlayerOutfitCounts), std::end(PlayerOutfitCounts), int16_t{0});
-        Stellar& st = Stellars[kStellar];
+        Stellar& st = StellarAt(kStellar);
         st.techLevel = 5;
         std::fill(std::begin(st.specialTech), std::end(st.specialTech), int16_t{-3});
         st.specialTech[2] = 9;
@@ -102,7 +102,7 @@ TEST_F(OfferListTest, TechLevelsOfTheStellarAndItsSpecialTech)
         EXPECT_EQ(Outfitter(), c.offered ? List{0} : List{}) << "outfit of tech " << c.tech;
     }
     Outfit(0).techLevel = 32767;
-    Stellars[kStellar].techLevel = 32767;
+    StellarAt(kStellar).techLevel = 32767;
     EXPECT_EQ(Outfitter(), List{}) << "tech 32767 is never offered by tech";
 }
 
@@ -254,7 +254,7 @@ TEST_F(OfferListTest, OwnedOutfitsBeyondTheTechLevel)
         {"not when not owned", 0, 0x800, 0, false},
     };
     for (const Case& c : cases) {
-        Stellars[kStellar].flags2 = c.stellarFlags2;
+        StellarAt(kStellar).flags2 = c.stellarFlags2;
         OutfitType& o = Outfit(0);
         o.techLevel = 32767;
         o.availability = 0;

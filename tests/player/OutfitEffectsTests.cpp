@@ -74,11 +74,11 @@ TEST_F(OutfitEffects, InterferenceAndFogAreHeldInRange)
     UpdatePlayerAttributes();
     EXPECT_EQ(GetInterferenceReduction(), 50);
 
-    Systems[4].obscurity = -1;
+    SystemAt(4).obscurity = -1;
     Effect(31, 1, 28, 30);
     PlayerOutfitCounts[31] = 2;
     EXPECT_EQ(GetSystemFogLevel(), 60);
-    Systems[4].obscurity = 70;
+    SystemAt(4).obscurity = 70;
     EXPECT_EQ(GetSystemFogLevel(), 100);
     Effect(31, 1, 28, -60);
     EXPECT_EQ(GetSystemFogLevel(), 0);
@@ -143,9 +143,9 @@ TEST_F(OutfitEffects, AcquiredOutfitsThatActInsteadOfBeingOwned)
         int16_t rgb[3];
     } colours[] = {{0, {31, 0, 0}}, {5, {32, 32, 32}}, {6, {3, 4, 5}}, {7, {16, 8, 1}}};
     Ships[6].person = 2;
-    Persons[2].shipColor[0] = 3;
-    Persons[2].shipColor[1] = 4;
-    Persons[2].shipColor[2] = 5;
+    PersonAt(2).shipColor[0] = 3;
+    PersonAt(2).shipColor[1] = 4;
+    PersonAt(2).shipColor[2] = 5;
     Ships[7].government = 9;
     Ships[7].person = -1;
     Governments[9].shipColor = {0x8000, 0x4000, 0x0800};
@@ -159,10 +159,10 @@ TEST_F(OutfitEffects, AcquiredOutfitsThatActInsteadOfBeingOwned)
     AddPlayerOutfit(71);
     EXPECT_EQ(PlayerOutfitCounts[71], 0);
 
-    Systems[4].active = 1;
-    Systems[4].government = 6;
-    Systems[5].active = 1;
-    Systems[5].government = 7;
+    SystemAt(4).active = 1;
+    SystemAt(4).government = 6;
+    SystemAt(5).active = 1;
+    SystemAt(5).government = 7;
     PlayerLegalRecord[4] = -50;
     PlayerLegalRecord[5] = -50;
     PlayerLegalRecord[6] = 20;

@@ -279,7 +279,7 @@ TEST_F(PlayerDamage, PodFliesStraightOnThenThePilotIsRescued)
 
         const ShipObject& p = Ships[0];
         EXPECT_EQ(p.shipClass, 0) << c.name;
-        EXPECT_EQ(p.systemIndex, rescue >= 0 ? Stellars[rescue].systemIndex : 0) << c.name;
+        EXPECT_EQ(p.systemIndex, rescue >= 0 ? StellarAt(rescue).systemIndex : 0) << c.name;
         EXPECT_FLOAT_EQ(p.armour, GetMaxArmor(0)) << c.name;
         const std::string className(reinterpret_cast<const char*>(ShipClasses[0].name + 1), ShipClasses[0].name[0]);
         const std::string shipName(reinterpret_cast<const char*>(ShipName + 1), ShipName[0]);

@@ -35,10 +35,10 @@ protected:
     void SetUp() override
     {
         UniverseTest::SetUp();
-        Systems[2].active = 1;
-        Systems[2].explored = 1;
-        Systems[2].stellars[0] = 9;
-        Stellar& st = Stellars[9];
+        SystemAt(2).active = 1;
+        SystemAt(2).explored = 1;
+        SystemAt(2).stellars[0] = 9;
+        Stellar& st = StellarAt(9);
         st.exists = st.active = 1;
         st.flags = 0x1;
         st.systemIndex = 2;
@@ -92,7 +92,7 @@ TEST_F(RadarColorsTest, StellarsByKindAndWelcome)
         {"wormhole", 0x1, 0x2000, 0, 0, 0, {0, 22000, 22000}},
     };
     for (const auto& c : cases) {
-        Stellar& st = Stellars[9];
+        Stellar& st = StellarAt(9);
         st.flags = c.flags;
         st.flags2 = c.flags2;
         st.dominated = c.dominated;
@@ -119,8 +119,8 @@ TEST_F(RadarColorsTest, SystemsByTheirBestStellar)
         {"hostile", 1, 0, 0, 32767, -1, kRed},        {"only a gate", 1, 0x1000, 0, 0, 0, kLightGrey},
     };
     for (const auto& c : cases) {
-        Systems[2].explored = c.explored;
-        Stellar& st = Stellars[9];
+        SystemAt(2).explored = c.explored;
+        Stellar& st = StellarAt(9);
         st.flags2 = c.flags2;
         st.dominated = c.dominated;
         st.minLegal = c.minLegal;

@@ -205,7 +205,7 @@ TEST_F(ShipRules, WeightedPicksCountValidEntriesOnly)
 
 TEST_F(ShipRules, HugeWeightTotalsNeverReseed)
 {
-    StarSystem& star = Systems[9];
+    StarSystem& star = SystemAt(9);
     std::fill(std::begin(star.dudes), std::end(star.dudes), int16_t{-1});
     star.dudes[0] = 1;
     star.dudes[2] = 2;
@@ -224,7 +224,7 @@ TEST_F(ShipRules, HugeWeightTotalsNeverReseed)
 
 TEST_F(ShipRules, FleetPickTakesOnlyActiveDefinedFleets)
 {
-    StarSystem& star = Systems[9];
+    StarSystem& star = SystemAt(9);
     star.fleetCount = 3;
     const int16_t fleets[] = {10, 11, 12, 13};
     for (int i = 0; i < 4; ++i) {

@@ -82,12 +82,12 @@ protected:
         heading_ = ReadDebugLog(folder_).size();
 
         Ships[0].systemIndex = 2;
-        Systems[2].stellars[4] = 5;
-        Systems[2].stellars[9] = 7;
-        Systems[2].stellars[15] = 8;
-        Stellars[5].graphic = Stellars[6].graphic = 3;
-        Stellars[7].graphic = 4;
-        Stellars[8].graphic = 9;
+        SystemAt(2).stellars[4] = 5;
+        SystemAt(2).stellars[9] = 7;
+        SystemAt(2).stellars[15] = 8;
+        StellarAt(5).graphic = StellarAt(6).graphic = 3;
+        StellarAt(7).graphic = 4;
+        StellarAt(8).graphic = 9;
         StellarGraphics[3] = &large_.sprite;
         StellarGraphics[9] = &empty_.sprite;
         ShipClasses[10].spriteSourceClass = 11;

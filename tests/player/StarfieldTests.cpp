@@ -105,7 +105,7 @@ TEST_F(StarfieldTest, NoStarsWithoutFramesOrInAnObscuredSystem)
     EXPECT_EQ(RandomSeed, kSeed) << "nothing drawn";
 
     star_.frameCount = 7;
-    Systems[3].obscurity = -1;
+    SystemAt(3).obscurity = -1;
     MarkAllShown();
     InitStarfield();
     EXPECT_EQ(ShownCount(), 0);

@@ -101,7 +101,7 @@ protected:
         Ships[0].active = 1;
         Ships[0].systemIndex = 3;
         Ships[0].shipClass = 0;
-        Systems[3].defined = Systems[3].active = 1;
+        SystemAt(3).defined = SystemAt(3).active = 1;
         for (DecodedImage*& pattern : RadarPatterns) pattern = nullptr;
     }
     void TearDown() override
@@ -146,10 +146,10 @@ protected:
     // A stellar of the current system at the world point.
     static void AddStellar(int slot, int16_t index, int16_t x, int16_t y)
     {
-        Stellars[index].exists = 1;
-        Stellars[index].x = x;
-        Stellars[index].y = y;
-        Systems[3].stellars[slot] = index;
+        StellarAt(index).exists = 1;
+        StellarAt(index).x = x;
+        StellarAt(index).y = y;
+        SystemAt(3).stellars[slot] = index;
     }
     static void AddShip(int16_t slot, float x, float y)
     {
@@ -325,7 +325,7 @@ TEST_F(StatusBarTest, AJammedRadarShowsOnlyThePlayerAndTheArrow)
     Ships[0].target = 5;
     Ships[0].x = 3000;  // far out to the east: the arrow points west
     Ships[0].y = 0;
-    Systems[3].interference = 100;  // every frame jammed
+    SystemAt(3).interference = 100;  // every frame jammed
     RollRadarInterference();
     ASSERT_TRUE(StatusBar.radarJammed);
     StatusBar.blinkPhase = 1;
@@ -378,7 +378,7 @@ TEST_F(StatusBarTest, TheHomingArrowShowsOnlyFarFromTheCentre)
         Ships[0].x = c.x;
         Ships[0].y = c.y;
         Ships[0].navMode = c.navMode;
-        Systems[3].stellars[0] = c.stellar ? 40 : -1;
+        SystemAt(3).stellars[0] = c.stellar ? 40 : -1;
         StatusBar.blinkPhase = c.blink;
         DrawRadar(false);
         std::set<std::pair<int, int>> dim;

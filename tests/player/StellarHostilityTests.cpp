@@ -103,12 +103,12 @@ TEST_F(StellarHostilityTest, DecidesFromStandingAndGovernments)
          true},
     };
     for (const Case& c : cases) {
-        Stellar& s = Stellars[kStellar];
+        Stellar& s = StellarAt(kStellar);
         s.government = c.stellarGovt;
         s.flags2 = c.flags2;
         s.dominated = c.dominated;
         s.hostile = c.provoked;
-        Systems[kSystem].government = c.systemGovt;
+        SystemAt(kSystem).government = c.systemGovt;
         PlayerLegalRecord[kSystem] = c.record;
         ShipClasses[kPlayerClass].government = c.classGovt;
         ApproachStellar = c.approaching ? kStellar : int16_t{-1};
@@ -120,7 +120,7 @@ TEST_F(StellarHostilityTest, DecidesFromStandingAndGovernments)
 // a target and reads nothing out of bounds.
 TEST_F(StellarHostilityTest, OutOfRangeArgumentsAreNotHostile)
 {
-    Stellars[kStellar].government = kHome;
+    StellarAt(kStellar).government = kHome;
     PlayerLegalRecord[kSystem] = -1000;
     ASSERT_TRUE(IsStellarHostile(kPlayer, kStellar));
     EXPECT_FALSE(IsStellarHostile(kPlayer, -1));

@@ -20,24 +20,24 @@ void MakeChain(std::initializer_list<int16_t> members)
     const int16_t base = *members.begin();
     int16_t previous = -1;
     for (int16_t s : members) {
-        Systems[s].baseSystem = base;
-        if (previous != -1) Systems[previous].nextEquivalent = s;
+        SystemAt(s).baseSystem = base;
+        if (previous != -1) SystemAt(previous).nextEquivalent = s;
         previous = s;
     }
 }
 
 void List(int16_t systemIndex, int slot, int16_t stellar)
 {
-    Systems[systemIndex].stellars[slot] = stellar;
-    Stellars[stellar].exists = 1;
-    Stellars[stellar].active = 1;
-    if (Stellars[stellar].systemIndex == -1) Stellars[stellar].systemIndex = systemIndex;
+    SystemAt(systemIndex).stellars[slot] = stellar;
+    StellarAt(stellar).exists = 1;
+    StellarAt(stellar).active = 1;
+    if (StellarAt(stellar).systemIndex == -1) StellarAt(stellar).systemIndex = systemIndex;
 }
 
 void SetName(int16_t stellar, const char* text)
 {
-    Stellars[stellar].name[0] = static_cast<uint8_t>(std::strlen(text));
-    std::memcpy(Stellars[stellar].name + 1, text, std::strlen(text));
+    StellarAt(stellar).name[0] = static_cast<uint8_t>(std::strlen(text));
+    std::memcpy(StellarAt(stellar).name + 1, text, std::strlen(text));
 }
 
 }  // namespace
@@ -47,8 +47,8 @@ class SystemsTest : public UniverseTest {};
 TEST_F(SystemsTest, ChainsGiveTheirBaseAndActiveVariant)
 {
     MakeChain({10, 11, 12});
-    Systems[12].active = 1;
-    Systems[5].active = 1;
+    SystemAt(12).active = 1;
+    SystemAt(5).active = 1;
     const struct {
         int16_t systemIndex, base, active;
     } cases[] = {
@@ -62,7 +62,7 @@ TEST_F(SystemsTest, ChainsGiveTheirBaseAndActiveVariant)
         EXPECT_EQ(GetBaseSystem(c.systemIndex), c.base) << c.systemIndex;
         EXPECT_EQ(GetActiveEquivalentSystem(c.systemIndex), c.active) << c.systemIndex;
     }
-    Systems[12].active = 0;
+    SystemAt(12).active = 0;
     EXPECT_EQ(GetActiveEquivalentSystem(11), -1);
 }
 
@@ -70,7 +70,7 @@ TEST_F(SystemsTest, ChainsGiveTheirBaseAndActiveVariant)
 TEST_F(SystemsTest, ChainLoopEndsTheWalk)
 {
     MakeChain({20, 21});
-    Systems[21].nextEquivalent = 20;
+    SystemAt(21).nextEquivalent = 20;
     EXPECT_EQ(GetActiveEquivalentSystem(21), -1);
     List(20, 0, 3);
     List(21, 0, 3);
@@ -82,7 +82,7 @@ TEST_F(SystemsTest, StellarIsFoundInActiveSystemsFirst)
     List(3, 0, 7);
     EXPECT_EQ(FindSystemOfStellar(7), 3);  // listed only by an inactive system
     List(9, 5, 7);
-    Systems[9].active = 1;
+    SystemAt(9).active = 1;
     EXPECT_EQ(FindSystemOfStellar(7), 9);
     EXPECT_EQ(FindSystemOfStellar(8), -1);
     List(6, 1, 8);
@@ -108,10 +108,10 @@ TEST_F(SystemsTest, VisibilityFollowsDestructionAndItsFlag)
         {0x1, 0x2000, 1000, 0, true, false},
     };
     for (const auto& c : cases) {
-        Stellars[4].flags = c.flags;
-        Stellars[4].flags2 = c.flags2;
-        Stellars[4].strength = c.strength;
-        Stellars[4].regenCountdown = c.regenCountdown;
+        StellarAt(4).flags = c.flags;
+        StellarAt(4).flags2 = c.flags2;
+        StellarAt(4).strength = c.strength;
+        StellarAt(4).regenCountdown = c.regenCountdown;
         EXPECT_EQ(StellarIsVisible(4), c.visible) << c.flags << " " << c.strength;
         EXPECT_EQ(StellarIsLandable(4), c.landable) << c.flags << " " << c.strength;
     }
@@ -138,9 +138,9 @@ TEST_F(SystemsTest, PlanetsAndTradeNeedRealSystemWideStellars)
     for (const auto& c : cases) {
         InitObjects();
         List(1, c.slot, 6);
-        Stellars[6].flags = c.flags;
-        Stellars[6].flags2 = c.flags2;
-        Stellars[6].active = c.active;
+        StellarAt(6).flags = c.flags;
+        StellarAt(6).flags2 = c.flags2;
+        StellarAt(6).active = c.active;
         EXPECT_EQ(SystemHasPlanet(1), c.planet) << c.slot << " " << c.flags;
         EXPECT_EQ(SystemTradesCommodity(1, 0), c.trades) << c.slot << " " << c.flags;
         EXPECT_EQ(SystemHasService(1, 1), c.outfitter) << c.slot << " " << c.flags;
@@ -161,12 +161,12 @@ TEST_F(SystemsTest, NontransientStellarsKeepApartFromTheOther)
     EXPECT_FALSE(IsNontransientStellar(5, -1));  // never loaded
     EXPECT_FALSE(IsNontransientStellar(1, 1));   // same system
 
-    Systems[30].links[3] = 11;  // a neighbour of the chain
+    SystemAt(30).links[3] = 11;  // a neighbour of the chain
     EXPECT_FALSE(IsNontransientStellar(1, 2));
     EXPECT_FALSE(IsNontransientStellar(2, 1));
-    Systems[30].links[3] = -1;
+    SystemAt(30).links[3] = -1;
 
-    Systems[11].stellars[2] = -1;  // gone from one variant
+    SystemAt(11).stellars[2] = -1;  // gone from one variant
     EXPECT_FALSE(IsNontransientStellar(1, -1));
 }
 
@@ -179,18 +179,18 @@ TEST_F(SystemsTest, NamesAreSharedByPositionAndText)
     EXPECT_TRUE(StellarsShareName(3, 3));
     EXPECT_FALSE(StellarsShareName(1, 3));
     EXPECT_FALSE(StellarsShareName(1, -1));
-    Stellars[2].x = 5;
+    StellarAt(2).x = 5;
     EXPECT_FALSE(StellarsShareName(1, 2));
     // A length byte beyond the field compares the field only.
-    Stellars[1].name[0] = Stellars[2].name[0] = 255;
-    Stellars[2].x = 0;
+    StellarAt(1).name[0] = StellarAt(2).name[0] = 255;
+    StellarAt(2).x = 0;
     EXPECT_TRUE(StellarsShareName(1, 2));
 }
 
 TEST_F(SystemsTest, GatesCountTheirValidLinksAndPickNoneWithoutAChoice)
 {
     const int16_t links[8] = {3, -1, 2048, 0, 2047, -300, -1, -1};
-    std::memcpy(Stellars[9].gateLinks, links, sizeof links);
+    std::memcpy(StellarAt(9).gateLinks, links, sizeof links);
     EXPECT_EQ(CountGateDestinations(9), 3);
     EXPECT_EQ(CountGateDestinations(-1), 0);
 

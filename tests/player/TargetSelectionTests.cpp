@@ -54,12 +54,12 @@ protected:
     static int16_t OnlyStellar(float dx, float dy, uint16_t flags2)
     {
         int16_t chosen = -1;
-        for (int16_t s : Systems[GetCurrentSystem()].stellars) {
+        for (int16_t s : SystemAt(GetCurrentSystem()).stellars) {
             if (s < 0) continue;
-            Stellars[s].active = 0;
+            StellarAt(s).active = 0;
             if (chosen == -1) chosen = s;
         }
-        Stellar& stellar = Stellars[chosen];
+        Stellar& stellar = StellarAt(chosen);
         stellar.active = 1;
         stellar.flags = 0x1;
         stellar.flags2 = flags2;
@@ -170,7 +170,7 @@ TEST_F(TargetSelectionTest, GatesAreLandableOnlyWithinFiveHundredUnits)
 
 TEST_F(TargetSelectionTest, AStellarKeyForTheChosenStellarOnlyClicks)
 {
-    const int16_t s = Systems[GetCurrentSystem()].stellars[0];
+    const int16_t s = SystemAt(GetCurrentSystem()).stellars[0];
     ASSERT_GE(s, 0);
     ApproachCount = 800;
     Keys({kDigitOne});
@@ -199,7 +199,7 @@ TEST_F(TargetSelectionTest, DigitsChooseNoStellarWhileTheEscortPanelIsOpen)
     EXPECT_EQ(Ships[0].navTarget, -1);
     Keys({kF1});
     EXPECT_EQ(Ships[0].navMode, 2);
-    EXPECT_EQ(Ships[0].navTarget, Systems[GetCurrentSystem()].stellars[0]);
+    EXPECT_EQ(Ships[0].navTarget, SystemAt(GetCurrentSystem()).stellars[0]);
     EscortPanelTime = 0;
 }
 
@@ -289,7 +289,7 @@ TEST_F(TargetSelectionTest, AClickOnAnEscortPanelRowChoosesItsGroup)
 
 TEST_F(TargetSelectionTest, BackslashAndTheMapPanelChooseALinkOfTheSystem)
 {
-    StarSystem& here = Systems[GetCurrentSystem()];
+    StarSystem& here = SystemAt(GetCurrentSystem());
     const int16_t first = here.links[0];
     const int16_t second = here.links[1];
     ASSERT_GE(first, 0);
@@ -320,9 +320,9 @@ TEST_F(TargetSelectionTest, BackslashAndTheMapPanelChooseALinkOfTheSystem)
         int16_t navTarget;
     };
     const Case cases[] = {
-        {cx + (Systems[second].x - here.x) / 2 + 7, cy + (Systems[second].y - here.y) / 2 - 7, 3},
+        {cx + (SystemAt(second).x - here.x) / 2 + 7, cy + (SystemAt(second).y - here.y) / 2 - 7, 3},
         {cx + 3, cy - 8, -1},
-        {cx + (Systems[first].x - here.x) / 2, cy + (Systems[first].y - here.y) / 2, 1},
+        {cx + (SystemAt(first).x - here.x) / 2, cy + (SystemAt(first).y - here.y) / 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.navTarget);

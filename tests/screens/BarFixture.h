@@ -39,8 +39,8 @@ protected:
         Ships[0].active = 1;
         Ships[0].navTarget = kBarStellar;
         Ships[0].navMode = 2;
-        Stellars[kBarStellar].active = 1;
-        Stellars[kBarStellar].government = kBarGovernment;
+        StellarAt(kBarStellar).active = 1;
+        StellarAt(kBarStellar).government = kBarGovernment;
         PendingDepartureText[0] = 0;
         Gamble = GambleState{nullptr, nullptr, {}, -1, -1, -1, 0, 0};
         RandomSeed = 1;

@@ -54,7 +54,7 @@ protected:
         LoadStartupStrings();
 
         std::fill(std::begin(CommodityValues), std::end(CommodityValues), 10);
-        Stellar& here = Stellars[kHere];
+        Stellar& here = StellarAt(kHere);
         here.flags = 0;
         here.government = -1;
         LandedStellar = &here;
@@ -113,7 +113,7 @@ protected:
         DoCommodityExchange();
         FlushKeyQueue();
     }
-    static void Trades(int16_t commodity) { Stellars[kHere].flags |= 0x2u << (28 - 4 * commodity); }
+    static void Trades(int16_t commodity) { StellarAt(kHere).flags |= 0x2u << (28 - 4 * commodity); }
     static void CarryMissionCargo(int16_t m, int16_t tons)
     {
         ActiveMissionStates[m].set(MissionState::inUse, 1);

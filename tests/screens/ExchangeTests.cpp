@@ -32,7 +32,7 @@ protected:
         InitArrays();
         InitObjects();
         std::fill(std::begin(CommodityValues), std::end(CommodityValues), 100);
-        Stellar& here = Stellars[kHere];
+        Stellar& here = StellarAt(kHere);
         here.flags = 0;
         here.government = 0;
         here.systemIndex = kHereSystem;
@@ -70,7 +70,7 @@ protected:
     static void Levels(std::initializer_list<uint32_t> levels)
     {
         int16_t c = 0;
-        for (const uint32_t level : levels) Stellars[kHere].flags |= LevelFlags(c++, level);
+        for (const uint32_t level : levels) StellarAt(kHere).flags |= LevelFlags(c++, level);
     }
 };
 
@@ -100,7 +100,7 @@ TEST_F(ExchangeTest, StandardPricesFollowTheLevelAndTheSpread)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Stellar& here = Stellars[kHere];
+        Stellar& here = StellarAt(kHere);
         here.flags = LevelFlags(2, c.level);
         here.government = c.government;
         here.dominated = c.dominated;
@@ -156,7 +156,7 @@ TEST_F(ExchangeTest, SpecialGoodsTakeTheLastMatchingGood)
     EXPECT_EQ(ExchangeLevelText(kCheapGoodRow), 201);
     EXPECT_EQ(ExchangeRow, kDearGoodRow);
 
-    Stellars[kHere].dominated = 1;
+    StellarAt(kHere).dominated = 1;
     Good(13, 30000).boughtAt[2] = kHere;
     WorkOutExchangePrices(kHere);
     EXPECT_EQ(ExchangeJunk[0], 13);

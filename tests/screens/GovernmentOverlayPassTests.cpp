@@ -17,13 +17,13 @@ TEST_F(GovernmentOverlayTest, QuickPassFillsBlocksAndSpreadsEachChainOnce)
     // A chain 10 -> 11 -> 12 at three places; only 11 is active.
     for (int16_t s : {10, 11, 12}) {
         MakeSystem(s, 1, 40 + (s - 10) * 80, 40);
-        Systems[s].baseSystem = 10;
-        Systems[s].nextEquivalent = static_cast<int16_t>(s == 12 ? -1 : s + 1);
+        SystemAt(s).baseSystem = 10;
+        SystemAt(s).nextEquivalent = static_cast<int16_t>(s == 12 ? -1 : s + 1);
     }
-    Systems[10].active = Systems[12].active = 0;
+    SystemAt(10).active = SystemAt(12).active = 0;
     // A system whose base is bad data spreads as a system of its own.
     MakeSystem(20, 2, 40, 200);
-    Systems[20].baseSystem = 9999;
+    SystemAt(20).baseSystem = 9999;
     // Left over from an earlier pass: the quick pass covers every cell.
     GovernmentOverlayGrid[250][250].slots[0] = OverlaySlot{3, 9};
 
@@ -50,7 +50,7 @@ TEST_F(GovernmentOverlayTest, FinePassAddsOneSystemPerIdleEventAndStopsWhenSwitc
     MakeSystem(3, 1, 60, 60);
     MakeSystem(7, 2, 200, 200);
     MakeSystem(8, 2, 100, 100);
-    Systems[8].explored = 0;
+    SystemAt(8).explored = 0;
 
     EXPECT_FALSE(RefineGovernmentOverlay(kArea));  // no quick pass yet
     EXPECT_EQ(OverlayProgress, -1);

@@ -57,8 +57,8 @@ TEST_F(GovernmentOverlayTest, DiscRadiusAndStrengthFollowStepAndSize)
         OverlayStep = c.step;
         MakeSystem(5, 3, kCentre, kCentre);
         ASSERT_TRUE(AddSystemInfluence(5, kArea));
-        EXPECT_EQ(Systems[5].overlayCellX, kCentre);
-        EXPECT_EQ(Systems[5].overlayCellY, kCentre);
+        EXPECT_EQ(SystemAt(5).overlayCellX, kCentre);
+        EXPECT_EQ(SystemAt(5).overlayCellY, kCentre);
         EXPECT_EQ(Strength(kCentre, kCentre), c.centreStrength) << c.flags2 << " step " << c.step;
         // The rim is at strength 0, kept to 1; one step beyond, nothing.
         EXPECT_EQ(Strength(kCentre + c.radius, kCentre), 1) << c.flags2 << " step " << c.step;
@@ -78,8 +78,8 @@ TEST_F(GovernmentOverlayTest, QuickStepTakesTheLatticeCellTowardZero)
     OverlayStep = 8;
     MakeSystem(5, 3, 131, 13);
     ASSERT_TRUE(AddSystemInfluence(5, kArea));
-    EXPECT_EQ(Systems[5].overlayCellX, 131);
-    EXPECT_EQ(Systems[5].overlayCellY, 13);
+    EXPECT_EQ(SystemAt(5).overlayCellX, 131);
+    EXPECT_EQ(SystemAt(5).overlayCellY, 13);
     EXPECT_EQ(Strength(128, 8), 255);
     EXPECT_EQ(Strength(128 + 48, 8), 1);
     EXPECT_EQ(Strength(128 + 56, 8), 0);
@@ -106,11 +106,11 @@ TEST_F(GovernmentOverlayTest, OnlyExploredShownPlanetSystemsOfAShownGovernmentSp
     for (const auto& c : cases) {
         Governments[3].flags2 = 0;
         MakeSystem(5, 3, kCentre, kCentre);
-        Systems[5].overlayCellX = Systems[5].overlayCellY = -7;
-        c.spoil(Systems[5]);
+        SystemAt(5).overlayCellX = SystemAt(5).overlayCellY = -7;
+        c.spoil(SystemAt(5));
         EXPECT_FALSE(AddSystemInfluence(5, kArea)) << c.what;
         EXPECT_TRUE(GridEmpty()) << c.what;
-        EXPECT_EQ(Systems[5].overlayCellX, -7) << c.what;
+        EXPECT_EQ(SystemAt(5).overlayCellX, -7) << c.what;
     }
     for (int16_t systemIndex : {-1, 2048, 32767}) EXPECT_FALSE(AddSystemInfluence(systemIndex, kArea)) << systemIndex;
 }

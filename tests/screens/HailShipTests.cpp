@@ -52,7 +52,7 @@ protected:
         player.systemIndex = 0;
         player.leader = -1;
         player.armour = 1.0e6f;
-        Systems[0].government = -1;
+        SystemAt(0).government = -1;
         ShipClasses[1].fuel = 300;
         player.fuel = 300.0f;
         ShipObject& ship = Ships[kHailed];
@@ -264,8 +264,8 @@ TEST_F(HailShipTest, DisasterNewsDrawsForThePickOnlyAmongSeveralRunningDisasters
     Fill(&writer);
     OpenResources(writer);
     constexpr int16_t kNewsPerson = 3;
-    Persons[kNewsPerson].flags = 0x8000;
-    Persons[kNewsPerson].commText = -1;
+    PersonAt(kNewsPerson).flags = 0x8000;
+    PersonAt(kNewsPerson).commText = -1;
     Ships[kHailed].person = kNewsPerson;
     const struct {
         int16_t disaster, stellar;
@@ -277,8 +277,8 @@ TEST_F(HailShipTest, DisasterNewsDrawsForThePickOnlyAmongSeveralRunningDisasters
         d.stellar = n.stellar;
         d.commodity = 0;
         d.priceDelta = 10;
-        Stellars[n.stellar].name[0] = static_cast<uint8_t>(std::strlen(n.name));
-        std::memcpy(Stellars[n.stellar].name + 1, n.name, std::strlen(n.name));
+        StellarAt(n.stellar).name[0] = static_cast<uint8_t>(std::strlen(n.name));
+        std::memcpy(StellarAt(n.stellar).name + 1, n.name, std::strlen(n.name));
     }
     const auto told = [] {
         const std::string text(HailState.chatterText + 1, HailState.chatterText + 1 + HailState.chatterText[0]);

@@ -129,7 +129,7 @@ TEST_F(HailTest, ThePaymentDialogAnswersItsKeysAndHagglesOnlyWhenDrawn)
 
 TEST_F(HailTest, ASettingOf1053SendsWavesOfThreeThenNothingWhileHostile)
 {
-    Stellar& st = Stellars[kBarStellar];
+    Stellar& st = StellarAt(kBarStellar);
     st.defenceSetting = 1053;
     st.defenceCount = 5;
     KillScore = kTributeRating;
@@ -144,7 +144,7 @@ TEST_F(HailTest, ASettingOf1053SendsWavesOfThreeThenNothingWhileHostile)
 
 TEST_F(HailTest, AnUndefendedStellarIsDominatedAndReleaseLowersTheRecord)
 {
-    Stellar& st = Stellars[kBarStellar];
+    Stellar& st = StellarAt(kBarStellar);
     st.defenceSetting = 4;
     st.defenceCount = 0;
     st.minLegal = 100;
@@ -152,7 +152,7 @@ TEST_F(HailTest, AnUndefendedStellarIsDominatedAndReleaseLowersTheRecord)
     HailState.tributeDemanded = 0;
     AnswerTribute(kBarStellar);
     ASSERT_EQ(st.dominated, 1);
-    EXPECT_EQ(Persons[1022].available, 1);
+    EXPECT_EQ(PersonAt(1022).available, 1);
     PlayerLegalRecord[Ships[0].systemIndex] = 500;
     AnswerTribute(kBarStellar);
     EXPECT_EQ(st.dominated, 0);

@@ -33,7 +33,7 @@ protected:
         InitArrays();
         InitFonts();
         for (int16_t s = 0; s < kSystemCount; ++s) Blank(s);
-        for (int16_t st = 0; st < kStellarCount; ++st) Stellars[st].systemIndex = -1;
+        for (int16_t st = 0; st < kStellarCount; ++st) StellarAt(st).systemIndex = -1;
         Place(0, 0, 0, "Home", 1, {1});
         Place(1, 80, 0, "Far", 1, {0});
         Place(2, 80, 60, "Dim", 0, {1});
@@ -58,7 +58,7 @@ protected:
 
     static void Blank(int16_t s)
     {
-        StarSystem& sys = Systems[s];
+        StarSystem& sys = SystemAt(s);
         std::memset(&sys, 0, sizeof sys);
         for (int16_t& link : sys.links) link = -1;
         for (int16_t& st : sys.stellars) st = -1;
@@ -70,7 +70,7 @@ protected:
     static void Place(int16_t s, int16_t x, int16_t y, const std::string& name, int16_t explored,
                       std::initializer_list<int16_t> links)
     {
-        StarSystem& sys = Systems[s];
+        StarSystem& sys = SystemAt(s);
         sys.defined = sys.active = sys.mapShown = 1;
         sys.x = x;
         sys.y = y;

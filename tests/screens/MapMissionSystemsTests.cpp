@@ -32,9 +32,9 @@ protected:
     {
         StarMapTest::SetUp();
         for (int16_t s : {kTravelStellar, kReturnStellar, kClosedStellar}) {
-            Stellars[s].exists = 1;
-            Stellars[s].active = s == kClosedStellar ? 0 : 1;
-            Stellars[s].systemIndex = static_cast<int16_t>(s - 8);
+            StellarAt(s).exists = 1;
+            StellarAt(s).active = s == kClosedStellar ? 0 : 1;
+            StellarAt(s).systemIndex = static_cast<int16_t>(s - 8);
         }
     }
 

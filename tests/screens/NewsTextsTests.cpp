@@ -30,9 +30,9 @@ protected:
     void SetUp() override
     {
         BarTest::SetUp();
-        SetName(Stellars[kBarStellar].name, "Aurelis");
-        SetName(Stellars[kOtherStellar].name, "Meridia");
-        Stellars[kOtherStellar].government = kOtherGovernment;
+        SetName(StellarAt(kBarStellar).name, "Aurelis");
+        SetName(StellarAt(kOtherStellar).name, "Meridia");
+        StellarAt(kOtherStellar).government = kOtherGovernment;
         SetName(CommodityNames[2], "Medical Supplies");
         Governments[kOtherGovernment].flags = kGovtFlagNeutral;  // allied with no other
     }

@@ -63,7 +63,7 @@ protected:
         InitObjects();
         PendingDepartureText[0] = 0;
 
-        Stellar& here = Stellars[kHere];
+        Stellar& here = StellarAt(kHere);
         here.active = 1;
         here.techLevel = 6;
         here.government = -1;
@@ -250,7 +250,7 @@ TEST_F(OutfitterTest, AGovernmentRuleSellsWhereTheGovernmentOrItsAlliesOrNoOneRu
         bool sold;
     };
     for (const Case& c : {Case{-1, true}, Case{kRuler, true}, Case{kAlly, true}, Case{kStranger, false}}) {
-        Stellars[kHere].government = c.government;
+        StellarAt(kHere).government = c.government;
         EXPECT_EQ(OutfitCanBuy(kLicence), c.sold) << c.government;
     }
     // Without a navigation target the rule does not apply, and the tech rule

@@ -33,9 +33,9 @@ protected:
             std::fill(std::begin(Governments[g].allyClasses), std::end(Governments[g].allyClasses), int16_t{-1});
             Governments[g].classes[0] = static_cast<int16_t>(g);
         }
-        Stellars[kPlanet].exists = Stellars[kPlanet].active = 1;
-        Stellars[kGate].exists = Stellars[kGate].active = 1;
-        Stellars[kGate].flags2 = 0x1000;
+        StellarAt(kPlanet).exists = StellarAt(kPlanet).active = 1;
+        StellarAt(kGate).exists = StellarAt(kGate).active = 1;
+        StellarAt(kGate).flags2 = 0x1000;
         MapScale = kScale;
         StarMapCenter = Point{0, 0};
         OverlayStep = 1;
@@ -54,7 +54,7 @@ protected:
     // falls on the cell (column, row) at kScale.
     static void MakeSystem(int16_t systemIndex, int16_t government, int column, int row)
     {
-        StarSystem& s = Systems[systemIndex];
+        StarSystem& s = SystemAt(systemIndex);
         s.active = s.mapShown = 1;
         s.explored = 1;
         s.government = government;

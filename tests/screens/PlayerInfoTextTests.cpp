@@ -168,14 +168,14 @@ TEST_F(PlayerInfoTextTest, DailyUpkeep)
     ShipClasses[2].price = 2050;  // 20.5: truncated after each addition, 30
     Ships[3].hiredEscort = 0;
     ShipClasses[3].price = 99900;
-    Stellars[0].active = 1;
-    Stellars[0].dominated = 1;
-    Stellars[0].tribute = 50;
-    Stellars[0].systemIndex = 4;
-    Systems[4].active = 1;
-    Systems[4].defined = 1;
-    Stellars[1] = Stellars[0];
-    Stellars[1].systemIndex = 5;  // not a defined system
+    StellarAt(0).active = 1;
+    StellarAt(0).dominated = 1;
+    StellarAt(0).tribute = 50;
+    StellarAt(0).systemIndex = 4;
+    SystemAt(4).active = 1;
+    SystemAt(4).defined = 1;
+    StellarAt(1) = StellarAt(0);
+    StellarAt(1).systemIndex = 5;  // not a defined system
     SetRank(0, "Paid", 1);
     Ranks[0].salary = 100;
     SetRank(1, "Capped", 1);

@@ -41,8 +41,8 @@ protected:
         Ships[0].active = 1;
         Ships[0].navTarget = kYardStellar;
         Ships[0].shipClass = kOwnClass;
-        Stellars[kYardStellar].active = 1;
-        Stellars[kYardStellar].techLevel = 7;
+        StellarAt(kYardStellar).active = 1;
+        StellarAt(kYardStellar).techLevel = 7;
         LandedStellar = nullptr;
         OutfitPriceFactor = ShipPriceFactor = 1.0f;
         PendingDepartureText[0] = 0;

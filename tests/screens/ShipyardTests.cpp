@@ -193,8 +193,8 @@ TEST_F(ShipyardPricesTest, TheNewShipKeepsOnlyWhatStaysWithThePilotAndComesFull)
     Ships[0].target = 4;
     Ships[0].secondaryWeapon = kBay;
     Ships[0].shield = Ships[0].armour = Ships[0].fuel = 1.0f;
-    Stellars[kYardStellar].x = 300;
-    Stellars[kYardStellar].y = -40;
+    StellarAt(kYardStellar).x = 300;
+    StellarAt(kYardStellar).y = -40;
     // A launched fighter and a hired escort, both following the player.
     for (const auto& [slot, ai] : {std::pair<int16_t, int16_t>{3, 5}, {4, 6}}) {
         Ships[slot].active = 1;

@@ -70,8 +70,8 @@ protected:
         ShipClasses[0].fuel = 300;
         Ships[0].shipClass = 0;
         ResetPlayerShipCaches();
-        Stellars[0].government = kHome;
-        LandedStellar = &Stellars[0];
+        StellarAt(0).government = kHome;
+        LandedStellar = &StellarAt(0);
     }
     void TearDown() override
     {
@@ -119,7 +119,7 @@ TEST_F(SpaceportRulesTest, RefuelTakesWhatTheCashPaysAndNeverPaysBack)
         SCOPED_TRACE(c.name);
         Ships[0].fuel = c.fuel;
         Ships[0].credits = c.credits;
-        Stellars[0].dominated = c.dominated ? 1 : 0;
+        StellarAt(0).dominated = c.dominated ? 1 : 0;
         RefuelAtSpaceport();
         EXPECT_EQ(Ships[0].fuel, c.fuelAfter);
         EXPECT_EQ(Ships[0].credits, c.creditsAfter);
@@ -142,7 +142,7 @@ TEST_F(SpaceportRulesTest, TheStellarSoundPausesUnlessItLoops)
     RunStellarSound();
     EXPECT_EQ(Sound_CountPlaying(StellarSound), 0) << "then it waits its pause";
 
-    Stellars[0].flags2 = kLoopingSoundStellar;
+    StellarAt(0).flags2 = kLoopingSoundStellar;
     RunStellarSound();
     RunStellarSound();
     EXPECT_EQ(Sound_CountPlaying(StellarSound), 1) << "a loop starts again only when silent";
@@ -193,7 +193,7 @@ TEST_F(SpaceportScreenTest, KeysAndWaitingMessagesBecomeItems)
 {
     SpaceportDialog = GetNewDialog(kSpaceportDialogID, DrawSpaceport, SpaceportFilter);
     ASSERT_NE(SpaceportDialog, nullptr);
-    LandedStellar = &Stellars[0];
+    LandedStellar = &StellarAt(0);
     const struct {
         char key;
         int16_t item;
@@ -234,7 +234,7 @@ TEST_F(SpaceportScreenTest, TheDescriptionKeepsOffTheEdgeOfItsBox)
 {
     SpaceportDialog = GetNewDialog(kSpaceportDialogID, DrawSpaceport, SpaceportFilter);
     ASSERT_NE(SpaceportDialog, nullptr);
-    LandedStellar = &Stellars[0];
+    LandedStellar = &StellarAt(0);
     std::strcpy(SpaceportDescription, "Aurelis is green.");
     DrawSpaceport();
     const Rect box = DialogItemRect(SpaceportDialog, kDescriptionItem);
@@ -304,7 +304,7 @@ TEST_F(SpaceportScreenTest, AStellarWithoutFuelIgnoresTheRefuelKeys)
     SetDialogHooks(&hooks);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Stellars[0].flags = c.flags;
+        StellarAt(0).flags = c.flags;
         Ships[0].fuel = 100.0f;
         Ships[0].credits = 1000;
         gKeysToType = c.keys;

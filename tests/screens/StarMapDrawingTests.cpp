@@ -47,10 +47,10 @@ TEST_F(StarMapDrawingTest, FarSystemIsNotDrawnOnTheMap)
     // Wrapped in 16 bits, system 1 would land 100 pixels right of the centre.
     MapScale = 0.5;
     StarMapCenter = Point{0, -16384};
-    Systems[0].x = -16384;
-    Systems[1].x = 16434;
-    Systems[1].links[0] = -1;
-    Systems[0].links[0] = -1;
+    SystemAt(0).x = -16384;
+    SystemAt(1).x = 16434;
+    SystemAt(1).links[0] = -1;
+    SystemAt(0).links[0] = -1;
     Draw();
     for (int32_t v = kCentreV - 8; v <= kCentreV + 8; ++v) {
         for (int32_t h = kCentreH + 90; h < kArea.right; ++h) ASSERT_EQ(At(h, v), kBlackPixel) << h << "," << v;
@@ -60,7 +60,7 @@ TEST_F(StarMapDrawingTest, FarSystemIsNotDrawnOnTheMap)
 TEST_F(StarMapDrawingTest, NamesFollowTheScale)
 {
     MapSelectedSystem = 1;
-    Systems[0].links[0] = Systems[1].links[0] = -1;
+    SystemAt(0).links[0] = SystemAt(1).links[0] = -1;
     struct Case {
         double scale;
         bool homeName;
@@ -145,15 +145,15 @@ TEST_F(StarMapDrawingTest, DotsWidenAtSmallScale)
 
 TEST_F(StarMapDrawingTest, NavPanelCentresOnThePlayerAndKeepsTheMapScale)
 {
-    Systems[0].x = 30;
-    Systems[0].y = -20;
+    SystemAt(0).x = 30;
+    SystemAt(0).y = -20;
     StarMapCenter = Point{5, 5};
     MapScale = 1.777;
     NavMapZoom = 0.5625;
     InterfaceColors.colors[10] = RecordColor{0xFF00, 0x0000, 0xFF00};
-    Systems[1].links[1] = 2;
-    Systems[2].explored = 1;
-    Systems[2].links[0] = -1;
+    SystemAt(1).links[1] = 2;
+    SystemAt(2).explored = 1;
+    SystemAt(2).links[0] = -1;
     const Rect panel{0, 0, 200, 200};
     ASSERT_EQ(CreateSpriteFrame(nullptr, &MapPanelFrame, &panel, 16, true), 0);
     DrawNavMapPanel();
@@ -176,13 +176,13 @@ TEST_F(StarMapDrawingTest, NavPanelCentresOnThePlayerAndKeepsTheMapScale)
 
 TEST_F(StarMapDrawingTest, GateDestinationsGetArrowsAndAreShown)
 {
-    Systems[2].x = 0;
-    Systems[2].mapShown = 0;
+    SystemAt(2).x = 0;
+    SystemAt(2).mapShown = 0;
     GateMode = true;
     GateStellar = 10;
-    Stellars[10].gateLinks[0] = 11;
-    for (int k = 1; k < 8; ++k) Stellars[10].gateLinks[k] = -1;
-    Stellars[11].systemIndex = 2;
+    StellarAt(10).gateLinks[0] = 11;
+    for (int k = 1; k < 8; ++k) StellarAt(10).gateLinks[k] = -1;
+    StellarAt(11).systemIndex = 2;
     struct Case {
         int16_t selected;
         RGBColor colour;
@@ -191,7 +191,7 @@ TEST_F(StarMapDrawingTest, GateDestinationsGetArrowsAndAreShown)
     for (const Case c : {Case{-1, {0, 0xFFFF, 0xFFFF}, 2}, Case{2, {0xFFFF, 0xFFFF, 0xFFFF}, 3}}) {
         MapSelectedSystem = c.selected;
         Draw();
-        EXPECT_NE(Systems[2].mapShown, 0);
+        EXPECT_NE(SystemAt(2).mapShown, 0);
         const Point d = MapPoint(kArea, 0, 60);
         const int32_t v = (d.v + kCentreV) / 2;
         for (int k = 0; k < c.width; ++k) EXPECT_EQ(At(d.h + k, v), PixelOf(c.colour)) << c.selected << " " << k;
@@ -201,10 +201,10 @@ TEST_F(StarMapDrawingTest, GateDestinationsGetArrowsAndAreShown)
 
 TEST_F(StarMapDrawingTest, ReferencesOutsideTheTablesReadAsNone)
 {
-    Systems[0].links[1] = 5000;
-    Systems[0].links[2] = -9;
-    Systems[1].links[1] = kSystemCount;
-    Systems[1].baseSystem = 4000;
+    SystemAt(0).links[1] = 5000;
+    SystemAt(0).links[2] = -9;
+    SystemAt(1).links[1] = kSystemCount;
+    SystemAt(1).baseSystem = 4000;
     PlottedRoute[0] = 0;
     PlottedRoute[1] = 3000;
     PlottedRoute[2] = -2;
@@ -222,7 +222,7 @@ TEST_F(StarMapDrawingTest, ReferencesOutsideTheTablesReadAsNone)
                   PixelOf(gate ? RGBColor{0x0FA0, 0x0FA0, 0x0FA0} : RGBColor{0x4E20, 0x4E20, 0x4E20}))
             << gate;
     }
-    Stellars[10].gateLinks[0] = 9000;
+    StellarAt(10).gateLinks[0] = 9000;
     GateStellar = 10;
     Draw();
     EXPECT_EQ(At(kCentreH, kCentreV), PixelOf(RGBColor{0, 0xFFFF, 0xFFFF}));

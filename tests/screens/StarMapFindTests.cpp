@@ -12,8 +12,8 @@ namespace {
 
 void Name(int16_t place, const std::string& name)
 {
-    Systems[place].name[0] = static_cast<uint8_t>(name.size());
-    std::memcpy(Systems[place].name + 1, name.data(), name.size());
+    SystemAt(place).name[0] = static_cast<uint8_t>(name.size());
+    std::memcpy(SystemAt(place).name + 1, name.data(), name.size());
 }
 
 int16_t Find(const std::string& typed)

@@ -23,7 +23,7 @@ constexpr int16_t kStranger = 7;
 // A free link slot of from leads to to.
 inline void Link(int16_t from, int16_t to)
 {
-    int16_t* links = Systems[from].links;
+    int16_t* links = SystemAt(from).links;
     *std::find(links, links + 16, int16_t{-1}) = to;
 }
 
@@ -39,13 +39,13 @@ inline void BuildSmallGalaxy()
     InitArrays();
     InitObjects();
     for (int s = 0; s < kSystemCount; ++s) {
-        StarSystem& place = Systems[s];
+        StarSystem& place = SystemAt(s);
         place.baseSystem = -1;
         place.nextEquivalent = -1;
         std::fill(std::begin(place.links), std::end(place.links), int16_t{-1});
     }
     for (int16_t s = 0; s <= kStranger; ++s) {
-        StarSystem& place = Systems[s];
+        StarSystem& place = SystemAt(s);
         place.active = 1;
         place.x = static_cast<int16_t>(100 * s);
         place.y = static_cast<int16_t>(-50 * s);
@@ -53,8 +53,8 @@ inline void BuildSmallGalaxy()
         place.explored = known ? 1 : 0;
         place.mapShown = known ? 1 : 0;
     }
-    Systems[0].links[2] = 1;
-    Systems[0].links[5] = kUnexploredNeighbour;
+    SystemAt(0).links[2] = 1;
+    SystemAt(0).links[5] = kUnexploredNeighbour;
     Link(kUnexploredNeighbour, 0);
     for (int16_t s = 1; s < 5; ++s) {
         Link(s, static_cast<int16_t>(s + 1));

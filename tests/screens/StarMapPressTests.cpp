@@ -79,7 +79,7 @@ TEST_F(StarMapTest, TabCyclesTheValidLinks)
         EXPECT_EQ(MapSelectedSystem, c.to == 2 ? 1 : kUnexploredNeighbour);
     }
 
-    std::fill(std::begin(Systems[0].links), std::end(Systems[0].links), int16_t{-1});
+    std::fill(std::begin(SystemAt(0).links), std::end(SystemAt(0).links), int16_t{-1});
     Ships[0].navTarget = 5;
     CycleJumpDestination(false);
     EXPECT_EQ(Ships[0].navTarget, -1);
@@ -92,12 +92,12 @@ TEST_F(StarMapTest, GateTabChoosesAmongTheGateDestinations)
     // (system 5); its other links are bad.
     GateMode = true;
     GateStellar = 10;
-    std::fill(std::begin(Stellars[10].gateLinks), std::end(Stellars[10].gateLinks), int16_t{-1});
-    Stellars[10].gateLinks[1] = 11;
-    Stellars[10].gateLinks[3] = 4000;
-    Stellars[10].gateLinks[6] = 12;
-    Stellars[11].systemIndex = 4;
-    Stellars[12].systemIndex = 5;
+    std::fill(std::begin(StellarAt(10).gateLinks), std::end(StellarAt(10).gateLinks), int16_t{-1});
+    StellarAt(10).gateLinks[1] = 11;
+    StellarAt(10).gateLinks[3] = 4000;
+    StellarAt(10).gateLinks[6] = 12;
+    StellarAt(11).systemIndex = 4;
+    StellarAt(12).systemIndex = 5;
 
     MapSelectedSystem = 0;
     EXPECT_TRUE(CycleJumpDestination(false));
@@ -117,7 +117,7 @@ TEST_F(StarMapTest, GateTabChoosesAmongTheGateDestinations)
     EXPECT_EQ(SystemTakenByPress(1, false), -1);
 
     // With no valid gate link Tab changes nothing.
-    std::fill(std::begin(Stellars[10].gateLinks), std::end(Stellars[10].gateLinks), int16_t{-1});
+    std::fill(std::begin(StellarAt(10).gateLinks), std::end(StellarAt(10).gateLinks), int16_t{-1});
     EXPECT_FALSE(CycleJumpDestination(false));
     EXPECT_EQ(Ships[0].navMode, kNavModeGate);
     EXPECT_EQ(Ships[0].navTarget, 5);

@@ -31,10 +31,10 @@ void FillRoute()
 TEST_F(StarMapTest, ShiftClickPlotsCutsAndUndoes)
 {
     // System 8 lies where 2 lies, outside 2's chain, linked from 2.
-    Systems[8].active = 1;
-    Systems[8].mapShown = 1;
-    Systems[8].x = Systems[2].x;
-    Systems[8].y = Systems[2].y;
+    SystemAt(8).active = 1;
+    SystemAt(8).mapShown = 1;
+    SystemAt(8).x = SystemAt(2).x;
+    SystemAt(8).y = SystemAt(2).y;
     Link(2, 8);
 
     struct Case {
@@ -85,7 +85,7 @@ TEST_F(StarMapTest, UnexploredStartNeedsAShownTarget)
     Link(kUnexploredNeighbour, kStranger);
     SetRoute({0, kUnexploredNeighbour}, 2);
     EXPECT_FALSE(PlotRouteHop(kStranger));
-    Systems[kStranger].mapShown = 1;
+    SystemAt(kStranger).mapShown = 1;
     EXPECT_TRUE(PlotRouteHop(kStranger));
     EXPECT_EQ(Route(), (std::vector<int16_t>{0, kUnexploredNeighbour, kStranger}));
 }

@@ -108,13 +108,13 @@ TEST_F(StarMapSessionTest, TabThenClosingTargetsTheRoute)
 TEST_F(StarMapSessionTest, ZoomKeysAndFind)
 {
     const char name[] = "\x07Kessika";
-    std::memcpy(Systems[4].name, name, sizeof name);
+    std::memcpy(SystemAt(4).name, name, sizeof name);
     MapScale = 1.0;
     Run("-fkess\r");
     EXPECT_NEAR(MapScale, 1.333333, 1e-9);
     EXPECT_EQ(MapSelectedSystem, 4);
-    EXPECT_EQ(StarMapCenter.h, Systems[4].x);
-    EXPECT_EQ(StarMapCenter.v, Systems[4].y);
+    EXPECT_EQ(StarMapCenter.h, SystemAt(4).x);
+    EXPECT_EQ(StarMapCenter.v, SystemAt(4).y);
 }
 
 // Esc cancels the find, with the name typed; the Return after it closes the
@@ -122,7 +122,7 @@ TEST_F(StarMapSessionTest, ZoomKeysAndFind)
 TEST_F(StarMapSessionTest, EscCancelsTheFind)
 {
     const char name[] = "\x07Kessika";
-    std::memcpy(Systems[4].name, name, sizeof name);
+    std::memcpy(SystemAt(4).name, name, sizeof name);
     Run("fkess\x1b\r");
     EXPECT_NE(MapSelectedSystem, 4);
     EXPECT_EQ(OpenDialogCount(), 0);

@@ -37,8 +37,8 @@ protected:
     {
         BarTest::SetUp();
         Ships[0].systemIndex = 0;
-        Systems[0].active = 1;
-        Systems[0].government = kBarGovernment;
+        SystemAt(0).active = 1;
+        SystemAt(0).government = kBarGovernment;
         Governments[kBarGovernment].crimePenalty[3] = kCrimePenalty;
         PlayerLegalRecord[0] = 0;
         ResourceWriter writer;
@@ -65,7 +65,7 @@ TEST_F(StellarHailTest, TheRequiredRecordDecidesLandingUnlessTheGovernmentFavour
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Stellars[kBarStellar].minLegal = c.minLegal;
+        StellarAt(kBarStellar).minLegal = c.minLegal;
         PlayerLegalRecord[0] = c.record;
         Governments[kBarGovernment].rankPrivilege[1] = c.landingFlag;
         Governments[kBarGovernment].outfitFriendly = c.outfitFriendly;
@@ -77,7 +77,7 @@ TEST_F(StellarHailTest, TheRequiredRecordDecidesLandingUnlessTheGovernmentFavour
 
 TEST_F(StellarHailTest, ADeclinedBribeEndsBribesUntilTheTargetChanges)
 {
-    Stellars[kBarStellar].minLegal = 32767;
+    StellarAt(kBarStellar).minLegal = 32767;
     Governments[kBarGovernment].flags = 0x4000;
     Ships[0].credits = 1000000;
     StellarBribeRoll = 50;
@@ -104,7 +104,7 @@ TEST_F(StellarHailTest, ADeclinedBribeEndsBribesUntilTheTargetChanges)
 
 TEST_F(StellarHailTest, ADemandByAWeakPilotIsOneCrimeAndMessage1)
 {
-    Stellar& st = Stellars[kBarStellar];
+    Stellar& st = StellarAt(kBarStellar);
     st.minLegal = -32767;
     st.defenceSetting = 1053;
     st.defenceCount = 5;

@@ -33,7 +33,7 @@ protected:
         FlightTest::TearDown();
     }
 
-    static StarSystem& CurrentSystem() { return Systems[GetCurrentSystem()]; }
+    static StarSystem& CurrentSystem() { return SystemAt(GetCurrentSystem()); }
 
     static void AskFor(int16_t count, uint16_t mask)
     {

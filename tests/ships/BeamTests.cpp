@@ -568,7 +568,7 @@ protected:
         if (HasFatalFailure()) return;
         const int16_t stellar = FirstStellar();
         ASSERT_GE(stellar, 0);
-        const FloatPoint centre{static_cast<float>(Stellars[stellar].x), static_cast<float>(Stellars[stellar].y)};
+        const FloatPoint centre{static_cast<float>(StellarAt(stellar).x), static_cast<float>(StellarAt(stellar).y)};
         Ships[0].x = centre.x;
         Ships[0].y = centre.y + 150.0f;
         UpdateStellarStates();
@@ -617,7 +617,7 @@ TEST_F(BeamGoldenFrameTest, StraightJaggedAndBelowTheShipsDrawTheStoredFrames)
         Weapons[kBeam].flags3 = t.flags3;
         CreateBeam(kOwner, -1, kBeam, 0, -1, -1);
         RunFrames();
-        EXPECT_EQ(Stellars[stellar_].sprite->visible, 1);
+        EXPECT_EQ(StellarAt(stellar_).sprite->visible, 1);
         EXPECT_EQ(Ships[kNear].baseSprite->visible, 1);
         EXPECT_TRUE(Hit().empty());
         golden::ExpectWorkFrameMatches(t.name);

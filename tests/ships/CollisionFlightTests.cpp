@@ -189,7 +189,7 @@ TEST_F(CollisionFlightTest, ShotsWearDownAStellarAndItsDestructionIsLoggedAndACr
     ASSERT_GE(stellar, 0);
     UpdateStellarStates();
     DrawStellars();
-    Stellar& s = Stellars[stellar];
+    Stellar& s = StellarAt(stellar);
     ASSERT_NE(s.sprite, nullptr);
     const int16_t govt = 1;
     Governments[govt].exists = 1;

@@ -58,10 +58,10 @@ protected:
         for (int16_t slot = 1; slot < kShipSlots; ++slot) Ships[slot].active = 0;
         for (int i = 0; i < kShotCount; ++i) Shots[i].life = -2.0f;
         for (int i = 0; i < kExplosionEntries; ++i) Explosions[i].framePosition = -1.0f;
-        stellar_ = Systems[GetCurrentSystem()].stellars[0];
+        stellar_ = SystemAt(GetCurrentSystem()).stellars[0];
         ASSERT_GE(stellar_, 0);
         UpdateStellarStates();
-        Stellar& s = Stellars[stellar_];
+        Stellar& s = StellarAt(stellar_);
         ASSERT_EQ(s.active, 1);
         s.weapon = kPulseCannon;
         s.reloadTimer = 0.0f;
@@ -91,8 +91,8 @@ protected:
         if (slot <= 0) return -1;
         ShipObject& ship = Ships[slot];
         ship.leader = -1;
-        ship.x = static_cast<float>(Stellars[stellar_].x) + distance;
-        ship.y = static_cast<float>(Stellars[stellar_].y);
+        ship.x = static_cast<float>(StellarAt(stellar_).x) + distance;
+        ship.y = static_cast<float>(StellarAt(stellar_).y);
         ship.vx = ship.vy = 0.0f;
         ship.heading = 0.0f;
         ship.desiredHeading = 0;
@@ -248,7 +248,7 @@ TEST_F(CombatFlight, ShipsOfAFriendlyGovernmentAreNeverFiredAt)
             RunGameFrame();
             ASSERT_FALSE(AnyStellarShot()) << "frame " << frame;
         }
-        EXPECT_EQ(Stellars[stellar_].reloadTimer, 0.0f);
+        EXPECT_EQ(StellarAt(stellar_).reloadTimer, 0.0f);
         EXPECT_EQ(Ships[nearer].shield, shield);
         EXPECT_EQ(Ships[nearer].armour, armour);
         EXPECT_EQ(Ships[farther].active, 1);

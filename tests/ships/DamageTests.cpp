@@ -28,7 +28,7 @@ protected:
         ShipTableTest::SetUp();
         Ships[0].government = -1;
         Ships[0].target = -1;
-        Systems[kHomeSystem].government = -1;
+        SystemAt(kHomeSystem).government = -1;
         for (int16_t g = 0; g < 2; ++g) Governments[g].crimePenalty[4] = 5;
         ResetPlayerShipCaches();
         StatusMessageLine.remainingFrames = 0;
@@ -341,8 +341,8 @@ TEST_F(Damage, ReactionRules)
 
 TEST_F(Damage, StellarDefenderAnswersOnlyNearItsStellar)
 {
-    Stellars[3].x = 0;
-    Stellars[3].y = 0;
+    StellarAt(3).x = 0;
+    StellarAt(3).y = 0;
     const struct {
         const char* name;
         float attackerX;

@@ -184,8 +184,8 @@ TEST_F(FleetCreation, TradersCarryOneCommodity)
 
 TEST_F(FleetCreation, SystemCodes)
 {
-    Systems[kSystem].government = 4;
-    Systems[9].government = -1;
+    SystemAt(kSystem).government = 4;
+    SystemAt(9).government = -1;
     Governments[4].exists = Governments[6].exists = 1;
     const struct {
         int16_t code;

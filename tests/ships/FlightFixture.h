@@ -121,7 +121,7 @@ protected:
     // The current system's first stellar, -1 none.
     static int16_t FirstStellar()
     {
-        for (int16_t i : Systems[GetCurrentSystem()].stellars) {
+        for (int16_t i : SystemAt(GetCurrentSystem()).stellars) {
             if (i >= 0) return i;
         }
         return -1;

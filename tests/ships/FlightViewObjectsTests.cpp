@@ -50,7 +50,7 @@ protected:
         FlightTest::TearDown();
     }
 
-    static StarSystem& CurrentSystem() { return Systems[GetCurrentSystem()]; }
+    static StarSystem& CurrentSystem() { return SystemAt(GetCurrentSystem()); }
     static float PlayerX() { return Ships[0].x; }
     static float PlayerY() { return Ships[0].y; }
 
@@ -373,7 +373,7 @@ void ExpectHidden(Sprite* const (&brackets)[kBracketCount])
 
 TEST_F(FlightViewTest, NavigationBracketsStandAroundTheStellarAndCloseIn)
 {
-    Stellar& stellar = Stellars[3];
+    Stellar& stellar = StellarAt(3);
     stellar.x = static_cast<int16_t>(PlayerX() + 100.0f);
     stellar.y = static_cast<int16_t>(PlayerY() - 50.0f);
     Sprite* const savedSprite = stellar.sprite;

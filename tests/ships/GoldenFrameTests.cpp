@@ -66,10 +66,10 @@ protected:
 
     void PutPlayerBesideTheFirstStellar()
     {
-        for (int16_t i : Systems[GetCurrentSystem()].stellars) {
+        for (int16_t i : SystemAt(GetCurrentSystem()).stellars) {
             if (i < 0) continue;
-            Ships[0].x = static_cast<float>(Stellars[i].x) - 150.0f;
-            Ships[0].y = static_cast<float>(Stellars[i].y) + 40.0f;
+            Ships[0].x = static_cast<float>(StellarAt(i).x) - 150.0f;
+            Ships[0].y = static_cast<float>(StellarAt(i).y) + 40.0f;
             stellar_ = i;
             break;
         }
@@ -120,10 +120,10 @@ protected:
 TEST_F(GoldenFrameTest, TheFixedSceneDrawsTheStoredFrame)
 {
     ASSERT_GE(stellar_, 0) << "the start system lists no stellar";
-    ASSERT_NE(Stellars[stellar_].sprite, nullptr);
+    ASSERT_NE(StellarAt(stellar_).sprite, nullptr);
     for (int i = 0; i < kFrames; ++i) RunFrame();
     // The scene is on the view: a frame of stars alone would pass unnoticed.
-    EXPECT_EQ(Stellars[stellar_].sprite->visible, 1);
+    EXPECT_EQ(StellarAt(stellar_).sprite->visible, 1);
     for (int16_t slot = 1; slot < 4; ++slot) EXPECT_EQ(Ships[slot].baseSprite->visible, 1) << slot;
 
     golden::ExpectWorkFrameMatches("flight-frame");

@@ -39,11 +39,11 @@ protected:
         MakeTrigTables();
         StatusMessageLine = {};
         for (const int16_t i : {int16_t{3}, int16_t{5}, int16_t{8}, kDominationPerson}) Flyable(i);
-        Persons[5].nameGroup = 3;  // another record of person 3's name
+        PersonAt(5).nameGroup = 3;  // another record of person 3's name
     }
     static Person& Flyable(int16_t i)
     {
-        Person& p = Persons[i];
+        Person& p = PersonAt(i);
         p.exists = p.available = p.enabled = 1;
         p.shipClass = 2;
         p.aiType = 1;
@@ -53,8 +53,8 @@ protected:
     // Every person but the given ones stays out of the draw.
     static void OnlyCandidates(std::initializer_list<int16_t> keep)
     {
-        for (int i = 0; i < kPersonCount; ++i) Persons[i].enabled = 0;
-        for (const int16_t i : keep) Persons[i].enabled = 1;
+        for (int i = 0; i < kPersonCount; ++i) PersonAt(i).enabled = 0;
+        for (const int16_t i : keep) PersonAt(i).enabled = 1;
     }
 };
 
@@ -75,10 +75,10 @@ TEST_F(Persons_, AGivenPersonComesBackToLifeUnlessItsNameFlies)
         Ships[9].active = 0;
         if (c.flying >= 0) Place(9).person = c.flying;
         Ships[9].missionSlot = c.missionSlot;
-        Persons[3].available = 0;
+        PersonAt(3).available = 0;
         const uint32_t seed = RandomSeed;
         const int16_t slot = CreatePersonShip(kHomeSystem, false, 3);
-        EXPECT_EQ(Persons[3].available != 0, c.candidate);
+        EXPECT_EQ(PersonAt(3).available != 0, c.candidate);
         if (!c.candidate) EXPECT_EQ(slot, -1);
         if (slot < 0) EXPECT_EQ(RandomSeed, seed);  // a given person needs no draw
         if (slot >= 0) {
@@ -95,9 +95,9 @@ TEST_F(Persons_, WithoutACandidateNothingIsDrawn)
         std::function<void()> set;
     } cases[] = {
         {"no one enabled", [] { OnlyCandidates({}); }},
-        {"dead", [] { OnlyCandidates({8}), Persons[8].available = 0; }},
-        {"no AI", [] { OnlyCandidates({8}), Persons[8].aiType = 0; }},
-        {"class not loaded", [] { OnlyCandidates({8}), Persons[8].shipClass = 900; }},
+        {"dead", [] { OnlyCandidates({8}), PersonAt(8).available = 0; }},
+        {"no AI", [] { OnlyCandidates({8}), PersonAt(8).aiType = 0; }},
+        {"class not loaded", [] { OnlyCandidates({8}), PersonAt(8).shipClass = 900; }},
         {"its name flies", [] { OnlyCandidates({5}), Place(9).person = 3; }},
     };
     for (const auto& c : cases) {
@@ -153,7 +153,7 @@ TEST_F(Persons_, APersonFliesWithItsOwnTemperamentWeaponsAndStrength)
     ShipClasses[2].fuel = 300;
     ShipClasses[2].defaultWeaponCounts[4] = 1;
     ShipClasses[2].defaultAmmo[4] = 10;
-    Person& p = Persons[3];
+    Person& p = PersonAt(3);
     p.weaponCounts[4] = 2;
     p.weaponAmmo[4] = 5;
     const struct {
@@ -183,13 +183,13 @@ protected:
     void Dominate(int count)
     {
         for (int i = 0; i < count; ++i) {
-            Stellars[100 + i].active = Stellars[100 + i].dominated = 1;
+            StellarAt(100 + i).active = StellarAt(100 + i).dominated = 1;
         }
         // Neither a stellar out of reach nor one destroyed counts.
-        Stellars[90].dominated = 1;
-        Stellars[90].flags = 0x0020;
-        Stellars[90].active = 1;
-        Stellars[91].dominated = 1;
+        StellarAt(90).dominated = 1;
+        StellarAt(90).flags = 0x0020;
+        StellarAt(90).active = 1;
+        StellarAt(91).dominated = 1;
     }
 };
 
@@ -201,7 +201,7 @@ TEST_F(DominationPerson, TheChanceGrowsWithTheDominatedStellars)
     } cases[] = {{0, {}}, {1, {10}}, {2, {5}}, {5, {5}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dominated);
-        for (int i = 0; i < kStellarCount; ++i) Stellars[i].dominated = 0;
+        for (int i = 0; i < kStellarCount; ++i) StellarAt(i).dominated = 0;
         Dominate(c.dominated);
         for (uint32_t seed = 1; seed < 40; ++seed) {
             RandomSeed = seed;
@@ -215,7 +215,7 @@ TEST_F(DominationPerson, TheChanceGrowsWithTheDominatedStellars)
         }
     }
     // A domination person that is not alive never comes.
-    Persons[kDominationPerson].available = 0;
+    PersonAt(kDominationPerson).available = 0;
     const uint32_t seed = RandomSeed;
     SpawnReservedPerson();
     EXPECT_EQ(RandomSeed, seed);
@@ -227,7 +227,7 @@ TEST_F(DominationPerson, ItComesAboutOnceInTenArrivalsAttackingAndHailing)
     ResourceWriter writer;
     Add(&writer, kResTypeStrList, 7101, StringList({"You will answer for this."}));
     OpenResources(writer);
-    Persons[kDominationPerson].hailText = 1;
+    PersonAt(kDominationPerson).hailText = 1;
     int arrivals = 0, spawned = 0;
     for (; arrivals < 1000; ++arrivals) {
         NavMapPanelCounter = 40;
@@ -326,7 +326,7 @@ protected:
         boarded.x = 400.0f;
         boarded.cargo[4] = 7;
         boarded.person = 8;
-        Persons[8].available = 1;
+        PersonAt(8).available = 1;
         Ships[0].cargo[2] = 20;
         Ships[0].x = -100.0f;
     }
@@ -350,7 +350,7 @@ TEST_F(Capture_, WithoutARoomForTheOldShipNothingChanges)
     EXPECT_EQ(StatusMessageLine.remainingFrames, 360);
     EXPECT_EQ(Ships[0].shipClass, 1);
     EXPECT_EQ(Ships[5].active, 1);
-    EXPECT_EQ(Persons[8].available, 1);
+    EXPECT_EQ(PersonAt(8).available, 1);
     EXPECT_EQ(Ships[63].active, 0);
 }
 
@@ -366,7 +366,7 @@ TEST_F(Capture_, TheOldShipStaysAsAnEscort)
     EXPECT_EQ(LeaderSnapshot[old], 0);
     EXPECT_GE(ship.armour * 100.0f, GetMaxArmor(old) * 33.333f);
     EXPECT_EQ(Ships[5].active, 0);
-    EXPECT_EQ(Persons[8].available, 0);
+    EXPECT_EQ(PersonAt(8).available, 0);
     EXPECT_EQ(Ships[0].shipClass, 3);
     EXPECT_EQ(Ships[0].x, 400.0f);
     EXPECT_EQ(Ships[0].cargo[4], 7);

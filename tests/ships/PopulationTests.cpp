@@ -74,7 +74,7 @@ TEST_F(Population, LeavingKeepsOnlyTheWorkingEscorts)
 
 TEST_F(Population, LeavingGivesOwedShipsBackWithinTheirLimits)
 {
-    Stellar& stellar = Stellars[40];
+    Stellar& stellar = StellarAt(40);
     stellar.defenceSetting = 3;
     ActiveMission& mission = Mission(2);
     mission.set(Mission::laterCount, 4);
@@ -98,15 +98,15 @@ TEST_F(Population, LeavingGivesOwedShipsBackWithinTheirLimits)
         // A ship linked to a free mission slot goes back to its stellar.
         Place(6).missionExtraLink = 9;
         Ships[6].defendedStellar = 41;
-        Stellars[41].defenceSetting = 5;
-        Stellars[41].defenceCount = 0;
+        StellarAt(41).defenceSetting = 5;
+        StellarAt(41).defenceCount = 0;
         // A slot not in use owes nothing.
         Ships[7].active = 0;
         Ships[7].defendedStellar = 40;
         ClearSystemShips(0, 1);
         EXPECT_EQ(stellar.defenceCount, c.wantDefence);
         EXPECT_EQ(mission.get(Mission::laterRemaining), c.wantGroup);
-        EXPECT_EQ(Stellars[41].defenceCount, 1);
+        EXPECT_EQ(StellarAt(41).defenceCount, 1);
         EXPECT_EQ(ShipsInUse(), 0);
     }
 }
@@ -174,9 +174,9 @@ TEST_F(Population, EscortsArriveBesideThePlayer)
 
 TEST_F(Population, WithoutInitialShipsNoTrafficIsRolledNowOrLater)
 {
-    Systems[kHomeSystem].initialShips = 0;
-    Systems[kHomeSystem].dudes[0] = 3;
-    Systems[kHomeSystem].dudeWeights[0] = 100;
+    SystemAt(kHomeSystem).initialShips = 0;
+    SystemAt(kHomeSystem).dudes[0] = 3;
+    SystemAt(kHomeSystem).dudeWeights[0] = 100;
     const uint32_t seed = RandomSeed;
     PopulateSystem(kHomeSystem, true);
     for (int frame = 0; frame < 200; ++frame) UpdateMissionShips(kHomeSystem);
@@ -186,7 +186,7 @@ TEST_F(Population, WithoutInitialShipsNoTrafficIsRolledNowOrLater)
 
 TEST_F(Population, AtArrivalEachSystemPersonRollsItsChanceOnce)
 {
-    Systems[kHomeSystem].initialShips = 0;
+    SystemAt(kHomeSystem).initialShips = 0;
     const struct {
         const char* name;
         std::function<void(Person&)> set;
@@ -197,11 +197,11 @@ TEST_F(Population, AtArrivalEachSystemPersonRollsItsChanceOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Persons[3] = Person{};
-        Persons[3].available = 1;
-        c.set(Persons[3]);
-        Systems[kHomeSystem].persons[0] = 3;
-        Systems[kHomeSystem].personChances[0] = 0;  // the roll never passes
+        PersonAt(3) = Person{};
+        PersonAt(3).available = 1;
+        c.set(PersonAt(3));
+        SystemAt(kHomeSystem).persons[0] = 3;
+        SystemAt(kHomeSystem).personChances[0] = 0;  // the roll never passes
         const uint32_t expected = c.rolls ? SeedAfter({100}) : RandomSeed;
         PopulateSystem(kHomeSystem, false);
         EXPECT_EQ(RandomSeed, expected);
@@ -210,18 +210,18 @@ TEST_F(Population, AtArrivalEachSystemPersonRollsItsChanceOnce)
 
 TEST_F(Population, InitialCountZeroBringsThePersonsOnly)
 {
-    Systems[kHomeSystem].initialShips = 0;
-    Systems[kHomeSystem].dudes[0] = 3;
-    Systems[kHomeSystem].dudeWeights[0] = 100;
+    SystemAt(kHomeSystem).initialShips = 0;
+    SystemAt(kHomeSystem).dudes[0] = 3;
+    SystemAt(kHomeSystem).dudeWeights[0] = 100;
     Dudes[3].exists = 1;
     Dudes[3].shipClasses[0] = 2;
     Dudes[3].classWeights[0] = 100;
-    Persons[3].exists = Persons[3].available = Persons[3].enabled = 1;
-    Persons[3].shipClass = 2;
-    Persons[3].aiType = 1;
-    Persons[3].nameGroup = 3;
-    Systems[kHomeSystem].persons[0] = 3;
-    Systems[kHomeSystem].personChances[0] = 100;
+    PersonAt(3).exists = PersonAt(3).available = PersonAt(3).enabled = 1;
+    PersonAt(3).shipClass = 2;
+    PersonAt(3).aiType = 1;
+    PersonAt(3).nameGroup = 3;
+    SystemAt(kHomeSystem).persons[0] = 3;
+    SystemAt(kHomeSystem).personChances[0] = 100;
     PopulateSystem(kHomeSystem, false);
     for (int frame = 0; frame < 2000; ++frame) UpdateMissionShips(kHomeSystem);
     ASSERT_EQ(ShipsInUse(), 1);
@@ -357,14 +357,14 @@ TEST_F(Population, AStellarSendsItsDefendersOneAtATimeUpToItsLimit)
     Dudes[4].exists = 1;
     Dudes[4].shipClasses[0] = 2;
     Dudes[4].classWeights[0] = 100;
-    Stellar& s = Stellars[40];
+    Stellar& s = StellarAt(40);
     s.exists = s.active = 1;
     s.systemIndex = kHomeSystem;
     s.defenceDude = 4;
     s.defenceSetting = 2;
     s.defenceCount = 5;
     s.defended = 1;
-    Systems[kHomeSystem].stellars[0] = 40;
+    SystemAt(kHomeSystem).stellars[0] = 40;
     UpdateMissionShips(kHomeSystem);
     EXPECT_EQ(ShipsInUse(), 1);
     for (int frame = 0; frame < 5; ++frame) UpdateMissionShips(kHomeSystem);

@@ -137,7 +137,7 @@ TEST_F(SampleRecordsTest, PersonsHailFromTheirQuoteOrTheGeneralList)
     } persons[] = {{2, kCarrier, kReavers, true}, {1022, 2, kConcord, false}};
     for (const auto& p : persons) {
         SCOPED_TRACE(p.person);
-        const Person& person = Persons[p.person];
+        const Person& person = PersonAt(p.person);
         ASSERT_EQ(person.exists, 1);
         EXPECT_GT(person.aiType, 0);
         EXPECT_EQ(person.shipClass, p.shipClass);
@@ -150,12 +150,12 @@ TEST_F(SampleRecordsTest, PersonsHailFromTheirQuoteOrTheGeneralList)
             EXPECT_GT(hail[0], 0);
         }
     }
-    EXPECT_EQ(Text(Persons[1022].name), "Magistrate Orvane Thule");
+    EXPECT_EQ(Text(PersonAt(1022).name), "Magistrate Orvane Thule");
 }
 
 TEST_F(SampleRecordsTest, StellarsDefendThemselvesOrPayTribute)
 {
-    const Stellar& dominated = Stellars[12];
+    const Stellar& dominated = StellarAt(12);
     ASSERT_EQ(dominated.exists, 1);
     EXPECT_NE(dominated.flags2 & 0x20, 0);
     EXPECT_EQ(dominated.dominated, 1);  // from the start, as a new game sets it
@@ -164,7 +164,7 @@ TEST_F(SampleRecordsTest, StellarsDefendThemselvesOrPayTribute)
     EXPECT_EQ(dominated.tribute, 500);
     EXPECT_GE(dominated.systemIndex, 0);
 
-    const Stellar& armed = Stellars[13];
+    const Stellar& armed = StellarAt(13);
     ASSERT_EQ(armed.exists, 1);
     EXPECT_EQ(armed.weapon, kBattery);
     EXPECT_TRUE(WeaponExists(kBattery));
@@ -216,7 +216,7 @@ TEST_F(SampleRecordsTest, MovingStellarsLoadWithTheirAnimation)
     };
     for (const auto& row : stellars) {
         SCOPED_TRACE(row.stellar);
-        const Stellar& s = Stellars[row.stellar];
+        const Stellar& s = StellarAt(row.stellar);
         ASSERT_EQ(s.exists, 1);
         EXPECT_EQ(s.systemIndex, kHazySystem);
         EXPECT_EQ(s.graphic, row.graphic);
@@ -234,17 +234,17 @@ TEST_F(SampleRecordsTest, MovingStellarsLoadWithTheirAnimation)
     }
     // The dock can be landed on; its open frame is not a picture ID, so the
     // landing screen shows the picture of its type.
-    EXPECT_EQ(Stellars[16].flags & 0x1, 1u);
+    EXPECT_EQ(StellarAt(16).flags & 0x1, 1u);
     EXPECT_TRUE(HasResource(kResTypePict, int16_t{10008}));
 
-    const StarSystem& hazy = Systems[kHazySystem];
+    const StarSystem& hazy = SystemAt(kHazySystem);
     ASSERT_EQ(hazy.defined, 1);
     EXPECT_EQ(hazy.obscurity, 60);
     // Its traffic flies the animated classes.
     EXPECT_EQ(hazy.dudes[0], 4);
     EXPECT_EQ(Dudes[4].shipClasses[0], 7);
     bool linked = false;
-    for (const int16_t link : Systems[kHazyGateway].links) linked = linked || link == kHazySystem;
+    for (const int16_t link : SystemAt(kHazyGateway).links) linked = linked || link == kHazySystem;
     EXPECT_TRUE(linked);
 }
 
@@ -415,8 +415,8 @@ bool SomeTrafficFlies(int16_t shipClass)
 TEST_F(SampleRecordsTest, HeavierArmsAreSoldAtTheStartAndCarriedByTraffic)
 {
     // Aurelis lies in the first character's start system.
-    EXPECT_EQ(Stellars[kAurelis].systemIndex, 0);
-    ASSERT_NE(Stellars[kAurelis].flags & 0x4, 0u);  // an outfitter
+    EXPECT_EQ(StellarAt(kAurelis).systemIndex, 0);
+    ASSERT_NE(StellarAt(kAurelis).flags & 0x4, 0u);  // an outfitter
     BuildOutfitterList(kAurelis);
     const auto listEnd = std::find(OutfitterList.begin(), OutfitterList.end(), int16_t{-1});
     for (const int16_t weapon : {kNovaCannon, kClusterRocket, kDriftMine, kEmberBomb, kSiegeLance}) {
@@ -461,7 +461,7 @@ TEST_F(SampleRecordsTest, EveryClassBurnsAndBlowsUp)
 
 TEST_F(SampleRecordsTest, WatchpostNextToTheStartCanBeDestroyed)
 {
-    const Stellar& post = Stellars[kWatchpost];
+    const Stellar& post = StellarAt(kWatchpost);
     ASSERT_EQ(post.exists, 1);
     EXPECT_GT(post.maxStrength, 0);
     EXPECT_EQ(post.strength, post.maxStrength);  // standing in a new game
@@ -476,7 +476,7 @@ TEST_F(SampleRecordsTest, WatchpostNextToTheStartCanBeDestroyed)
     // One jump from the start system, and the lance wears it down in a few
     // shots.
     ASSERT_GE(post.systemIndex, 0);
-    const int16_t* links = Systems[0].links;
+    const int16_t* links = SystemAt(0).links;
     EXPECT_NE(std::find(links, links + 16, post.systemIndex), links + 16);
     const WeaponType& lance = Weapons[kSiegeLance];
     const int32_t perShot = lance.armourDamage + lance.shieldDamage;

@@ -47,7 +47,7 @@ constexpr uint16_t kScoopsCargo = 0x0002;
 
 bool SystemLists(int16_t systemIndex, int16_t dude)
 {
-    const StarSystem& s = Systems[systemIndex];
+    const StarSystem& s = SystemAt(systemIndex);
     for (int i = 0; i < 8; ++i) {
         if (s.dudes[i] == dude && s.dudeWeights[i] > 0) return true;
     }
@@ -105,7 +105,7 @@ TEST_F(SampleTrafficTest, TrafficFliesAsItsKind)
     for (const int16_t c : {5, 6}) EXPECT_EQ(ShipClasses[c].aiType, kAIWarship) << c;
 
     // The prospectors work a system with asteroids: one mines, one scoops.
-    EXPECT_GT(Systems[kCorvane].asteroids, 0);
+    EXPECT_GT(SystemAt(kCorvane).asteroids, 0);
     EXPECT_EQ(ShipClasses[kProspector].flags3 & (kMinesAsteroids | kScoopsCargo), kMinesAsteroids);
     EXPECT_EQ(ShipClasses[kGleaner].flags3 & (kMinesAsteroids | kScoopsCargo), kScoopsCargo);
     EXPECT_TRUE(CarriesScoop(kGleaner));
@@ -126,13 +126,13 @@ TEST_F(SampleTrafficTest, ContrabandIsSoldOutsideTheLaw)
 
     int16_t sellers = 0;
     for (int16_t s = 0; s < kStellarCount; ++s) {
-        if (Stellars[s].exists == 0 || (Stellars[s].flags & 0x4) == 0) continue;
+        if (StellarAt(s).exists == 0 || (StellarAt(s).flags & 0x4) == 0) continue;
         BuildOutfitterList(s);
         const auto end = std::find(OutfitterList.begin(), OutfitterList.end(), int16_t{-1});
         if (std::find(OutfitterList.begin(), end, kGhostHold) == end) continue;
         ++sellers;
         EXPECT_EQ(s, kDuneOfIri);
-        EXPECT_EQ(Stellars[s].government, -1);
+        EXPECT_EQ(StellarAt(s).government, -1);
     }
     EXPECT_EQ(sellers, 1);
 }

@@ -40,8 +40,8 @@ protected:
         c.topSpeed = 3.0f;
         c.mass = 150;
         Governments[2].speedFactor = 0.9f;
-        Persons[7].multiplier = 1.5f;
-        Persons[8].multiplier = 0.0f;
+        PersonAt(7).multiplier = 1.5f;
+        PersonAt(8).multiplier = 0.0f;
         for (int16_t slot : {0, 5}) {
             Ships[slot].active = 1;
             Ships[slot].shipClass = 3;

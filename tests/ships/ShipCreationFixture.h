@@ -58,9 +58,9 @@ protected:
         d.aiType = 2;
         d.shipClasses[0] = kLeadClass;
         d.classWeights[0] = 10;
-        Systems[kSystem].dudes[0] = kDude;
-        Systems[kSystem].dudeWeights[0] = 1;
-        Systems[kSystem].government = 4;
+        SystemAt(kSystem).dudes[0] = kDude;
+        SystemAt(kSystem).dudeWeights[0] = 1;
+        SystemAt(kSystem).government = 4;
         Fleet& f = Fleets[kFleet];
         f.exists = f.active = 1;
         f.leaderClass = kLeadClass;

@@ -202,9 +202,9 @@ TEST_F(ShipCreation, SystemTrafficFromTheDude)
     ClearShips();
     Dudes[kDude].aiType = 3;
     ShipClasses[kLeadClass].topSpeed = 0.0f;
-    Systems[kSystem].stellars[0] = 11;
-    Stellars[11].x = 400;
-    Stellars[11].y = -200;
+    SystemAt(kSystem).stellars[0] = 11;
+    StellarAt(11).x = 400;
+    StellarAt(11).y = -200;
     const int16_t guard = CreateSystemDudeShip(kSystem, kTrafficSlotsFree);
     ASSERT_GE(guard, 1);
     EXPECT_NEAR(std::hypot(Ships[guard].x - 400.0f, Ships[guard].y + 200.0f), 100.0f, 0.01f);
@@ -272,8 +272,8 @@ TEST_F(ShipCreation, EscortBesideThePlayer)
         EXPECT_EQ(s.aggression, 2);
         EXPECT_EQ(s.hiredEscort, 1);
     }
-    Stellars[20].x = -64;
-    Stellars[20].y = 32;
+    StellarAt(20).x = -64;
+    StellarAt(20).y = 32;
     const int16_t atStellar = CreateShipNearPlayer(kEscortClass, 20);
     ASSERT_GE(atStellar, 1);
     EXPECT_FLOAT_EQ(Ships[atStellar].x, -64.0f);

@@ -188,11 +188,11 @@ TEST_F(ShipDestruction, PersonAboard)
     } cases[] = {{"dies with the ship", 0, 0}, {"escapes", 0x0002, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Persons[12].available = 1;
-        Persons[12].flags = c.flags;
+        PersonAt(12).available = 1;
+        PersonAt(12).flags = c.flags;
         AtFinalBlast(kDying).person = 12;
         HandleShipDestruction(kDying);
-        EXPECT_EQ(Persons[12].available, c.alive);
+        EXPECT_EQ(PersonAt(12).available, c.alive);
     }
 }
 

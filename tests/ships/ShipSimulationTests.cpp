@@ -438,7 +438,7 @@ TEST_F(ShipSimulation, APersonsFlagsAllowOrForbidItsHail)
     uint32_t seed = 1;
     for (RandomSeed = seed; RandomInt(140) != 0; RandomSeed = ++seed) {}
     for (const auto& c : cases) {
-        Person& person = Persons[2];
+        Person& person = PersonAt(2);
         person.available = 1;
         person.hailText = 0;
         person.multiplier = 1.0f;
@@ -477,7 +477,7 @@ TEST_F(ShipSimulation, APersonsPodLeavesAtTheWholeNumberHalfOfAnOddDelay)
     ShipClasses[2].deathExplosions = 0;
     for (const auto& c : cases) {
         for (int i = 0; i < kPodEntries; ++i) Pods[i].life = -1.0f;
-        Persons[2].flags = c.personFlags;
+        PersonAt(2).flags = c.personFlags;
         Governments[4].flags = c.governmentFlags;
         ShipObject& ship = Ship();
         ship.person = 2;

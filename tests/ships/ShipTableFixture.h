@@ -17,8 +17,8 @@ protected:
     void SetUp() override
     {
         UniverseTest::SetUp();
-        Systems[kHomeSystem].defined = Systems[kHomeSystem].active = 1;
-        Systems[kHomeSystem].baseSystem = -1;
+        SystemAt(kHomeSystem).defined = SystemAt(kHomeSystem).active = 1;
+        SystemAt(kHomeSystem).baseSystem = -1;
         ShipObject& player = Ships[0];
         player.active = 1;
         player.systemIndex = kHomeSystem;

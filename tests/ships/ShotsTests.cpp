@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(WeaponExists(0));
         savedWeapon_ = Weapons[kWeapon];
         savedSub_ = Weapons[kSub];
-        savedInterference_ = Systems[GetCurrentSystem()].interference;
+        savedInterference_ = SystemAt(GetCurrentSystem()).interference;
         Weapons[kWeapon] = PlainWeapon();
         Weapons[kSub] = PlainWeapon();
     }
@@ -38,7 +38,7 @@ protected:
     {
         Weapons[kWeapon] = savedWeapon_;
         Weapons[kSub] = savedSub_;
-        Systems[GetCurrentSystem()].interference = savedInterference_;
+        SystemAt(GetCurrentSystem()).interference = savedInterference_;
         HoldFlags[kShotsHoldFlag] = false;
         FlightTest::TearDown();
     }
@@ -162,7 +162,7 @@ TEST_F(ShotsTest, InterferenceDecidesWhetherAHomingShotWanders)
         int16_t wanderCode;
     } cases[] = {{0, 0}, {100, 999}};
     for (const auto& c : cases) {
-        Systems[GetCurrentSystem()].interference = c.interference;
+        SystemAt(GetCurrentSystem()).interference = c.interference;
         for (int n = 0; n < 20; ++n) {
             const int16_t s = FireWeapon(0, -1, kWeapon, false);
             ASSERT_GE(s, 0);

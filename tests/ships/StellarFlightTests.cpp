@@ -33,7 +33,7 @@ protected:
     {
         std::vector<int16_t> shown;
         for (int16_t i = 0; i < kStellarCount; ++i) {
-            const Stellar& s = Stellars[i];
+            const Stellar& s = StellarAt(i);
             if (s.exists != 0 && s.active != 0 && s.systemIndex == GetCurrentSystem()) shown.push_back(i);
         }
         return shown;
@@ -41,10 +41,10 @@ protected:
 
     static void ExpectInPlace(int16_t stellar)
     {
-        const Sprite* sprite = Stellars[stellar].sprite;
+        const Sprite* sprite = StellarAt(stellar).sprite;
         ASSERT_NE(sprite, nullptr);
-        const auto dx = static_cast<int32_t>(Stellars[stellar].x - Ships[0].x);
-        const auto dy = static_cast<int32_t>(Stellars[stellar].y - Ships[0].y);
+        const auto dx = static_cast<int32_t>(StellarAt(stellar).x - Ships[0].x);
+        const auto dy = static_cast<int32_t>(StellarAt(stellar).y - Ships[0].y);
         EXPECT_EQ(sprite->destRect.left, dx + ViewCenter.h - GetSpriteWidth(sprite) / 2) << stellar;
         EXPECT_EQ(sprite->destRect.top, dy + ViewCenter.v - GetSpriteHeight(sprite) / 2) << stellar;
     }
@@ -56,10 +56,10 @@ TEST_F(StellarFlightTest, TheFirstSixteenStellarsOfTheSystemAreBoundAndPlaced)
     ASSERT_GE(model, 0);
     // Twenty more stellars join the player's system.
     for (int16_t i = 1000; i < 1020; ++i) {
-        Stellar& s = Stellars[i];
+        Stellar& s = StellarAt(i);
         s.exists = 1;
         s.systemIndex = GetCurrentSystem();
-        s.graphic = Stellars[model].graphic;
+        s.graphic = StellarAt(model).graphic;
         s.x = static_cast<int16_t>(100 * (i - 1000));
         s.y = -300;
     }
@@ -67,7 +67,7 @@ TEST_F(StellarFlightTest, TheFirstSixteenStellarsOfTheSystemAreBoundAndPlaced)
     const std::vector<int16_t> stellars = SystemStellars();
     ASSERT_GT(stellars.size(), 16u);
     for (size_t k = 0; k < stellars.size(); ++k) {
-        const Stellar& s = Stellars[stellars[k]];
+        const Stellar& s = StellarAt(stellars[k]);
         if (k < 16) {
             ASSERT_EQ(s.sprite, StellarSprites[k]) << k;
             EXPECT_EQ(StellarSprites[k]->userData, stellars[k]);
@@ -84,7 +84,7 @@ TEST_F(StellarFlightTest, TheFirstSixteenStellarsOfTheSystemAreBoundAndPlaced)
 
     // Back to the sample system alone: the sprites beyond its stellars are
     // unbound and hidden, and unused graphics are released.
-    for (int16_t i = 1000; i < 1020; ++i) Stellars[i].exists = 0;
+    for (int16_t i = 1000; i < 1020; ++i) StellarAt(i).exists = 0;
     UpdateStellarStates();
     const size_t own = SystemStellars().size();
     for (size_t k = own; k < 16; ++k) {
@@ -97,7 +97,7 @@ TEST_F(StellarFlightTest, AStellarWhoseGraphicIsMissingShowsGraphicZeroWithAWarn
 {
     const int16_t stellar = FirstStellar();
     ASSERT_GE(stellar, 0);
-    Stellars[stellar].graphic = 250;  // no such spïn
+    StellarAt(stellar).graphic = 250;  // no such spïn
     const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "stellar-warning";
     OpenDebugLogIn(folder);
     UpdateStellarStates();
@@ -110,8 +110,8 @@ TEST_F(StellarFlightTest, AStellarWhoseGraphicIsMissingShowsGraphicZeroWithAWarn
     EXPECT_NE(written.find(expected), std::string::npos) << written;
     EXPECT_EQ(written.find("invalid frame pointer"), std::string::npos);
     ASSERT_NE(StellarGraphics[0], nullptr);
-    EXPECT_EQ(Stellars[stellar].sprite->frames, StellarGraphics[0]->frames);
-    EXPECT_TRUE(Stellars[stellar].sprite->visible);
+    EXPECT_EQ(StellarAt(stellar).sprite->frames, StellarGraphics[0]->frames);
+    EXPECT_TRUE(StellarAt(stellar).sprite->visible);
 }
 
 TEST_F(StellarFlightTest, AShipTouchingADeadlyStellarIsGoneAndNoLongerTheTarget)
@@ -120,7 +120,7 @@ TEST_F(StellarFlightTest, AShipTouchingADeadlyStellarIsGoneAndNoLongerTheTarget)
     ASSERT_GE(stellar, 0);
     UpdateStellarStates();
     DrawStellars();
-    Stellar& s = Stellars[stellar];
+    Stellar& s = StellarAt(stellar);
     ASSERT_NE(s.sprite, nullptr);
 
     // A ship of the player's class lies over the stellar's middle.
@@ -165,14 +165,14 @@ TEST_F(StellarFlightTest, AShipTouchingADeadlyStellarIsGoneAndNoLongerTheTarget)
 TEST_F(StellarFlightTest, AStellarWithoutASystemJoinsThePlayersSystemThatListsIt)
 {
     const int16_t current = GetCurrentSystem();
-    int16_t* slot = std::find(std::begin(Systems[current].stellars), std::end(Systems[current].stellars), -1);
-    ASSERT_NE(slot, std::end(Systems[current].stellars));
+    int16_t* slot = std::find(std::begin(SystemAt(current).stellars), std::end(SystemAt(current).stellars), -1);
+    ASSERT_NE(slot, std::end(SystemAt(current).stellars));
     constexpr int16_t kStray = 1500;
     *slot = kStray;
-    Stellar& stray = Stellars[kStray];
+    Stellar& stray = StellarAt(kStray);
     stray.exists = 1;
     stray.systemIndex = -1;
-    stray.graphic = Stellars[FirstStellar()].graphic;
+    stray.graphic = StellarAt(FirstStellar()).graphic;
 
     UpdateStellarStates();
     EXPECT_EQ(stray.systemIndex, current);

@@ -36,10 +36,10 @@ protected:
         StatusMessageLine = {};
         StatusMessageLine.remainingFrames = -1;
         savedFog_ = PlayerAttributes.cachedFogLevel;
-        Stellar& s = Stellars[kStellar];
+        Stellar& s = StellarAt(kStellar);
         s.exists = s.active = 1;
         s.systemIndex = kHomeSystem;
-        Systems[kHomeSystem].stellars[0] = kStellar;
+        SystemAt(kHomeSystem).stellars[0] = kStellar;
     }
     void TearDown() override
     {
@@ -50,7 +50,7 @@ protected:
     // A reinforcement fleet of the guild on its way: delay 400, interval 2.
     static StarSystem& CallFleet(float timer)
     {
-        StarSystem& here = Systems[kHomeSystem];
+        StarSystem& here = SystemAt(kHomeSystem);
         here.reinforcementFleet = kFleet;
         here.reinforcementDelay = 400;
         here.reinforcementInterval = 2;
@@ -80,7 +80,7 @@ protected:
 
 TEST_F(StellarRulesTest, FogTintsBySquaredDistanceTowardTheBackground)
 {
-    Systems[kHomeSystem].backColor555 = 0x1234;
+    SystemAt(kHomeSystem).backColor555 = 0x1234;
     Ships[0].x = 1000.0f;
     Ships[0].y = -500.0f;
     struct Case {
@@ -157,13 +157,13 @@ TEST_F(StellarRulesTest, ReinforcementsThatCannotComeOrAreNotCalled)
 TEST_F(StellarRulesTest, GravityPullsEveryShipTowardTheStellar)
 {
     Place(5).x = 1000.0f;
-    Stellars[kStellar].x = 500;
-    Stellars[kStellar].gravity = 0;
+    StellarAt(kStellar).x = 500;
+    StellarAt(kStellar).gravity = 0;
     ApplyStellarGravity();
     EXPECT_FALSE(GravityApplied);
     EXPECT_EQ(Ships[0].vx, 0.0f);
 
-    Stellars[kStellar].gravity = 200;
+    StellarAt(kStellar).gravity = 200;
     ApplyStellarGravity();
     EXPECT_TRUE(GravityApplied);
     EXPECT_GT(Ships[0].vx, 0.0f);  // the player's ship is pulled too
@@ -182,7 +182,7 @@ protected:
         // The rival lists the home government's class as an enemy.
         Define(kHome, 10, -1);
         Define(kRival, 11, 10);
-        Stellar& s = Stellars[kStellar];
+        Stellar& s = StellarAt(kStellar);
         s.government = kHome;
         s.weapon = kWeapon;
         WeaponType& w = Weapons[kWeapon];
@@ -239,11 +239,11 @@ TEST_F(StellarDefenceTest, FiresAtTheNearestHostileShipInRangeThenReloads)
     EXPECT_EQ(shot.interceptRoll, -1);
     EXPECT_NEAR(shot.heading, 0.0f, 1.0f);  // straight up at the still target
     EXPECT_NEAR(shot.dy, -5.0f, 0.01f);
-    EXPECT_EQ(Stellars[kStellar].reloadTimer, 30.0f);
+    EXPECT_EQ(StellarAt(kStellar).reloadTimer, 30.0f);
 
     for (int frame = 0; frame < 30; ++frame) HandleStellarDefence();
     EXPECT_EQ(ShotsFired(), 1);
-    EXPECT_EQ(Stellars[kStellar].reloadTimer, 0.0f);
+    EXPECT_EQ(StellarAt(kStellar).reloadTimer, 0.0f);
     HandleStellarDefence();
     EXPECT_EQ(ShotsFired(), 2);
 }
@@ -257,11 +257,11 @@ TEST_F(StellarDefenceTest, FiresNothingWithoutATargetOrAWeaponThatWorks)
     const Case cases[] = {
         {"target out of range", [] { Ships[3].y = 401.0f; }},
         {"friendly ship", [] { Ships[3].government = kHome; }},
-        {"no weapon", [] { Stellars[kStellar].weapon = -1; }},
+        {"no weapon", [] { StellarAt(kStellar).weapon = -1; }},
         {"weapon not loaded", [] { Weapons[kWeapon].guidance = -9999; }},
-        {"weapon beyond the table", [] { Stellars[kStellar].weapon = 600; }},
+        {"weapon beyond the table", [] { StellarAt(kStellar).weapon = 600; }},
         {"shot graphic beyond the table", [] { Weapons[kWeapon].graphic = 256; }},
-        {"stellar not active", [] { Stellars[kStellar].active = 0; }},
+        {"stellar not active", [] { StellarAt(kStellar).active = 0; }},
         {"only redrawing", [] { DisplayOnlyPass = true; }},
     };
     for (const Case& c : cases) {
@@ -270,7 +270,7 @@ TEST_F(StellarDefenceTest, FiresNothingWithoutATargetOrAWeaponThatWorks)
         c.spoil();
         HandleStellarDefence();
         EXPECT_EQ(ShotsFired(), 0) << c.what;
-        EXPECT_EQ(Stellars[kStellar].reloadTimer, 0.0f) << c.what;
+        EXPECT_EQ(StellarAt(kStellar).reloadTimer, 0.0f) << c.what;
         DisplayOnlyPass = false;
         TearDown();
     }

@@ -43,14 +43,14 @@ struct TypeTable {
 
 // In loading order.
 const TypeTable kTables[] = {
-    {kResTypeSpob, kStellarCount, [](int i) { return Stellars[i].exists != 0; }},
-    {kResTypeSyst, kSystemCount, [](int i) { return Systems[i].defined != 0; }},
+    {kResTypeSpob, kStellarCount, [](int i) { return StellarAt(i).exists != 0; }},
+    {kResTypeSyst, kSystemCount, [](int i) { return SystemAt(i).defined != 0; }},
     {kResTypeOutf, kOutfitCount, OutfitLoaded},
     {kResTypeWeap, kWeaponCount, WeaponLoaded},
     {kResTypeShip, kShipClassCount, [](int i) { return ShipClassLoaded(static_cast<int16_t>(i)); }},
     {kResTypeDude, kDudeCount, [](int i) { return Dudes[i].exists != 0; }},
     {kResTypeGovt, kGovernmentCount, [](int i) { return Governments[i].exists != 0; }},
-    {kResTypePers, kPersonCount, [](int i) { return Persons[i].exists != 0; }},
+    {kResTypePers, kPersonCount, [](int i) { return PersonAt(i).exists != 0; }},
     {kResTypeOops, kDisasterCount, [](int i) { return Disasters[i].active != 0; }},
     {kResTypeNebu, kNebulaCount, [](int i) { return Nebulae[i].defined != 0; }},
     {kResTypeBoom, kExplosionTypeCount, [](int i) { return ExplosionTypes[i].exists != 0; }},

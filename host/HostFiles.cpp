@@ -147,7 +147,11 @@ bool HostFiles_ResolvePath(const char* path, char* out, size_t cap)
         result = "/";
         while (*p == '/') ++p;
     }
-    bool missing = false;  // once a component is missing, nothing below it exists
+    // A path that exists as written needs no component looked up: the common
+    // case costs one lstat instead of one per component. Once a component is
+    // missing, nothing below it exists.
+    const bool exact = Exists(path);
+    bool missing = false;
     while (*p != 0) {
         const char* end = std::strchr(p, '/');
         if (end == nullptr) end = p + std::strlen(p);
@@ -156,7 +160,7 @@ bool HostFiles_ResolvePath(const char* path, char* out, size_t cap)
         std::string candidate = result;
         if (!candidate.empty() && candidate.back() != '/') candidate += '/';
         candidate += name;
-        if (!missing && !Exists(candidate) && name != "." && name != "..") {
+        if (!exact && !missing && !Exists(candidate) && name != "." && name != "..") {
             std::string found;
             if (FindIgnoringCase(folder, name, found)) {
                 candidate.resize(candidate.size() - name.size());

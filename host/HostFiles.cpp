@@ -63,6 +63,24 @@ bool FindIgnoringCase(const std::string& folder, const std::string& name, std::s
     return any;
 }
 
+// The end of the longest leading part of path, cut at the end of a
+// component, that exists as written: no component up to there needs looking
+// up. The whole path is tried first and then each parent, so that a file that
+// exists, or a missing one in a folder that does, costs one or two lstats
+// instead of one for every folder from the top down.
+const char* ExistingLeadEnd(const char* path)
+{
+    std::string lead(path);
+    for (;;) {
+        while (lead.size() > 1 && lead.back() == '/') lead.pop_back();
+        if (lead.empty() || lead == "/") return path;
+        if (Exists(lead)) return path + lead.size();
+        const size_t slash = lead.rfind('/');
+        if (slash == std::string::npos) return path;
+        lead.resize(slash);
+    }
+}
+
 HostDateTime ToLocal(time_t seconds)
 {
     struct tm t {};
@@ -147,11 +165,8 @@ bool HostFiles_ResolvePath(const char* path, char* out, size_t cap)
         result = "/";
         while (*p == '/') ++p;
     }
-    // A path that exists as written needs no component looked up: the common
-    // case costs one lstat instead of one per component. Once a component is
-    // missing, nothing below it exists.
-    const bool exact = Exists(path);
-    bool missing = false;
+    const char* const exactEnd = ExistingLeadEnd(path);
+    bool missing = false;  // once a component is missing, nothing below it exists
     while (*p != 0) {
         const char* end = std::strchr(p, '/');
         if (end == nullptr) end = p + std::strlen(p);
@@ -160,7 +175,7 @@ bool HostFiles_ResolvePath(const char* path, char* out, size_t cap)
         std::string candidate = result;
         if (!candidate.empty() && candidate.back() != '/') candidate += '/';
         candidate += name;
-        if (!exact && !missing && !Exists(candidate) && name != "." && name != "..") {
+        if (end > exactEnd && !missing && !Exists(candidate) && name != "." && name != "..") {
             std::string found;
             if (FindIgnoringCase(folder, name, found)) {
                 candidate.resize(candidate.size() - name.size());

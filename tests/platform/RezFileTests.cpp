@@ -535,10 +535,18 @@ TEST_F(RezFileTest, FailedLoadsKeepNoHold)
 
 TEST_F(RezFileTest, DiskFilesReplaceNamedEntries)
 {
-    ASSERT_EQ(Open(Written({{"override.dat", "container"}, {"later.dat", "container"}, {nullptr, "unnamed"}})), 0);
+    ASSERT_EQ(Open(Written({{"override.dat", "container"},
+                            {"later.dat", "container"},
+                            {nullptr, "unnamed"},
+                            {"folder.dat", "container"}})),
+              0);
     WriteFile("override.dat", std::string("from disk"));
     EXPECT_EQ(Load(1), "from disk");
     EXPECT_TRUE(RezJustLoaded);
+
+    // Only a file replaces an entry, not a folder of its name.
+    fs::create_directory("folder.dat");
+    EXPECT_EQ(Load(4), "container");
 
     // Absent on the first try: not looked for again.
     EXPECT_EQ(Load(2), "container");

@@ -221,11 +221,13 @@ std::FILE* HostFiles_OpenFile(const char* path, const char* mode)
     if (std::strchr(mode, '+') != nullptr) flags = (flags & ~O_ACCMODE) | O_RDWR;
     // Not blocking, so that a pipe without a writer cannot hold the open;
     // anything but a regular file is refused on what was opened, so that
-    // nothing can be put in its place between a check and the open.
+    // nothing can be put in its place between a check and the open. Of the
+    // flags a file keeps, only O_APPEND was asked for: setting it alone
+    // clears O_NONBLOCK without reading the flags back first.
     const int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, flags & O_APPEND) != 0) {
         close(fd);
         return nullptr;
     }

@@ -1,7 +1,12 @@
 // The container reader beside a plain read of the same bytes:
 //   - 20,000 unnamed entries of 2 KB, and 640 of 64 KB such as pictures and
-//     sprites (about 40 MB each): open and load every entry, against one fread
-//     of the whole file into one buffer (goal: below 1.3 x);
+//     sprites (about 40 MB each): open and load every entry into a handle of
+//     its own, against two plain reads. One freads each entry into a block of
+//     its size, as a loader that hands out one block per entry must, through
+//     a stream buffer of 256 KB (the container's read window is as large); its
+//     blocks are allocated once, outside the timing, which favours it (goal:
+//     below 1.3 x). The other freads the whole file into one buffer used
+//     again and again: no loader of separate entries can go below it;
 //   - 2,000 named entries: open with the name index built, against one fread
 //     of the header and directory bytes.
 #include <benchmark/benchmark.h>
@@ -9,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,6 +117,37 @@ void BM_PlainReadWholeFile(benchmark::State& state)
     PlainRead(state, container, container.fileSize);
 }
 BENCHMARK(BM_PlainReadWholeFile)->Arg(kSmallEntrySize)->Arg(kLargeEntrySize)->Unit(benchmark::kMillisecond);
+
+// The entries' data follow one another to the end of the file, as the writer
+// lays them out. The blocks are allocated once: memory given back to
+// the system between runs would be faulted in afresh on every run, which the
+// container's heap never is.
+void BM_PlainReadEntriesIntoBlocks(benchmark::State& state)
+{
+    const Container& container = UnnamedContainer(state);
+    const size_t entrySize = static_cast<size_t>(state.range(0));
+    const size_t entries = entrySize == kSmallEntrySize ? kSmallEntries : kLargeEntries;
+    const long firstEntry = static_cast<long>(container.fileSize - entries * entrySize);
+    constexpr size_t kBufferSize = size_t{256} << 10;
+    std::vector<char> streamBuffer(kBufferSize);
+    std::vector<std::unique_ptr<uint8_t[]>> blocks(entries);
+    for (auto& block : blocks) block.reset(new uint8_t[entrySize]);
+    for (auto _ : state) {
+        std::FILE* in = std::fopen(container.host.c_str(), "rb");
+        if (in == nullptr) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        std::setvbuf(in, streamBuffer.data(), _IOFBF, kBufferSize);
+        bool ok = std::fseek(in, firstEntry, SEEK_SET) == 0;
+        for (size_t e = 0; ok && e < entries; ++e) ok = std::fread(blocks[e].get(), 1, entrySize, in) == entrySize;
+        std::fclose(in);
+        if (!ok) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(blocks.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * container.fileSize));
+}
+BENCHMARK(BM_PlainReadEntriesIntoBlocks)->Arg(kSmallEntrySize)->Arg(kLargeEntrySize)->Unit(benchmark::kMillisecond);
 
 void BM_ContainerLoadEveryEntry(benchmark::State& state)
 {

@@ -63,6 +63,24 @@ bool FindIgnoringCase(const std::string& folder, const std::string& name, std::s
     return any;
 }
 
+// The end of the longest leading part of path, cut at the end of a
+// component, that exists as written: no component up to there needs looking
+// up. The whole path is tried first and then each parent, so that a file that
+// exists, or a missing one in a folder that does, costs one or two lstats
+// instead of one for every folder from the top down.
+const char* ExistingLeadEnd(const char* path)
+{
+    std::string lead(path);
+    for (;;) {
+        while (lead.size() > 1 && lead.back() == '/') lead.pop_back();
+        if (lead.empty() || lead == "/") return path;
+        if (Exists(lead)) return path + lead.size();
+        const size_t slash = lead.rfind('/');
+        if (slash == std::string::npos) return path;
+        lead.resize(slash);
+    }
+}
+
 HostDateTime ToLocal(time_t seconds)
 {
     struct tm t {};
@@ -147,6 +165,7 @@ bool HostFiles_ResolvePath(const char* path, char* out, size_t cap)
         result = "/";
         while (*p == '/') ++p;
     }
+    const char* const exactEnd = ExistingLeadEnd(path);
     bool missing = false;  // once a component is missing, nothing below it exists
     while (*p != 0) {
         const char* end = std::strchr(p, '/');
@@ -156,7 +175,7 @@ bool HostFiles_ResolvePath(const char* path, char* out, size_t cap)
         std::string candidate = result;
         if (!candidate.empty() && candidate.back() != '/') candidate += '/';
         candidate += name;
-        if (!missing && !Exists(candidate) && name != "." && name != "..") {
+        if (end > exactEnd && !missing && !Exists(candidate) && name != "." && name != "..") {
             std::string found;
             if (FindIgnoringCase(folder, name, found)) {
                 candidate.resize(candidate.size() - name.size());
@@ -202,11 +221,13 @@ std::FILE* HostFiles_OpenFile(const char* path, const char* mode)
     if (std::strchr(mode, '+') != nullptr) flags = (flags & ~O_ACCMODE) | O_RDWR;
     // Not blocking, so that a pipe without a writer cannot hold the open;
     // anything but a regular file is refused on what was opened, so that
-    // nothing can be put in its place between a check and the open.
+    // nothing can be put in its place between a check and the open. Of the
+    // flags a file keeps, only O_APPEND was asked for: setting it alone
+    // clears O_NONBLOCK without reading the flags back first.
     const int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, flags & O_APPEND) != 0) {
         close(fd);
         return nullptr;
     }

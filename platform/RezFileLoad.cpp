@@ -32,7 +32,8 @@ Handle LoadDiskFile(const char* name, uint32_t handleFlags)
     char path[kPathBufferSize] = "8:";
     if (Platform_StrLen(name) + 3 > sizeof path) return nullptr;
     Platform_StrNCat(path, name, sizeof path);
-    if (!PrefixedFileExists(path)) return nullptr;
+    // The open refuses anything but a regular file: no separate look first,
+    // which would resolve the path a second time.
     std::FILE* stream = OpenPrefixedFile(path, "rb");
     if (stream == nullptr) return nullptr;
     Handle data = nullptr;

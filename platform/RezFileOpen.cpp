@@ -1,5 +1,6 @@
 // Opening and closing a container: the header decides the layout and byte
 // order, the directory is read whole and converted, and the name index built.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -55,10 +56,12 @@ Handle ReadDirectory(RezFile* rez, std::FILE* stream, uint32_t base)
 {
     const int64_t length = StreamLength(stream);
     if (length < 0 || static_cast<uint64_t>(length) < uint64_t{base} + kRezOldHeaderSize) return nullptr;
+    // StreamLength leaves the stream at the start: a container there needs
+    // no seek.
     uint8_t bytes[kRezOldHeaderSize];
     Header header;
-    if (std::fseek(stream, base, SEEK_SET) != 0 || std::fread(bytes, 1, sizeof bytes, stream) != sizeof bytes ||
-        !ReadHeader(bytes, &header)) {
+    if ((base != 0 && std::fseek(stream, base, SEEK_SET) != 0) ||
+        std::fread(bytes, 1, sizeof bytes, stream) != sizeof bytes || !ReadHeader(bytes, &header)) {
         return nullptr;
     }
     // The directory must lie inside the file before anything is allocated for it.
@@ -69,9 +72,12 @@ Handle ReadDirectory(RezFile* rez, std::FILE* stream, uint32_t base)
     // The raw bytes live only while they are converted; a block of its own (not
     // carved from the heap) lets the sanitizers see every read of them.
     const std::unique_ptr<uint8_t[]> raw(new uint8_t[header.directorySize]);
+    // The header bytes read past its end are the directory's first: the rest
+    // follows where the stream stands, with no seek back.
+    const uint32_t held = std::min(header.directorySize, kRezOldHeaderSize - header.headerSize);
+    std::memcpy(raw.get(), bytes + header.headerSize, held);
     Handle directory = nullptr;
-    if (std::fseek(stream, static_cast<long>(directoryStart), SEEK_SET) == 0 &&
-        std::fread(raw.get(), 1, header.directorySize, stream) == header.directorySize) {
+    if (std::fread(raw.get() + held, 1, header.directorySize - held, stream) == header.directorySize - held) {
         directory = Rez_ParseDirectory(raw.get(), header.directorySize, header.runCount, header.layout,
                                        header.bigEndian, base, &rez->entryCount);
     }

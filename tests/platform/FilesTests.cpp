@@ -84,7 +84,14 @@ TEST_F(FilesTest, NamesAreFoundWithoutRegardToCase)
     WriteHostFile(root / "ABC", "upper");
     WriteHostFile(root / "abc", "lower");
 
-    EXPECT_TRUE(PrefixedFileExists("20:halcyra files:data.rez"));
+    // Every depth at which the written name stops matching: none, the file,
+    // the folder, both.
+    for (const char* path : {"20:Halcyra Files:Data.REZ", "20:Halcyra Files:data.rez", "20:halcyra files:Data.REZ",
+                             "20:halcyra files:data.rez"}) {
+        EXPECT_TRUE(PrefixedFileExists(path)) << path;
+    }
+    // A name below a file names nothing, whatever its case.
+    EXPECT_FALSE(PrefixedFileExists("20:Halcyra Files:Data.REZ:x"));
     std::FILE* f = OpenPrefixedFile("20:HALCYRA FILES:data.Rez", "rb");
     ASSERT_NE(f, nullptr);
     char text[8] = {};

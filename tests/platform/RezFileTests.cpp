@@ -129,11 +129,14 @@ protected:
         fs::current_path(previous_);
         fs::remove_all(folder_);
     }
-    int32_t Open(const std::vector<uint8_t>& image)
+    // The image behind base bytes of something else.
+    int32_t Open(const std::vector<uint8_t>& image, uint32_t base = 0)
     {
         Rez_Close(&rez_);
-        WriteFile("test.rez", image);
-        return Rez_Open(&rez_, "test.rez", 0);
+        std::vector<uint8_t> file(base, 0xEE);
+        file.insert(file.end(), image.begin(), image.end());
+        WriteFile("test.rez", file);
+        return Rez_Open(&rez_, "test.rez", base);
     }
     std::string Load(uint32_t index) { return Bytes(Rez_LoadEntry(&rez_, index)); }
 
@@ -185,20 +188,22 @@ TEST_F(RezFileTest, EveryFormOpensToTheSameEntries)
         {"older layout", Encode({{1, 1, kNamedContent}}, Form::Older)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.form);
-        ASSERT_EQ(Open(c.image), 0);
-        EXPECT_EQ(rez_.runCount, 1u);
-        EXPECT_EQ(rez_.nameCount, 3u);
-        for (uint32_t i = 0; i < kNamedContent.size(); ++i) {
-            EXPECT_EQ(Load(i + 1), kNamedContent[i].data);
-            EXPECT_EQ(Rez_IndexOfName(&rez_, kNamedContent[i].name), static_cast<int32_t>(i + 1));
+        for (const uint32_t base : {0u, 7u}) {
+            SCOPED_TRACE(std::string(c.form) + " at " + std::to_string(base));
+            ASSERT_EQ(Open(c.image, base), 0);
+            EXPECT_EQ(rez_.runCount, 1u);
+            EXPECT_EQ(rez_.nameCount, 3u);
+            for (uint32_t i = 0; i < kNamedContent.size(); ++i) {
+                EXPECT_EQ(Load(i + 1), kNamedContent[i].data);
+                EXPECT_EQ(Rez_IndexOfName(&rez_, kNamedContent[i].name), static_cast<int32_t>(i + 1));
+            }
+            EXPECT_EQ(Rez_LoadEntry(&rez_, 0), nullptr);
+            EXPECT_EQ(Rez_LoadEntry(&rez_, 4), nullptr);
+            // Names compare without regard to case, and a leading prefix number is skipped.
+            EXPECT_EQ(Rez_IndexOfName(&rez_, "9:RESOURCE.MAP"), 3);
+            EXPECT_EQ(Rez_IndexOfName(&rez_, "beta"), 2);
+            EXPECT_EQ(Rez_IndexOfName(&rez_, "gamma"), -1);
         }
-        EXPECT_EQ(Rez_LoadEntry(&rez_, 0), nullptr);
-        EXPECT_EQ(Rez_LoadEntry(&rez_, 4), nullptr);
-        // Names compare without regard to case, and a leading prefix number is skipped.
-        EXPECT_EQ(Rez_IndexOfName(&rez_, "9:RESOURCE.MAP"), 3);
-        EXPECT_EQ(Rez_IndexOfName(&rez_, "beta"), 2);
-        EXPECT_EQ(Rez_IndexOfName(&rez_, "gamma"), -1);
     }
 }
 
@@ -535,10 +540,18 @@ TEST_F(RezFileTest, FailedLoadsKeepNoHold)
 
 TEST_F(RezFileTest, DiskFilesReplaceNamedEntries)
 {
-    ASSERT_EQ(Open(Written({{"override.dat", "container"}, {"later.dat", "container"}, {nullptr, "unnamed"}})), 0);
+    ASSERT_EQ(Open(Written({{"override.dat", "container"},
+                            {"later.dat", "container"},
+                            {nullptr, "unnamed"},
+                            {"folder.dat", "container"}})),
+              0);
     WriteFile("override.dat", std::string("from disk"));
     EXPECT_EQ(Load(1), "from disk");
     EXPECT_TRUE(RezJustLoaded);
+
+    // Only a file replaces an entry, not a folder of its name.
+    fs::create_directory("folder.dat");
+    EXPECT_EQ(Load(4), "container");
 
     // Absent on the first try: not looked for again.
     EXPECT_EQ(Load(2), "container");

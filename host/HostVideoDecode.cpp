@@ -63,6 +63,26 @@ int64_t FrameTime(HostVideo& video)
     return std::max(av_rescale_q(pts - video.firstPts, base, kMilliseconds), floor);
 }
 
+// Makes a scaler only when the picture or the target changes shape. The
+// library's own cached context cannot do this for the full-range formats the
+// JPEG decoder gives: it records them as their limited-range twins, so that
+// every picture looked like a new format and cost a whole new scaler.
+bool PrepareScaler(HostVideo& video, const AVFrame& frame, int32_t width, int32_t height)
+{
+    if (video.scaler != nullptr && video.scalerFromWidth == frame.width && video.scalerFromHeight == frame.height &&
+        video.scalerFromFormat == frame.format && video.scalerToWidth == width && video.scalerToHeight == height)
+        return true;
+    sws_freeContext(video.scaler);
+    video.scaler = sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width, height,
+                                  AV_PIX_FMT_RGB555, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    video.scalerFromWidth = frame.width;
+    video.scalerFromHeight = frame.height;
+    video.scalerFromFormat = frame.format;
+    video.scalerToWidth = width;
+    video.scalerToHeight = height;
+    return video.scaler != nullptr;
+}
+
 }  // namespace
 
 int64_t HostVideo_NextFrame(HostVideo* video)
@@ -93,10 +113,7 @@ bool HostVideo_CopyFrame(HostVideo* video, uint16_t* pixels, int32_t width, int3
         rowBytes < width * 2)
         return false;
     const AVFrame& frame = *video->frame;
-    video->scaler =
-        sws_getCachedContext(video->scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width,
-                             height, AV_PIX_FMT_RGB555, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (video->scaler == nullptr) return false;
+    if (!PrepareScaler(*video, frame, width, height)) return false;
     // The scaler may write past a row's last pixel, so it writes into our
     // own rows; the copy out clears the top bit it leaves undefined.
     const int32_t stride = (width * 2 + 63) / 64 * 64;

@@ -24,6 +24,13 @@ struct HostVideo {
     AVCodecContext* sound = nullptr;
     SwrContext* resampler = nullptr;
     SwsContext* scaler = nullptr;
+    // What the scaler was made for: the picture's size and format, the size
+    // it scales to.
+    int scalerFromWidth = 0;
+    int scalerFromHeight = 0;
+    int scalerFromFormat = AV_PIX_FMT_NONE;
+    int32_t scalerToWidth = 0;
+    int32_t scalerToHeight = 0;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;  // the last decoded picture
     AVFrame* soundFrame = nullptr;

@@ -67,7 +67,10 @@ constexpr int dateSuffix = 24302;
 constexpr int dateAffixSize = 16;
 }  // namespace PilotB
 
-inline int16_t Get16(const uint8_t* record, int offset, int index = 0)
+// Always inlined: the pointer checks of a checked build make the body too big
+// for the compiler to inline on its own, and a pilot is read with a call for
+// each of its thousands of fields.
+[[gnu::always_inline]] inline int16_t Get16(const uint8_t* record, int offset, int index = 0)
 {
     const uint8_t* at = record + offset + 2 * index;
     return static_cast<int16_t>(at[0] | (at[1] << 8));

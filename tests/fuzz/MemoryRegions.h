@@ -62,8 +62,8 @@ struct Region {
     }
 
 private:
-    // Fields of one, two or four bytes are copied in place; blocks in one
-    // call. Inlined: a call for each field of a thousand records cost as
+    // Fields of one, two or four bytes are copied in place; blocks by
+    // CopyBlock. Inlined: a call for each field of a thousand records cost as
     // much as the copies.
     __attribute__((always_inline, no_sanitize("address", "coverage", "undefined"))) static void Copy(uint8_t* to,
                                                                                                      const void* from,
@@ -73,8 +73,17 @@ private:
             case 1: std::memcpy(to, from, 1); break;
             case 2: std::memcpy(to, from, 2); break;
             case 4: std::memcpy(to, from, 4); break;
-            default: std::memcpy(to, from, n); break;
+            default: CopyBlock(to, static_cast<const uint8_t*>(from), n); break;
         }
+    }
+    // A block is copied by our own loop, never by a call to memcpy: the
+    // address checker intercepts that call whatever the caller's attributes
+    // and scans the shadow of both blocks first, which took two thirds of the
+    // time every run spent putting back its megabytes.
+    __attribute__((noinline, no_builtin("memcpy"), no_sanitize("address", "coverage", "undefined"))) static void
+    CopyBlock(uint8_t* to, const uint8_t* from, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i) to[i] = from[i];
     }
 };
 

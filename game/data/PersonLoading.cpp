@@ -119,11 +119,13 @@ void LoadPerson(int16_t index, const uint8_t* data, const uint8_t* name)
     p.enabled = 1;
 }
 
+// A slot not reached already reads as missing: the universe's gaps stay untouched.
 void MissingPerson(int16_t index)
 {
-    PersonAt(index).exists = 0;
-    PersonAt(index).enabled = 0;
-    PersonAt(index).name[0] = 0;
+    if (!PersonReached[index]) return;
+    Persons[index].exists = 0;
+    Persons[index].enabled = 0;
+    Persons[index].name[0] = 0;
 }
 
 bool HasName(const Person& p) { return p.exists && p.name[0] > 0; }
@@ -142,13 +144,10 @@ void GroupPersonNames()
         int16_t index;
     };
     // A person not reached yet heads its own group and has no name.
-    const int reached = std::min(PersonsReached, kLoadedPersonCount);
-    for (int p = 0; p < PersonsReached; ++p) PersonAt(p).nameGroup = static_cast<int16_t>(p);
+    ForEachReachedPerson([](Person& person, int32_t p) { person.nameGroup = static_cast<int16_t>(p); });
     std::vector<Head> heads;
-    heads.reserve(reached);
-    for (int p = 0; p < reached; ++p) {
-        Person& person = PersonAt(p);
-        if (!HasName(person)) continue;
+    ForEachReachedPerson([&heads](Person& person, int32_t p) {
+        if (p >= kLoadedPersonCount || !HasName(person)) return;
         const std::string_view name = NameText(person);
         const auto from = std::lower_bound(heads.begin(), heads.end(), name,
                                            [](const Head& head, std::string_view key) { return head.name < key; });
@@ -161,7 +160,7 @@ void GroupPersonNames()
         } else {
             heads.insert(from, {name, static_cast<int16_t>(p)});
         }
-    }
+    });
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ void StartNewGame()
         if (base >= 0 && base < kSystemCount) SystemAt(base).explored = 1;
     }
     for (int i = 0; i < kNebulaCount; ++i) Nebulae[i].explored = 0;
-    for (int i = 0; i < PersonsReached; ++i) PersonAt(i).met = 0;
+    ForEachReachedPerson([](Person& p, int32_t) { p.met = 0; });
 }
 
 }  // namespace

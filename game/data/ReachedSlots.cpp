@@ -66,18 +66,23 @@ void Reset(T* table, int32_t reached, void (*init)(T&, int16_t))
 
 void ReachStellar(int32_t index) { Reach(Stellars, StellarsReached, kStellarCount, InitStellar, index); }
 void ReachSystem(int32_t index) { Reach(Systems, SystemsReached, kSystemCount, InitSystem, index); }
-void ReachPerson(int32_t index) { Reach(Persons, PersonsReached, kPersonCount, InitPerson, index); }
+void ReachPerson(int32_t index)
+{
+    if (index < 0 || index >= kPersonCount || PersonReached[index]) return;
+    InitPerson(Persons[index], static_cast<int16_t>(index));
+    PersonReached[index] = true;
+}
 
 void ReachAllSlots()
 {
     ReachStellar(kStellarCount - 1);
     ReachSystem(kSystemCount - 1);
-    ReachPerson(kPersonCount - 1);
+    for (int32_t i = 0; i < kPersonCount; ++i) ReachPerson(i);
 }
 
 void ResetReachedSlots()
 {
     Reset(Stellars, StellarsReached, InitStellar);
     Reset(Systems, SystemsReached, InitSystem);
-    Reset(Persons, PersonsReached, InitPerson);
+    ForEachReachedPerson([](Person& p, int32_t i) { InitPerson(p, static_cast<int16_t>(i)); });
 }

@@ -3,6 +3,9 @@
 // free slot.
 #include "game/data/RecordTables.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/MMMemoryManager.h"
 #include "sprites/Assertions.h"
 #include "platform/Forbidden.h"
@@ -37,7 +40,7 @@ ActiveMissionState* ActiveMissionStates;
 
 int32_t StellarsReached;
 int32_t SystemsReached;
-int32_t PersonsReached;
+bool PersonReached[kPersonCount];
 
 AsteroidType AsteroidTypes[kAsteroidTypeCount];
 int16_t PlayerLegalRecord[kSystemCount];
@@ -119,7 +122,8 @@ void InitArrays()
     Allocate(ControlBits, kControlBitCount, __LINE__);
     Allocate(ActiveMissions, kActiveMissionCount, __LINE__);
     Allocate(ActiveMissionStates, kActiveMissionCount, __LINE__);
-    StellarsReached = SystemsReached = PersonsReached = 0;
+    StellarsReached = SystemsReached = 0;
+    std::fill(std::begin(PersonReached), std::end(PersonReached), false);
 }
 
 void DisposeArrays()
@@ -151,7 +155,8 @@ void DisposeArrays()
     Dispose(ControlBits);
     Dispose(ActiveMissions);
     Dispose(ActiveMissionStates);
-    StellarsReached = SystemsReached = PersonsReached = 0;
+    StellarsReached = SystemsReached = 0;
+    std::fill(std::begin(PersonReached), std::end(PersonReached), false);
 }
 
 int32_t RecordCapacity(ResType type)

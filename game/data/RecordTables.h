@@ -99,17 +99,21 @@ inline bool MissionSlotInTable(int16_t m)
 // The stellar, system and person tables give a slot its default record only
 // when the slot is first reached: a universe fills few of their thousands of
 // slots, and the pages of the rest then stay untouched. Every access goes
-// through the accessors below, which first write the defaults of each slot up
-// to the one asked for; the count of slots reached so far only grows until the
-// tables are released. A pass over a table may stop at that count only where
-// it would leave a default record as it found it.
+// through the accessors below. A stellar or system access first writes the
+// defaults of each slot up to the one asked for, and the count of slots
+// reached so far only grows until the tables are released. A universe's
+// persons sit apart (a fixed slot near the end is one the game itself uses),
+// so a person slot is reached alone and a small table marks which are. A pass
+// over a table may skip the slots not reached only where it would leave a
+// default record as it found it.
 extern int32_t StellarsReached;
 extern int32_t SystemsReached;
-extern int32_t PersonsReached;
+extern bool PersonReached[kPersonCount];
 // Write the defaults of the slots from the count reached up to index (at most
 // the table's last slot).
 void ReachStellar(int32_t index);
 void ReachSystem(int32_t index);
+// Write the defaults of that one person slot if it is not reached yet.
 void ReachPerson(int32_t index);
 // Every slot of the three tables reached: for whole-table copies and tests.
 void ReachAllSlots();
@@ -126,8 +130,16 @@ inline StarSystem& SystemAt(int32_t i)
 }
 inline Person& PersonAt(int32_t i)
 {
-    if (i >= PersonsReached) ReachPerson(i);
+    if (!PersonReached[i]) ReachPerson(i);
     return Persons[i];
+}
+// Calls visit(person, index) for each person slot reached, in slot order.
+template <typename Visit>
+void ForEachReachedPerson(Visit&& visit)
+{
+    for (int32_t i = 0; i < kPersonCount; ++i) {
+        if (PersonReached[i]) visit(Persons[i], i);
+    }
 }
 
 // Tables that exist for the life of the program.

@@ -41,11 +41,11 @@ void ResetStellarStates()
 
 void ResetUniverse()
 {
-    for (int i = 0; i < kPersonCount; ++i) {
-        if (PersonAt(i).aiType < kAITrader) continue;
-        PersonAt(i).available = 1;
-        PersonAt(i).grudge = 0;
-    }
+    ForEachReachedPerson([](Person& p, int32_t) {
+        if (p.aiType < kAITrader) return;
+        p.available = 1;
+        p.grudge = 0;
+    });
     ResetStellarStates();
     std::memset(ControlBits, 0, kControlBitCount);
     for (int i = 0; i < kDisasterCount; ++i) Disasters[i].remaining = 0;

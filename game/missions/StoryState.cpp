@@ -47,7 +47,7 @@ void RefreshTests()
         ShipClass& c = ShipClasses[i];
         c.available = ShipClassLoaded(i) ? Holds(c.appearanceTest) : 0;
     }
-    for (Person& p : std::span(Persons, PersonsReached)) p.enabled = p.exists != 0 ? Holds(p.activation) : 0;
+    ForEachReachedPerson([](Person& p, int32_t) { p.enabled = p.exists != 0 ? Holds(p.activation) : 0; });
     for (Fleet& f : std::span(Fleets, kFleetCount)) f.active = f.leaderClass != -1 ? Holds(f.activation) : 0;
     for (MissionDefinition& d : MissionDef)
         d.testResult = d.availStellar != kMissionUnloaded ? Holds(d.availabilityTest) : 0;

@@ -62,6 +62,12 @@ TEST_F(ReachedSlotsTest, StartUpWritesNoSlotPastTheLastItLoads)
     EXPECT_EQ(SystemsReached, 159 - kFirstRecordID + 1);
     EXPECT_TRUE(SlotsUntouched(Stellars, StellarsReached, kStellarCount));
     EXPECT_TRUE(SlotsUntouched(Systems, SystemsReached, kSystemCount));
+    // Its persons fill slots 0 to 6 and the domination person's slot 1022;
+    // the slots between are reached one by one, and none of them is.
+    EXPECT_TRUE(PersonReached[6]);
+    EXPECT_TRUE(PersonReached[1022]);
+    EXPECT_TRUE(SlotsUntouched(Persons, 7, 1022));
+    EXPECT_TRUE(std::none_of(PersonReached + 7, PersonReached + 1022, [](bool r) { return r; }));
 }
 
 TEST_F(ReachedSlotsTest, StartUpLeavesWhatItLeftWhenEverySlotHeldItsDefaults)
@@ -73,7 +79,7 @@ TEST_F(ReachedSlotsTest, StartUpLeavesWhatItLeftWhenEverySlotHeldItsDefaults)
     EXPECT_TRUE(lazy.persons == eager.persons);
 }
 
-TEST_F(ReachedSlotsTest, ASlotPastTheUniverseReadsItsDefaultsAndSoDoThoseBeforeIt)
+TEST_F(ReachedSlotsTest, ASlotPastTheUniverseReadsItsDefaults)
 {
     const Stellar& last = StellarAt(kStellarCount - 1);
     EXPECT_EQ(last.index, kStellarCount - 1);
@@ -95,6 +101,8 @@ TEST_F(ReachedSlotsTest, ASlotPastTheUniverseReadsItsDefaultsAndSoDoThoseBeforeI
     EXPECT_EQ(hunter.nameGroup, kPersonCount - 1);
     EXPECT_EQ(hunter.shipClass, -1);
     EXPECT_EQ(hunter.exists, 0);
+    EXPECT_FALSE(PersonReached[kPersonCount - 3]) << "a person slot is reached alone";
+    EXPECT_TRUE(SlotsUntouched(Persons, kPersonCount - 3, kPersonCount - 2));
 }
 
 TEST_F(ReachedSlotsTest, InitObjectsPutsBackTheDefaultsOfEverySlotReached)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/data/FillNone.h"
 #include "game/data/GameRuleHooks.h"
 #include "game/data/PilotStateHooks.h"
 #include "game/data/RecordPresence.h"
@@ -23,12 +24,6 @@
 int32_t CommodityValues[kCommodityCount];
 
 namespace {
-
-template <typename T, size_t N>
-void FillNone(T (&array)[N])
-{
-    std::fill(array, array + N, T{-1});
-}
 
 void InitShipSlot(ShipObject& s, int16_t slot)
 {

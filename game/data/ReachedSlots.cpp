@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/data/FillNone.h"
 #include "game/data/ObjectInit.h"
 #include "game/data/RecordTables.h"
 #include "platform/Forbidden.h"
 
 namespace {
-
-template <typename T, size_t N>
-void FillNone(T (&array)[N])
-{
-    std::fill(array, array + N, T{-1});
-}
 
 void InitStellar(Stellar& s, int16_t index)
 {

@@ -91,6 +91,13 @@ constexpr TableOfType kResourceTables[] = {
     {kResTypeColr, 1},
 };
 
+// A new or released table holds no record yet.
+void ForgetReachedSlots()
+{
+    StellarsReached = SystemsReached = 0;
+    std::fill(std::begin(PersonReached), std::end(PersonReached), false);
+}
+
 }  // namespace
 
 void InitArrays()
@@ -122,8 +129,7 @@ void InitArrays()
     Allocate(ControlBits, kControlBitCount, __LINE__);
     Allocate(ActiveMissions, kActiveMissionCount, __LINE__);
     Allocate(ActiveMissionStates, kActiveMissionCount, __LINE__);
-    StellarsReached = SystemsReached = 0;
-    std::fill(std::begin(PersonReached), std::end(PersonReached), false);
+    ForgetReachedSlots();
 }
 
 void DisposeArrays()
@@ -155,8 +161,7 @@ void DisposeArrays()
     Dispose(ControlBits);
     Dispose(ActiveMissions);
     Dispose(ActiveMissionStates);
-    StellarsReached = SystemsReached = 0;
-    std::fill(std::begin(PersonReached), std::end(PersonReached), false);
+    ForgetReachedSlots();
 }
 
 int32_t RecordCapacity(ResType type)

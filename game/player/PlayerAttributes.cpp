@@ -33,11 +33,9 @@ bool ListsClass(const Government& g, int16_t value)
 
 // The government classes the owned outfits make friendly or cut off from
 // reinforcements; the governments are marked from them in one pass, however
-// many outfits name a class. Most players own no such outfit, and then no
-// government's classes need looking up at all.
+// many outfits name a class.
 std::bitset<65536> FriendlyClasses;
 std::bitset<65536> BlockedClasses;
-bool AnyClassMarked = false;
 
 void ClearCaches()
 {
@@ -58,19 +56,21 @@ void ClearCaches()
     ResetWeaponRuleCaches();
     FriendlyClasses.reset();
     BlockedClasses.reset();
-    AnyClassMarked = false;
 }
 
 // Every government is marked afresh, so a sold outfit's hold on one ends
 // with it; its rank privileges are cleared too, for the ranks to grant anew.
 void MarkGovernmentsOfClasses()
 {
+    // Most players own no outfit that names a class, and then no government's
+    // classes need looking up at all.
+    const bool anyClassMarked = FriendlyClasses.any() || BlockedClasses.any();
     for (int g = 0; g < kGovernmentCount; ++g) {
         Government& govt = Governments[g];
         govt.outfitFriendly = 0;
         govt.reinforcementBlocked = 0;
         std::fill(std::begin(govt.rankPrivilege), std::end(govt.rankPrivilege), uint8_t{0});
-        if (!AnyClassMarked) continue;
+        if (!anyClassMarked) continue;
         for (int16_t cls : govt.classes) {
             if (FriendlyClasses.test(static_cast<uint16_t>(cls))) govt.outfitFriendly = 1;
             if (BlockedClasses.test(static_cast<uint16_t>(cls))) govt.reinforcementBlocked = 1;
@@ -95,12 +95,8 @@ void ApplyOutfitEffect(int16_t type, int16_t value)
                 break;
             }
             BlockedClasses.set(static_cast<uint16_t>(value));
-            AnyClassMarked = true;
             break;
-        case 48:
-            FriendlyClasses.set(static_cast<uint16_t>(value));
-            AnyClassMarked = true;
-            break;
+        case 48: FriendlyClasses.set(static_cast<uint16_t>(value)); break;
         case 31: Ships[0].scoopEnabled = 1; break;
         default: break;
     }

@@ -1,12 +1,9 @@
 #include "host/HostMace.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/frame.h>
-}
+#include "host/HostAvLibrary.h"
 
 struct HostMaceDecoder {
+    const HostAvLibrary& av;
     AVCodecContext* context;
     AVPacket* packet;
     AVFrame* frame;
@@ -16,14 +13,20 @@ struct HostMaceDecoder {
 HostMaceDecoder* HostMace_Open(bool mace6, uint32_t channels)
 {
     if (channels != 1 && channels != 2) return nullptr;
-    const AVCodec* codec = avcodec_find_decoder(mace6 ? AV_CODEC_ID_MACE6 : AV_CODEC_ID_MACE3);
+    // Without the codec libraries the sound is not played, as for a codec
+    // the library lacks.
+    const HostAvLibrary* library = HostAv_Library();
+    if (library == nullptr) return nullptr;
+    const HostAvLibrary& av = *library;
+    const AVCodec* codec = av.avcodec_find_decoder(mace6 ? AV_CODEC_ID_MACE6 : AV_CODEC_ID_MACE3);
     if (codec == nullptr) return nullptr;
-    auto* decoder = new HostMaceDecoder{avcodec_alloc_context3(codec), av_packet_alloc(), av_frame_alloc(), channels};
+    auto* decoder =
+        new HostMaceDecoder{av, av.avcodec_alloc_context3(codec), av.av_packet_alloc(), av.av_frame_alloc(), channels};
     if (decoder->context != nullptr) {
-        av_channel_layout_default(&decoder->context->ch_layout, static_cast<int>(channels));
+        av.av_channel_layout_default(&decoder->context->ch_layout, static_cast<int>(channels));
     }
     if (decoder->context == nullptr || decoder->packet == nullptr || decoder->frame == nullptr ||
-        avcodec_open2(decoder->context, codec, nullptr) < 0) {
+        av.avcodec_open2(decoder->context, codec, nullptr) < 0) {
         HostMace_Close(decoder);
         return nullptr;
     }
@@ -33,9 +36,10 @@ HostMaceDecoder* HostMace_Open(bool mace6, uint32_t channels)
 void HostMace_Close(HostMaceDecoder* decoder)
 {
     if (decoder == nullptr) return;
-    av_frame_free(&decoder->frame);
-    av_packet_free(&decoder->packet);
-    avcodec_free_context(&decoder->context);
+    const HostAvLibrary& av = decoder->av;
+    av.av_frame_free(&decoder->frame);
+    av.av_packet_free(&decoder->packet);
+    av.avcodec_free_context(&decoder->context);
     delete decoder;
 }
 
@@ -51,17 +55,18 @@ int32_t HostMace_Decode(HostMaceDecoder* decoder, const uint8_t* source, uint32_
     // The packet is only read: the codec copies nothing back into it.
     decoder->packet->data = const_cast<uint8_t*>(source);
     decoder->packet->size = static_cast<int>(groups * groupBytes);
-    const int sent = avcodec_send_packet(decoder->context, decoder->packet);
+    const HostAvLibrary& av = decoder->av;
+    const int sent = av.avcodec_send_packet(decoder->context, decoder->packet);
     decoder->packet->data = nullptr;
     decoder->packet->size = 0;
     if (sent < 0) return -1;
     uint32_t frames = 0;
     const uint32_t limit = groups * kMaceGroupFrames;
-    while (avcodec_receive_frame(decoder->context, decoder->frame) == 0) {
+    while (av.avcodec_receive_frame(decoder->context, decoder->frame) == 0) {
         const AVFrame* f = decoder->frame;
         const bool planar = f->format == AV_SAMPLE_FMT_S16P;
         if (!planar && f->format != AV_SAMPLE_FMT_S16) {
-            av_frame_unref(decoder->frame);
+            av.av_frame_unref(decoder->frame);
             return -1;
         }
         for (int i = 0; i < f->nb_samples && frames < limit; ++i, ++frames)
@@ -70,7 +75,7 @@ int32_t HostMace_Decode(HostMaceDecoder* decoder, const uint8_t* source, uint32_
                 out[frames * decoder->channels + ch] =
                     ToUnsigned8(plane[planar ? i : i * static_cast<int>(decoder->channels) + static_cast<int>(ch)]);
             }
-        av_frame_unref(decoder->frame);
+        av.av_frame_unref(decoder->frame);
     }
     return static_cast<int32_t>(frames);
 }

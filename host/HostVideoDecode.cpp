@@ -26,11 +26,12 @@ int64_t End(HostVideo& video)
 
 void DecodeSound(HostVideo& video)
 {
+    const HostAvLibrary& av = *video.av;
     // A damaged sound packet is only a moment of silence.
-    if (avcodec_send_packet(video.sound, video.packet) < 0) return;
-    while (avcodec_receive_frame(video.sound, video.soundFrame) == 0) {
+    if (av.avcodec_send_packet(video.sound, video.packet) < 0) return;
+    while (av.avcodec_receive_frame(video.sound, video.soundFrame) == 0) {
         HostVideo_StoreSound(video, *video.soundFrame);
-        av_frame_unref(video.soundFrame);
+        av.av_frame_unref(video.soundFrame);
     }
 }
 
@@ -38,21 +39,23 @@ void DecodeSound(HostVideo& video)
 // way; false at the end of the file or where the pictures cannot be decoded.
 bool FeedPictures(HostVideo& video)
 {
+    const HostAvLibrary& av = *video.av;
     for (;;) {
-        if (av_read_frame(video.format, video.packet) < 0) return false;
+        if (av.av_read_frame(video.format, video.packet) < 0) return false;
         const int stream = video.packet->stream_index;
         if (stream == video.pictureStream) {
-            const int result = avcodec_send_packet(video.pictures, video.packet);
-            av_packet_unref(video.packet);
+            const int result = av.avcodec_send_packet(video.pictures, video.packet);
+            av.av_packet_unref(video.packet);
             return result >= 0;
         }
         if (stream == video.soundStream) DecodeSound(video);
-        av_packet_unref(video.packet);
+        av.av_packet_unref(video.packet);
     }
 }
 
 int64_t FrameTime(HostVideo& video)
 {
+    const HostAvLibrary& av = *video.av;
     const AVRational base = video.format->streams[video.pictureStream]->time_base;
     const int64_t pts = video.frame->best_effort_timestamp;
     const int64_t floor = std::max<int64_t>(video.lastMs, 0);
@@ -60,7 +63,7 @@ int64_t FrameTime(HostVideo& video)
         return video.lastMs < 0 ? 0 : video.lastMs + kUntimedStepMs;
     if (video.firstPts == AV_NOPTS_VALUE) video.firstPts = pts;
     // av_rescale_q gives INT64_MIN on overflow, which the floor catches.
-    return std::max(av_rescale_q(pts - video.firstPts, base, kMilliseconds), floor);
+    return std::max(av.av_rescale_q(pts - video.firstPts, base, kMilliseconds), floor);
 }
 
 // Makes a scaler only when the picture or the target changes shape. The
@@ -69,12 +72,13 @@ int64_t FrameTime(HostVideo& video)
 // every picture looked like a new format and cost a whole new scaler.
 bool PrepareScaler(HostVideo& video, const AVFrame& frame, int32_t width, int32_t height)
 {
+    const HostAvLibrary& av = *video.av;
     if (video.scaler != nullptr && video.scalerFromWidth == frame.width && video.scalerFromHeight == frame.height &&
         video.scalerFromFormat == frame.format && video.scalerToWidth == width && video.scalerToHeight == height)
         return true;
-    sws_freeContext(video.scaler);
-    video.scaler = sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width, height,
-                                  AV_PIX_FMT_RGB555, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    av.sws_freeContext(video.scaler);
+    video.scaler = av.sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width, height,
+                                     AV_PIX_FMT_RGB555, SWS_BILINEAR, nullptr, nullptr, nullptr);
     video.scalerFromWidth = frame.width;
     video.scalerFromHeight = frame.height;
     video.scalerFromFormat = frame.format;
@@ -87,14 +91,15 @@ bool PrepareScaler(HostVideo& video, const AVFrame& frame, int32_t width, int32_
 
 int64_t HostVideo_NextFrame(HostVideo* video)
 {
+    const HostAvLibrary& av = *video->av;
     if (video->ended) return -1;
     for (;;) {
-        const int result = avcodec_receive_frame(video->pictures, video->frame);
+        const int result = av.avcodec_receive_frame(video->pictures, video->frame);
         if (result == 0) break;
         if (result != AVERROR(EAGAIN) || video->readEnded) return End(*video);
         if (!FeedPictures(*video)) {
             video->readEnded = true;
-            avcodec_send_packet(video->pictures, nullptr);
+            av.avcodec_send_packet(video->pictures, nullptr);
         }
     }
     const AVFrame& frame = *video->frame;
@@ -109,6 +114,7 @@ int64_t HostVideo_NextFrame(HostVideo* video)
 
 bool HostVideo_CopyFrame(HostVideo* video, uint16_t* pixels, int32_t width, int32_t height, int32_t rowBytes)
 {
+    const HostAvLibrary& av = *video->av;
     if (!video->haveFrame || width <= 0 || height <= 0 || width > kHostVideoMaxSide || height > kHostVideoMaxSide ||
         rowBytes < width * 2)
         return false;
@@ -120,7 +126,8 @@ bool HostVideo_CopyFrame(HostVideo* video, uint16_t* pixels, int32_t width, int3
     video->scaled.resize(static_cast<size_t>(stride) * height / 2);
     uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(video->scaled.data()), nullptr, nullptr, nullptr};
     const int strides[4] = {stride, 0, 0, 0};
-    if (sws_scale(video->scaler, frame.data, frame.linesize, 0, frame.height, planes, strides) != height) return false;
+    if (av.sws_scale(video->scaler, frame.data, frame.linesize, 0, frame.height, planes, strides) != height)
+        return false;
     for (int32_t y = 0; y < height; ++y) {
         const uint16_t* from = video->scaled.data() + static_cast<size_t>(y) * stride / 2;
         uint16_t* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(pixels) + y * rowBytes);
@@ -131,11 +138,12 @@ bool HostVideo_CopyFrame(HostVideo* video, uint16_t* pixels, int32_t width, int3
 
 bool HostVideo_Rewind(HostVideo* video)
 {
+    const HostAvLibrary& av = *video->av;
     const AVStream* stream = video->format->streams[video->pictureStream];
     const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-    if (av_seek_frame(video->format, video->pictureStream, start, AVSEEK_FLAG_BACKWARD) < 0) return false;
-    avcodec_flush_buffers(video->pictures);
-    if (video->sound != nullptr) avcodec_flush_buffers(video->sound);
+    if (av.av_seek_frame(video->format, video->pictureStream, start, AVSEEK_FLAG_BACKWARD) < 0) return false;
+    av.avcodec_flush_buffers(video->pictures);
+    if (video->sound != nullptr) av.avcodec_flush_buffers(video->sound);
     video->readEnded = false;
     video->ended = false;
     video->haveFrame = false;
@@ -149,12 +157,13 @@ bool HostVideo_Rewind(HostVideo* video)
 
 void HostVideo_StoreSound(HostVideo& video, const AVFrame& frame)
 {
-    const int room = swr_get_out_samples(video.resampler, frame.nb_samples);
+    const HostAvLibrary& av = *video.av;
+    const int room = av.swr_get_out_samples(video.resampler, frame.nb_samples);
     if (room <= 0) return;
     std::vector<int16_t> converted(static_cast<size_t>(room) * 2);
     auto* out = reinterpret_cast<uint8_t*>(converted.data());
     const int got =
-        swr_convert(video.resampler, &out, room, const_cast<const uint8_t**>(frame.extended_data), frame.nb_samples);
+        av.swr_convert(video.resampler, &out, room, const_cast<const uint8_t**>(frame.extended_data), frame.nb_samples);
     if (got <= 0) return;
     std::lock_guard<std::mutex> hold(video.ringLock);
     const uint32_t count = std::min(static_cast<uint32_t>(got), video.capacity - video.ringCount);

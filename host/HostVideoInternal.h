@@ -6,14 +6,10 @@
 #include <mutex>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "host/HostAvLibrary.h"
 
 struct HostVideo {
+    const HostAvLibrary* av = nullptr;
     int fd = -1;
     int64_t fileSize = 0;
     AVIOContext* io = nullptr;

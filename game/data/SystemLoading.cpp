@@ -186,6 +186,9 @@ void RepairLinks(int16_t index)
     }
 }
 
+// Run after every defined system's links are repaired: each link then names a
+// group's base, whose base is itself, so a system links back to a group when
+// it lists the group's base.
 void AddReciprocalLinks(int16_t a)
 {
     const StarSystem& from = SystemAt(a);
@@ -193,9 +196,7 @@ void AddReciprocalLinks(int16_t a)
     for (int16_t b : from.links) {
         if (b < 0 || b == a) continue;
         StarSystem& to = SystemAt(b);
-        const bool linked = std::any_of(to.links, to.links + kLinkCount,
-                                        [base](int16_t l) { return l >= 0 && SystemAt(l).baseSystem == base; });
-        if (linked) continue;
+        if (std::find(to.links, to.links + kLinkCount, base) != to.links + kLinkCount) continue;
         LoadWarning("assuming implicit reciprocal link from %.*s (%d) to %.*s (%d)\n", from.name[0],
                     reinterpret_cast<const char*>(from.name + 1), RecordID(a), to.name[0],
                     reinterpret_cast<const char*>(to.name + 1), RecordID(b));

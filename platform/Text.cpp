@@ -179,8 +179,7 @@ void* FillWords16(void* dst, uint16_t value, size_t n)
 
 void CToPascalString(uint8_t* dst, const char* src)
 {
-    size_t n = 0;
-    while (n < 255 && src[n] != 0) ++n;
+    const size_t n = strnlen(src, 255);
     std::memmove(dst + 1, src, n);
     dst[0] = static_cast<uint8_t>(n);
 }

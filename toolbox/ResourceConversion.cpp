@@ -120,9 +120,8 @@ void ApplySwapTemplate(void* data, const uint16_t* words)
     }
 }
 
-bool SwapResource(Handle h, ResType type)
+bool SwapResource(Handle h, const ResourceConversion* conversion)
 {
-    const ResourceConversion* conversion = FindResourceConversion(type);
     if (conversion == nullptr) return true;
     const size_t size = GetHandleSize(h);
     if (size < conversion->minimumSize) {
@@ -131,7 +130,7 @@ bool SwapResource(Handle h, ResType type)
     }
     auto* data = reinterpret_cast<uint8_t*>(HLock(h));
     ApplySwapTemplate(data, conversion->swapTemplate.data());
-    if (type == kResTypeRle8 || type == kResTypeRleD) {
+    if (conversion->type == kResTypeRle8 || conversion->type == kResTypeRleD) {
         ConvertRLEByteOrder(data + kRLEHeaderSize, GetHandleSize(h) - kRLEHeaderSize, data);
     }
     HUnlock(h);

@@ -100,8 +100,10 @@ const ResourceConversion* FindResourceConversion(ResType type);
 // Walks the template over the bytes at data.
 void ApplySwapTemplate(void* data, const uint16_t* swapTemplate);
 
-// Converts freshly read data of the type in place: grows it with zero bytes to
-// the minimum size, applies the template and, for rlë8 and rlëD, converts the
-// run-length stream. The handle stays the same handle. False when the handle
-// could not be grown (it is then unchanged and must not be used as a record).
-bool SwapResource(Handle h, ResType type);
+// Converts freshly read data of the conversion's type in place (none, from
+// FindResourceConversion, leaves them as they are): grows them with zero bytes
+// to the minimum size, applies the template and, for rlë8 and rlëD, converts
+// the run-length stream. The handle stays the same handle. False when the
+// handle could not be grown (it is then unchanged and must not be used as a
+// record).
+bool SwapResource(Handle h, const ResourceConversion* conversion);

@@ -19,6 +19,9 @@ struct ResourceIndex {
     bool made = false;
     std::vector<TypeGroup> groups;          // sorted by type
     std::vector<const ResTypeList*> lists;  // grouped by type, in look-up order
+    // A load asks for one type thousands of times in a row: the group of the
+    // last type found is tried first.
+    size_t lastFound = 0;
 };
 
 ResourceIndex gIndex;
@@ -44,7 +47,13 @@ void MakeIndex()
         ++gIndex.groups.back().count;
         gIndex.groups.back().resourceCount += list->count;
     }
+    gIndex.lastFound = 0;
     gIndex.made = true;
+}
+
+ResTypeLists ListsOf(const TypeGroup& group)
+{
+    return {gIndex.lists.data() + group.first, group.count, group.resourceCount};
 }
 
 }  // namespace
@@ -52,10 +61,14 @@ void MakeIndex()
 ResTypeLists FindResTypeLists(ResType type)
 {
     if (!gIndex.made) MakeIndex();
+    if (gIndex.lastFound < gIndex.groups.size() && gIndex.groups[gIndex.lastFound].type == type) {
+        return ListsOf(gIndex.groups[gIndex.lastFound]);
+    }
     const auto at = std::lower_bound(gIndex.groups.begin(), gIndex.groups.end(), type,
                                      [](const TypeGroup& group, ResType wanted) { return group.type < wanted; });
     if (at == gIndex.groups.end() || at->type != type) return {nullptr, 0, 0};
-    return {gIndex.lists.data() + at->first, at->count, at->resourceCount};
+    gIndex.lastFound = static_cast<size_t>(at - gIndex.groups.begin());
+    return ListsOf(*at);
 }
 
 void ForgetResourceIndex()

@@ -73,9 +73,8 @@ Handle PassOver(ResourceRef* ref)
 
 // A record shorter than its type's size still loads, grown with zeros; its
 // author hears of it once, however often its data are read again.
-void WarnIfShort(ResourceRef* ref, Handle h)
+void WarnIfShort(ResourceRef* ref, Handle h, const ResourceConversion* conversion)
 {
-    const ResourceConversion* conversion = FindResourceConversion(ref->type);
     if (conversion == nullptr || GetHandleSize(h) >= conversion->minimumSize || ref->toldShort) return;
     ref->toldShort = true;
     char what[80];
@@ -96,8 +95,9 @@ Handle Load(ResourceRef* ref)
     if (h == nullptr) return PassOver(ref);
     gLastLoaded = ref;
     if (!RezJustLoaded) return h;
-    WarnIfShort(ref, h);
-    if (SwapResource(h, ref->type)) return h;
+    const ResourceConversion* conversion = FindResourceConversion(ref->type);
+    WarnIfShort(ref, h, conversion);
+    if (SwapResource(h, conversion)) return h;
     Rez_DetachEntry(container, ref->entryIndex);
     DisposeHandle(h);
     return nullptr;

@@ -2,6 +2,8 @@
 // enemies through their class lists.
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 #include "game/data/RecordTables.h"
 #include "game/data/UniverseLoading.h"
@@ -98,39 +100,55 @@ void LoadGovernment(int16_t index, const uint8_t* data, const uint8_t* name)
 
 void MissingGovernment(int16_t index) { Governments[index].exists = 0; }
 
-// Class numbers below 0 are unused slots and match nothing.
-bool SharesClass(const int16_t* classes, const int16_t* others)
+// Every pair of existing governments where a class of one is in the other's
+// list (allies or enemies), as lower index << 16 | higher index: sorted, each
+// once. Class numbers below 0 are unused slots and match nothing. The
+// governments are grouped by class number, so that only those naming one
+// class are paired.
+std::vector<uint32_t> PairsNamingClasses(const int16_t (Government::*list)[kClassSlots])
 {
-    for (int i = 0; i < kClassSlots; ++i) {
-        if (classes[i] < 0) continue;
-        for (int j = 0; j < kClassSlots; ++j) {
-            if (classes[i] == others[j]) return true;
+    struct Mention {
+        int16_t classNumber;
+        int16_t government;
+        bool inList;  // else among the government's own classes
+    };
+    std::vector<Mention> mentions;
+    for (int16_t g = 0; g < kGovernmentCount; ++g) {
+        const Government& government = Governments[g];
+        if (!government.exists) continue;
+        for (int k = 0; k < kClassSlots; ++k) {
+            if (government.classes[k] >= 0) mentions.push_back({government.classes[k], g, false});
+            if ((government.*list)[k] >= 0) mentions.push_back({(government.*list)[k], g, true});
         }
     }
-    return false;
-}
-
-bool AlliedByClasses(const Government& a, const Government& b)
-{
-    return SharesClass(a.classes, b.allyClasses) || SharesClass(b.classes, a.allyClasses);
-}
-
-bool EnemiesByClasses(const Government& a, const Government& b)
-{
-    return SharesClass(a.classes, b.enemyClasses) || SharesClass(b.classes, a.enemyClasses);
-}
-
-// Reported only; the alliance rules decide such pairs in play.
-void CheckGovernmentPairs()
-{
-    for (int i = 0; i < kGovernmentCount; ++i) {
-        if (!Governments[i].exists) continue;
-        for (int j = i + 1; j < kGovernmentCount; ++j) {
-            if (!Governments[j].exists) continue;
-            if (AlliedByClasses(Governments[i], Governments[j]) && EnemiesByClasses(Governments[i], Governments[j])) {
-                LoadWarning("govts %d and %d are simultaneously allies and enemies\n", RecordID(i), RecordID(j));
+    std::sort(mentions.begin(), mentions.end(),
+              [](const Mention& a, const Mention& b) { return a.classNumber < b.classNumber; });
+    std::vector<uint32_t> pairs;
+    for (size_t begin = 0, end = 0; begin < mentions.size(); begin = end) {
+        while (end < mentions.size() && mentions[end].classNumber == mentions[begin].classNumber) ++end;
+        for (size_t a = begin; a < end; ++a) {
+            for (size_t b = begin; b < end; ++b) {
+                if (mentions[a].inList || !mentions[b].inList) continue;
+                const auto [low, high] = std::minmax(mentions[a].government, mentions[b].government);
+                if (low != high) pairs.push_back(static_cast<uint32_t>(low) << 16 | static_cast<uint32_t>(high));
             }
         }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    return pairs;
+}
+
+// Reported only, in index order; the alliance rules decide such pairs in play.
+void CheckGovernmentPairs()
+{
+    const std::vector<uint32_t> allied = PairsNamingClasses(&Government::allyClasses);
+    const std::vector<uint32_t> enemies = PairsNamingClasses(&Government::enemyClasses);
+    std::vector<uint32_t> both;
+    std::set_intersection(allied.begin(), allied.end(), enemies.begin(), enemies.end(), std::back_inserter(both));
+    for (uint32_t pair : both) {
+        LoadWarning("govts %d and %d are simultaneously allies and enemies\n", RecordID(static_cast<int>(pair >> 16)),
+                    RecordID(static_cast<int>(pair & 0xFFFF)));
     }
 }
 

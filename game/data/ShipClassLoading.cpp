@@ -99,6 +99,10 @@ struct Equipment {
     int32_t guns = 0;
     int32_t turrets = 0;
     int64_t tradeIn;
+    // The weapons the eight entries name, in entry order: the only ones with
+    // default counts, so the checks need not pass over the whole table.
+    int16_t weapons[8] = {};
+    int weaponCount = 0;
 };
 
 // Per weapon, worked out once before the classes: the first loaded outfit
@@ -152,6 +156,7 @@ void FitDefaultWeapons(ShipClass& c, int16_t index, const uint8_t* data, Equipme
         const int16_t weaponId = RecordS16(data, EntryOffset(kWeaponIDs, entry));
         if (weaponId < kFirstRecordID || weaponId >= kFirstRecordID + kWeaponCount) continue;
         const int16_t w = static_cast<int16_t>(weaponId - kFirstRecordID);
+        e.weapons[e.weaponCount++] = w;
         const int16_t count = RecordS16(data, EntryOffset(kWeaponCounts, entry));
         const int16_t ammo = RecordS16(data, EntryOffset(kWeaponAmmo, entry));
         // Two entries naming one weapon add up.
@@ -234,7 +239,7 @@ int16_t ExplosionKind(int16_t kind, const uint8_t* name, int16_t id)
     return -1;
 }
 
-void CheckClass(const ShipClass& c, int16_t index, const Equipment& e)
+void CheckClass(const ShipClass& c, int16_t index, Equipment& e)
 {
     const int16_t id = RecordID(index);
     if (c.slotLimit1 < 0) RecordWarning(c.name, id, "has a maximum gun count of %d\n", c.slotLimit1);
@@ -256,9 +261,13 @@ void CheckClass(const ShipClass& c, int16_t index, const Equipment& e)
         if (!HasResource(kResTypeDesc, static_cast<int16_t>(13000 + index))) {
             RecordWarning(c.name, id, "lacks purchase description\n");
         }
-        for (int16_t w = 0; w < kWeaponCount; ++w) {
-            if (c.defaultWeaponCounts[w] > 0 && !gWeaponOutfits.granted[w]) {
-                LoadWarning("weapon ID %d on ship type %d lacks corresponding o\237tf resource\n", RecordID(w), id);
+        // In weapon order, each once.
+        int16_t* named = e.weapons;
+        std::sort(named, named + e.weaponCount);
+        int16_t* const end = std::unique(named, named + e.weaponCount);
+        for (const int16_t* w = named; w != end; ++w) {
+            if (c.defaultWeaponCounts[*w] > 0 && !gWeaponOutfits.granted[*w]) {
+                LoadWarning("weapon ID %d on ship type %d lacks corresponding o\237tf resource\n", RecordID(*w), id);
             }
         }
     }

@@ -4,7 +4,6 @@
 // is neither defined nor existing and already has no successor or owner.
 #include <algorithm>
 #include <cstdint>
-#include <tuple>
 #include <vector>
 
 #include "game/data/RecordTables.h"
@@ -141,28 +140,31 @@ void MissingSystem(int16_t index)
 
 // Systems at one map position form a group chained in index order; the
 // lowest index is the base of every member. The defined systems are sorted by
-// position and then index, so that each group lies together in index order.
+// position and then index, so that each group lies together in index order:
+// each as one number, x, y and index from the top, which sorts as the three.
 void LinkEquivalentSystems()
 {
-    struct Place {
-        int16_t x, y, index;
+    const auto place = [](int16_t i) {
+        const StarSystem& s = SystemAt(i);
+        return static_cast<uint64_t>(static_cast<uint16_t>(s.x ^ 0x8000)) << 32 |
+               static_cast<uint64_t>(static_cast<uint16_t>(s.y ^ 0x8000)) << 16 | static_cast<uint16_t>(i);
     };
-    std::vector<Place> places;
+    const auto index = [](uint64_t p) { return static_cast<int16_t>(p & 0xFFFF); };
+    const auto position = [](uint64_t p) { return p >> 16; };
+    std::vector<uint64_t> places;
     places.reserve(SystemsReached);
     for (int16_t i = 0; i < SystemsReached; ++i) {
         SystemAt(i).nextEquivalent = -1;
-        if (SystemAt(i).defined) places.push_back({SystemAt(i).x, SystemAt(i).y, i});
+        if (SystemAt(i).defined) places.push_back(place(i));
     }
-    std::sort(places.begin(), places.end(),
-              [](const Place& a, const Place& b) { return std::tie(a.x, a.y, a.index) < std::tie(b.x, b.y, b.index); });
+    std::sort(places.begin(), places.end());
     for (size_t p = 0; p < places.size(); ++p) {
-        const bool first = p == 0 || places[p - 1].x != places[p].x || places[p - 1].y != places[p].y;
-        StarSystem& s = SystemAt(places[p].index);
-        if (first) {
-            s.baseSystem = places[p].index;
+        StarSystem& s = SystemAt(index(places[p]));
+        if (p == 0 || position(places[p - 1]) != position(places[p])) {
+            s.baseSystem = index(places[p]);
         } else {
-            s.baseSystem = SystemAt(places[p - 1].index).baseSystem;
-            SystemAt(places[p - 1].index).nextEquivalent = places[p].index;
+            s.baseSystem = SystemAt(index(places[p - 1])).baseSystem;
+            SystemAt(index(places[p - 1])).nextEquivalent = index(places[p]);
         }
     }
 }
@@ -184,6 +186,9 @@ void RepairLinks(int16_t index)
     }
 }
 
+// Run after every defined system's links are repaired: each link then names a
+// group's base, whose base is itself, so a system links back to a group when
+// it lists the group's base.
 void AddReciprocalLinks(int16_t a)
 {
     const StarSystem& from = SystemAt(a);
@@ -191,9 +196,7 @@ void AddReciprocalLinks(int16_t a)
     for (int16_t b : from.links) {
         if (b < 0 || b == a) continue;
         StarSystem& to = SystemAt(b);
-        const bool linked = std::any_of(to.links, to.links + kLinkCount,
-                                        [base](int16_t l) { return l >= 0 && SystemAt(l).baseSystem == base; });
-        if (linked) continue;
+        if (std::find(to.links, to.links + kLinkCount, base) != to.links + kLinkCount) continue;
         LoadWarning("assuming implicit reciprocal link from %.*s (%d) to %.*s (%d)\n", from.name[0],
                     reinterpret_cast<const char*>(from.name + 1), RecordID(a), to.name[0],
                     reinterpret_cast<const char*>(to.name + 1), RecordID(b));

@@ -222,14 +222,18 @@ TEST_F(ShipClassLoadingTest, MountAndDescriptionChecks)
               RecordBytes(kOutfitLayout).Set("modifierType1", 1).Set("modifierValue1", 129).Set("flags", 0x2), "T2");
     RecordBytes shipClass(kShipClassLayout);
     shipClass.Set("shipyardAvailability", 1).Set("price", 100000).Set("slotLimit2", 1);
-    shipClass.Set("defaultWeapons", 128, 0).Set("defaultWeaponCounts", 1, 0);
+    // Weapons without an outfit are reported in weapon order, once each.
+    shipClass.Set("defaultWeapons", 131, 0).Set("defaultWeaponCounts", 1, 0);
     shipClass.Set("defaultWeapons", 129, 1).Set("defaultWeaponCounts", 2, 1);
+    shipClass.Set("defaultWeapons", 128, 2).Set("defaultWeaponCounts", 1, 2);
+    shipClass.Set("defaultWeapons", 131, 3).Set("defaultWeaponCounts", 1, 3);
     AddRecord(&writer, 128, shipClass, "Cruiser");
     Load(writer);
     EXPECT_THAT(Warnings(),
                 ElementsAre("warning: Cruiser (128) has 2 turreted weapons but its maximum is 1\n",
                             "warning: Cruiser (128) lacks purchase description\n",
-                            "warning: weapon ID 128 on ship type 128 lacks corresponding o\237tf resource\n"));
+                            "warning: weapon ID 128 on ship type 128 lacks corresponding o\237tf resource\n",
+                            "warning: weapon ID 131 on ship type 128 lacks corresponding o\237tf resource\n"));
 }
 
 TEST_F(ShipClassLoadingTest, EveryIDIsTriedAndNoneFoundIsWarned)

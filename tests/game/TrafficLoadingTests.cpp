@@ -119,16 +119,30 @@ const DefectCase kCases[] = {
          EXPECT_EQ(g.requireBits[0], 0x41424344u);
          EXPECT_EQ(PascalText(g.longName), std::string(64, 'L'));
      }},
+    // A class of either government in the other's lists counts, in both
+    // directions; a government naming its own class is no pair; the warnings
+    // come in index order.
     {"GovernmentsBothAlliesAndEnemies",
      [](ResourceWriter* w) {
-         AddOne(w, Govt().Set("classes", 7, 0));
+         AddOne(w, Govt().Set("classes", 5, 0).Set("classes", 7, 1));
          AddOne(w, Govt().Set("allyClasses", 7, 2).Set("enemyClasses", 7, 3), 129);
-         // Unused slots match nothing: no warning for this one.
-         AddOne(w, Govt(), 130);
+         AddOne(w, Govt().Set("classes", 9, 0).Set("allyClasses", 5, 0).Set("enemyClasses", 5, 1), 130);
+         AddOne(w, Govt().Set("classes", 9, 3).Set("allyClasses", 9, 0).Set("enemyClasses", 9, 0), 131);
+         // Only allied with 128, and only enemies of 131: no warning.
+         AddOne(w, Govt().Set("allyClasses", 5, 1), 132);
+         AddOne(w, Govt().Set("enemyClasses", 9, 1), 133);
+         // Allied one way, enemies the other.
+         AddOne(w, Govt().Set("classes", 4, 0).Set("allyClasses", 2, 0), 134);
+         AddOne(w, Govt().Set("classes", 2, 0).Set("enemyClasses", 4, 0), 135);
+         // Unused slots match nothing.
+         AddOne(w, Govt(), 136);
      },
      LoadGovernments,
-     {"warning: govts 128 and 129 are simultaneously allies and enemies\n"},
-     [] { EXPECT_TRUE(Governments[2].exists); }},
+     {"warning: govts 128 and 129 are simultaneously allies and enemies\n",
+      "warning: govts 128 and 130 are simultaneously allies and enemies\n",
+      "warning: govts 130 and 131 are simultaneously allies and enemies\n",
+      "warning: govts 134 and 135 are simultaneously allies and enemies\n"},
+     [] { EXPECT_TRUE(Governments[8].exists); }},
     {"PersonShipClasses",
      [](ResourceWriter* w) {
          AddOne(w, Pers().Set("shipClass", 50), 128, "Low");

@@ -88,7 +88,7 @@ TEST_F(ResourceConversionTest, EveryRecordTypeConvertsEachFieldAtItsOffset)
         for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>(i * 131 + 7 + i / 256);
         Handle h = NewHandle(file.size(), 0);
         std::memcpy(*h, file.data(), file.size());
-        ASSERT_TRUE(SwapResource(h, type));
+        ASSERT_TRUE(SwapResource(h, conversion));
         ASSERT_EQ(GetHandleSize(h), c.minimumSize);
         const auto* native = reinterpret_cast<const uint8_t*>(*h);
 

@@ -96,8 +96,9 @@ void PrintRowInPairs(const uint8_t* row, int32_t blocks, int32_t blockBytes, Hos
 __attribute__((target("avx2"))) void PrintRowInFours(const uint8_t* row, int32_t blocks, int32_t blockBytes,
                                                      HostPrint* prints)
 {
-    const auto add = [](const uint8_t* bytes, int32_t at, __m256i& products, __m256i& words)
-                         __attribute__((target("avx2"))) {
+    const auto add =
+        [](const uint8_t* bytes, int32_t at, __m256i& products, __m256i& words) __attribute__((target("avx2")))
+    {
         const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at));
         const __m256i key =
             _mm256_load_si256(reinterpret_cast<const __m256i*>(&kPlaceKeys[static_cast<size_t>(at / 8)]));
@@ -115,8 +116,7 @@ __attribute__((target("avx2"))) void PrintRowInFours(const uint8_t* row, int32_t
         const __m256i product = _mm256_add_epi64(products[0], products[1]);
         const __m256i word = _mm256_add_epi64(words[0], words[1]);
         // Places 2 and 3 of each four onto 0 and 1.
-        const __m128i product2 =
-            _mm_add_epi64(_mm256_castsi256_si128(product), _mm256_extracti128_si256(product, 1));
+        const __m128i product2 = _mm_add_epi64(_mm256_castsi256_si128(product), _mm256_extracti128_si256(product, 1));
         const __m128i word2 = _mm_add_epi64(_mm256_castsi256_si128(word), _mm256_extracti128_si256(word, 1));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(prints + block),
                          _mm_add_epi64(product2, _mm_shuffle_epi32(word2, _MM_SHUFFLE(1, 0, 3, 2))));
@@ -133,7 +133,8 @@ PrintRow ChoosePrintRow()
 #else
 void PrintRowWordByWord(const uint8_t* row, int32_t blocks, int32_t blockBytes, HostPrint* prints)
 {
-    for (int32_t block = 0; block < blocks; ++block) prints[block] = PrintWordByWord(row + block * blockBytes, blockBytes);
+    for (int32_t block = 0; block < blocks; ++block)
+        prints[block] = PrintWordByWord(row + block * blockBytes, blockBytes);
 }
 #endif
 
@@ -148,5 +149,6 @@ void HostPrints_Row(const uint8_t* row, int32_t bytes, int32_t blockBytes, HostP
 #endif
     const int32_t blocks = bytes / blockBytes;
     print(row, blocks, blockBytes, prints);
-    if (blocks * blockBytes < bytes) prints[blocks] = PrintWordByWord(row + blocks * blockBytes, bytes - blocks * blockBytes);
+    if (blocks * blockBytes < bytes)
+        prints[blocks] = PrintWordByWord(row + blocks * blockBytes, bytes - blocks * blockBytes);
 }

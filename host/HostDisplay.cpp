@@ -14,8 +14,8 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -142,9 +142,53 @@ void Row16(const uint8_t* pixels, uint32_t* out, int32_t width, const FrameConve
     }
 }
 
+#if defined(__x86_64__)
+// The same sixteen pixels at a time where the processor has the wider
+// vectors: a whole frame converted is bound by these instructions, not by
+// memory. The unpacks work within each half of a vector, so the halves of
+// the two results are put back in the pixels' order.
+template <bool kGreen6, bool kDimmed>
+__attribute__((target("avx2"))) void WideRow16(const uint8_t* pixels, uint32_t* out, int32_t width,
+                                               const FrameConversion& c)
+{
+    const __m256i redMask = _mm256_set1_epi16(static_cast<int16_t>(kGreen6 ? 0xF800 : 0x7C00));
+    const __m256i redFactor = _mm256_set1_epi16(kGreen6 ? 0x0108 : 0x0210);
+    const __m256i greenMask = _mm256_set1_epi16(kGreen6 ? 0x07E0 : 0x03E0);
+    const __m256i greenFactor = _mm256_set1_epi16(kGreen6 ? 0x2080 : 0x4200);
+    const __m256i blueFactor = _mm256_set1_epi16(0x0108);
+    const __m256i level = _mm256_set1_epi16(static_cast<int16_t>(c.level));
+    const auto dim = [&level](__m256i wide) __attribute__((target("avx2"))) {
+        return kDimmed ? _mm256_srli_epi16(_mm256_mullo_epi16(wide, level), 8) : wide;
+    };
+    int32_t x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 2 * x));
+        const __m256i r = dim(_mm256_mulhi_epu16(_mm256_and_si256(v, redMask), redFactor));
+        const __m256i g = dim(_mm256_mulhi_epu16(_mm256_and_si256(v, greenMask), greenFactor));
+        const __m256i b = dim(_mm256_mulhi_epu16(_mm256_slli_epi16(v, 11), blueFactor));
+        const __m256i greenBlue = _mm256_or_si256(_mm256_slli_epi16(g, 8), b);
+        const __m256i low = _mm256_unpacklo_epi16(greenBlue, r);
+        const __m256i high = _mm256_unpackhi_epi16(greenBlue, r);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute2x128_si256(low, high, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 8), _mm256_permute2x128_si256(low, high, 0x31));
+    }
+    Row16<kGreen6, kDimmed>(pixels + 2 * x, out + x, width - x, c);
+}
+#endif
+
 template <bool kDimmed>
 void ChooseRow16(bool green6, FrameConversion& c)
 {
+#if defined(__x86_64__)
+    static const bool wide = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    if (wide) {
+        c.row = green6 ? WideRow16<true, kDimmed> : WideRow16<false, kDimmed>;
+        return;
+    }
+#endif
     c.row = green6 ? Row16<true, kDimmed> : Row16<false, kDimmed>;
 }
 

@@ -22,9 +22,10 @@ constexpr int32_t kLargestSide = 8192;
 
 int32_t gBrightness = kHostFullBrightness;
 
-// The frame last presented, to find what the next one changed; until the
-// whole frame has been presented again, a part of it tells nothing.
-std::vector<uint8_t> gShown;
+// The fingerprints of the frame last presented, to find what the next one
+// changed; until the whole frame has been presented again, a part of it
+// tells nothing.
+ScreenPrints gShownPrints;
 bool gWholeDue = true;
 
 int32_t BytesPerPixel() { return gDisplay.depth / 8; }
@@ -50,12 +51,13 @@ void Present(bool whole)
     frame.palette = &gDisplay.palette[0][0];
     frame.brightness = gBrightness;
     HostRect changed[kMaxChangedRects];
-    if (whole || gWholeDue || gShown.size() != gDisplay.buffer.size()) {
-        gShown = gDisplay.buffer;
+    if (whole || gWholeDue || !ScreenPrintsFit(gShownPrints, gDisplay.width, gDisplay.height, BytesPerPixel())) {
+        TakeScreenPrints(gDisplay.buffer.data(), gDisplay.rowBytes, gDisplay.width, gDisplay.height, BytesPerPixel(),
+                         gShownPrints);
         gWholeDue = false;
     } else {
-        frame.changedCount = FindChangedRects(gDisplay.buffer.data(), gShown.data(), gDisplay.rowBytes, gDisplay.width,
-                                              gDisplay.height, BytesPerPixel(), changed, kMaxChangedRects);
+        frame.changedCount =
+            FindChangedRects(gDisplay.buffer.data(), gDisplay.rowBytes, gShownPrints, changed, kMaxChangedRects);
         if (frame.changedCount == 0) return;
         frame.changed = changed;
     }
@@ -137,8 +139,7 @@ void CloseDisplay()
     HostDisplay_Close();
     gDisplay.buffer.clear();
     gDisplay.buffer.shrink_to_fit();
-    gShown.clear();
-    gShown.shrink_to_fit();
+    gShownPrints = ScreenPrints{};
     gWholeDue = true;
     gDisplay.target = nullptr;
     gDisplay.rowBytes = 0;

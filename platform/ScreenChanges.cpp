@@ -1,49 +1,16 @@
 #include "platform/ScreenChanges.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/Forbidden.h"
 
 namespace {
 
-// Rows are compared in blocks of this many pixels: fewer, larger comparisons
-// cost less than many small ones.
-constexpr int32_t kBlockPixels = 64;
 // Unchanged rows between two changed ones that are converted with them rather
 // than start a rectangle of their own.
 constexpr int32_t kJoinedRows = 8;
 
-// Whether the 8 bytes at a and b differ.
-bool WordDiffers(const uint8_t* a, const uint8_t* b)
-{
-    uint64_t x = 0;
-    uint64_t y = 0;
-    std::memcpy(&x, a, sizeof x);
-    std::memcpy(&y, b, sizeof y);
-    return x != y;
-}
-
-// The first and the last pixel that differ in a block known to differ: a
-// piece starts and ends on them, as converting a pixel costs more than
-// comparing it. Words are compared up to the one that differs, then its bytes.
-int32_t FirstDiffering(const uint8_t* now, const uint8_t* before, int32_t pixels, int32_t bytesPerPixel)
-{
-    const int32_t bytes = pixels * bytesPerPixel;
-    int32_t at = 0;
-    while (at + 8 <= bytes && !WordDiffers(now + at, before + at)) at += 8;
-    while (at < bytes - 1 && now[at] == before[at]) ++at;
-    return at / bytesPerPixel;
-}
-
-int32_t LastDiffering(const uint8_t* now, const uint8_t* before, int32_t pixels, int32_t bytesPerPixel)
-{
-    int32_t end = pixels * bytesPerPixel;  // the bytes before it hold the last difference
-    while (end >= 8 && !WordDiffers(now + end - 8, before + end - 8)) end -= 8;
-    int32_t at = end - 1;
-    while (at > 0 && now[at] == before[at]) --at;
-    return at / bytesPerPixel;
-}
+int32_t BlocksPerRow(int32_t width) { return (width + kScreenBlockPixels - 1) / kScreenBlockPixels; }
 
 int64_t Area(const HostRect& r) { return int64_t{r.width} * r.height; }
 
@@ -60,8 +27,8 @@ HostRect Union(const HostRect& a, const HostRect& b)
 // its columns.
 bool Joins(const HostRect& r, const HostRect& piece)
 {
-    return piece.y - (r.y + r.height) <= kJoinedRows && piece.x <= r.x + r.width + kBlockPixels &&
-           r.x <= piece.x + piece.width + kBlockPixels;
+    return piece.y - (r.y + r.height) <= kJoinedRows && piece.x <= r.x + r.width + kScreenBlockPixels &&
+           r.x <= piece.x + piece.width + kScreenBlockPixels;
 }
 
 // A changed piece of a row goes into a rectangle it joins, else a new one;
@@ -91,36 +58,54 @@ void AddPiece(const HostRect& piece, HostRect* rects, int32_t& count, int32_t ca
 
 }  // namespace
 
-int32_t FindChangedRects(const uint8_t* frame, uint8_t* shown, int32_t rowBytes, int32_t width, int32_t height,
-                         int32_t bytesPerPixel, HostRect* rects, int32_t capacity)
+void TakeScreenPrints(const uint8_t* frame, int32_t rowBytes, int32_t width, int32_t height, int32_t bytesPerPixel,
+                      ScreenPrints& prints)
 {
-    int32_t count = 0;
+    prints.width = width;
+    prints.height = height;
+    prints.bytesPerPixel = bytesPerPixel;
+    const int32_t blocks = BlocksPerRow(width);
+    prints.blocks.resize(static_cast<size_t>(blocks) * static_cast<size_t>(height));
+    prints.row.resize(static_cast<size_t>(blocks));
     for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* now = frame + static_cast<ptrdiff_t>(y) * rowBytes;
-        uint8_t* before = shown + static_cast<ptrdiff_t>(y) * rowBytes;
-        if (std::memcmp(now, before, static_cast<size_t>(width) * static_cast<size_t>(bytesPerPixel)) == 0) continue;
-        // Changes at most a block apart make one piece.
+        HostPrints_Row(frame + static_cast<ptrdiff_t>(y) * rowBytes, width * bytesPerPixel,
+                       kScreenBlockPixels * bytesPerPixel, prints.blocks.data() + static_cast<ptrdiff_t>(y) * blocks);
+    }
+}
+
+bool ScreenPrintsFit(const ScreenPrints& prints, int32_t width, int32_t height, int32_t bytesPerPixel)
+{
+    return prints.width == width && prints.height == height && prints.bytesPerPixel == bytesPerPixel &&
+           prints.row.size() == static_cast<size_t>(BlocksPerRow(width)) &&
+           prints.blocks.size() == prints.row.size() * static_cast<size_t>(height);
+}
+
+int32_t FindChangedRects(const uint8_t* frame, int32_t rowBytes, ScreenPrints& prints, HostRect* rects,
+                         int32_t capacity)
+{
+    const int32_t width = prints.width;
+    const int32_t blocks = BlocksPerRow(width);
+    HostPrint* now = prints.row.data();
+    HostPrint* print = prints.blocks.data();
+    int32_t count = 0;
+    for (int32_t y = 0; y < prints.height; ++y, print += blocks) {
+        HostPrints_Row(frame + static_cast<ptrdiff_t>(y) * rowBytes, width * prints.bytesPerPixel,
+                       kScreenBlockPixels * prints.bytesPerPixel, now);
         HostRect piece{0, y, 0, 0};
-        const auto take = [&] {
-            const ptrdiff_t at = static_cast<ptrdiff_t>(piece.x) * bytesPerPixel;
-            std::memcpy(before + at, now + at, static_cast<size_t>(piece.width) * static_cast<size_t>(bytesPerPixel));
-            AddPiece(piece, rects, count, capacity);
-        };
-        for (int32_t x = 0; x < width; x += kBlockPixels) {
-            const int32_t pixels = std::min(kBlockPixels, width - x);
-            const ptrdiff_t at = static_cast<ptrdiff_t>(x) * bytesPerPixel;
-            if (std::memcmp(now + at, before + at, static_cast<size_t>(pixels) * static_cast<size_t>(bytesPerPixel)) == 0)
-                continue;
-            const int32_t start = x + FirstDiffering(now + at, before + at, pixels, bytesPerPixel);
-            const int32_t end = x + LastDiffering(now + at, before + at, pixels, bytesPerPixel) + 1;
-            if (piece.height != 0 && start - (piece.x + piece.width) <= kBlockPixels) {
+        for (int32_t block = 0; block < blocks; ++block) {
+            if (now[block] == print[block]) continue;
+            print[block] = now[block];
+            // Changed blocks at most a block apart make one piece.
+            const int32_t x = block * kScreenBlockPixels;
+            const int32_t end = std::min(x + kScreenBlockPixels, width);
+            if (piece.height != 0 && x - (piece.x + piece.width) <= kScreenBlockPixels) {
                 piece.width = end - piece.x;
                 continue;
             }
-            if (piece.height != 0) take();
-            piece = HostRect{start, y, end - start, 1};
+            if (piece.height != 0) AddPiece(piece, rects, count, capacity);
+            piece = HostRect{x, y, end - x, 1};
         }
-        if (piece.height != 0) take();
+        if (piece.height != 0) AddPiece(piece, rects, count, capacity);
     }
     return count;
 }

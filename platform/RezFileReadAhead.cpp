@@ -22,30 +22,27 @@ bool ReadsAlong(const RezFile* rez, const RezEntry* entry)
            entry->size < kRezDirectReadSize && !Rez_TriesDiskFile(rez, entry);
 }
 
-// The entries of the directory that follow the one of that index and are read
-// with it: in its run, each further on in the file than the one before it, all
-// in one window's span of the file. An index an earlier run holds belongs to
-// that run's entry, which ends them too.
+// The entries of the directory that follow the one of that index (the entry
+// the index finds) and are read with it: in its run, each further on in the
+// file than the one before it, all in one window's span of the file. An index
+// an earlier run holds finds that run's entry, which ends them too.
 uint32_t CountFollowers(const RezFile* rez, uint32_t index, const RezEntry* entry)
 {
     uint32_t limit = std::min<uint32_t>(kRezReadAheadEntries, UINT32_MAX - index);
-    const RezEntry* followers = nullptr;
     RezRun* run = Rez_FirstRun(rez);
-    for (uint32_t r = 0; r < rez->runCount && followers == nullptr; ++r, run = Rez_NextRun(run)) {
+    for (uint32_t r = 0; r < rez->runCount; ++r, run = Rez_NextRun(run)) {
         const uint32_t offset = index - run->firstIndex;
         if (offset < run->count) {
-            followers = Rez_RunEntries(run) + offset + 1;
             limit = std::min(limit, run->count - offset - 1);
-        } else if (run->firstIndex > index) {
-            limit = std::min(limit, run->firstIndex - index - 1);
+            break;
         }
+        if (run->firstIndex > index) limit = std::min(limit, run->firstIndex - index - 1);
     }
-    if (followers != entry + 1) return 0;
     const uint64_t spanEnd = std::min<uint64_t>(uint64_t{entry->position} + kRezWindowSize, rez->fileLength);
     uint64_t end = uint64_t{entry->position} + entry->size;
     uint32_t count = 0;
     for (; count < limit; ++count) {
-        const RezEntry* next = followers + count;
+        const RezEntry* next = entry + 1 + count;
         if (!ReadsAlong(rez, next) || next->position < end || next->position - end > kGapScratchSize ||
             uint64_t{next->position} + next->size > spanEnd) {
             break;

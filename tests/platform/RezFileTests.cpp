@@ -452,6 +452,18 @@ TEST_F(RezFileTest, EntriesReadAheadStayUnloadedUntilAskedFor)
     }
 }
 
+// Where runs overlap, an index finds the entry of the earlier run: the
+// entries read along with one of a later run stop short of such an index.
+TEST_F(RezFileTest, EntriesReadAheadStopAtAnIndexAnEarlierRunHolds)
+{
+    ASSERT_EQ(Open(Encode({{1, 3, {{nullptr, "earlier three"}}},
+                           {1, 1, {{nullptr, "one"}, {nullptr, "two"}, {nullptr, "later three"}, {nullptr, "four"}}}},
+                          Form::LittleEndian)),
+              0);
+    const char* const found[] = {"one", "two", "earlier three", "four"};
+    for (uint32_t index = 1; index <= 4; ++index) EXPECT_EQ(Load(index), found[index - 1]) << index;
+}
+
 // The file may shrink while it is open: entries read with the one asked for
 // are kept only when the read reached their end, and every one cut short
 // fails its own load.

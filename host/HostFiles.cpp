@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -268,6 +270,40 @@ void HostFiles_DeleteTempFilesBeside(const char* target)
             name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
             [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
         if (unique) unlinkat(dirfd(dir.get()), e->d_name, 0);
+    }
+}
+
+size_t HostFiles_ReadSpansAt(std::FILE* stream, uint64_t position, const HostReadSpan* spans, size_t count)
+{
+    const int fd = fileno(stream);
+    iovec vectors[IOV_MAX];
+    size_t done = 0;
+    size_t first = 0;  // the first span not read whole
+    size_t into = 0;   // its bytes already read
+    for (;;) {
+        while (first < count && into == spans[first].count) {
+            ++first;
+            into = 0;
+        }
+        if (first == count) return done;
+        int used = 0;
+        for (size_t s = first; s < count && used < IOV_MAX; ++s) {
+            const size_t skip = s == first ? into : 0;
+            vectors[used++] = {static_cast<char*>(spans[s].dst) + skip, spans[s].count - skip};
+        }
+        const ssize_t got = preadv(fd, vectors, used, static_cast<off_t>(position + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return done;
+        done += static_cast<size_t>(got);
+        for (size_t left = static_cast<size_t>(got); left != 0;) {
+            const size_t step = std::min(left, spans[first].count - into);
+            left -= step;
+            into += step;
+            if (into == spans[first].count) {
+                ++first;
+                into = 0;
+            }
+        }
     }
 }
 

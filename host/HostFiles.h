@@ -58,6 +58,18 @@ bool HostFiles_RenameFile(const char* from, const char* to);  // replaces to
 // gives null at once, never waiting for a writer.
 std::FILE* HostFiles_OpenFile(const char* path, const char* mode);
 
+// One piece of a scattered read: count bytes into dst.
+struct HostReadSpan {
+    void* dst;
+    size_t count;
+};
+
+// Reads the spans, one after the other, from the stream's file at position,
+// without moving the stream or touching its buffer: one system call for up to
+// IOV_MAX spans, a short read continued where it stopped. The bytes read; less
+// than the spans hold only at the end of the file or on a read error.
+size_t HostFiles_ReadSpansAt(std::FILE* stream, uint64_t position, const HostReadSpan* spans, size_t count);
+
 // A new, empty file with a unique name in the folder of target, opened "wb";
 // its path goes to tempPath. It gets target's permissions when target exists.
 // Null when it cannot be made or tempPath is too small.

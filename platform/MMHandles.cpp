@@ -78,6 +78,18 @@ Handle NewHandle(size_t size, uint32_t flags)
     return MMHandleOf(record);
 }
 
+Handle NewHandleIfRoom(size_t size, uint32_t flags)
+{
+    gMM.carvedUntouched = false;
+    if (size == 0 || !gMM.started) return nullptr;
+    MMHandle* record = MMTakeRecord();
+    record->size = size;
+    record->flags = flags & ~kMMOSBlock;
+    if (MMCarveBlock(record, MMRound16(size), (flags & kMMHighEnd) != 0)) return MMHandleOf(record);
+    MMReturnRecord(record);
+    return nullptr;
+}
+
 Handle NewHandleClear(size_t size)
 {
     Handle h = NewHandle(size, 0);

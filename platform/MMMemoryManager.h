@@ -46,6 +46,9 @@ void MM_DumpHeap();
 
 Handle NewHandle(size_t size, uint32_t flags);
 Handle NewHandleClear(size_t size);
+// NewHandle for data that may never be asked for: only from free room as it
+// stands (no purge, no compaction, nothing reported), else null.
+Handle NewHandleIfRoom(size_t size, uint32_t flags);
 void DisposeHandle(Handle h);
 size_t GetHandleSize(Handle h);
 // The caller's ID given in the high 16 bits of NewHandle's flags (0 for null).
@@ -56,6 +59,9 @@ Handle SetHandleSize(Handle h, size_t size);
 Ptr HLock(Handle h);
 Handle HUnlock(Handle h);
 void SetHandlePurgeable(Handle h, int purgeable);
+// Purgeable, and purged before every handle made purgeable so far: for data
+// kept only in case they are asked for.
+void SetHandlePurgeableFirst(Handle h);
 void EmptyHandle(Handle h);
 
 int PurgeMem(size_t needed);

@@ -32,6 +32,19 @@ void SetHandlePurgeable(Handle h, int purgeable)
     if (purgeable && record->data != nullptr) MMPurgeAppend(record);
 }
 
+void SetHandlePurgeableFirst(Handle h)
+{
+    if (h == nullptr) return;
+    MMHandle* record = MMRecord(h);
+    if ((record->flags & kMMOSBlock) || record->data == nullptr) return;
+    MMPurgeUnlink(record);
+    MMHandle* const head = &gMM.purgeList;
+    record->purgePrev = head;
+    record->purgeNext = head->purgeNext;
+    head->purgeNext->purgePrev = record;
+    head->purgeNext = record;
+}
+
 // The lock bit does not protect a handle in the purge list: callers take a
 // handle off the list before they rely on its data.
 void EmptyHandle(Handle h)

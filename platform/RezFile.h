@@ -61,13 +61,26 @@ struct RezNamePair {
 };
 
 // Entries are small and mostly read in order: the container's stream is read
-// a window at a time, and small entries are copied out of the window.
+// a window at a time, and small entries not read ahead of their load (see
+// RezReadAhead) are copied out of the window.
 struct RezReadWindow {
     Ptr bytes;        // null: every read goes to the stream
     uint32_t size;    // bytes allocated
     uint32_t length;  // bytes that hold the file's data from start on
     uint64_t start;
     uint64_t streamAt;  // where the stream stands, UINT64_MAX when not known
+};
+
+// Small entries that follow the one being loaded in the file are read with it,
+// each straight into a handle of its own; a later load of one of them takes
+// that handle instead of reading again. The handles not yet taken are
+// purgeable ahead of any other data, and disposed when the next entries are
+// read ahead or the container closes.
+constexpr uint32_t kRezReadAheadEntries = 128;
+struct RezReadAhead {
+    uint32_t firstIndex;  // the entry of handles[0]
+    uint32_t count;
+    Handle handles[kRezReadAheadEntries];  // null once taken
 };
 
 // The entries whose last hold went since the last purge: a purge disposes
@@ -91,6 +104,7 @@ struct RezFile {
     uint32_t entryCount;  // entries in all runs
     uint64_t fileLength;  // bytes in the file, for checking entry positions
     RezReadWindow window;
+    RezReadAhead readAhead;
     RezReleased released;
 };
 

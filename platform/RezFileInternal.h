@@ -63,6 +63,14 @@ enum class RezLayout { Newer, Older };
 Handle Rez_ParseDirectory(const uint8_t* raw, uint32_t size, uint32_t runCount, RezLayout layout, bool bigEndian,
                           uint32_t base, uint32_t* entryCount);
 
+// A named entry's data come from the disk file of its name first, while
+// the container allows it and that file was not tried and missed.
+inline bool Rez_TriesDiskFile(const RezFile* rez, const RezEntry* entry)
+{
+    return (entry->flags & kRezNameMask) != 0 && (rez->flags & kRezDiskOverride) &&
+           (!(entry->flags & kRezDiskTried) || (entry->flags & kRezDiskFound));
+}
+
 // Makes the container's stream unbuffered (the window buffers it); call
 // before anything else is done with the stream.
 void Rez_StartStream(RezFile* rez, std::FILE* stream);
@@ -71,14 +79,33 @@ void Rez_StartStream(RezFile* rez, std::FILE* stream);
 // read goes to the stream.
 void Rez_OpenWindow(RezFile* rez);
 
-// Closes the stream and disposes the window.
+// Closes the stream and disposes the window and the entries read ahead.
 void Rez_CloseStream(RezFile* rez);
+
+// The bytes one read of the window takes, and its largest size.
+constexpr uint32_t kRezWindowSize = 256 * 1024;
+
+// True when the window holds count bytes of the container from position.
+bool Rez_WindowHolds(const RezFile* rez, uint64_t position, uint32_t count);
 
 // Reads count bytes of the container from position; false on a short read.
 // From kRezDirectReadSize bytes on they go straight to dst in one read: one
 // more system call then costs less than copying them out of the window.
 constexpr uint32_t kRezDirectReadSize = 32 * 1024;
 bool Rez_ReadContainer(RezFile* rez, uint64_t position, void* dst, uint32_t count);
+
+// Reads the plain entry of that index into data, a handle of its size. An
+// entry below kRezDirectReadSize bytes that the window does not hold brings
+// the small plain entries after it along (see RezReadAhead). False on a short
+// read.
+bool Rez_ReadEntry(RezFile* rez, uint32_t index, const RezEntry* entry, Handle data);
+
+// The handle the entry of that index was read ahead into (no longer
+// purgeable), or null when it was not or its data were purged since.
+Handle Rez_TakeReadAhead(RezFile* rez, uint32_t index);
+
+// Disposes the handles read ahead and not taken.
+void Rez_DropReadAhead(RezFile* rez);
 
 // Rebuilds the name index from the directory. False when memory runs out.
 bool Rez_BuildNameIndex(RezFile* rez);
@@ -110,6 +137,12 @@ inline RezRun* Rez_FirstRun(const RezFile* rez) { return reinterpret_cast<RezRun
 // so that the entry of a handle is found without walking the directory.
 constexpr uint32_t kRezHandleIDMask = 0xFFFF;
 constexpr uint64_t kRezHandleIDSpan = uint64_t{kRezHandleIDMask} + 1;
+
+// NewHandle's flags for the data of the entry of that index.
+inline uint32_t Rez_HandleFlags(uint32_t index, const RezEntry* entry)
+{
+    return ((index & kRezHandleIDMask) << 16) | ((entry->flags & kRezHighEnd) ? kMMHighEnd : 0);
+}
 
 inline uint32_t Rez_Holds(const RezEntry* entry) { return entry->flags >> kRezHoldShift; }
 inline void Rez_SetHolds(RezEntry* entry, uint32_t holds)

@@ -56,11 +56,12 @@ Handle LoadDiskFile(const char* name, uint32_t handleFlags)
 // True when count bytes from position lie inside the file.
 bool InsideFile(const RezFile* rez, uint64_t position, uint64_t count) { return position + count <= rez->fileLength; }
 
-Handle LoadPlain(RezFile* rez, RezEntry* entry, uint32_t handleFlags)
+Handle LoadPlain(RezFile* rez, uint32_t index, RezEntry* entry, uint32_t handleFlags)
 {
     if (!InsideFile(rez, entry->position, entry->size)) return nullptr;
+    if (Handle ahead = Rez_TakeReadAhead(rez, index)) return ahead;
     Handle data = NewHandle(entry->size, handleFlags);
-    if (data != nullptr && !Rez_ReadContainer(rez, entry->position, *data, entry->size)) {
+    if (data != nullptr && !Rez_ReadEntry(rez, index, entry, data)) {
         DisposeHandle(data);
         data = nullptr;
     }
@@ -112,11 +113,11 @@ Handle LoadCoded(RezFile* rez, RezEntry* entry, uint32_t handleFlags)
     return data;
 }
 
-Handle LoadFromContainer(RezFile* rez, RezEntry* entry, uint32_t handleFlags)
+Handle LoadFromContainer(RezFile* rez, uint32_t index, RezEntry* entry, uint32_t handleFlags)
 {
     if (rez->stream == nullptr || entry->position == 0) return nullptr;
     if (entry->flags & kRezCodecMask) return LoadCoded(rez, entry, handleFlags);
-    return LoadPlain(rez, entry, handleFlags);
+    return LoadPlain(rez, index, entry, handleFlags);
 }
 
 }  // namespace
@@ -138,16 +139,14 @@ Handle Rez_LoadEntry(RezFile* rez, uint32_t index)
         entry->data = nullptr;
     }
 
-    const uint32_t handleFlags = ((index & kRezHandleIDMask) << 16) | ((entry->flags & kRezHighEnd) ? kMMHighEnd : 0);
+    const uint32_t handleFlags = Rez_HandleFlags(index, entry);
     Handle data = nullptr;
-    const uint32_t namePosition = entry->flags & kRezNameMask;
-    if (namePosition != 0 && (rez->flags & kRezDiskOverride) &&
-        (!(entry->flags & kRezDiskTried) || (entry->flags & kRezDiskFound))) {
-        data = LoadDiskFile(Rez_NameText(rez, namePosition), handleFlags);
+    if (Rez_TriesDiskFile(rez, entry)) {
+        data = LoadDiskFile(Rez_NameText(rez, entry->flags & kRezNameMask), handleFlags);
         entry->flags |= kRezDiskTried | kRezDiskFound;
         if (data == nullptr) entry->flags &= ~kRezDiskFound;
     }
-    if (data == nullptr) data = LoadFromContainer(rez, entry, handleFlags);
+    if (data == nullptr) data = LoadFromContainer(rez, index, entry, handleFlags);
     if (data == nullptr) {
         Rez_SetHolds(entry, 0);
         return nullptr;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kWindowSize = 256 * 1024;
 constexpr uint64_t kStreamAtUnknown = UINT64_MAX;
 
 bool ReadStream(RezFile* rez, uint64_t position, void* dst, uint32_t count)
@@ -30,11 +29,12 @@ void Rez_StartStream(RezFile* rez, std::FILE* stream)
     std::setvbuf(stream, nullptr, _IONBF, 0);
     rez->stream = stream;
     rez->window = {nullptr, 0, 0, 0, kStreamAtUnknown};
+    rez->readAhead.count = 0;
 }
 
 void Rez_OpenWindow(RezFile* rez)
 {
-    const uint32_t size = static_cast<uint32_t>(std::min<uint64_t>(kWindowSize, rez->fileLength));
+    const uint32_t size = static_cast<uint32_t>(std::min<uint64_t>(kRezWindowSize, rez->fileLength));
     rez->window.bytes = size != 0 ? NewPtr(size) : nullptr;
     rez->window.size = rez->window.bytes != nullptr ? size : 0;
 }
@@ -43,15 +43,22 @@ void Rez_CloseStream(RezFile* rez)
 {
     if (rez->stream != nullptr) std::fclose(rez->stream);
     rez->stream = nullptr;
+    Rez_DropReadAhead(rez);
     DisposePtr(rez->window.bytes);
     rez->window = {nullptr, 0, 0, 0, kStreamAtUnknown};
+}
+
+bool Rez_WindowHolds(const RezFile* rez, uint64_t position, uint32_t count)
+{
+    const RezReadWindow& window = rez->window;
+    return position >= window.start && position + count <= window.start + window.length;
 }
 
 bool Rez_ReadContainer(RezFile* rez, uint64_t position, void* dst, uint32_t count)
 {
     RezReadWindow& window = rez->window;
     if (count >= kRezDirectReadSize || count >= window.size) return ReadStream(rez, position, dst, count);
-    if (position < window.start || position + count > window.start + window.length) {
+    if (!Rez_WindowHolds(rez, position, count)) {
         // Refill from position on, as far as the window and the file allow.
         // Bytes of the window from position on move to its start, so that an
         // entry across the window's end costs no seek back.

@@ -247,6 +247,36 @@ TEST_F(MemoryManager, OutOfMemoryPurgesThenGivesNull)
     DisposeHandle(kept);
 }
 
+// Data kept only in case they are asked for must cost nothing else: a block
+// for them never purges, slides or reports, and they go before any other
+// purgeable data when room is needed.
+TEST_F(MemoryManager, SpareBlocksTakeOnlyFreeRoomAndArePurgedFirst)
+{
+    const size_t half = heapBytes / 2 & ~size_t{15};
+    Handle cached = Filled(half, 3);
+    SetHandlePurgeable(cached, 1);
+    Handle hole = NewHandle(64, 0);
+    Handle above = Filled(64, 5);
+    DisposeHandle(hole);  // the free room in two pieces: a compaction would join them
+    const Ptr aboveAt = *above;
+    const bool wasFatal = SetErrorsFatal(true);  // a report would end the process
+    EXPECT_EQ(NewHandleIfRoom(heapBytes - half - 64, 0), nullptr);
+    SetErrorsFatal(wasFatal);
+    ASSERT_NE(*cached, nullptr) << "nothing purged";
+    EXPECT_TRUE(Holds(*cached, half, 3));
+    EXPECT_EQ(*above, aboveAt) << "nothing slid";
+
+    Handle spare = NewHandleIfRoom(64, 0x00070000 | kMMHighEnd);
+    ASSERT_NE(spare, nullptr);
+    EXPECT_EQ(GetHandleID(spare), 7);
+    EXPECT_EQ(NewHandleIfRoom(0, 0), nullptr);
+    SetHandlePurgeableFirst(spare);
+    EXPECT_EQ(PurgeMem(1), 1);
+    EXPECT_EQ(*spare, nullptr);
+    EXPECT_NE(*cached, nullptr) << "purgeable earlier, purged later";
+    for (Handle h : {spare, cached, above}) DisposeHandle(h);
+}
+
 TEST_F(MemoryManager, OutOfMemoryWithFatalErrorsDumpsTheHeapAndEnds)
 {
     Handle kept = NewHandle(64, 0);

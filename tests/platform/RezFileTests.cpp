@@ -333,6 +333,153 @@ TEST_F(RezFileTest, EntriesLoadWholeInAnyOrder)
     }
 }
 
+// Where an entry's bytes lie in the file: a directory that places entries at
+// will shows gaps, overlaps and ends that the writer never makes.
+struct Span {
+    uint32_t position;
+    uint32_t size;
+};
+
+char BytePlacedAt(uint64_t position) { return static_cast<char>(position * 7 + (position >> 9)); }
+
+std::string BytesPlacedAt(Span span)
+{
+    std::string bytes(span.size, '\0');
+    for (uint32_t i = 0; i < span.size; ++i) bytes[i] = BytePlacedAt(uint64_t{span.position} + i);
+    return bytes;
+}
+
+// One run of unnamed entries at those spans, in a file of fileSize bytes whose
+// byte at p is BytePlacedAt(p).
+std::vector<uint8_t> Placed(const std::vector<Span>& spans, uint32_t fileSize)
+{
+    std::vector<uint8_t> image = {'T', 'R', 'Z', 'K'};
+    Put(&image, 1, false);
+    Put(&image, 12 + 12 * static_cast<uint32_t>(spans.size()), false);
+    for (uint32_t word : {1u, 1u, static_cast<uint32_t>(spans.size())}) Put(&image, word, false);
+    for (const Span& span : spans) {
+        for (uint32_t word : {span.position, span.size, 0u}) Put(&image, word, false);
+    }
+    for (size_t p = image.size(); p < fileSize; ++p) image.push_back(static_cast<uint8_t>(BytePlacedAt(p)));
+    return image;
+}
+
+// Small entries are read several at a time, straight into their handles:
+// whatever lies between, around or across them, each load gives its own bytes
+// and reads them then, and a load that fails fails alone.
+TEST_F(RezFileTest, EntriesReadTogetherEachGetTheirOwnBytes)
+{
+    constexpr uint32_t kData = 4096;  // past any of the directories below
+    const auto backToBack = [](uint32_t count, uint32_t size, uint32_t gap) {
+        std::vector<Span> spans;
+        for (uint32_t i = 0, at = kData; i < count; ++i, at += size + gap) spans.push_back({at, size});
+        return spans;
+    };
+    const struct {
+        const char* layout;
+        std::vector<Span> spans;
+        uint32_t fileSize;
+    } cases[] = {
+        {"more entries than are read at once, and more bytes than a window", backToBack(300, 1500, 0), 500000},
+        {"gaps of one byte", backToBack(40, 700, 1), 40000},
+        {"gaps too large to read over", backToBack(40, 700, 5000), 300000},
+        {"overlapping entries and one earlier than the one before",
+         {{kData, 900}, {kData + 500, 900}, {kData + 1400, 100}, {kData + 20, 100}, {kData + 1500, 900}},
+         8000},
+        {"entries past the end among others",
+         {{kData, 600}, {kData + 600, 9000}, {kData + 600, 600}, {kData + 1200, 600}, {kData + 1800, 600}},
+         kData + 2000},
+        {"sizes on either side of the size read straight",
+         {{kData, 100},
+          {kData + 100, kRezDirectReadSize - 1},
+          {kData + 100 + kRezDirectReadSize - 1, kRezDirectReadSize},
+          {kData + 100 + 2 * kRezDirectReadSize - 1, 100}},
+         kData + 2 * kRezDirectReadSize + 199},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const uint32_t count = static_cast<uint32_t>(c.spans.size());
+        std::vector<uint32_t> inOrder, scattered;
+        for (uint32_t i = 1; i <= count; ++i) inOrder.push_back(i);
+        for (uint32_t i = count; i >= 1; i -= std::min(i, 3u)) scattered.push_back(i);
+        for (uint32_t i = 1; i <= count; ++i) scattered.push_back(i);
+        for (const auto& order : {inOrder, scattered}) {
+            ASSERT_EQ(Open(Placed(c.spans, c.fileSize)), 0);
+            for (uint32_t index : order) {
+                const Span span = c.spans[index - 1];
+                const bool inside = uint64_t{span.position} + span.size <= c.fileSize;
+                ASSERT_EQ(Load(index), inside ? BytesPlacedAt(span) : "<null>") << index;
+                EXPECT_EQ(RezJustLoaded, inside && Rez_Holds(Rez_FindEntry(&rez_, index)) == 1) << index;
+            }
+        }
+    }
+}
+
+// An entry read ahead of its load is not loaded yet: nothing shows its data,
+// a disk file still comes first, and data the manager purged meanwhile are
+// read again. Such data go before any other when room is needed.
+TEST_F(RezFileTest, EntriesReadAheadStayUnloadedUntilAskedFor)
+{
+    WriteFile("named.dat", "from the disk");
+    ASSERT_EQ(Open(Written({{nullptr, "one"},
+                            {nullptr, "two"},
+                            {"named.dat", "three"},
+                            {nullptr, "four"},
+                            {nullptr, "five"},
+                            {nullptr, "six"},
+                            {nullptr, "seven"}})),
+              0);
+    rez_.flags &= ~kRezDiskOverride;
+    ASSERT_EQ(Load(7), "seven");
+    Rez_ReleaseEntry(&rez_, 7);  // purgeable, and no purge would take it before entries read ahead
+    ASSERT_EQ(Load(1), "one");
+    EXPECT_EQ(Rez_EntryData(&rez_, 2), nullptr);
+    rez_.flags |= kRezDiskOverride;
+    EXPECT_EQ(Load(3), "from the disk");
+    EXPECT_EQ(PurgeMem(1), 1);  // one entry's data: those read ahead go first
+    EXPECT_NE(*Rez_EntryData(&rez_, 7), nullptr);
+    PurgeMem(SIZE_MAX);
+    const struct {
+        uint32_t index;
+        const char* data;
+    } readAhead[] = {{2, "two"}, {4, "four"}, {5, "five"}, {6, "six"}};
+    for (const auto& [index, data] : readAhead) {
+        EXPECT_EQ(Load(index), data);
+        EXPECT_TRUE(RezJustLoaded);
+        uint32_t found = 0;
+        EXPECT_EQ(Rez_FindHandle(&rez_, Rez_EntryData(&rez_, index), &found, nullptr, 0), 0);
+        EXPECT_EQ(found, index);
+    }
+}
+
+// Where runs overlap, an index finds the entry of the earlier run: the
+// entries read along with one of a later run stop short of such an index.
+TEST_F(RezFileTest, EntriesReadAheadStopAtAnIndexAnEarlierRunHolds)
+{
+    ASSERT_EQ(Open(Encode({{1, 3, {{nullptr, "earlier three"}}},
+                           {1, 1, {{nullptr, "one"}, {nullptr, "two"}, {nullptr, "later three"}, {nullptr, "four"}}}},
+                          Form::LittleEndian)),
+              0);
+    const char* const found[] = {"one", "two", "earlier three", "four"};
+    for (uint32_t index = 1; index <= 4; ++index) EXPECT_EQ(Load(index), found[index - 1]) << index;
+}
+
+// The file may shrink while it is open: entries read with the one asked for
+// are kept only when the read reached their end, and every one cut short
+// fails its own load.
+TEST_F(RezFileTest, AFileCutShortKeepsTheEntriesReadWhole)
+{
+    std::vector<EntryPlan> entries;
+    for (int i = 0; i < 10; ++i) entries.push_back({nullptr, std::string(1000, static_cast<char>('a' + i))});
+    const std::vector<uint8_t> image = Written(entries);
+    ASSERT_EQ(Open(image), 0);
+    // Entries lie at the end of the file in index order: cut in the middle of the sixth.
+    fs::resize_file("test.rez", image.size() - 4500);
+    for (uint32_t index = 1; index <= 10; ++index) {
+        EXPECT_EQ(Load(index), index <= 5 ? entries[index - 1].data : "<null>") << index;
+    }
+}
+
 TEST_F(RezFileTest, HoldsPurgesAndReloads)
 {
     ASSERT_EQ(Open(Written({{nullptr, "cached"}, {nullptr, "other"}})), 0);

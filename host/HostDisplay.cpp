@@ -3,6 +3,7 @@
 // a copy of ours and scaled from there into its letter box.
 #include "host/HostDisplay.h"
 
+#include "host/HostCpu.h"
 #include "host/HostDisplayScale.h"
 #include "host/HostSdl.h"
 #include "host/HostTestFacility.h"
@@ -180,11 +181,7 @@ template <bool kDimmed>
 void ChooseRow16(bool green6, FrameConversion& c)
 {
 #if defined(__x86_64__)
-    static const bool wide = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    if (wide) {
+    if (HostCpu_HasWideVectors()) {
         c.row = green6 ? WideRow16<true, kDimmed> : WideRow16<false, kDimmed>;
         return;
     }

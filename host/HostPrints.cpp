@@ -10,6 +10,8 @@
 // 1024 x 768 frame changed, once in some hundred thousand years.
 #include "host/HostPrints.h"
 
+#include "host/HostCpu.h"
+
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -125,11 +127,6 @@ __attribute__((target("avx2"))) void PrintRowInFours(const uint8_t* row, int32_t
 
 using PrintRow = void (*)(const uint8_t* row, int32_t blocks, int32_t blockBytes, HostPrint* prints);
 
-PrintRow ChoosePrintRow()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? PrintRowInFours : PrintRowInPairs;
-}
 #else
 void PrintRowWordByWord(const uint8_t* row, int32_t blocks, int32_t blockBytes, HostPrint* prints)
 {
@@ -143,7 +140,7 @@ void PrintRowWordByWord(const uint8_t* row, int32_t blocks, int32_t blockBytes, 
 void HostPrints_Row(const uint8_t* row, int32_t bytes, int32_t blockBytes, HostPrint* prints)
 {
 #if defined(__x86_64__)
-    static const PrintRow print = ChoosePrintRow();
+    const PrintRow print = HostCpu_HasWideVectors() ? PrintRowInFours : PrintRowInPairs;
 #else
     const auto print = PrintRowWordByWord;
 #endif
